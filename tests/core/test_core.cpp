@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "common/core/TW_error.h"
+#include "common/core/convert.h"
+
+namespace {
+
+TEST(TW_Exception, MessageNamesFileLineAndExpression) {
+  TW_error::TW_Exception l_e(L"p_version == a_version", L"src/Chunk", 24);
+  EXPECT_EQ(l_e.message(), L"Assertion failed in file 'src/Chunk', line 24 : p_version == a_version");
+  TW_error::TW_Exception l_neg(L"x", L"f", -3);
+  EXPECT_EQ(l_neg.message(), L"Assertion failed in file 'f', line -3 : x");
+  TW_error::TW_Exception l_copy(l_e);
+  EXPECT_EQ(l_copy.message(), l_e.message());
+}
+
+TEST(TW_Exception, MacroEvaluatesOnceAndGivesRelativePath) {
+  int l_calls = 0;
+  auto l_check = [&] { ++l_calls; return false; };
+  try {
+    TW_ASSERT(l_check());
+    FAIL();
+  } catch (TW_error::TW_Exception const& l_e) {
+    EXPECT_EQ(l_calls, 1);
+    EXPECT_EQ(l_e.expression(), L"l_check()");
+    EXPECT_EQ(l_e.file(), L"tests/core/test_core.cpp");
+  }
+  EXPECT_NO_THROW(TW_ASSERT(1 + 1 == 2));
+}
+
+TEST(Convert, Table) {
+  struct Row { char const* name; std::string narrow; std::wstring wide; };
+  Row const l_rows[] = {
+      {"empty", "", L""},
+      {"ascii", "abc", L"abc"},
+      {"latin", "caf\xc3\xa9", L"caf\u00e9"},
+      {"astral", "\xf0\x9f\x98\x80", L"\U0001F600"},
+  };
+  for (auto const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    EXPECT_EQ(widen(l_row.narrow), l_row.wide);
+    EXPECT_EQ(toWString(l_row.narrow), l_row.wide);
+    EXPECT_EQ(narrow(l_row.wide), l_row.narrow);
+  }
+}
+
+TEST(Convert, InvalidUtf8BytesBecomeLatin1) {
+  EXPECT_EQ(widen("a\xe9z"), L"a\u00e9z");
+  EXPECT_EQ(widen(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+  EXPECT_EQ(widen("\xc3"), L"\u00c3");
+}
+
+TEST(Convert, NarrowRefusesWhatUtf8CannotHold) {
+  for (std::wstring const& l_bad : {std::wstring(L"a\0b", 3), std::wstring(1, wchar_t(0xD800)),
+                                    std::wstring(1, wchar_t(0x110000))}) {
+    EXPECT_THROW(narrow(l_bad), TW_error::TW_Exception);
+  }
+}
+
+}  // namespace
