@@ -1,0 +1,143 @@
+#pragma once
+// Colours and the attributes of model objects: UUID, name, layer, mode, colour and its source,
+// the other sources, groups. User strings live on ON_Object.
+#include <platform/on/array.h>
+#include <platform/on/object.h>
+#include <platform/on/string.h>
+#include <platform/on/uuid.h>
+
+namespace ON
+{
+enum object_mode
+{
+  normal_object = 0,
+  hidden_object = 1,
+  locked_object = 2,
+  idef_object = 3,
+};
+
+enum object_color_source
+{
+  color_from_layer = 0,
+  color_from_object = 1,
+  color_from_material = 2,
+  color_from_parent = 3,
+};
+
+enum object_linetype_source
+{
+  linetype_from_layer = 0,
+  linetype_from_object = 1,
+  linetype_from_parent = 3,
+};
+
+enum object_material_source
+{
+  material_from_layer = 0,
+  material_from_object = 1,
+  material_from_parent = 3,
+};
+
+enum plot_color_source
+{
+  plot_color_from_layer = 0,
+  plot_color_from_object = 1,
+  plot_color_from_display = 2,
+  plot_color_from_parent = 3,
+};
+
+enum plot_weight_source
+{
+  plot_weight_from_layer = 0,
+  plot_weight_from_object = 1,
+  plot_weight_from_parent = 3,
+};
+} // namespace ON
+
+// An RGB colour with alpha, packed 0xAABBGGRR (red in the low byte).
+class ON_Color
+{
+public:
+  constexpr ON_Color() = default;
+  constexpr explicit ON_Color(unsigned int p_abgr) : a_value(p_abgr) {}
+  constexpr ON_Color(int p_red, int p_green, int p_blue, int p_alpha = 0)
+    : a_value((static_cast<unsigned int>(p_red) & 0xFFu) |
+              ((static_cast<unsigned int>(p_green) & 0xFFu) << 8) |
+              ((static_cast<unsigned int>(p_blue) & 0xFFu) << 16) |
+              ((static_cast<unsigned int>(p_alpha) & 0xFFu) << 24))
+  {
+  }
+
+  constexpr operator unsigned int() const { return a_value; }
+  constexpr int Red() const { return static_cast<int>(a_value & 0xFFu); }
+  constexpr int Green() const { return static_cast<int>((a_value >> 8) & 0xFFu); }
+  constexpr int Blue() const { return static_cast<int>((a_value >> 16) & 0xFFu); }
+  constexpr int Alpha() const { return static_cast<int>((a_value >> 24) & 0xFFu); }
+  void SetRGB(int p_red, int p_green, int p_blue) { *this = ON_Color(p_red, p_green, p_blue); }
+
+private:
+  unsigned int a_value = 0;
+};
+
+class ON_3dmObjectAttributes : public ON_Object
+{
+  ON_OBJECT_DECLARE(ON_3dmObjectAttributes);
+
+public:
+  ON_UUID m_uuid = ON_nil_uuid;
+  ON_wString m_name;
+  int m_layer_index = 0;
+  int m_linetype_index = -1;
+  int m_material_index = -1;
+  ON_Color m_color;
+  ON_Color m_plot_color;
+  double m_plot_weight_mm = 0.0;
+  bool m_bVisible = true;
+
+  ON_3dmObjectAttributes() = default;
+  ON_3dmObjectAttributes(const ON_3dmObjectAttributes&) = default;
+  ON_3dmObjectAttributes& operator=(const ON_3dmObjectAttributes&) = default;
+  ~ON_3dmObjectAttributes() override = default;
+
+  // Back to the defaults (user strings and user data kept).
+  void Default();
+
+  ON::object_mode Mode() const { return a_mode; }
+  void SetMode(ON::object_mode p_mode) { a_mode = p_mode; }
+  bool IsVisible() const { return m_bVisible && a_mode != ON::hidden_object; }
+  void SetVisible(bool p_visible) { m_bVisible = p_visible; }
+
+  ON::object_color_source ColorSource() const { return a_colorSource; }
+  void SetColorSource(ON::object_color_source p_source) { a_colorSource = p_source; }
+  ON::object_linetype_source LinetypeSource() const { return a_linetypeSource; }
+  void SetLinetypeSource(ON::object_linetype_source p_source) { a_linetypeSource = p_source; }
+  ON::object_material_source MaterialSource() const { return a_materialSource; }
+  void SetMaterialSource(ON::object_material_source p_source) { a_materialSource = p_source; }
+  ON::plot_color_source PlotColorSource() const { return a_plotColorSource; }
+  void SetPlotColorSource(ON::plot_color_source p_source) { a_plotColorSource = p_source; }
+  ON::plot_weight_source PlotWeightSource() const { return a_plotWeightSource; }
+  void SetPlotWeightSource(ON::plot_weight_source p_source) { a_plotWeightSource = p_source; }
+
+  // Groups, in the order they were added.
+  int GroupCount() const { return m_group.Count(); }
+  const int* GroupList() const { return m_group.Array(); }
+  int GetGroupList(ON_SimpleArray<int>& p_groups) const;
+  int TopGroup() const;
+  bool IsInGroup(int p_group) const;
+  void AddToGroup(int p_group);
+  void RemoveFromGroup(int p_group);
+  void RemoveFromAllGroups();
+
+  // Every field above compared (user strings and user data are not).
+  bool IsEqualTo(const ON_3dmObjectAttributes& p_other) const;
+
+  ON_SimpleArray<int> m_group;
+
+private:
+  ON::object_mode a_mode = ON::normal_object;
+  ON::object_color_source a_colorSource = ON::color_from_layer;
+  ON::object_linetype_source a_linetypeSource = ON::linetype_from_layer;
+  ON::object_material_source a_materialSource = ON::material_from_layer;
+  ON::plot_color_source a_plotColorSource = ON::plot_color_from_layer;
+  ON::plot_weight_source a_plotWeightSource = ON::plot_weight_from_layer;
+};
