@@ -1,0 +1,20 @@
+// A probe library that registers "b" while it is loaded.
+#include "tests/corelibs/registryProbe.h"
+
+namespace {
+probe::Named g_named(L"b");
+}
+
+// The number of objects in the registry, as this library sees it.
+extern "C" int probe_b_count() { return static_cast<int>(probe::Named::Get_Instances().size()); }
+
+// Registers an object for the time of the call: the count seen meanwhile, or -1 when the id
+// was taken.
+extern "C" int probe_b_register(wchar_t const* p_id) {
+  try {
+    probe::Named l_named(p_id);
+    return probe_b_count();
+  } catch (instance::indexed_duplicate_key_base const&) {
+    return -1;
+  }
+}
