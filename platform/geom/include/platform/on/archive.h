@@ -1,0 +1,322 @@
+#pragma once
+// The binary archive of model files, user data and plug-in document data.
+//
+// Encoding (little-endian): bool 1 byte; char 1; short 2; int, unsigned and size 4; double 8;
+// UUID 16 (Data1, Data2, Data3, Data4). ON_wString: a size, then its UTF-16 code units.
+// ON_String: a size that counts a trailing 0, then the bytes and the 0 (an empty string is
+// the size 0 alone); a read stops at the first 0. Arrays: a size, then the elements. Points,
+// vectors, intervals, lines, planes, transforms (row-major), circles, arcs and boxes: their
+// doubles in member order.
+//
+// A chunk: typecode u32, length u64 (the bytes after the length field, CRC included), major
+// u32, minor u32, payload, CRC-32 of major, minor and payload. Chunks nest.
+//
+// Every call returns false on failure and never throws (beyond memory exhaustion); a failed
+// read leaves the position where the call began. Reads never pass the end of the innermost
+// open chunk. The first failure is kept with its offset (FirstError) so that a reader can say
+// "REASON at offset N".
+//
+// Archives are made as pf::MemoryArchive or pf::FileArchive; each takes a pf::FaultPlan.
+#include <platform/on/array.h>
+#include <platform/on/string.h>
+#include <platform/on/units.h>
+#include <platform/on/uuid.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ON_2dPoint;
+class ON_3dPoint;
+class ON_2dVector;
+class ON_3dVector;
+class ON_Interval;
+class ON_Line;
+class ON_Plane;
+class ON_Xform;
+class ON_Circle;
+class ON_Arc;
+class ON_BoundingBox;
+
+namespace pf
+{
+// Faults to inject into an archive. Every field is off when empty.
+//  - failCall: the Nth public call (counted from 1) fails, whatever it is.
+//  - failWritesAfter: a write that would take the archive past N bytes fails.
+//  - truncateAt: the archive ends at byte N (read: bytes beyond N are not there; write: the
+//    bytes handed out or saved are cut at N, while every call succeeds).
+//  - flipByte: byte N is inverted (read: as it is read; write: in the bytes handed out or
+//    saved, after the CRCs were computed).
+struct FaultPlan
+{
+  std::optional<std::uint64_t> failCall;
+  std::optional<std::uint64_t> failWritesAfter;
+  std::optional<std::uint64_t> truncateAt;
+  std::optional<std::uint64_t> flipByte;
+
+  static FaultPlan FailCall(std::uint64_t p_n) { FaultPlan l_p; l_p.failCall = p_n; return l_p; }
+  static FaultPlan FailWritesAfter(std::uint64_t p_n) { FaultPlan l_p; l_p.failWritesAfter = p_n; return l_p; }
+  static FaultPlan TruncateAt(std::uint64_t p_n) { FaultPlan l_p; l_p.truncateAt = p_n; return l_p; }
+  static FaultPlan FlipByte(std::uint64_t p_n) { FaultPlan l_p; l_p.flipByte = p_n; return l_p; }
+};
+
+// A failure of an archive: what went wrong and the byte offset it concerns.
+struct ArchiveError
+{
+  std::string reason;
+  std::uint64_t offset = 0;
+  // "REASON at offset N".
+  std::string text() const;
+};
+
+class MemoryArchive;
+class FileArchive;
+} // namespace pf
+
+class ON_BinaryArchive
+{
+public:
+  // Typecode of anonymous chunks with a check sum.
+  static constexpr unsigned int AnonymousChunk = 0x40008000u;
+
+  virtual ~ON_BinaryArchive();
+  ON_BinaryArchive(const ON_BinaryArchive&) = delete;
+  ON_BinaryArchive& operator=(const ON_BinaryArchive&) = delete;
+
+  // Mode and position.
+  ON::archive_mode Mode() const { return a_mode; }
+  bool ReadMode() const;
+  bool WriteMode() const;
+  // Bytes from the start of the archive.
+  std::uint64_t CurrentPosition() const;
+  // Read mode: the number of bytes in the archive (after truncation).
+  std::uint64_t SizeOfArchive() const;
+  // Read mode: nothing is left to read outside any chunk.
+  bool AtEnd() const;
+
+  // Scalars.
+  bool WriteBool(bool p_value);
+  bool ReadBool(bool* p_value);
+  bool WriteChar(char p_value);
+  bool WriteChar(unsigned char p_value);
+  bool ReadChar(char* p_value);
+  bool ReadChar(unsigned char* p_value);
+  bool WriteByte(std::size_t p_count, const void* p_bytes);
+  bool ReadByte(std::size_t p_count, void* p_bytes);
+  bool WriteShort(short p_value);
+  bool WriteShort(unsigned short p_value);
+  bool ReadShort(short* p_value);
+  bool ReadShort(unsigned short* p_value);
+  bool WriteInt(int p_value);
+  bool WriteInt(unsigned int p_value);
+  bool WriteInt(std::size_t p_count, const int* p_values);
+  bool ReadInt(int* p_value);
+  bool ReadInt(unsigned int* p_value);
+  bool ReadInt(std::size_t p_count, int* p_values);
+  bool WriteInt64(std::int64_t p_value);
+  bool ReadInt64(std::int64_t* p_value);
+  // A count or size, as 4 bytes: false for a value above 0xFFFFFFFF.
+  bool WriteSize(std::size_t p_value);
+  bool ReadSize(std::size_t* p_value);
+  bool WriteDouble(double p_value);
+  bool WriteDouble(std::size_t p_count, const double* p_values);
+  bool ReadDouble(double* p_value);
+  bool ReadDouble(std::size_t p_count, double* p_values);
+  bool WriteUuid(const ON_UUID& p_uuid);
+  bool ReadUuid(ON_UUID& p_uuid);
+
+  // Strings. A failed read leaves the target unchanged; an empty stored string empties it.
+  // Writing fails for a wide string holding a value that is no code point.
+  bool WriteString(const ON_wString& p_text);
+  bool ReadString(ON_wString& p_text);
+  bool WriteString(const ON_String& p_text);
+  bool ReadString(ON_String& p_text);
+
+  // Arrays: a size, then the elements. A failed read leaves the array unchanged.
+  bool WriteArray(const ON_SimpleArray<int>& p_array);
+  bool ReadArray(ON_SimpleArray<int>& p_array);
+  bool WriteArray(const ON_SimpleArray<double>& p_array);
+  bool ReadArray(ON_SimpleArray<double>& p_array);
+  bool WriteArray(const ON_SimpleArray<ON_UUID>& p_array);
+  bool ReadArray(ON_SimpleArray<ON_UUID>& p_array);
+  bool WriteArray(const ON_SimpleArray<ON_3dPoint>& p_array);
+  bool ReadArray(ON_SimpleArray<ON_3dPoint>& p_array);
+  bool WriteArray(const ON_ClassArray<ON_wString>& p_array);
+  bool ReadArray(ON_ClassArray<ON_wString>& p_array);
+
+  // Geometry values: their doubles in member order. A failed read leaves the target unchanged.
+  bool WritePoint(const ON_2dPoint& p_point);
+  bool ReadPoint(ON_2dPoint& p_point);
+  bool WritePoint(const ON_3dPoint& p_point);
+  bool ReadPoint(ON_3dPoint& p_point);
+  bool WriteVector(const ON_2dVector& p_vector);
+  bool ReadVector(ON_2dVector& p_vector);
+  bool WriteVector(const ON_3dVector& p_vector);
+  bool ReadVector(ON_3dVector& p_vector);
+  bool WriteInterval(const ON_Interval& p_interval);
+  bool ReadInterval(ON_Interval& p_interval);
+  bool WriteLine(const ON_Line& p_line);
+  bool ReadLine(ON_Line& p_line);
+  // Origin, x, y and z axes, then the plane equation (a, b, c, d).
+  bool WritePlane(const ON_Plane& p_plane);
+  bool ReadPlane(ON_Plane& p_plane);
+  bool WriteXform(const ON_Xform& p_xform);
+  bool ReadXform(ON_Xform& p_xform);
+  // The plane, then the radius.
+  bool WriteCircle(const ON_Circle& p_circle);
+  bool ReadCircle(ON_Circle& p_circle);
+  // The circle, then the angle interval.
+  bool WriteArc(const ON_Arc& p_arc);
+  bool ReadArc(ON_Arc& p_arc);
+  bool WriteBoundingBox(const ON_BoundingBox& p_box);
+  bool ReadBoundingBox(ON_BoundingBox& p_box);
+
+  // Unit system: the unit as an int, the custom scale, the custom name.
+  bool WriteUnitSystem(const ON_UnitSystem& p_units);
+  bool ReadUnitSystem(ON_UnitSystem& p_units);
+
+  // Chunks, written. EndWrite3dmChunk patches the length and appends the CRC; false when no
+  // chunk is open.
+  bool BeginWrite3dmChunk(unsigned int p_typecode, int p_major_version, int p_minor_version);
+  bool EndWrite3dmChunk();
+
+  // Chunks, read. The first form opens the next chunk whatever its typecode; it refuses a
+  // chunk whose length is impossible or larger than its parent (or the archive). The second
+  // form opens it only when its typecode is p_expected_typecode: otherwise it returns false
+  // without consuming anything or recording an error.
+  bool BeginRead3dmChunk(unsigned int* p_typecode, int* p_major_version, int* p_minor_version);
+  bool BeginRead3dmChunk(unsigned int p_expected_typecode, int* p_major_version, int* p_minor_version);
+  // Closes the innermost chunk: skips what was not read, then checks the CRC. The chunk is
+  // closed even when the CRC is wrong (false). Never throws, so destructors may call it.
+  bool EndRead3dmChunk() noexcept;
+  // The typecode and length of the next chunk, without consuming anything.
+  bool PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length);
+  // Open chunks (read or write).
+  int ChunkDepth() const;
+  // Read mode: bytes left before the end of the innermost chunk's payload (before the end of
+  // the archive outside any chunk).
+  std::uint64_t BytesLeftInChunk() const;
+
+  // The first failure since construction or ClearError, if any.
+  const std::optional<pf::ArchiveError>& FirstError() const { return a_error; }
+  void ClearError() { a_error.reset(); }
+  // Public calls made so far (the count of the fault plan's failCall).
+  std::uint64_t CallCount() const { return a_calls; }
+
+protected:
+  ON_BinaryArchive(ON::archive_mode p_mode, const pf::FaultPlan& p_plan);
+
+  // Read mode: the bytes to read (not owned; they must outlive the archive). The fault plan's
+  // truncation and flipped byte are applied.
+  void setReadData(const unsigned char* p_data, std::size_t p_size);
+  // Write mode: the derived class takes the bytes written so far outside any chunk (file
+  // archives drain them to the file). Called with no chunk open.
+  std::vector<unsigned char>& writeBuffer() { return a_out; }
+  // Write mode: moves the written bytes out (no chunk may be open); a_outBase keeps counting.
+  std::vector<unsigned char> drainWritten();
+  // Applies the fault plan's write-side truncation and flip to bytes handed out, where
+  // p_first is the archive offset of p_bytes[0].
+  void applyOutputFaults(std::vector<unsigned char>& p_bytes, std::uint64_t p_first) const;
+  bool fail(const std::string& p_reason, std::uint64_t p_offset);
+  // Write mode: called after each write that ends with no chunk open.
+  virtual void topLevelWritten() {}
+
+private:
+  struct WriteChunk
+  {
+    unsigned int typecode;
+    std::size_t lengthAt; // index in a_out of the length field
+  };
+  struct ReadChunk
+  {
+    unsigned int typecode;
+    std::uint64_t start;      // offset of the typecode
+    std::uint64_t majorAt;    // offset of the major version
+    std::uint64_t payloadEnd; // offset of the CRC
+  };
+
+  bool enter();
+  bool put(const void* p_bytes, std::size_t p_count);
+  bool get(void* p_bytes, std::size_t p_count);
+  bool get32(std::uint32_t& p_value);
+  bool getDoubles(double* p_values, std::size_t p_count);
+  bool putDoubles(const double* p_values, std::size_t p_count);
+  bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
+                       int* p_major, int* p_minor);
+  std::uint64_t readLimit() const;
+  template <class T>
+  bool readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p_elementSize);
+
+  ON::archive_mode a_mode;
+  pf::FaultPlan a_plan;
+  std::uint64_t a_calls = 0;
+  std::optional<pf::ArchiveError> a_error;
+
+  // Read state.
+  const unsigned char* a_data = nullptr;
+  std::uint64_t a_size = 0;
+  std::uint64_t a_pos = 0;
+  std::vector<unsigned char> a_flipped; // a private copy when a byte is flipped
+  std::vector<ReadChunk> a_readChunks;
+
+  // Write state.
+  std::vector<unsigned char> a_out;
+  std::uint64_t a_outBase = 0; // bytes already drained
+  std::vector<WriteChunk> a_writeChunks;
+};
+
+namespace pf
+{
+// An archive in memory. Read mode: over bytes it owns, or over bytes it views (they must
+// outlive it). Write mode: collects the bytes.
+class MemoryArchive : public ON_BinaryArchive
+{
+public:
+  // Write mode.
+  explicit MemoryArchive(const FaultPlan& p_plan = {});
+  // Read mode over a copy of the bytes.
+  explicit MemoryArchive(std::vector<unsigned char> p_bytes, const FaultPlan& p_plan = {});
+  // Read mode over bytes it does not own.
+  MemoryArchive(const void* p_bytes, std::size_t p_size, const FaultPlan& p_plan = {});
+
+  // Write mode: the bytes written so far, with the fault plan's truncation and flip applied.
+  std::vector<unsigned char> bytes() const;
+  // The same, moved out; the archive is left empty (its position keeps counting).
+  std::vector<unsigned char> takeBytes();
+  // Write mode: the bytes as written, without faults, not copied.
+  const std::vector<unsigned char>& rawBytes() { return writeBuffer(); }
+
+private:
+  std::vector<unsigned char> a_owned;
+};
+
+// An archive on a file. Read mode loads the whole file; write mode creates or truncates the
+// file and writes it as chunks close, the rest at Close (or destruction).
+class FileArchive : public ON_BinaryArchive
+{
+public:
+  FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode, const FaultPlan& p_plan = {});
+  ~FileArchive() override;
+
+  // The file could be opened (read: and read whole).
+  bool IsOpen() const { return a_open; }
+  // Write mode: writes what is left and closes the file; false when writing failed, a chunk
+  // is still open, or the file was not open. Read mode: true.
+  bool Close();
+  const std::filesystem::path& Path() const { return a_path; }
+
+private:
+  void topLevelWritten() override;
+  bool drain();
+
+  std::filesystem::path a_path;
+  bool a_open = false;
+  bool a_closed = false;
+  std::vector<unsigned char> a_bytes;
+  std::ofstream a_file;
+};
+} // namespace pf
