@@ -2,57 +2,11 @@
 // Colours and the attributes of model objects: UUID, name, layer, mode, colour and its source,
 // the other sources, groups. User strings live on ON_Object.
 #include <platform/on/array.h>
+#include <platform/on/objectkinds.h>
 #include <platform/on/object.h>
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
-namespace ON
-{
-enum object_mode
-{
-  normal_object = 0,
-  hidden_object = 1,
-  locked_object = 2,
-  idef_object = 3,
-};
-
-enum object_color_source
-{
-  color_from_layer = 0,
-  color_from_object = 1,
-  color_from_material = 2,
-  color_from_parent = 3,
-};
-
-enum object_linetype_source
-{
-  linetype_from_layer = 0,
-  linetype_from_object = 1,
-  linetype_from_parent = 3,
-};
-
-enum object_material_source
-{
-  material_from_layer = 0,
-  material_from_object = 1,
-  material_from_parent = 3,
-};
-
-enum plot_color_source
-{
-  plot_color_from_layer = 0,
-  plot_color_from_object = 1,
-  plot_color_from_display = 2,
-  plot_color_from_parent = 3,
-};
-
-enum plot_weight_source
-{
-  plot_weight_from_layer = 0,
-  plot_weight_from_object = 1,
-  plot_weight_from_parent = 3,
-};
-} // namespace ON
 
 // An RGB colour with alpha, packed 0xAABBGGRR (red in the low byte).
 class ON_Color
@@ -102,21 +56,21 @@ public:
   // Back to the defaults (user strings and user data kept).
   void Default();
 
-  ON::object_mode Mode() const { return a_mode; }
-  void SetMode(ON::object_mode p_mode) { a_mode = p_mode; }
-  bool IsVisible() const { return m_bVisible && a_mode != ON::hidden_object; }
+  ON_ObjectKinds::object_mode Mode() const { return a_mode; }
+  void SetMode(ON_ObjectKinds::object_mode p_mode) { a_mode = p_mode; }
+  bool IsVisible() const { return m_bVisible && a_mode != ON_ObjectKinds::hidden_object; }
   void SetVisible(bool p_visible) { m_bVisible = p_visible; }
 
-  ON::object_color_source ColorSource() const { return a_colorSource; }
-  void SetColorSource(ON::object_color_source p_source) { a_colorSource = p_source; }
-  ON::object_linetype_source LinetypeSource() const { return a_linetypeSource; }
-  void SetLinetypeSource(ON::object_linetype_source p_source) { a_linetypeSource = p_source; }
-  ON::object_material_source MaterialSource() const { return a_materialSource; }
-  void SetMaterialSource(ON::object_material_source p_source) { a_materialSource = p_source; }
-  ON::plot_color_source PlotColorSource() const { return a_plotColorSource; }
-  void SetPlotColorSource(ON::plot_color_source p_source) { a_plotColorSource = p_source; }
-  ON::plot_weight_source PlotWeightSource() const { return a_plotWeightSource; }
-  void SetPlotWeightSource(ON::plot_weight_source p_source) { a_plotWeightSource = p_source; }
+  ON_ObjectKinds::object_color_source ColorSource() const { return a_colorSource; }
+  void SetColorSource(ON_ObjectKinds::object_color_source p_source) { a_colorSource = p_source; }
+  ON_ObjectKinds::object_linetype_source LinetypeSource() const { return a_linetypeSource; }
+  void SetLinetypeSource(ON_ObjectKinds::object_linetype_source p_source) { a_linetypeSource = p_source; }
+  ON_ObjectKinds::object_material_source MaterialSource() const { return a_materialSource; }
+  void SetMaterialSource(ON_ObjectKinds::object_material_source p_source) { a_materialSource = p_source; }
+  ON_ObjectKinds::plot_color_source PlotColorSource() const { return a_plotColorSource; }
+  void SetPlotColorSource(ON_ObjectKinds::plot_color_source p_source) { a_plotColorSource = p_source; }
+  ON_ObjectKinds::plot_weight_source PlotWeightSource() const { return a_plotWeightSource; }
+  void SetPlotWeightSource(ON_ObjectKinds::plot_weight_source p_source) { a_plotWeightSource = p_source; }
 
   // Groups, in the order they were added.
   int GroupCount() const { return m_group.Count(); }
@@ -134,10 +88,10 @@ public:
   ON_SimpleArray<int> m_group;
 
 private:
-  ON::object_mode a_mode = ON::normal_object;
-  ON::object_color_source a_colorSource = ON::color_from_layer;
-  ON::object_linetype_source a_linetypeSource = ON::linetype_from_layer;
-  ON::object_material_source a_materialSource = ON::material_from_layer;
-  ON::plot_color_source a_plotColorSource = ON::plot_color_from_layer;
-  ON::plot_weight_source a_plotWeightSource = ON::plot_weight_from_layer;
+  ON_ObjectKinds::object_mode a_mode = ON_ObjectKinds::normal_object;
+  ON_ObjectKinds::object_color_source a_colorSource = ON_ObjectKinds::color_from_layer;
+  ON_ObjectKinds::object_linetype_source a_linetypeSource = ON_ObjectKinds::linetype_from_layer;
+  ON_ObjectKinds::object_material_source a_materialSource = ON_ObjectKinds::material_from_layer;
+  ON_ObjectKinds::plot_color_source a_plotColorSource = ON_ObjectKinds::plot_color_from_layer;
+  ON_ObjectKinds::plot_weight_source a_plotWeightSource = ON_ObjectKinds::plot_weight_from_layer;
 };

@@ -8,25 +8,10 @@
 #include <platform/on/base.h>
 #include <platform/on/bbox.h>
 #include <platform/on/object.h>
+#include <platform/on/objectkinds.h>
 #include <platform/on/point.h>
 #include <platform/on/xform.h>
 
-namespace ON
-{
-// Kinds of model geometry, as bits for filters.
-enum object_type
-{
-  unknown_object_type = 0,
-  point_object = 1,
-  curve_object = 4,
-  brep_object = 16,
-  mesh_object = 32,
-  annotation_object = 512,
-  instance_reference = 4096,
-  text_dot_object = 8192,
-  any_object = 0xFFFFFFFF,
-};
-} // namespace ON
 
 class ON_Geometry : public ON_Object
 {
@@ -38,7 +23,7 @@ public:
   ON_Geometry& operator=(const ON_Geometry&) = default;
   ~ON_Geometry() override = default;
 
-  virtual ON::object_type ObjectType() const { return ON::unknown_object_type; }
+  virtual ON_ObjectKinds::object_type ObjectType() const { return ON_ObjectKinds::unknown_object_type; }
   // 3 for every geometry of this library.
   virtual int Dimension() const { return 3; }
   // The axis-aligned box; empty for empty geometry.
@@ -48,9 +33,6 @@ public:
   bool Translate(const ON_3dVector& p_delta);
   bool Rotate(double p_angle, const ON_3dVector& p_axis, const ON_3dPoint& p_centre);
   bool Scale(double p_factor);
-
-  // A copy of the same kind (user data copied as copying the object copies them).
-  ON_Geometry* DuplicateGeometry() const;
 
 protected:
   // The geometric part of Transform.

@@ -43,7 +43,7 @@ public:
     purge_record = 86,
   };
 
-  CRhinoEventWatcher() = default;
+  CRhinoEventWatcher();
   CRhinoEventWatcher(CRhinoEventWatcher const&) = delete;
   CRhinoEventWatcher& operator=(CRhinoEventWatcher const&) = delete;
   // Unregisters.

@@ -33,6 +33,7 @@ public:
 
 private:
   friend class CRhinoLayerTable;
+  friend struct pf::DocAccess;
   CRhinoLayerTable* a_table = nullptr;
   int a_index;
   bool a_deleted = false;

@@ -28,6 +28,9 @@ public:
   CRhinoObjectAttributes& operator=(const ON_3dmObjectAttributes& p_attributes);
 };
 
+// Duplicate() (from the class record) copies attributes (UUID too), geometry, and the
+// geometry's user data whose copy count is positive, in order. The copy is unselected, in no
+// document, not deleted; the caller owns it.
 class CRhinoObject : public ON_Object
 {
   ON_OBJECT_DECLARE(CRhinoObject);
@@ -42,7 +45,7 @@ public:
   unsigned int RuntimeSerialNumber() const { return a_serial; }
   // The attributes' UUID.
   const ON_UUID& ModelObjectId() const;
-  virtual ON::object_type ObjectType() const = 0;
+  virtual ON_ObjectKinds::object_type ObjectType() const = 0;
   // A short English name of the kind: "point", "curve", "brep", "mesh", "instance", "dot".
   virtual const wchar_t* ShortDescription(bool p_plural = false) const = 0;
 
@@ -87,10 +90,6 @@ public:
   int GripsOn() const { return a_grips ? 1 : 0; }
   bool EnableGrips(bool p_enable);
 
-  // Copies attributes (UUID too), geometry, and the geometry's user data whose copy count is
-  // positive, in order. The copy is unselected, in no document, not deleted; the caller owns it.
-  CRhinoObject* Duplicate() const;
-
   // User data of the geometry, found by user-data UUID (null when absent or without geometry).
   ON_UserData* GetGeometryUserData(const ON_UUID& p_userDataUuid) const;
   // False without geometry, for a null data or one already owned.
@@ -108,8 +107,6 @@ protected:
   // Takes ownership; the old geometry is destroyed.
   void SetGeometry(ON_Geometry* p_geometry);
   ON_Geometry* MutableGeometry() { return a_geometry.get(); }
-  // A copy of this object of the same kind (copy constructor).
-  virtual CRhinoObject* DuplicateRhinoObject() const = 0;
 
 private:
   friend struct pf::DocAccess;
@@ -118,6 +115,7 @@ private:
   CRhinoObjectAttributes a_attributes;
   CRhinoDoc* a_doc = nullptr;
   unsigned int a_serial = 0;
+  int a_slot = -1;
   bool a_deleted = false;
   bool a_reference = false;
   bool a_idefGeometry = false;
@@ -153,15 +151,12 @@ public:
   CRhinoPointObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoPointObject(const CRhinoPointObject& p_other);
 
-  ON::object_type ObjectType() const override { return ON::point_object; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::point_object; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_Point& Point() const;
   void SetPoint(const ON_3dPoint& p_point);
   void SetPoint(const ON_Point& p_point);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };
 
 class CRhinoCurveObject : public CRhinoObject
@@ -173,7 +168,7 @@ public:
   CRhinoCurveObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoCurveObject(const CRhinoCurveObject& p_other);
 
-  ON::object_type ObjectType() const override { return ON::curve_object; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::curve_object; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   // Null before a curve is set.
@@ -182,9 +177,6 @@ public:
   void SetCurve(ON_Curve* p_curve);
   // Stores a copy.
   void SetCurve(const ON_Curve& p_curve);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };
 
 class CRhinoBrepObject : public CRhinoObject
@@ -196,15 +188,12 @@ public:
   CRhinoBrepObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoBrepObject(const CRhinoBrepObject& p_other);
 
-  ON::object_type ObjectType() const override { return ON::brep_object; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::brep_object; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_Brep* Brep() const;
   void SetBrep(ON_Brep* p_brep);
   void SetBrep(const ON_Brep& p_brep);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };
 
 class CRhinoMeshObject : public CRhinoObject
@@ -216,15 +205,12 @@ public:
   CRhinoMeshObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoMeshObject(const CRhinoMeshObject& p_other);
 
-  ON::object_type ObjectType() const override { return ON::mesh_object; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::mesh_object; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_Mesh* Mesh() const;
   void SetMesh(ON_Mesh* p_mesh);
   void SetMesh(const ON_Mesh& p_mesh);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };
 
 // A text dot: a text shown at a point.
@@ -237,7 +223,7 @@ public:
   CRhinoTextDot(const ON_3dmObjectAttributes& p_attributes);
   CRhinoTextDot(const CRhinoTextDot& p_other);
 
-  ON::object_type ObjectType() const override { return ON::text_dot_object; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::text_dot_object; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_TextDot& TextDot() const;
@@ -245,9 +231,6 @@ public:
   void SetPoint(const ON_3dPoint& p_point);
   const wchar_t* TextString() const;
   void SetTextString(const wchar_t* p_text);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };
 
 // A placed instance of a block definition: the definition's id and the placing transform.
@@ -260,10 +243,7 @@ public:
   CRhinoInstanceObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoInstanceObject(const CRhinoInstanceObject& p_other);
 
-  static const CRhinoInstanceObject* Cast(const CRhinoObject* p_object);
-  static CRhinoInstanceObject* Cast(CRhinoObject* p_object);
-
-  ON::object_type ObjectType() const override { return ON::instance_reference; }
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::instance_reference; }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_InstanceRef& InstanceRef() const;
@@ -275,7 +255,4 @@ public:
   // definition coordinates).
   void SetInstanceRef(const ON_UUID& p_definitionId, const ON_Xform& p_xform,
                       const ON_BoundingBox& p_definitionBox);
-
-protected:
-  CRhinoObject* DuplicateRhinoObject() const override;
 };

@@ -1,0 +1,69 @@
+#pragma once
+// The document's raw edits, shared by the document calls and the journal's actions. None of
+// them journals or fires events; the callers do.
+#include <platform/host/doc.h>
+
+#include <memory>
+
+namespace pf
+{
+
+struct DocAccess
+{
+  // Object state.
+  static void setDeleted(CRhinoObject& p_object, bool p_deleted);
+  static void setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes);
+  static ON_Geometry* geometry(CRhinoObject& p_object) { return p_object.MutableGeometry(); }
+  static int slotOf(const CRhinoObject& p_object) { return p_object.a_slot; }
+  static bool inSlot(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
+  // A live object of this document (in its slot, not deleted).
+  static bool isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
+
+  // Takes the object into a new last slot (document, serial, ownership).
+  static void placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef);
+  // p_new takes p_old's slot and is owned by the document.
+  static void placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old);
+  // Puts an object of the document back into its slot.
+  static void putBack(CRhinoDoc& p_doc, CRhinoObject& p_object);
+
+  // Journal: appends to the open record while recording is active; always sets the modified
+  // flag.
+  static void record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action);
+
+  // Layers.
+  static CRhinoLayer& layer(CRhinoLayerTable& p_table, int p_index)
+  {
+    return *p_table.a_layers[static_cast<std::size_t>(p_index)];
+  }
+  static void setLayerDeleted(CRhinoLayerTable& p_table, int p_index, bool p_deleted)
+  {
+    p_table.a_layers[static_cast<std::size_t>(p_index)]->a_deleted = p_deleted;
+  }
+  static void setLayerSettings(CRhinoLayerTable& p_table, int p_index, const ON_Layer& p_settings);
+  static void setCurrentLayer(CRhinoLayerTable& p_table, int p_index) { p_table.a_current = p_index; }
+  static int appendLayer(CRhinoLayerTable& p_table, std::unique_ptr<CRhinoLayer> p_layer);
+  static std::unique_ptr<CRhinoLayer> popLayer(CRhinoLayerTable& p_table);
+
+  // Units.
+  static void setUnits(CRhinoDoc& p_doc, const ON_3dmUnitsAndTolerances& p_units)
+  {
+    p_doc.a_properties.a_units = p_units;
+  }
+};
+
+// Journal actions.
+std::unique_ptr<UndoAction> addAction(CRhinoObject& p_object);
+std::unique_ptr<UndoAction> deleteAction(CRhinoObject& p_object);
+std::unique_ptr<UndoAction> undeleteAction(CRhinoObject& p_object);
+std::unique_ptr<UndoAction> replaceAction(CRhinoObject& p_old, CRhinoObject& p_new);
+std::unique_ptr<UndoAction> attributesAction(CRhinoObject& p_object,
+                                             const ON_3dmObjectAttributes& p_old,
+                                             const ON_3dmObjectAttributes& p_new);
+std::unique_ptr<UndoAction> layerAddAction(int p_index);
+std::unique_ptr<UndoAction> layerModifyAction(int p_index, const ON_Layer& p_old, const ON_Layer& p_new);
+std::unique_ptr<UndoAction> layerDeleteAction(int p_index, bool p_delete);
+std::unique_ptr<UndoAction> layerCurrentAction(int p_old, int p_new);
+std::unique_ptr<UndoAction> unitsAction(const ON_3dmUnitsAndTolerances& p_old,
+                                        const ON_3dmUnitsAndTolerances& p_new);
+
+} // namespace pf
