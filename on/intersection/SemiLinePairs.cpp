@@ -1,0 +1,22 @@
+// The pairs of the 2-D half-line's table: (SemiLine, SemiLine), which is not provided.
+
+#include "common/core/TW_error.h"
+#include "on/domain2d/SemiLine.h"
+#include "on/intersection/Helper.h"
+#include "on/intersection/pairs2d.h"
+
+namespace on {
+namespace domain2d {
+
+intersection_::C_ClassId<SemiLine> SemiLine::a_ClassId(L"on::domain2d::SemiLine");
+
+DomainPtr intersectPair(Ptr<SemiLine> const&, Ptr<SemiLine> const&) { TW_FAIL(); }
+
+namespace {
+struct Registration {
+  Registration() { intersection_::registerPairs<SemiLine, SemiLine>(); }
+} const l_registration;
+}  // namespace
+
+}  // namespace domain2d
+}  // namespace on
