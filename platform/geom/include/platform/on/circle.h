@@ -42,7 +42,6 @@ public:
   ON_3dPoint PointAt(double p_t) const;
   // Unit tangent at t (counter-clockwise about the normal).
   ON_3dVector TangentAt(double p_t) const;
-  ON_3dVector DerivativeAt(int p_order, double p_t) const;
   // Parameter in [0, 2 pi) of the circle point nearest to p_point. False, and *p_t unchanged,
   // when the point projects onto the centre (every circle point is as near) or the circle is
   // invalid.
