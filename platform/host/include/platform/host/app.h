@@ -1,0 +1,54 @@
+#pragma once
+// The host application: the active document, scripts, the command line's messages, the
+// status bar and the version numbers.
+//
+// There is one application object per process (RhinoApp()). Its state belongs to the running
+// pf::Host; without a started host, ActiveDoc() is null, RunScript refuses and Print only
+// records.
+#include <platform/on.h>
+
+class CRhinoDoc;
+
+class CRhinoApp
+{
+public:
+  CRhinoApp(CRhinoApp const&) = delete;
+  CRhinoApp& operator=(CRhinoApp const&) = delete;
+
+  // The document commands work on; null when none.
+  CRhinoDoc* ActiveDoc() const;
+
+  // Runs script text synchronously, nested in the running command. Callers: a running
+  // CRhinoScriptCommand (the script is closed: when its tokens run out, getters get Cancel),
+  // or any code while no command runs (the script is typed: getters go on reading the input
+  // below it). Any other caller gets false and a note. False on a parse error (unbalanced
+  // quote or "<"), an unknown command name (the rest of the text is dropped), or a command
+  // ending with cancel, failure or an unknown result. Echo 1 records the script and the
+  // nested commands' records; echo 0 only messages, dialogs and errors.
+  bool RunScript(const wchar_t* p_script, int p_echoMode = 1);
+
+  // printf-style messages (%s %ls %d %i %u %x %c %g %f %e %%, widths and precisions): one
+  // `print` record per line. In the wide form %s takes a wide string, %S and %hs narrow ones;
+  // in the narrow form %s is narrow and %ls wide.
+  void Print(const wchar_t* p_format, ...);
+  void Print(const char* p_format, ...);
+
+  // Status bar panes, recorded in the status log.
+  void SetStatusBarMessagePane(const wchar_t* p_text);
+  void SetStatusBarNumberPane(double p_number);
+  void SetStatusBarDistancePane(double p_distance, bool p_showUnits = true);
+
+  // Host versions (the program's --exe-version and --sdk-version; 5 and 201103035 by default).
+  int ExeVersion() const;
+  int SdkVersion() const;
+
+  // True while a command runs.
+  bool InCommand() const;
+
+private:
+  CRhinoApp() = default;
+  friend CRhinoApp& RhinoApp();
+};
+
+// The application object.
+CRhinoApp& RhinoApp();

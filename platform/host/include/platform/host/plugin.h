@@ -1,0 +1,136 @@
+#pragma once
+// Plug-in objects and the plug-in loader.
+//
+// A plug-in library holds one static plug-in object; constructing it (while the library's
+// static initialisers run) registers it, credited to that library, like its commands. The
+// library also exports, with C linkage and no arguments:
+//   int RhinoPlugInSdkVersion()            201103035
+//   int RhinoPlugInSdkServiceRelease()     201406095
+//   const wchar_t* RhinoPlugInName(), RhinoPlugInId()
+//   const char* RhinoPlugInVersion()
+//   const wchar_t* RhinoPlugInDeveloperOrganization(), ...Address(), ...Country(), ...Phone(),
+//     ...Fax(), ...Email(), ...Website(), RhinoPlugInUpdateURL()
+// The loader checks these before calling OnLoadPlugIn.
+#include <platform/on.h>
+
+#include <string>
+#include <vector>
+
+class CRhinoDoc;
+class CRhinoProfileContext;
+class ON_BinaryArchive;
+
+// Why a document is read: open, import, insert or paste.
+class CRhinoFileReadOptions
+{
+public:
+  enum mode
+  {
+    open_mode = 0,
+    import_mode = 1,
+    insert_mode = 2,
+    paste_mode = 3,
+  };
+  explicit CRhinoFileReadOptions(mode p_mode = open_mode) : a_mode(p_mode) {}
+  mode Mode() const { return a_mode; }
+  bool OpenMode() const { return a_mode == open_mode; }
+  bool ImportMode() const { return a_mode == import_mode; }
+  bool InsertMode() const { return a_mode == insert_mode; }
+  bool PasteMode() const { return a_mode == paste_mode; }
+
+private:
+  mode a_mode;
+};
+
+// Why a document is written: save, export (the selection) or the clipboard.
+class CRhinoFileWriteOptions
+{
+public:
+  enum mode
+  {
+    save_mode = 0,
+    export_mode = 1,
+    clipboard_mode = 2,
+  };
+  explicit CRhinoFileWriteOptions(mode p_mode = save_mode) : a_mode(p_mode) {}
+  mode Mode() const { return a_mode; }
+  bool SaveMode() const { return a_mode == save_mode; }
+  bool ExportMode() const { return a_mode == export_mode; }
+  bool ClipboardMode() const { return a_mode == clipboard_mode; }
+  // Only the selected objects are written (export and clipboard).
+  bool SelectedObjectFilter() const { return a_mode != save_mode; }
+
+private:
+  mode a_mode;
+};
+
+class CRhinoPlugIn
+{
+public:
+  enum plug_in_type
+  {
+    unknown_plug_in = 0,
+    render_plug_in = 1,
+    file_import_plug_in = 2,
+    file_export_plug_in = 4,
+    digitizer_plug_in = 8,
+    utility_plug_in = 16,
+    display_pipeline_plug_in = 32,
+    display_engine_plug_in = 64,
+  };
+
+  // Registers the plug-in object with the loader (see above).
+  CRhinoPlugIn();
+  CRhinoPlugIn(CRhinoPlugIn const&) = delete;
+  CRhinoPlugIn& operator=(CRhinoPlugIn const&) = delete;
+  virtual ~CRhinoPlugIn();
+
+  virtual const wchar_t* PlugInName() const = 0;
+  virtual ON_UUID PlugInID() const = 0;
+  virtual const wchar_t* PlugInVersion() const = 0;
+  virtual plug_in_type PlugInType() const = 0;
+
+  // Called once after the library's checks, with no document yet. A result <= 0 refuses the
+  // load. Returns 1 here.
+  virtual int OnLoadPlugIn();
+  // Called once before the library is closed. Does nothing here.
+  virtual void OnUnloadPlugIn();
+
+  // Settings in the profile section named by the plug-in. Do nothing here.
+  virtual void LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile);
+  virtual void SaveProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile);
+
+  // Plug-in data of a model file. Whether WriteDocument is called for a write (true here).
+  virtual bool CallWriteDocument(const CRhinoFileWriteOptions& p_options);
+  // The plug-in's record: 1 written/read, 0 failed. Write nothing / read nothing here.
+  virtual int WriteDocument(CRhinoDoc& p_doc, ON_BinaryArchive& p_archive,
+                            const CRhinoFileWriteOptions& p_options);
+  virtual int ReadDocument(CRhinoDoc& p_doc, ON_BinaryArchive& p_archive,
+                           const CRhinoFileReadOptions& p_options);
+
+  // Help menu entry: 0, none, here.
+  virtual int AddToPlugInHelpMenu() const;
+
+  // "Software\twhost\PlugIns\<ID>" (the ID in upper case, no braces). False when the plug-in
+  // has a nil ID.
+  bool GetPlugInRegistryKey(ON_wString& p_key) const;
+};
+
+class CRhinoUtilityPlugIn : public CRhinoPlugIn
+{
+public:
+  plug_in_type PlugInType() const override { return utility_plug_in; }
+};
+
+namespace pf
+{
+
+// The loaded plug-ins, in load order.
+std::vector<CRhinoPlugIn*> loadedPlugIns();
+// The plug-in with that name or ID, or null.
+CRhinoPlugIn* findPlugIn(const std::wstring& p_name);
+CRhinoPlugIn* findPlugIn(const ON_UUID& p_id);
+// The library a plug-in object was registered by ("" for one made outside any load).
+std::string plugInLibrary(const CRhinoPlugIn* p_plugIn);
+
+} // namespace pf
