@@ -1,0 +1,53 @@
+#pragma once
+// xml::ParseError: a content error of an XML reader (a missing or unexpected attribute, an
+// unexpected element), thrown by value. On its way out each enclosing reader pushes where it
+// was: the element (kind Node) or the included file (kind File).
+
+#include <string>
+#include <vector>
+
+namespace xml {
+
+struct ParseError {
+  enum Kind { Node = 0, File = 1 };
+  struct Entry {
+    int a_kind;
+    std::wstring a_name;
+  };
+
+  explicit ParseError(std::wstring p_message) : a_message(std::move(p_message)) {}
+
+  std::wstring const& message() const { return a_message; }
+
+  // Pushes an entry on the error's context.
+  static void addContext(ParseError& p_error, int p_kind, std::wstring const& p_name) {
+    p_error.a_context.push_back(Entry{p_kind, p_name});
+  }
+
+  // One line per entry, the last pushed first: "file" or "node", ": ", the name, a line feed.
+  // Empty without entries.
+  static std::wstring context(ParseError const& p_error) {
+    std::wstring l_text;
+    for (auto l_it = p_error.a_context.rbegin(); l_it != p_error.a_context.rend(); ++l_it) {
+      l_text += l_it->a_kind == File ? L"file" : L"node";
+      l_text += L": ";
+      l_text += l_it->a_name;
+      l_text += L"\n";
+    }
+    return l_text;
+  }
+
+  // The readers' final message: "Error while parsing file '<file>'.\n", then the context (when
+  // there is one), then the message.
+  static std::wstring report(ParseError const& p_error, std::wstring const& p_file) {
+    std::wstring l_text = L"Error while parsing file '" + p_file + L"'.\n";
+    std::wstring const l_context = context(p_error);
+    if (!l_context.empty()) l_text += L"In the following context :\n" + l_context + L"\n\n";
+    return l_text + p_error.a_message;
+  }
+
+  std::wstring a_message;
+  std::vector<Entry> a_context;
+};
+
+}  // namespace xml

@@ -1,0 +1,238 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include "common/xml/AttributeParser.h"
+#include "common/xml/Builder.h"
+#include "common/xml/File.h"
+#include "tests/corelibs/tempFolder.h"
+
+namespace fs = boost::filesystem;
+using xml::Tree;
+
+namespace {
+
+Tree parse(std::wstring const& p_text) {
+  std::wistringstream l_in(p_text);
+  Tree l_tree;
+  xml::readStream(l_tree, l_in, L"root");
+  return l_tree;
+}
+
+std::string fileBytes(fs::path const& p) {
+  std::ifstream l_in(p.string(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(l_in), {});
+}
+
+void writeBytes(fs::path const& p, std::string const& p_bytes) {
+  std::ofstream l_out(p.string(), std::ios::binary);
+  l_out << p_bytes;
+}
+
+std::wstring parseErrorOf(std::function<void()> const& p) {
+  try {
+    p();
+  } catch (xml::ParseError const& l_e) {
+    return l_e.message();
+  }
+  return L"(no error)";
+}
+
+TEST(XmlFile, ReadsTheRootAndDropsComments) {
+  test::TempFolder l_dir;
+  fs::path const l_file = l_dir.path() / "pipe-classes.xml";
+  writeBytes(l_file,
+             "<?xml version=\"1.0\"?>\n<!-- top -->\n<pipe-classes><!-- inner -->"
+             "<class name=\"A\"/></pipe-classes>\n");
+  Tree const l_tree = xml::readFile(l_file, L"pipe-classes");
+  EXPECT_EQ(l_tree.size(), 1u);
+  EXPECT_EQ(l_tree.get<std::wstring>(L"class.<xmlattr>.name"), L"A");
+  EXPECT_THROW(xml::readFile(l_file, L"elbow-classes"), boost::property_tree::ptree_bad_path);
+
+  xml::writeFile(L"pipe-classes", l_tree, l_file);
+  EXPECT_EQ(fileBytes(l_file).find("<!--"), std::string::npos);
+}
+
+TEST(XmlFile, ReadErrors) {
+  test::TempFolder l_dir;
+  try {
+    xml::readFile(l_dir.path() / "missing.xml", L"root");
+    FAIL() << "read a missing file";
+  } catch (boost::property_tree::xml_parser_error const& l_e) {
+    EXPECT_EQ(l_e.message(), "read error");
+  }
+  writeBytes(l_dir.path() / "bad.xml", "<root>\n<a>\n</root>\n");
+  try {
+    xml::readFile(l_dir.path() / "bad.xml", L"root");
+    FAIL() << "read malformed XML";
+  } catch (boost::property_tree::xml_parser_error const& l_e) {
+    EXPECT_GT(l_e.line(), 0ul);
+  }
+}
+
+TEST(XmlFile, Utf8BothWays) {
+  test::TempFolder l_dir;
+  fs::path const l_file = l_dir.path() / "sub" / "u.xml";
+  Tree l_tree;
+  xml::putAttribute(l_tree, L"name", L"Coude \u00e9 \u4e2d \U0001F600");
+  xml::writeFile(L"root", l_tree, l_file);  // creates "sub"
+  std::string const l_bytes = fileBytes(l_file);
+  EXPECT_EQ(l_bytes.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+  EXPECT_NE(l_bytes.find("Coude \xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80"), std::string::npos);
+  EXPECT_EQ(xml::readFile(l_file, L"root").get<std::wstring>(L"<xmlattr>.name"),
+            L"Coude \u00e9 \u4e2d \U0001F600");
+
+  // A byte-order mark is skipped.
+  writeBytes(l_file, "\xEF\xBB\xBF<root a=\"\xC3\xA9\"/>");
+  EXPECT_EQ(xml::readFile(l_file, L"root").get<std::wstring>(L"<xmlattr>.a"), L"\u00e9");
+}
+
+TEST(XmlFile, FailedWriteKeepsThePreviousFile) {
+  test::TempFolder l_dir;
+  fs::path const l_file = l_dir.path() / "catalog.xml";
+  writeBytes(l_file, "<root>previous</root>");
+  Tree l_tree;
+  l_tree.put(L"a", std::wstring(L"x") + wchar_t(0x110000) + L"y");  // no UTF-8 form
+  EXPECT_THROW(xml::writeFile(L"root", l_tree, l_file), boost::property_tree::xml_parser_error);
+  EXPECT_EQ(fileBytes(l_file), "<root>previous</root>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(l_dir.path()), fs::directory_iterator()), 1);
+
+  // A parent folder whose own parent is missing is a file-system error.
+  EXPECT_THROW(xml::writeFile(L"root", Tree(), l_dir.path() / "a" / "b" / "c.xml"),
+               fs::filesystem_error);
+}
+
+TEST(AttributeParser, ReadsDeclaredAttributesInNameOrder) {
+  Tree l_e = parse(L"<root><e radius=\"2.5\" name=\"DN 50\" dir=\"a\\b\"/></root>").get_child(L"e");
+  std::wstring l_name;
+  double l_radius = 0.;
+  fs::path l_dir;
+  xml::AttributeParser l_parser;
+  l_parser.add(L"radius", l_radius);
+  l_parser.add(L"name", l_name);
+  l_parser.add(L"dir", l_dir);
+  l_parser.parse(l_e);
+  EXPECT_EQ(l_name, L"DN 50");
+  EXPECT_EQ(l_radius, 2.5);
+  EXPECT_EQ(l_dir, fs::path("a/b"));
+  EXPECT_EQ(l_e.count(L"<xmlattr>"), 0u);
+}
+
+TEST(AttributeParser, Errors) {
+  struct Row {
+    char const* name;
+    std::wstring element;
+    std::wstring message;
+  };
+  Row const l_rows[] = {
+      {"undeclared in document order", L"<e c=\"1\" a=\"1\" b=\"1\" d=\"1\"/>",
+       L"Unexpected fields:\n\t- c\n\t- d"},
+      {"missing", L"<e b=\"1\"/>", L"Field not found : 'a'"},
+      {"no attributes at all", L"<e/>", L"Field not found : 'a'"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Tree l_e = parse(L"<root>" + l_row.element + L"</root>").get_child(L"e");
+    std::wstring l_a, l_b;
+    xml::AttributeParser l_parser;
+    l_parser.add(L"a", l_a);
+    l_parser.add(L"b", l_b);
+    EXPECT_EQ(parseErrorOf([&] { l_parser.parse(l_e); }), l_row.message);
+  }
+  Tree l_empty;
+  EXPECT_EQ(parseErrorOf([&] { xml::AttributeParser().parse(l_empty); }), L"(no error)");
+
+  Tree l_bad = parse(L"<root><e x=\"1.5mm\"/></root>").get_child(L"e");
+  double l_x = 0.;
+  xml::AttributeParser l_parser;
+  l_parser.add(L"x", l_x);
+  EXPECT_THROW(l_parser.parse(l_bad), boost::property_tree::ptree_bad_data);
+}
+
+TEST(AttributeParser, OthersAndOptional) {
+  Tree l_e = parse(L"<root><e a=\"1\" z=\"2\" y=\"3\"/></root>").get_child(L"e");
+  std::wstring l_a;
+  boost::optional<double> l_missing = 4.;
+  xml::AttributeParser l_parser;
+  l_parser.add(L"a", l_a);
+  l_parser.add(L"m", l_missing);
+  std::map<std::wstring, std::wstring> l_others{{L"y", L"kept"}};
+  l_parser.parseWithOthers(l_e, l_others);
+  EXPECT_FALSE(l_missing);
+  EXPECT_EQ(l_others, (std::map<std::wstring, std::wstring>{{L"y", L"kept"}, {L"z", L"2"}}));
+  EXPECT_EQ(l_e.count(L"<xmlattr>"), 0u);
+
+  Tree l_t = parse(L"<root><e path=\"p\" q=\"r\"/></root>").get_child(L"e");
+  EXPECT_EQ(xml::takeAttribute(l_t, L"path").value_or(L"-"), L"p");
+  EXPECT_FALSE(xml::takeAttribute(l_t, L"path"));
+  EXPECT_EQ(xml::takeAttribute(l_t, L"q").value_or(L"-"), L"r");
+  EXPECT_EQ(l_t.count(L"<xmlattr>"), 0u);
+}
+
+TEST(Builder, NodeContextsAndUnexpectedNodes) {
+  Tree l_root = parse(
+      L"<root><node path=\"a\"><node path=\"b\"><item path=\"c\"/></node></node>"
+      L"<item/></root>");
+  std::vector<std::wstring> l_seen;
+  xml::Builder const l_builder({{L"item", [&](Tree&, xml::Context const& p_context) {
+                                   l_seen.push_back(p_context ? xml::pathToWString(*p_context)
+                                                              : L"(none)");
+                                 }}});
+  l_builder.buildChildren(l_root);
+  EXPECT_EQ(l_seen, (std::vector<std::wstring>{L"a/b/c", L"(none)"}));
+
+  Tree l_other = parse(L"<root><other/></root>");
+  EXPECT_EQ(parseErrorOf([&] { l_builder.buildChildren(l_other); }), L"Unexpected node 'other'.");
+  Tree l_node = parse(L"<root><node path=\"a\" x=\"1\"><item/></node></root>");
+  EXPECT_EQ(parseErrorOf([&] { l_builder.buildChildren(l_node); }),
+            L"Unexpected node '<xmlattr>'.");
+}
+
+TEST(Builder, PathElement) {
+  Tree l_e = parse(L"<root><p path=\"shapes/x.3dm\"/></root>").get_child(L"p");
+  EXPECT_EQ(xml::buildPath(l_e, "/catalog"), fs::path("/catalog/shapes/x.3dm"));
+  Tree l_abs = parse(L"<root><p path=\"/abs/x\"/></root>").get_child(L"p");
+  EXPECT_EQ(xml::buildPath(l_abs, "/catalog"), fs::path("/abs/x"));
+  Tree l_child = parse(L"<root><p path=\"x\"><c/></p></root>").get_child(L"p");
+  try {
+    xml::buildPath(l_child, "/catalog");
+    FAIL() << "a path element with a child";
+  } catch (TW_error::TW_Exception const& l_e) {
+    EXPECT_EQ(l_e.expression(), L"p.empty()");
+  }
+  Tree l_extra = parse(L"<root><p path=\"x\" y=\"1\"/></root>").get_child(L"p");
+  EXPECT_EQ(parseErrorOf([&] { xml::buildPath(l_extra, "/c"); }), L"Unexpected fields:\n\t- y");
+}
+
+struct Radius {
+  explicit Radius(xml::AttributeParser& p_parser) { p_parser.add(L"r", a_r); }
+  double create(Tree&) const { return a_r * 2.; }
+  double a_r = 0.;
+};
+
+TEST(Builder, ValueForm) {
+  Tree l_e = parse(L"<root><d r=\"1.25\"/></root>").get_child(L"d");
+  EXPECT_EQ(xml::build<Radius>(l_e), 2.5);
+}
+
+TEST(ParseError, ContextLastPushedFirst) {
+  xml::ParseError l_error(L"Field not found : 'name'");
+  EXPECT_EQ(xml::ParseError::context(l_error), L"");
+  EXPECT_EQ(xml::ParseError::report(l_error, L"f.xml"),
+            L"Error while parsing file 'f.xml'.\nField not found : 'name'");
+  xml::ParseError::addContext(l_error, xml::ParseError::Node, L"class");
+  xml::ParseError::addContext(l_error, xml::ParseError::File, L"inc.xml");
+  EXPECT_EQ(xml::ParseError::context(l_error), L"file: inc.xml\nnode: class\n");
+  EXPECT_EQ(xml::ParseError::report(l_error, L"f.xml"),
+            L"Error while parsing file 'f.xml'.\nIn the following context :\n"
+            L"file: inc.xml\nnode: class\n\n\nField not found : 'name'");
+}
+
+TEST(PathText, NonAsciiBecomesStar) {
+  EXPECT_EQ(xml::pathToWString(xml::Path(L"caf\u00e9/x", L'/')), L"caf*/x");
+}
+
+}  // namespace
