@@ -324,3 +324,62 @@ TEST(BoundingBox, SetUnionIncludes)
   EXPECT_TRUE(near3(l_turned.m_min, ON_3dPoint(-1, 0, 0)));
   EXPECT_TRUE(near3(l_turned.m_max, ON_3dPoint(0, 1, 1)));
 }
+
+TEST(BoundingBox, CornersIntoAList)
+{
+  ON_3dPointArray l_corners;
+  l_corners.Append(ON_3dPoint(9, 9, 9));
+  ASSERT_TRUE(ON_BoundingBox(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3)).GetCorners(l_corners));
+  ASSERT_EQ(l_corners.Count(), 8);
+  EXPECT_EQ(l_corners[6], ON_3dPoint(0, 2, 3));
+  EXPECT_FALSE(ON_BoundingBox().GetCorners(l_corners));
+  EXPECT_EQ(l_corners.Count(), 0);
+}
+
+TEST(Cylinder, ClosestPointOnTheSideTable)
+{
+  ON_Cylinder const l_cylinder(ON_Circle(ON_Plane(ON_3dPoint(0, 0, 1), ON_zaxis), 2.0), 10.0);
+  ASSERT_TRUE(l_cylinder.IsValid());
+  EXPECT_EQ(l_cylinder.Height(), 10.0);
+  struct Row
+  {
+    char const* name;
+    ON_3dPoint point;
+    ON_3dPoint closest;
+  };
+  Row const l_rows[] = {
+    {"outside, level with the middle", {5, 0, 6}, {2, 0, 6}},
+    {"inside", {0, 1, 3}, {0, 2, 3}},
+    {"below the base", {0, -3, -4}, {0, -2, 1}},
+    {"above the top", {3, 4, 20}, {1.2, 1.6, 11}},
+    {"on the axis", {0, 0, 5}, {2, 0, 5}},
+  };
+  for (Row const& l_row : l_rows)
+  {
+    SCOPED_TRACE(l_row.name);
+    EXPECT_TRUE(near3(l_cylinder.ClosestPointTo(l_row.point), l_row.closest));
+  }
+
+  ON_Cylinder l_down(ON_Circle(ON_origin, 1.0), -4.0);
+  EXPECT_EQ(l_down.height[0], -4.0);
+  EXPECT_EQ(l_down.height[1], 0.0);
+
+  ON_Cylinder l_mirrored = l_cylinder;
+  ON_Xform l_mirror;
+  l_mirror.Mirror(ON_origin, ON_xaxis);
+  ASSERT_TRUE(l_mirrored.Transform(l_mirror));
+  // The mirror turns the normal round; the body stays where it was (symmetric here).
+  EXPECT_TRUE(near3(l_mirrored.Axis(), -ON_zaxis));
+  for (Row const& l_row : l_rows)
+  {
+    SCOPED_TRACE(l_row.name);
+    if (l_row.point.x != 0.0 || l_row.point.y != 0.0)
+    {
+      EXPECT_TRUE(near3(l_mirrored.ClosestPointTo(l_row.point), l_row.closest));
+    }
+  }
+  ON_Cylinder l_scaled = l_cylinder;
+  ASSERT_TRUE(l_scaled.Transform(ON_Xform(0.001)));
+  EXPECT_NEAR(l_scaled.Height(), 0.01, kNear);
+  EXPECT_NEAR(l_scaled.circle.radius, 0.002, kNear);
+}

@@ -30,6 +30,16 @@ bool ON_BoundingBox::GetCorners(ON_3dPoint p_corners[8]) const
   return true;
 }
 
+bool ON_BoundingBox::GetCorners(ON_3dPointArray& p_corners) const
+{
+  p_corners.Empty();
+  ON_3dPoint l_corners[8];
+  if (!GetCorners(l_corners))
+    return false;
+  p_corners.Append(8, l_corners);
+  return true;
+}
+
 bool ON_BoundingBox::Set(ON_3dPoint const& p_point, bool p_grow)
 {
   if (!p_point.IsValid())

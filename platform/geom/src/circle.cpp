@@ -157,3 +157,65 @@ bool ON_Circle::Reverse()
   plane.zaxis = -plane.zaxis;
   return plane.UpdateEquation();
 }
+
+// ON_Cylinder
+
+ON_Cylinder::ON_Cylinder(ON_Circle const& p_circle, double p_height) { Create(p_circle, p_height); }
+
+bool ON_Cylinder::Create(ON_Circle const& p_circle, double p_height)
+{
+  circle = p_circle;
+  height[0] = p_height < 0.0 ? p_height : 0.0;
+  height[1] = p_height < 0.0 ? 0.0 : p_height;
+  return IsValid();
+}
+
+bool ON_Cylinder::IsValid() const { return circle.IsValid() && ON_IsValid(height[0]) && ON_IsValid(height[1]); }
+
+ON_Circle ON_Cylinder::CircleAt(double p_h) const
+{
+  ON_Circle l_circle = circle;
+  l_circle.plane.Translate(p_h * circle.plane.zaxis);
+  return l_circle;
+}
+
+ON_3dPoint ON_Cylinder::ClosestPointTo(ON_3dPoint const& p_point) const
+{
+  ON_Plane const& l_plane = circle.plane;
+  ON_3dVector const l_v = p_point - l_plane.origin;
+  double l_h = l_v * l_plane.zaxis;
+  if (IsFinite())
+  {
+    double const l_low = height[0] < height[1] ? height[0] : height[1];
+    double const l_high = height[0] < height[1] ? height[1] : height[0];
+    l_h = l_h < l_low ? l_low : (l_h > l_high ? l_high : l_h);
+  }
+  ON_3dVector l_radial = l_v - (l_v * l_plane.zaxis) * l_plane.zaxis;
+  if (!l_radial.Unitize())
+    l_radial = l_plane.xaxis;
+  return l_plane.origin + l_h * l_plane.zaxis + circle.radius * l_radial;
+}
+
+bool ON_Cylinder::Transform(ON_Xform const& p_xform)
+{
+  double const l_radius = circle.radius;
+  ON_Circle l_circle = circle;
+  if (!l_circle.Transform(p_xform))
+    return false;
+  double const l_scale = l_circle.radius / l_radius;
+  // A mirror may turn the normal round: keep the heights on the same side of the base.
+  ON_3dVector const l_axisImage = p_xform * (circle.plane.origin + circle.plane.zaxis) - p_xform * circle.plane.origin;
+  double const l_sign = (l_axisImage * l_circle.plane.zaxis) < 0.0 ? -1.0 : 1.0;
+  double l_h0 = l_sign * l_scale * height[0];
+  double l_h1 = l_sign * l_scale * height[1];
+  if (l_h0 > l_h1)
+  {
+    double const l_h = l_h0;
+    l_h0 = l_h1;
+    l_h1 = l_h;
+  }
+  circle = l_circle;
+  height[0] = l_h0;
+  height[1] = l_h1;
+  return true;
+}

@@ -2,9 +2,17 @@
 // Axis-aligned boxes of space. The empty box has m_min = (1, 0, 0) and m_max = (-1, 0, 0), so
 // it is not valid; Set and Union with an empty box give the other operand.
 #include <platform/on/base.h>
+#include <platform/on/array.h>
 #include <platform/on/point.h>
 
 class ON_Xform;
+
+// A list of points.
+class ON_3dPointArray : public ON_SimpleArray<ON_3dPoint>
+{
+public:
+  using ON_SimpleArray<ON_3dPoint>::ON_SimpleArray;
+};
 
 class ON_BoundingBox
 {
@@ -31,6 +39,8 @@ public:
   ON_3dPoint Corner(int p_x, int p_y, int p_z) const;
   // The 8 corners, x varying fastest. False for an invalid box.
   bool GetCorners(ON_3dPoint p_corners[8]) const;
+  // The same into a list (emptied first, 8 points on success).
+  bool GetCorners(ON_3dPointArray& p_corners) const;
 
   // The box of one point, or the box grown to hold it when p_grow and this box is valid.
   bool Set(ON_3dPoint const& p_point, bool p_grow = false);

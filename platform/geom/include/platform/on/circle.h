@@ -1,4 +1,6 @@
 #pragma once
+// Circles and cylinders.
+//
 // Circles: a plane (centre at its origin, normal its z axis) and a radius. Parameter t is the
 // angle in radians from the plane's x axis towards its y axis: centre + r (cos t x + sin t y).
 #include <platform/on/base.h>
@@ -57,4 +59,35 @@ public:
   bool Rotate(double p_angle, ON_3dVector const& p_axis, ON_3dPoint const& p_centre);
   // Reverses the orientation: the y and z axes turn round, x is kept.
   bool Reverse();
+};
+
+// A right circular cylinder: a base circle swept along its normal from height[0] to height[1]
+// (heights along the normal from the circle's plane). Equal heights make it infinite.
+class ON_Cylinder
+{
+public:
+  ON_Circle circle;
+  double height[2] = {0.0, 0.0};
+
+  ON_Cylinder() = default;
+  // From the circle's plane up to p_height along its normal (a negative height goes down).
+  ON_Cylinder(ON_Circle const& p_circle, double p_height);
+
+  bool Create(ON_Circle const& p_circle, double p_height);
+  // A valid circle; finite or infinite.
+  bool IsValid() const;
+  bool IsFinite() const { return height[0] != height[1]; }
+  ON_3dVector const& Axis() const { return circle.plane.zaxis; }
+  // The base circle's centre.
+  ON_3dPoint const& Center() const { return circle.plane.origin; }
+  // height[1] - height[0].
+  double Height() const { return height[1] - height[0]; }
+  // The circle at height p_h along the axis.
+  ON_Circle CircleAt(double p_h) const;
+  // The point of the side surface nearest to p_point: its height is clamped to the heights of
+  // a finite cylinder, its direction from the axis is the point's (the circle's x axis for a
+  // point on the axis).
+  ON_3dPoint ClosestPointTo(ON_3dPoint const& p_point) const;
+  // Applies a similarity, as ON_Circle::Transform; heights scale with the radius.
+  bool Transform(ON_Xform const& p_xform);
 };
