@@ -20,7 +20,10 @@ CommonPerpendicular::CommonPerpendicular(ON_3dPoint const& p_P1, ON_3dVector con
 
 double CommonPerpendicular::lengthSquared() const
 {
-  return a_V * a_V - (a_p1 * a_p1 + a_p2 * a_p2 + 2. * a_p1 * a_p2 * a_c) / a_d;
+  // Rounding can take the difference just below 0 for lines that meet: a squared length is
+  // never negative.
+  double const l_squared = a_V * a_V - (a_p1 * a_p1 + a_p2 * a_p2 + 2. * a_p1 * a_p2 * a_c) / a_d;
+  return l_squared < 0. ? 0. : l_squared;
 }
 
 double CommonPerpendicular::length() const { return std::sqrt(lengthSquared()); }

@@ -12,9 +12,9 @@ namespace on {
 Line2dEquation::Line2dEquation(double const& p_a, double const& p_b, double const& p_c)
     : a_initial_xCoeff(p_a), a_initial_yCoeff(p_b), a_initial_border(p_c), a_normal(p_a, p_b)
 {
-  TW_ASSERT(isFiniteNumber(a_initial_xCoeff));
-  TW_ASSERT(isFiniteNumber(a_initial_yCoeff));
-  TW_ASSERT(isFiniteNumber(a_initial_border));
+  TW_ASSERT(isFiniteNumber (a_initial_xCoeff));
+  TW_ASSERT(isFiniteNumber (a_initial_yCoeff));
+  TW_ASSERT(isFiniteNumber (a_initial_border));
   a_border = p_c / a_normal.Length();
   bool const l_status = a_normal.Unitize();
   TW_ASSERT(l_status);

@@ -1,0 +1,23 @@
+#pragma once
+// XML form of ON_Circle (class version 0, read by older catalog files): "plane", "radius".
+
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/version.hpp>
+
+#include <platform/on/circle.h>
+
+#include "common/core/TW_error.h"
+#include "on/serialization/Plane.h"
+
+namespace boost {
+namespace serialization {
+
+template <class Archive>
+void serialize(Archive& p_archive, ON_Circle& p, unsigned int const p_version) {
+  TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_Circle>::value);
+  p_archive & boost::serialization::make_nvp("plane", p.plane);
+  p_archive & boost::serialization::make_nvp("radius", p.radius);
+}
+
+}  // namespace serialization
+}  // namespace boost
