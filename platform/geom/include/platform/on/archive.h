@@ -216,6 +216,7 @@ protected:
   // Write mode: the derived class takes the bytes written so far outside any chunk (file
   // archives drain them to the file). Called with no chunk open.
   std::vector<unsigned char>& writeBuffer() { return a_out; }
+  const std::vector<unsigned char>& writeBuffer() const { return a_out; }
   // Write mode: moves the written bytes out (no chunk may be open); a_outBase keeps counting.
   std::vector<unsigned char> drainWritten();
   // Applies the fault plan's write-side truncation and flip to bytes handed out, where

@@ -96,26 +96,22 @@ std::vector<ClassIdRefusal> classIdRefusals();
 #define ON_OBJECT_DECLARE(cls)                                                                    \
 public:                                                                                           \
   static const ON_ClassId m_##cls##_class_id;                                                     \
-  static cls* Cast(ON_Object* p_object);                                                          \
-  static const cls* Cast(const ON_Object* p_object);                                              \
+  static cls* Cast(ON_Object* p_object)                                                           \
+  {                                                                                               \
+    return p_object && p_object->IsKindOf(&m_##cls##_class_id) ? static_cast<cls*>(p_object)     \
+                                                               : nullptr;                         \
+  }                                                                                               \
+  static const cls* Cast(const ON_Object* p_object)                                               \
+  {                                                                                               \
+    return p_object && p_object->IsKindOf(&m_##cls##_class_id) ? static_cast<const cls*>(p_object) \
+                                                               : nullptr;                         \
+  }                                                                                               \
+  cls* Duplicate() const { return static_cast<cls*>(DuplicateObject()); }                         \
   const ON_ClassId* ClassId() const override;                                                     \
-  ON_Object* DuplicateObject() const override;                                                    \
-  cls* Duplicate() const
+  ON_Object* DuplicateObject() const override
 
 #define PF_OBJECT_IMPLEMENT_COMMON(cls)                                                           \
-  cls* cls::Cast(ON_Object* p_object)                                                             \
-  {                                                                                               \
-    return p_object && p_object->IsKindOf(&cls::m_##cls##_class_id) ? static_cast<cls*>(p_object) \
-                                                                    : nullptr;                    \
-  }                                                                                               \
-  const cls* cls::Cast(const ON_Object* p_object)                                                 \
-  {                                                                                               \
-    return p_object && p_object->IsKindOf(&cls::m_##cls##_class_id)                              \
-             ? static_cast<const cls*>(p_object)                                                  \
-             : nullptr;                                                                           \
-  }                                                                                               \
-  const ON_ClassId* cls::ClassId() const { return &cls::m_##cls##_class_id; }                     \
-  cls* cls::Duplicate() const { return static_cast<cls*>(DuplicateObject()); }
+  const ON_ClassId* cls::ClassId() const { return &cls::m_##cls##_class_id; }
 
 #define ON_OBJECT_IMPLEMENT(cls, basecls, uuid)                                                   \
   static ON_Object* pf_create_##cls() { return new cls(); }                                       \
