@@ -1,0 +1,100 @@
+#pragma once
+// io::UsedCatalogData<T>: what a model uses of one kind of catalog items (nominal sizes, pipes,
+// elbow classes, curved pipes, components). Static members only; each kind's library defines
+// the statics of its own instance.
+//
+//   - While a whole model is saved, WrittenData() holds the items already written, so that only
+//     the first reference of an item writes its definition.
+//   - While a whole model is opened, ReadData_() holds the items read, those the catalog lacked
+//     (a_missing, added to the in-memory catalog from the model) and those it defines otherwise
+//     (a_different, the model's definition taking the catalog's place in memory).
+// Both are empty at any other time. Code that keeps a copy of a shared pointer keeps the record
+// alive after the template lets it go.
+//
+// The kind's types come from UsedCatalogDataTraits<T>:
+//   key_type        the key of an item in the records
+//   definition_type what a model stores of an item (the value of a_missing)
+//   different_type  the value of a_different
+
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+
+#include <boost/filesystem/path.hpp>
+#include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <platform/on/uuid.h>
+
+namespace hostkit {
+class Doc;
+}
+
+namespace io {
+
+// Whether the catalog of a kind may be updated from a model.
+enum CatalogAccessRight {
+  AppendOnly = 1,  // items may be added, an item the catalog defines must not change
+  ReadWrite = 2    // items may be added and changed
+};
+
+// A reference to a null item was written.
+class UCDkeyError : public std::exception {
+public:
+  char const* what() const noexcept override { return "io::UCDkeyError"; }
+};
+
+// The update of one item failed; the description of the item.
+struct UCDupdateFailure {
+  std::wstring a_description;
+};
+
+template <class T>
+struct UsedCatalogDataTraits;
+
+template <class T>
+class UsedCatalogData {
+public:
+  typedef UsedCatalogDataTraits<T> Traits;
+  typedef typename Traits::key_type key_type;
+  typedef typename Traits::definition_type definition_type;
+  typedef typename Traits::different_type different_type;
+
+  // The record of the whole-model open under way.
+  class ReadData {
+  public:
+    virtual ~ReadData() = default;
+    std::map<key_type, T> a_read;
+    std::map<key_type, definition_type> a_missing;
+    std::map<key_type, different_type> a_different;
+  };
+  typedef std::map<key_type, T> WrittenMap;
+
+  // The reading of a kind found an item whose model version differs from the catalog's.
+  struct KeyChanged {
+    different_type a_versions;
+  };
+
+  // The kind's statics, defined by the kind's library.
+  static std::wstring const& ClassString();
+  static boost::filesystem::path const& CanonicalPath();
+  static boost::filesystem::path& Path();
+  static CatalogAccessRight const& AccessRight();
+  static boost::shared_ptr<ReadData>& ReadData_();
+  static boost::shared_ptr<WrittenMap>& WrittenData();
+
+  // Removes from the in-memory catalog every item that the current read record lacks.
+  static void KeepOnlyRead();
+  // A message about the reading of the model, or nothing.
+  static boost::optional<std::wstring> OnBeginReleaseRead(hostkit::Doc& p_doc);
+  // The model update of one differing item (kinds whose model update takes the two
+  // definitions): the model takes the catalog's version again.
+  static void UpdateModel(definition_type const& p_catalogVersion,
+                          definition_type const& p_modelVersion, hostkit::Doc& p_doc,
+                          std::set<ON_UUID>& p_changedObjects);
+
+  UsedCatalogData() = delete;
+};
+
+}  // namespace io

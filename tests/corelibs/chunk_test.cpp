@@ -1,0 +1,300 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/on/archive.h>
+
+#include "common/io/BinaryArchive.h"
+#include "common/io/Chunk.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::wstring assertionOf(std::function<void()> const& p) {
+  try {
+    p();
+  } catch (TW_error::TW_Exception const& l_e) {
+    return l_e.expression();
+  }
+  return L"(no assertion)";
+}
+
+// Writes one chunk per version, each holding an int and a wide string, then an int marker.
+Bytes chunks(std::vector<io::Version> const& p_versions) {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (io::Version const& l_version : p_versions) {
+    io::WriteChunk l_chunk(l_out, l_version);
+    l_out.write(l_version.get_minor());
+    l_out.write(std::wstring(L"payload"));
+  }
+  l_out.write(77);
+  return l_archive.bytes();
+}
+
+TEST(BinaryArchive, RoundTripOfTheDefinedTypes) {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  ON_UnitSystem l_units;
+  l_units.SetCustomUnitSystem(L"cubit", 2.1872266);
+  l_out.write(std::wstring(L"Coude \u00e9 \U0001F600"));
+  l_out.write(std::string("ab"));
+  l_out.write(-5);
+  l_out.write(7u);
+  l_out.write(0.1);
+  l_out.write(true);
+  l_out.write(std::size_t(12));
+  l_out.write(l_units);
+
+  pf::MemoryArchive l_read(l_archive.bytes());
+  io::ReadBinaryArchive l_in(l_read);
+  std::wstring l_w;
+  std::string l_s;
+  int l_i = 0;
+  unsigned int l_u = 0;
+  double l_d = 0.;
+  bool l_b = false;
+  std::size_t l_n = 0;
+  ON_UnitSystem l_back;
+  l_in.read(l_w);
+  l_in.read(l_s);
+  io::Access::Read(l_in, l_i);
+  io::Access::Read(l_in, l_u);
+  io::Access::Read(l_in, l_d);
+  io::Access::Read(l_in, l_b);
+  io::Access::Read(l_in, l_n);
+  io::Access::Read(l_in, l_back);
+  EXPECT_EQ(l_w, L"Coude \u00e9 \U0001F600");
+  EXPECT_EQ(l_s, "ab");
+  EXPECT_EQ(l_i, -5);
+  EXPECT_EQ(l_u, 7u);
+  EXPECT_EQ(l_d, 0.1);
+  EXPECT_TRUE(l_b);
+  EXPECT_EQ(l_n, 12u);
+  EXPECT_EQ(l_back.UnitSystem(), ON::custom_unit_system);
+  EXPECT_EQ(l_back.m_custom_unit_scale, 2.1872266);
+  EXPECT_EQ(l_back.m_custom_unit_name.Std(), L"cubit");
+
+  // Past the end: ReadError, and a failed string read leaves its target.
+  EXPECT_THROW(l_in.read(l_w), io::ReadError);
+  EXPECT_EQ(l_w, L"Coude \u00e9 \U0001F600");
+  EXPECT_THROW(l_in.read(l_i), io::ReadError);
+}
+
+TEST(BinaryArchive, EmptyAndEmbeddedNullStrings) {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  l_out.write(std::wstring());
+  l_out.write(std::string());
+  ASSERT_TRUE(l_archive.WriteString(ON_String("ab\0cd", 5)));
+
+  pf::MemoryArchive l_read(l_archive.bytes());
+  io::ReadBinaryArchive l_in(l_read);
+  std::wstring l_w = L"kept";
+  std::string l_s = "emptied";
+  l_in.read(l_w);
+  l_in.read(l_s);
+  EXPECT_EQ(l_w, L"kept");
+  EXPECT_EQ(l_s, "");
+  l_in.read(l_s);
+  EXPECT_EQ(l_s, "ab");
+}
+
+TEST(BinaryArchive, RefusedWriteThrows) {
+  pf::MemoryArchive l_archive(pf::FaultPlan::FailCall(2));
+  io::WriteBinaryArchive l_out(l_archive);
+  l_out.write(1);
+  EXPECT_THROW(l_out.write(2), io::WriteError);
+}
+
+// Exact-version readers refuse older and newer chunks alike.
+TEST(ReadChunk, ExactVersion) {
+  struct Row {
+    char const* name;
+    io::Version stored;
+    io::Version expected;
+    bool opens;
+  };
+  Row const l_rows[] = {
+      {"same", {1, 0}, {1, 0}, true},
+      {"newer minor expected", {1, 0}, {1, 1}, false},
+      {"newer major expected", {1, 0}, {2, 0}, false},
+      {"older expected", {1, 3}, {1, 2}, false},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Bytes const l_bytes = chunks({l_row.stored, io::Version()});
+    pf::MemoryArchive l_archive(l_bytes);
+    io::ReadBinaryArchive l_in(l_archive);
+    std::wstring const l_what = assertionOf([&] {
+      io::ReadChunk l_chunk(l_in, l_row.expected);
+      int l_minor = -1;
+      l_in.read(l_minor);
+      EXPECT_EQ(l_minor, l_row.stored.get_minor());
+    });
+    EXPECT_EQ(l_what, l_row.opens ? L"(no assertion)" : L"p_version == a_version");
+    // Either way the archive is after the first chunk.
+    io::ReadChunk l_next(l_in, io::Version());
+  }
+}
+
+// A reader that accepts older layouts: 1.1 and 1.2 layouts, refuses what is newer than 1.2.
+struct Dispatch {
+  static io::Version const a_Version;
+  static std::wstring read(io::ReadBinaryArchive& p_in) {
+    io::ReadChunk l_chunk(p_in);
+    TW_ASSERT(l_chunk.get_version() <= a_Version);
+    int l_minor = 0;
+    p_in.read(l_minor);
+    return l_chunk.get_version() < io::Version(1, 2) ? L"1.1 layout" : L"1.2 layout";
+  }
+};
+io::Version const Dispatch::a_Version(1, 2);
+
+TEST(ReadChunk, DispatchOnStoredVersion) {
+  struct Row {
+    char const* name;
+    io::Version stored;
+    std::wstring result;
+  };
+  Row const l_rows[] = {
+      {"current", {1, 2}, L"1.2 layout"},
+      {"older", {1, 1}, L"1.1 layout"},
+      {"newer minor", {1, 3}, L"l_chunk.get_version() <= a_Version"},
+      {"newer major", {2, 0}, L"l_chunk.get_version() <= a_Version"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::MemoryArchive l_archive(chunks({l_row.stored}));
+    io::ReadBinaryArchive l_in(l_archive);
+    std::wstring l_result;
+    std::wstring const l_what = assertionOf([&] { l_result = Dispatch::read(l_in); });
+    EXPECT_EQ(l_result.empty() ? l_what : l_result, l_row.result);
+    int l_marker = 0;
+    l_in.read(l_marker);
+    EXPECT_EQ(l_marker, 77);
+  }
+}
+
+TEST(Version, OrderedAsIntegers) {
+  EXPECT_LT(io::Version(1, 9), io::Version(1, 10));
+  EXPECT_LT(io::Version(1, 10), io::Version(2, 0));
+  EXPECT_FALSE(io::Version(1, 10) < io::Version(1, 10));
+  EXPECT_NE(io::Version(1, 0), io::Version(0, 1));
+  EXPECT_EQ(io::Version(), io::Version(1, 0));
+}
+
+TEST(ReadChunk, NestedAndStoppedEarly) {
+  pf::MemoryArchive l_archive;
+  {
+    io::WriteBinaryArchive l_out(l_archive);
+    {
+      io::WriteChunk l_outer(l_out, io::Version(1, 0));
+      {
+        io::WriteChunk l_inner(l_out, io::Version(1, 4));
+        l_out.write(1);
+        l_out.write(2);
+      }
+      l_out.write(3);
+    }
+    l_out.write(std::wstring(L"after"));
+  }
+  pf::MemoryArchive l_read(l_archive.bytes());
+  io::ReadBinaryArchive l_in(l_read);
+  {
+    io::ReadChunk l_outer(l_in, io::Version(1, 0));
+    {
+      io::ReadChunk l_inner(l_in);
+      EXPECT_EQ(l_inner.get_version(), io::Version(1, 4));
+      int l_first = 0;
+      l_in.read(l_first);  // the second field is skipped
+    }
+    int l_third = 0;
+    l_in.read(l_third);
+    EXPECT_EQ(l_third, 3);
+  }
+  std::wstring l_after;
+  l_in.read(l_after);
+  EXPECT_EQ(l_after, L"after");
+}
+
+TEST(ReadChunk, FieldFailureIsAReadError) {
+  pf::MemoryArchive l_archive(chunks({io::Version()}));
+  io::ReadBinaryArchive l_in(l_archive);
+  EXPECT_THROW(
+      {
+        io::ReadChunk l_chunk(l_in, io::Version());
+        int l_a = 0;
+        std::wstring l_b;
+        double l_c = 0.;
+        l_in.read(l_a);
+        l_in.read(l_b);
+        l_in.read(l_c);  // past the chunk's end
+      },
+      io::ReadError);
+}
+
+TEST(ReadChunk, RefusedChunkIsAReadChunkError) {
+  pf::MemoryArchive l_empty(Bytes{});
+  io::ReadBinaryArchive l_in(l_empty);
+  EXPECT_THROW(io::ReadChunk l_chunk(l_in), io::ReadChunkError);
+
+  // An int where a chunk should be.
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  l_out.write(5);
+  pf::MemoryArchive l_read(l_archive.bytes());
+  io::ReadBinaryArchive l_in2(l_read);
+  EXPECT_THROW(io::ReadChunk l_chunk(l_in2, io::Version()), io::ReadChunkError);
+}
+
+// A damaged chunk fails its check sum when it is closed: the assertion, or, while another
+// failure propagates, that failure alone (the process goes on).
+TEST(ReadChunk, CloseFailure) {
+  Bytes const l_bytes = chunks({io::Version()});
+  std::uint64_t const l_flip = l_bytes.size() - 4 - 8;  // a byte of the payload
+  {
+    pf::MemoryArchive l_archive(l_bytes, pf::FaultPlan::FlipByte(l_flip));
+    io::ReadBinaryArchive l_in(l_archive);
+    EXPECT_EQ(assertionOf([&] { io::ReadChunk l_chunk(l_in, io::Version()); }), L"l_status");
+  }
+  {
+    pf::MemoryArchive l_archive(l_bytes, pf::FaultPlan::FlipByte(l_flip));
+    io::ReadBinaryArchive l_in(l_archive);
+    EXPECT_THROW(
+        {
+          io::ReadChunk l_chunk(l_in, io::Version());
+          throw io::ReadError();
+        },
+        io::ReadError);
+  }
+}
+
+TEST(WriteChunk, RefusedBeginAndEnd) {
+  pf::MemoryArchive l_refuseBegin(pf::FaultPlan::FailCall(1));
+  io::WriteBinaryArchive l_out(l_refuseBegin);
+  EXPECT_EQ(assertionOf([&] { io::WriteChunk l_chunk(l_out, io::Version()); }), L"l_status");
+
+  pf::MemoryArchive l_refuseEnd(pf::FaultPlan::FailCall(3));
+  io::WriteBinaryArchive l_out2(l_refuseEnd);
+  EXPECT_EQ(assertionOf([&] {
+              io::WriteChunk l_chunk(l_out2, io::Version());
+              l_out2.write(1);
+            }),
+            L"l_status");
+
+  // A write failure inside the chunk reaches the caller as itself.
+  pf::MemoryArchive l_refuseField(pf::FaultPlan::FailCall(2));
+  io::WriteBinaryArchive l_out3(l_refuseField);
+  EXPECT_THROW(
+      {
+        io::WriteChunk l_chunk(l_out3, io::Version());
+        l_out3.write(1);
+      },
+      io::WriteError);
+}
+
+}  // namespace
