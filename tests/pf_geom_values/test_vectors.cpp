@@ -210,6 +210,18 @@ TEST(Vector3, ProductsAndAxes)
   EXPECT_DOUBLE_EQ(ON_3dVector(3e200, 4e200, 0).Length(), 5e200);
 }
 
+TEST(Vector3, RotateIsRightHanded)
+{
+  ON_3dVector l_v(1, 0, 0);
+  ASSERT_TRUE(l_v.Rotate(ON_PI / 2, ON_3dVector(0, 0, 3)));
+  EXPECT_TRUE(near3(l_v, ON_yaxis));
+  ASSERT_TRUE(l_v.Rotate(0.0, -1.0, ON_xaxis));
+  EXPECT_TRUE(near3(l_v, -ON_yaxis));
+  ON_3dVector l_kept(1, 2, 3);
+  EXPECT_FALSE(l_kept.Rotate(1.0, ON_3dVector::ZeroVector));
+  EXPECT_EQ(l_kept, ON_3dVector(1, 2, 3));
+}
+
 TEST(Point3, ArithmeticDistanceAndOrder)
 {
   ON_3dPoint const l_p(1, 2, 3);

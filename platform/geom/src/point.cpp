@@ -231,6 +231,21 @@ double ON_3dVector::MinimumCoordinate() const { return std::fabs((*this)[Minimum
 
 void ON_3dVector::Transform(ON_Xform const& p_xform) { *this = p_xform * *this; }
 
+bool ON_3dVector::Rotate(double p_angle, ON_3dVector const& p_axis)
+{
+  return Rotate(std::sin(p_angle), std::cos(p_angle), p_axis);
+}
+
+bool ON_3dVector::Rotate(double p_sin, double p_cos, ON_3dVector const& p_axis)
+{
+  if (!p_axis.IsValid() || p_axis.IsZero())
+    return false;
+  ON_Xform l_rotation;
+  l_rotation.Rotation(p_sin, p_cos, p_axis, ON_3dPoint::Origin);
+  Transform(l_rotation);
+  return true;
+}
+
 bool ON_3dVector::operator<(ON_3dVector const& v) const
 {
   if (x != v.x)

@@ -231,6 +231,10 @@ public:
   double MinimumCoordinate() const;
   // Applies the linear part of the transform (no translation).
   void Transform(ON_Xform const& p_xform);
+  // Right-hand rotation by p_angle (radians) about p_axis. False, and this unchanged, for a
+  // null axis.
+  bool Rotate(double p_angle, ON_3dVector const& p_axis);
+  bool Rotate(double p_sin, double p_cos, ON_3dVector const& p_axis);
 
   ON_3dVector operator-() const { return {-x, -y, -z}; }
   ON_3dVector& operator+=(ON_3dVector const& v) { x += v.x; y += v.y; z += v.z; return *this; }
