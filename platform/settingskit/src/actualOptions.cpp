@@ -7,22 +7,32 @@ namespace actualOptions
 {
   namespace
   {
-    double s_absolute = 0.001;
-    double s_angle = ON_PI / 180.0;
-    Units::Length s_lengthUnit = 0.001 * boost::units::si::meters;
+    struct State
+    {
+      double absolute = 0.001;
+      double angle = ON_PI / 180.0;
+      Units::Length lengthUnit = Units::Length::from_value(0.001);
+    };
+
+    // Built on first use, so readers in other libraries' static initialisers see the defaults.
+    State& state()
+    {
+      static State s_state;
+      return s_state;
+    }
   }
 
-  double const& Tolerance::Absolute() { return s_absolute; }
+  double const& Tolerance::Absolute() { return state().absolute; }
 
-  double const& Tolerance::Angle() { return s_angle; }
+  double const& Tolerance::Angle() { return state().angle; }
 
   void Tolerance::Set(ON_3dmUnitsAndTolerances const& p_unitsAndTolerances)
   {
-    s_absolute = p_unitsAndTolerances.m_absolute_tolerance;
-    s_angle = p_unitsAndTolerances.m_angle_tolerance;
+    state().absolute = p_unitsAndTolerances.m_absolute_tolerance;
+    state().angle = p_unitsAndTolerances.m_angle_tolerance;
   }
 
-  Units::Length const& Units::Get_LengthUnit() { return s_lengthUnit; }
+  Units::Length const& Units::Get_LengthUnit() { return state().lengthUnit; }
 
-  void Units::Set_LengthUnit(Length const& p_unit) { s_lengthUnit = p_unit; }
+  void Units::Set_LengthUnit(Length const& p_unit) { state().lengthUnit = p_unit; }
 }
