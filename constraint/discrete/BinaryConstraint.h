@@ -1,0 +1,228 @@
+#pragma once
+// Constraints between two discrete variables.
+//   DependentBinaryConstraint<A, B>: the values of B allowed with a value of A are given by a
+//     function (ascending lists, as B's domain).
+//   PredicateBinaryConstraint<A, B>: a predicate on (value of A, value of B).
+// A and B are the domain types of the two variables. Propagation filters copies of the domains
+// and writes back each one that lost a value; only checkPair rejects (ConstraintViolation): an
+// emptied domain is reported changed like any other.
+
+#include "constraint/ConstraintViolation.h"
+#include "constraint/discrete/Variable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace constraint {
+namespace discrete {
+
+class BinaryConstraint_Base {
+public:
+  typedef std::pair<bool, bool> Changes;
+
+  BinaryConstraint_Base(Variable_Base* p_first, Variable_Base* p_second);
+  BinaryConstraint_Base(BinaryConstraint_Base const&) = delete;
+  BinaryConstraint_Base& operator=(BinaryConstraint_Base const&) = delete;
+  // Leaves both variables' lists.
+  virtual ~BinaryConstraint_Base();
+
+  // Narrows the domains; answers (first changed, second changed). With p_useChosen false only
+  // values set from outside count as known.
+  virtual Changes propagate(bool p_useChosen) = 0;
+
+  Variable_Base* first() const { return a_first; }
+  Variable_Base* second() const { return a_second; }
+  // A destroyed variable detaches itself.
+  void forget(Variable_Base const* p_variable);
+
+protected:
+  Variable_Base* a_first;
+  Variable_Base* a_second;
+};
+
+template <class A, class B>
+class BinaryConstraint : public BinaryConstraint_Base {
+public:
+  BinaryConstraint(Variable<A>& p_first, Variable<B>& p_second) : BinaryConstraint_Base(&p_first, &p_second) {}
+  Variable<A>* firstVariable() const { return static_cast<Variable<A>*>(a_first); }
+  Variable<B>* secondVariable() const { return static_cast<Variable<B>*>(a_second); }
+};
+
+template <class A, class B>
+class DomainBinaryConstraint : public BinaryConstraint<A, B> {
+public:
+  typedef typename Variable<A>::Element EA;
+  typedef typename Variable<B>::Element EB;
+  using BinaryConstraint<A, B>::BinaryConstraint;
+  using typename BinaryConstraint_Base::Changes;
+
+  Changes propagate(bool p_useChosen) override {
+    Variable<A>* const l_a = this->firstVariable();
+    Variable<B>* const l_b = this->secondVariable();
+    if (!l_a || !l_b) return Changes(false, false);
+    std::optional<EA> const a = l_a->known(p_useChosen);
+    std::optional<EB> const b = l_b->known(p_useChosen);
+    A dA = l_a->domain();
+    B dB = l_b->domain();
+    Changes l_changed(false, false);
+    auto const l_merge = [&](Changes p) {
+      l_changed.first = l_changed.first || p.first;
+      l_changed.second = l_changed.second || p.second;
+    };
+    if (a && b) {
+      checkPair(*a, *b);
+      if (!p_useChosen) {
+        if (l_b->isDriving()) l_merge(filterBothFromFirstValue(dA, dB, *a));
+        if (l_a->isDriving()) l_merge(filterBothFromSecondValue(dA, dB, *b));
+      }
+    } else if (a) {
+      if (p_useChosen || !l_b->isDriving())
+        l_changed.second = filterSecondByValue(dB, *a);
+      else
+        l_merge(filterBothFromFirstValue(dA, dB, *a));
+    } else if (b) {
+      if (p_useChosen || !l_a->isDriving())
+        l_changed.first = filterFirstByValue(dA, *b);
+      else
+        l_merge(filterBothFromSecondValue(dA, dB, *b));
+    } else if (l_a->isDriving() && l_b->isDriving()) {
+      l_merge(filterEachByOther(dA, dB));
+    } else if (l_b->isDriving()) {
+      l_changed.first = filterFirstByDomain(dA, dB);
+    } else if (l_a->isDriving()) {
+      l_changed.second = filterSecondByDomain(dA, dB);
+    }
+    if (l_changed.first) l_a->setDomain(dA);
+    if (l_changed.second) l_b->setDomain(dB);
+    return l_changed;
+  }
+
+  // Throws ConstraintViolation when the pair is not allowed.
+  virtual void checkPair(EA const& p_a, EB const& p_b) const = 0;
+  virtual bool filterSecondByValue(B& p_dB, EA const& p_a) const = 0;
+  virtual Changes filterBothFromFirstValue(A& p_dA, B& p_dB, EA const& p_a) const = 0;
+  virtual bool filterFirstByValue(A& p_dA, EB const& p_b) const = 0;
+  virtual Changes filterBothFromSecondValue(A& p_dA, B& p_dB, EB const& p_b) const = 0;
+  virtual Changes filterEachByOther(A& p_dA, B& p_dB) const = 0;
+  virtual bool filterSecondByDomain(A& p_dA, B& p_dB) const = 0;
+  virtual bool filterFirstByDomain(A& p_dA, B& p_dB) const = 0;
+};
+
+namespace detail {
+
+// Keeps the elements that satisfy p_keep, in order; answers whether any was dropped.
+template <class T, class Keep>
+bool keepIf(T& p_domain, Keep p_keep) {
+  T l_kept;
+  std::size_t l_dropped = 0;
+  for (auto const& l_e : p_domain) {
+    if (p_keep(typename ElementOf<T>::type(l_e)))
+      l_kept.insert(l_kept.end(), l_e);
+    else
+      ++l_dropped;
+  }
+  if (l_dropped == 0) return false;
+  p_domain.swap(l_kept);
+  return true;
+}
+
+// The filters of a constraint given by an allowed(x, y) test on the pairs.
+template <class A, class B, class Derived>
+class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
+public:
+  typedef typename DomainBinaryConstraint<A, B>::EA EA;
+  typedef typename DomainBinaryConstraint<A, B>::EB EB;
+  typedef typename DomainBinaryConstraint<A, B>::Changes Changes;
+  using DomainBinaryConstraint<A, B>::DomainBinaryConstraint;
+
+  void checkPair(EA const& p_a, EB const& p_b) const override {
+    if (!self().allowed(p_a, p_b)) throw ConstraintViolation();
+  }
+  bool filterSecondByValue(B& p_dB, EA const& p_a) const override {
+    return keepIf(p_dB, [&](EB const& y) { return self().allowed(p_a, y); });
+  }
+  Changes filterBothFromFirstValue(A& p_dA, B& p_dB, EA const& p_a) const override {
+    bool const l_b = filterSecondByValue(p_dB, p_a);
+    bool const l_a = filterFirstByDomain(p_dA, p_dB);
+    return Changes(l_a, l_b);
+  }
+  bool filterFirstByValue(A& p_dA, EB const& p_b) const override {
+    return keepIf(p_dA, [&](EA const& x) { return self().allowed(x, p_b); });
+  }
+  Changes filterBothFromSecondValue(A& p_dA, B& p_dB, EB const& p_b) const override {
+    bool const l_a = filterFirstByValue(p_dA, p_b);
+    bool const l_b = filterSecondByDomain(p_dA, p_dB);
+    return Changes(l_a, l_b);
+  }
+  Changes filterEachByOther(A& p_dA, B& p_dB) const override {
+    // Both tested against the domains as they stood before.
+    A l_dA(p_dA);
+    B l_dB(p_dB);
+    bool const l_a = filterFirstByDomain(p_dA, l_dB);
+    bool const l_b = filterSecondByDomain(l_dA, p_dB);
+    return Changes(l_a, l_b);
+  }
+  bool filterSecondByDomain(A& p_dA, B& p_dB) const override {
+    return keepIf(p_dB, [&](EB const& y) {
+      for (auto const& x : p_dA)
+        if (self().allowed(EA(x), y)) return true;
+      return false;
+    });
+  }
+  bool filterFirstByDomain(A& p_dA, B& p_dB) const override {
+    return keepIf(p_dA, [&](EA const& x) {
+      for (auto const& y : p_dB)
+        if (self().allowed(x, EB(y))) return true;
+      return false;
+    });
+  }
+
+private:
+  Derived const& self() const { return static_cast<Derived const&>(*this); }
+};
+
+}  // namespace detail
+
+// F: callable (value of A) -> container of the values of B allowed with it (ascending).
+template <class A, class B, class F>
+class DependentBinaryConstraint : public detail::AllowedPairFilters<A, B, DependentBinaryConstraint<A, B, F>> {
+public:
+  typedef typename Variable<A>::Element EA;
+  typedef typename Variable<B>::Element EB;
+  DependentBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function)
+      : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second), a_function(std::move(p_function)) {}
+  bool allowed(EA const& p_a, EB const& p_b) const {
+    auto const& l_list = a_function(p_a);
+    return std::find(l_list.begin(), l_list.end(), p_b) != l_list.end();
+  }
+
+private:
+  F a_function;
+};
+
+// P: predicate (value of A, value of B) -> bool; A's value always comes first.
+template <class A, class B, class P>
+class PredicateBinaryConstraint : public detail::AllowedPairFilters<A, B, PredicateBinaryConstraint<A, B, P>> {
+public:
+  typedef typename Variable<A>::Element EA;
+  typedef typename Variable<B>::Element EB;
+  PredicateBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate)
+      : detail::AllowedPairFilters<A, B, PredicateBinaryConstraint>(p_first, p_second), a_predicate(std::move(p_predicate)) {}
+  bool allowed(EA const& p_a, EB const& p_b) const { return a_predicate(p_a, p_b); }
+
+private:
+  P a_predicate;
+};
+
+template <class A, class B, class F>
+DependentBinaryConstraint<A, B, F>* newDependentConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function) {
+  return new DependentBinaryConstraint<A, B, F>(p_first, p_second, std::move(p_function));
+}
+
+template <class A, class B, class P>
+PredicateBinaryConstraint<A, B, P>* newPredicateConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate) {
+  return new PredicateBinaryConstraint<A, B, P>(p_first, p_second, std::move(p_predicate));
+}
+
+}  // namespace discrete
+}  // namespace constraint
