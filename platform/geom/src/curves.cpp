@@ -301,7 +301,7 @@ ON_NurbsCurve ON_NurbsCurve::FromArc(const ON_Arc& p_arc)
     }
   }
   for (int l_k = 0; l_k < l_curve.KnotCount(); ++l_k)
-    l_curve.m_knot[static_cast<std::size_t>(l_k)] = l_t0 + l_step * ((l_k + 1) / 2);
+    l_curve.m_knot[static_cast<std::size_t>(l_k)] = l_t0 + l_step * (l_k / 2);
   return l_curve;
 }
 
