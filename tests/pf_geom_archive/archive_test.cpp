@@ -9,8 +9,8 @@
 #include <platform/on/point.h>
 #include <platform/on/xform.h>
 
-#include <boost/crc.hpp>
 #include <gtest/gtest.h>
+#include <boost/crc.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -20,12 +20,10 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 constexpr unsigned int g_anon = ON_BinaryArchive::AnonymousChunk;
 
-ON_Plane tiltedPlane()
-{
+ON_Plane tiltedPlane() {
   ON_Plane l_p;
   l_p.origin = ON_3dPoint(1.5, -2.25, 3.0);
   l_p.xaxis = ON_3dVector(0.0, 1.0, 0.0);
@@ -35,15 +33,13 @@ ON_Plane tiltedPlane()
   return l_p;
 }
 
-bool samePlane(const ON_Plane& p_a, const ON_Plane& p_b)
-{
+bool samePlane(const ON_Plane& p_a, const ON_Plane& p_b) {
   return p_a.origin == p_b.origin && p_a.xaxis == p_b.xaxis && p_a.yaxis == p_b.yaxis &&
          p_a.zaxis == p_b.zaxis && p_a.plane_equation == p_b.plane_equation;
 }
 
 // One typed value: how to write it, how to read it back and check it, and its size in bytes.
-struct RoundTrip
-{
+struct RoundTrip {
   const char* name;
   std::function<bool(ON_BinaryArchive&)> write;
   std::function<bool(ON_BinaryArchive&)> readAndCompare;
@@ -51,8 +47,7 @@ struct RoundTrip
 };
 
 template <class T, class W, class R>
-RoundTrip scalar(const char* p_name, T p_value, W p_write, R p_read, std::size_t p_bytes)
-{
+RoundTrip scalar(const char* p_name, T p_value, W p_write, R p_read, std::size_t p_bytes) {
   return {p_name, [=](ON_BinaryArchive& a) { return (a.*p_write)(p_value); },
           [=](ON_BinaryArchive& a) {
             T l_v{};
@@ -61,8 +56,7 @@ RoundTrip scalar(const char* p_name, T p_value, W p_write, R p_read, std::size_t
           p_bytes};
 }
 
-RoundTrip wide(const char* p_name, const wchar_t* p_text, std::size_t p_units)
-{
+RoundTrip wide(const char* p_name, const wchar_t* p_text, std::size_t p_units) {
   const ON_wString l_text(p_text);
   return {p_name, [=](ON_BinaryArchive& a) { return a.WriteString(l_text); },
           [=](ON_BinaryArchive& a) {
@@ -72,8 +66,7 @@ RoundTrip wide(const char* p_name, const wchar_t* p_text, std::size_t p_units)
           4 + 2 * p_units};
 }
 
-RoundTrip narrow(const char* p_name, const char* p_text)
-{
+RoundTrip narrow(const char* p_name, const char* p_text) {
   const ON_String l_text(p_text);
   const std::size_t l_n = std::strlen(p_text);
   return {p_name, [=](ON_BinaryArchive& a) { return a.WriteString(l_text); },
@@ -84,14 +77,12 @@ RoundTrip narrow(const char* p_name, const char* p_text)
           4 + (l_n ? l_n + 1 : 0)};
 }
 
-std::vector<RoundTrip> roundTrips()
-{
+std::vector<RoundTrip> roundTrips() {
   using A = ON_BinaryArchive;
   ON_UUID l_uuid = ON_UuidFromString("C355BF9D-764D-48e7-844A-4332ED7B8506");
   ON_Xform l_xform;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      l_xform.m_xform[i][j] = 0.5 * i - 0.25 * j + (i == j ? 1.0 : 0.0);
+    for (int j = 0; j < 4; ++j) l_xform.m_xform[i][j] = 0.5 * i - 0.25 * j + (i == j ? 1.0 : 0.0);
   ON_Circle l_circle;
   l_circle.plane = tiltedPlane();
   l_circle.radius = 12.5;
@@ -103,189 +94,202 @@ std::vector<RoundTrip> roundTrips()
   l_units.SetCustomUnitSystem(L"cubit \u00e9", 2.1872265966754156);
 
   std::vector<RoundTrip> l_rows = {
-    scalar<bool>("BoolTrue", true, static_cast<bool (A::*)(bool)>(&A::WriteBool), &A::ReadBool, 1),
-    scalar<bool>("BoolFalse", false, static_cast<bool (A::*)(bool)>(&A::WriteBool), &A::ReadBool, 1),
-    scalar<char>("Char", 'x', static_cast<bool (A::*)(char)>(&A::WriteChar),
-                 static_cast<bool (A::*)(char*)>(&A::ReadChar), 1),
-    scalar<unsigned char>("UnsignedChar", 0xE9, static_cast<bool (A::*)(unsigned char)>(&A::WriteChar),
-                          static_cast<bool (A::*)(unsigned char*)>(&A::ReadChar), 1),
-    scalar<short>("Short", -12345, static_cast<bool (A::*)(short)>(&A::WriteShort),
-                  static_cast<bool (A::*)(short*)>(&A::ReadShort), 2),
-    scalar<unsigned short>("UnsignedShort", 65535, static_cast<bool (A::*)(unsigned short)>(&A::WriteShort),
-                           static_cast<bool (A::*)(unsigned short*)>(&A::ReadShort), 2),
-    scalar<int>("IntNegative", std::numeric_limits<int>::min(), static_cast<bool (A::*)(int)>(&A::WriteInt),
-                static_cast<bool (A::*)(int*)>(&A::ReadInt), 4),
-    scalar<unsigned int>("Unsigned", 0xFFFFFFFFu, static_cast<bool (A::*)(unsigned int)>(&A::WriteInt),
-                         static_cast<bool (A::*)(unsigned int*)>(&A::ReadInt), 4),
-    scalar<std::int64_t>("Int64", -(std::int64_t(1) << 62), &A::WriteInt64, &A::ReadInt64, 8),
-    scalar<double>("Double", 0.1, static_cast<bool (A::*)(double)>(&A::WriteDouble),
-                   static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
-    scalar<double>("NegativeZero", -0.0, static_cast<bool (A::*)(double)>(&A::WriteDouble),
-                   static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
-    scalar<double>("Infinity", -HUGE_VAL, static_cast<bool (A::*)(double)>(&A::WriteDouble),
-                   static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
-    {"SizeMax", [](A& a) { return a.WriteSize(0xFFFFFFFFu); },
-     [](A& a) {
-       std::size_t l_v = 0;
-       return a.ReadSize(&l_v) && l_v == 0xFFFFFFFFu;
-     },
-     4},
-    {"Uuid", [=](A& a) { return a.WriteUuid(l_uuid); },
-     [=](A& a) {
-       ON_UUID l_v = ON_nil_uuid;
-       return a.ReadUuid(l_v) && l_v == l_uuid;
-     },
-     16},
-    wide("WideEmpty", L"", 0),
-    wide("WideAscii", L"Pipe 12", 7),
-    wide("WideBmp", L"\u00e9t\u00e9 \u20ac", 5),
-    wide("WideNonBmp", L"\U0001F527x\U00010000", 5),
-    narrow("NarrowEmpty", ""),
-    narrow("NarrowText", "DN_50 NPS_1/2"),
-    {"Bytes", [](A& a) { return a.WriteByte(3, "\x00\xff\x7f"); },
-     [](A& a) {
-       unsigned char l_v[3] = {};
-       return a.ReadByte(3, l_v) && l_v[0] == 0 && l_v[1] == 0xff && l_v[2] == 0x7f;
-     },
-     3},
-    {"IntArray", [](A& a) {
-       ON_SimpleArray<int> l_v;
-       l_v.Append(-1);
-       l_v.Append(7);
-       return a.WriteArray(l_v);
-     },
-     [](A& a) {
-       ON_SimpleArray<int> l_v;
-       return a.ReadArray(l_v) && l_v.Count() == 2 && l_v[0] == -1 && l_v[1] == 7;
-     },
-     12},
-    {"DoubleArrayEmpty", [](A& a) { return a.WriteArray(ON_SimpleArray<double>()); },
-     [](A& a) {
-       ON_SimpleArray<double> l_v;
-       l_v.Append(1.0);
-       return a.ReadArray(l_v) && l_v.Count() == 0;
-     },
-     4},
-    {"UuidArray", [=](A& a) {
-       ON_SimpleArray<ON_UUID> l_v;
-       l_v.Append(l_uuid);
-       l_v.Append(ON_nil_uuid);
-       return a.WriteArray(l_v);
-     },
-     [=](A& a) {
-       ON_SimpleArray<ON_UUID> l_v;
-       return a.ReadArray(l_v) && l_v.Count() == 2 && l_v[0] == l_uuid && l_v[1] == ON_nil_uuid;
-     },
-     36},
-    {"PointArray", [](A& a) {
-       ON_SimpleArray<ON_3dPoint> l_v;
-       l_v.Append(ON_3dPoint(1, 2, 3));
-       return a.WriteArray(l_v);
-     },
-     [](A& a) {
-       ON_SimpleArray<ON_3dPoint> l_v;
-       return a.ReadArray(l_v) && l_v.Count() == 1 && l_v[0] == ON_3dPoint(1, 2, 3);
-     },
-     28},
-    {"StringArray", [](A& a) {
-       ON_ClassArray<ON_wString> l_v;
-       l_v.Append(L"a");
-       l_v.Append(L"");
-       l_v.Append(L"\U0001F527");
-       return a.WriteArray(l_v);
-     },
-     [](A& a) {
-       ON_ClassArray<ON_wString> l_v;
-       return a.ReadArray(l_v) && l_v.Count() == 3 && l_v[0] == L"a" && l_v[1].IsEmpty() &&
-              l_v[2] == L"\U0001F527";
-     },
-     4 + 6 + 4 + 8},
-    {"Point2d", [](A& a) { return a.WritePoint(ON_2dPoint(1.25, -2)); },
-     [](A& a) {
-       ON_2dPoint l_v;
-       return a.ReadPoint(l_v) && l_v == ON_2dPoint(1.25, -2);
-     },
-     16},
-    {"Point3d", [](A& a) { return a.WritePoint(ON_3dPoint(1, 2, 3)); },
-     [](A& a) {
-       ON_3dPoint l_v;
-       return a.ReadPoint(l_v) && l_v == ON_3dPoint(1, 2, 3);
-     },
-     24},
-    {"Vector2d", [](A& a) { return a.WriteVector(ON_2dVector(0, -1)); },
-     [](A& a) {
-       ON_2dVector l_v;
-       return a.ReadVector(l_v) && l_v == ON_2dVector(0, -1);
-     },
-     16},
-    {"Vector3d", [](A& a) { return a.WriteVector(ON_3dVector(0, 0, -1)); },
-     [](A& a) {
-       ON_3dVector l_v;
-       return a.ReadVector(l_v) && l_v == ON_3dVector(0, 0, -1);
-     },
-     24},
-    {"Interval", [](A& a) { return a.WriteInterval(ON_Interval(2, -1)); },
-     [](A& a) {
-       ON_Interval l_v;
-       return a.ReadInterval(l_v) && l_v == ON_Interval(2, -1);
-     },
-     16},
-    {"Line", [](A& a) { return a.WriteLine(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6))); },
-     [](A& a) {
-       ON_Line l_v;
-       return a.ReadLine(l_v) && l_v == ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6));
-     },
-     48},
-    {"Plane", [](A& a) { return a.WritePlane(tiltedPlane()); },
-     [](A& a) {
-       ON_Plane l_v;
-       return a.ReadPlane(l_v) && samePlane(l_v, tiltedPlane());
-     },
-     128},
-    {"Xform", [=](A& a) { return a.WriteXform(l_xform); },
-     [=](A& a) {
-       ON_Xform l_v;
-       return a.ReadXform(l_v) && std::memcmp(l_v.m_xform, l_xform.m_xform, sizeof l_v.m_xform) == 0;
-     },
-     128},
-    {"Circle", [=](A& a) { return a.WriteCircle(l_circle); },
-     [=](A& a) {
-       ON_Circle l_v;
-       return a.ReadCircle(l_v) && samePlane(l_v.plane, l_circle.plane) && l_v.radius == 12.5;
-     },
-     136},
-    {"Arc", [=](A& a) { return a.WriteArc(l_arc); },
-     [=](A& a) {
-       ON_Arc l_v;
-       return a.ReadArc(l_v) && samePlane(l_v.plane, l_arc.plane) && l_v.radius == 3.0 &&
-              l_v.m_angle == ON_Interval(0.25, 1.75);
-     },
-     152},
-    {"BoundingBox", [](A& a) { return a.WriteBoundingBox(ON_BoundingBox(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3))); },
-     [](A& a) {
-       ON_BoundingBox l_v;
-       return a.ReadBoundingBox(l_v) && l_v.m_min == ON_3dPoint(0, 0, 0) && l_v.m_max == ON_3dPoint(1, 2, 3);
-     },
-     48},
-    {"UnitSystem", [=](A& a) { return a.WriteUnitSystem(l_units); },
-     [=](A& a) {
-       ON_UnitSystem l_v;
-       return a.ReadUnitSystem(l_v) && l_v.m_unit_system == ON::custom_unit_system &&
-              l_v.m_custom_unit_scale == l_units.m_custom_unit_scale && l_v.m_custom_unit_name == l_units.m_custom_unit_name;
-     },
-     4 + 8 + 4 + 2 * 7},
+      scalar<bool>("BoolTrue", true, static_cast<bool (A::*)(bool)>(&A::WriteBool), &A::ReadBool,
+                   1),
+      scalar<bool>("BoolFalse", false, static_cast<bool (A::*)(bool)>(&A::WriteBool), &A::ReadBool,
+                   1),
+      scalar<char>("Char", 'x', static_cast<bool (A::*)(char)>(&A::WriteChar),
+                   static_cast<bool (A::*)(char*)>(&A::ReadChar), 1),
+      scalar<unsigned char>("UnsignedChar", 0xE9,
+                            static_cast<bool (A::*)(unsigned char)>(&A::WriteChar),
+                            static_cast<bool (A::*)(unsigned char*)>(&A::ReadChar), 1),
+      scalar<short>("Short", -12345, static_cast<bool (A::*)(short)>(&A::WriteShort),
+                    static_cast<bool (A::*)(short*)>(&A::ReadShort), 2),
+      scalar<unsigned short>("UnsignedShort", 65535,
+                             static_cast<bool (A::*)(unsigned short)>(&A::WriteShort),
+                             static_cast<bool (A::*)(unsigned short*)>(&A::ReadShort), 2),
+      scalar<int>("IntNegative", std::numeric_limits<int>::min(),
+                  static_cast<bool (A::*)(int)>(&A::WriteInt),
+                  static_cast<bool (A::*)(int*)>(&A::ReadInt), 4),
+      scalar<unsigned int>("Unsigned", 0xFFFFFFFFu,
+                           static_cast<bool (A::*)(unsigned int)>(&A::WriteInt),
+                           static_cast<bool (A::*)(unsigned int*)>(&A::ReadInt), 4),
+      scalar<std::int64_t>("Int64", -(std::int64_t(1) << 62), &A::WriteInt64, &A::ReadInt64, 8),
+      scalar<double>("Double", 0.1, static_cast<bool (A::*)(double)>(&A::WriteDouble),
+                     static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
+      scalar<double>("NegativeZero", -0.0, static_cast<bool (A::*)(double)>(&A::WriteDouble),
+                     static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
+      scalar<double>("Infinity", -HUGE_VAL, static_cast<bool (A::*)(double)>(&A::WriteDouble),
+                     static_cast<bool (A::*)(double*)>(&A::ReadDouble), 8),
+      {"SizeMax", [](A& a) { return a.WriteSize(0xFFFFFFFFu); },
+       [](A& a) {
+         std::size_t l_v = 0;
+         return a.ReadSize(&l_v) && l_v == 0xFFFFFFFFu;
+       },
+       4},
+      {"Uuid", [=](A& a) { return a.WriteUuid(l_uuid); },
+       [=](A& a) {
+         ON_UUID l_v = ON_nil_uuid;
+         return a.ReadUuid(l_v) && l_v == l_uuid;
+       },
+       16},
+      wide("WideEmpty", L"", 0),
+      wide("WideAscii", L"Pipe 12", 7),
+      wide("WideBmp", L"\u00e9t\u00e9 \u20ac", 5),
+      wide("WideNonBmp", L"\U0001F527x\U00010000", 5),
+      narrow("NarrowEmpty", ""),
+      narrow("NarrowText", "DN_50 NPS_1/2"),
+      {"Bytes", [](A& a) { return a.WriteByte(3, "\x00\xff\x7f"); },
+       [](A& a) {
+         unsigned char l_v[3] = {};
+         return a.ReadByte(3, l_v) && l_v[0] == 0 && l_v[1] == 0xff && l_v[2] == 0x7f;
+       },
+       3},
+      {"IntArray",
+       [](A& a) {
+         ON_SimpleArray<int> l_v;
+         l_v.Append(-1);
+         l_v.Append(7);
+         return a.WriteArray(l_v);
+       },
+       [](A& a) {
+         ON_SimpleArray<int> l_v;
+         return a.ReadArray(l_v) && l_v.Count() == 2 && l_v[0] == -1 && l_v[1] == 7;
+       },
+       12},
+      {"DoubleArrayEmpty", [](A& a) { return a.WriteArray(ON_SimpleArray<double>()); },
+       [](A& a) {
+         ON_SimpleArray<double> l_v;
+         l_v.Append(1.0);
+         return a.ReadArray(l_v) && l_v.Count() == 0;
+       },
+       4},
+      {"UuidArray",
+       [=](A& a) {
+         ON_SimpleArray<ON_UUID> l_v;
+         l_v.Append(l_uuid);
+         l_v.Append(ON_nil_uuid);
+         return a.WriteArray(l_v);
+       },
+       [=](A& a) {
+         ON_SimpleArray<ON_UUID> l_v;
+         return a.ReadArray(l_v) && l_v.Count() == 2 && l_v[0] == l_uuid && l_v[1] == ON_nil_uuid;
+       },
+       36},
+      {"PointArray",
+       [](A& a) {
+         ON_SimpleArray<ON_3dPoint> l_v;
+         l_v.Append(ON_3dPoint(1, 2, 3));
+         return a.WriteArray(l_v);
+       },
+       [](A& a) {
+         ON_SimpleArray<ON_3dPoint> l_v;
+         return a.ReadArray(l_v) && l_v.Count() == 1 && l_v[0] == ON_3dPoint(1, 2, 3);
+       },
+       28},
+      {"StringArray",
+       [](A& a) {
+         ON_ClassArray<ON_wString> l_v;
+         l_v.Append(L"a");
+         l_v.Append(L"");
+         l_v.Append(L"\U0001F527");
+         return a.WriteArray(l_v);
+       },
+       [](A& a) {
+         ON_ClassArray<ON_wString> l_v;
+         return a.ReadArray(l_v) && l_v.Count() == 3 && l_v[0] == L"a" && l_v[1].IsEmpty() &&
+                l_v[2] == L"\U0001F527";
+       },
+       4 + 6 + 4 + 8},
+      {"Point2d", [](A& a) { return a.WritePoint(ON_2dPoint(1.25, -2)); },
+       [](A& a) {
+         ON_2dPoint l_v;
+         return a.ReadPoint(l_v) && l_v == ON_2dPoint(1.25, -2);
+       },
+       16},
+      {"Point3d", [](A& a) { return a.WritePoint(ON_3dPoint(1, 2, 3)); },
+       [](A& a) {
+         ON_3dPoint l_v;
+         return a.ReadPoint(l_v) && l_v == ON_3dPoint(1, 2, 3);
+       },
+       24},
+      {"Vector2d", [](A& a) { return a.WriteVector(ON_2dVector(0, -1)); },
+       [](A& a) {
+         ON_2dVector l_v;
+         return a.ReadVector(l_v) && l_v == ON_2dVector(0, -1);
+       },
+       16},
+      {"Vector3d", [](A& a) { return a.WriteVector(ON_3dVector(0, 0, -1)); },
+       [](A& a) {
+         ON_3dVector l_v;
+         return a.ReadVector(l_v) && l_v == ON_3dVector(0, 0, -1);
+       },
+       24},
+      {"Interval", [](A& a) { return a.WriteInterval(ON_Interval(2, -1)); },
+       [](A& a) {
+         ON_Interval l_v;
+         return a.ReadInterval(l_v) && l_v == ON_Interval(2, -1);
+       },
+       16},
+      {"Line", [](A& a) { return a.WriteLine(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6))); },
+       [](A& a) {
+         ON_Line l_v;
+         return a.ReadLine(l_v) && l_v == ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 5, 6));
+       },
+       48},
+      {"Plane", [](A& a) { return a.WritePlane(tiltedPlane()); },
+       [](A& a) {
+         ON_Plane l_v;
+         return a.ReadPlane(l_v) && samePlane(l_v, tiltedPlane());
+       },
+       128},
+      {"Xform", [=](A& a) { return a.WriteXform(l_xform); },
+       [=](A& a) {
+         ON_Xform l_v;
+         return a.ReadXform(l_v) &&
+                std::memcmp(l_v.m_xform, l_xform.m_xform, sizeof l_v.m_xform) == 0;
+       },
+       128},
+      {"Circle", [=](A& a) { return a.WriteCircle(l_circle); },
+       [=](A& a) {
+         ON_Circle l_v;
+         return a.ReadCircle(l_v) && samePlane(l_v.plane, l_circle.plane) && l_v.radius == 12.5;
+       },
+       136},
+      {"Arc", [=](A& a) { return a.WriteArc(l_arc); },
+       [=](A& a) {
+         ON_Arc l_v;
+         return a.ReadArc(l_v) && samePlane(l_v.plane, l_arc.plane) && l_v.radius == 3.0 &&
+                l_v.m_angle == ON_Interval(0.25, 1.75);
+       },
+       152},
+      {"BoundingBox",
+       [](A& a) {
+         return a.WriteBoundingBox(ON_BoundingBox(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3)));
+       },
+       [](A& a) {
+         ON_BoundingBox l_v;
+         return a.ReadBoundingBox(l_v) && l_v.m_min == ON_3dPoint(0, 0, 0) &&
+                l_v.m_max == ON_3dPoint(1, 2, 3);
+       },
+       48},
+      {"UnitSystem", [=](A& a) { return a.WriteUnitSystem(l_units); },
+       [=](A& a) {
+         ON_UnitSystem l_v;
+         return a.ReadUnitSystem(l_v) && l_v.m_unit_system == ON::custom_unit_system &&
+                l_v.m_custom_unit_scale == l_units.m_custom_unit_scale &&
+                l_v.m_custom_unit_name == l_units.m_custom_unit_name;
+       },
+       4 + 8 + 4 + 2 * 7},
   };
   return l_rows;
 }
 
-class ArchiveRoundTrip : public ::testing::TestWithParam<RoundTrip>
-{
-};
+class ArchiveRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Each value alone, then inside a chunk between two markers: same value, exact size, nothing
 // left over.
-TEST_P(ArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue)
-{
+TEST_P(ArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue) {
   const RoundTrip& l_row = GetParam();
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_row.write(l_out));
@@ -312,17 +316,17 @@ TEST_P(ArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ArchiveRoundTrip, ::testing::ValuesIn(roundTrips()),
-                         [](const ::testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<RoundTrip>& p) {
+                           return std::string(p.param.name);
+                         });
 
-std::uint32_t u32At(const std::vector<unsigned char>& p_b, std::size_t p_at)
-{
+std::uint32_t u32At(const std::vector<unsigned char>& p_b, std::size_t p_at) {
   std::uint32_t l_v;
   std::memcpy(&l_v, p_b.data() + p_at, 4);
   return l_v;
 }
 
-TEST(ArchiveChunk, LayoutIsTypecodeLengthVersionsPayloadAndCrc)
-{
+TEST(ArchiveChunk, LayoutIsTypecodeLengthVersionsPayloadAndCrc) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(0x00010001u, 3, 7));
   ASSERT_TRUE(l_out.WriteInt(-2));
@@ -342,19 +346,18 @@ TEST(ArchiveChunk, LayoutIsTypecodeLengthVersionsPayloadAndCrc)
 }
 
 // outer { inner1 { 1, 2, "rest" }, inner2 { 3 } } 99
-std::vector<unsigned char> nestedArchive()
-{
+std::vector<unsigned char> nestedArchive() {
   pf::MemoryArchive l_out;
   bool l_ok = l_out.BeginWrite3dmChunk(g_anon, 1, 0) && l_out.BeginWrite3dmChunk(g_anon, 1, 1) &&
               l_out.WriteInt(1) && l_out.WriteInt(2) && l_out.WriteString(ON_wString(L"rest")) &&
-              l_out.EndWrite3dmChunk() && l_out.BeginWrite3dmChunk(g_anon, 2, 0) && l_out.WriteInt(3) &&
-              l_out.EndWrite3dmChunk() && l_out.EndWrite3dmChunk() && l_out.WriteInt(99);
+              l_out.EndWrite3dmChunk() && l_out.BeginWrite3dmChunk(g_anon, 2, 0) &&
+              l_out.WriteInt(3) && l_out.EndWrite3dmChunk() && l_out.EndWrite3dmChunk() &&
+              l_out.WriteInt(99);
   EXPECT_TRUE(l_ok);
   return l_out.bytes();
 }
 
-TEST(ArchiveChunk, ReaderThatStopsEarlySkipsTheRest)
-{
+TEST(ArchiveChunk, ReaderThatStopsEarlySkipsTheRest) {
   pf::MemoryArchive l_in(nestedArchive());
   int l_major = 0, l_minor = 0, l_v = 0;
   ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
@@ -383,8 +386,7 @@ TEST(ArchiveChunk, ReaderThatStopsEarlySkipsTheRest)
   EXPECT_FALSE(l_again.FirstError());
 }
 
-TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition)
-{
+TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, 0));
   ASSERT_TRUE(l_out.WriteInt(5));
@@ -394,7 +396,7 @@ TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition)
   int l_major = 0, l_minor = 0, l_v = 0;
   ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
   double l_d = 0;
-  EXPECT_FALSE(l_in.ReadDouble(&l_d)); // 4 bytes left only
+  EXPECT_FALSE(l_in.ReadDouble(&l_d));  // 4 bytes left only
   ASSERT_TRUE(l_in.FirstError());
   EXPECT_EQ(l_in.FirstError()->reason, "read past the end of a chunk");
   EXPECT_EQ(l_in.FirstError()->offset, 20u);
@@ -410,8 +412,7 @@ TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition)
   EXPECT_FALSE(l_in.ReadInt(&l_v));
 }
 
-TEST(ArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch)
-{
+TEST(ArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch) {
   pf::MemoryArchive l_in(nestedArchive());
   int l_major = -1, l_minor = -1;
   EXPECT_FALSE(l_in.BeginRead3dmChunk(0x00010004u, &l_major, &l_minor));
@@ -424,23 +425,18 @@ TEST(ArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch)
   EXPECT_EQ(l_in.ChunkDepth(), 1);
 }
 
-TEST(ArchiveChunk, EndReadInADestructorDuringUnwindingClosesTheChunk)
-{
-  struct Scoped
-  {
+TEST(ArchiveChunk, EndReadInADestructorDuringUnwindingClosesTheChunk) {
+  struct Scoped {
     ON_BinaryArchive& ar;
     ~Scoped() { ar.EndRead3dmChunk(); }
   };
   pf::MemoryArchive l_in(nestedArchive());
   int l_major = 0, l_minor = 0, l_v = 0;
-  try
-  {
+  try {
     ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
     Scoped l_chunk{l_in};
     throw std::runtime_error("reader gave up");
-  }
-  catch (const std::runtime_error&)
-  {
+  } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(l_in.ChunkDepth(), 0);
   ASSERT_TRUE(l_in.ReadInt(&l_v));
@@ -448,15 +444,13 @@ TEST(ArchiveChunk, EndReadInADestructorDuringUnwindingClosesTheChunk)
 }
 
 // Reads the nested archive in full, as a model reader would, stopping at the first refusal.
-bool readWhole(ON_BinaryArchive& p_in)
-{
+bool readWhole(ON_BinaryArchive& p_in) {
   unsigned int l_type = 0;
   int l_major = 0, l_minor = 0, l_v = 0;
   ON_wString l_s;
-  if (!p_in.BeginRead3dmChunk(&l_type, &l_major, &l_minor))
-    return false;
-  bool l_ok = p_in.BeginRead3dmChunk(&l_type, &l_major, &l_minor) && p_in.ReadInt(&l_v) && p_in.ReadInt(&l_v) &&
-              p_in.ReadString(l_s);
+  if (!p_in.BeginRead3dmChunk(&l_type, &l_major, &l_minor)) return false;
+  bool l_ok = p_in.BeginRead3dmChunk(&l_type, &l_major, &l_minor) && p_in.ReadInt(&l_v) &&
+              p_in.ReadInt(&l_v) && p_in.ReadString(l_s);
   l_ok = l_ok && p_in.EndRead3dmChunk();
   l_ok = l_ok && p_in.BeginRead3dmChunk(&l_type, &l_major, &l_minor) && p_in.ReadInt(&l_v);
   l_ok = l_ok && p_in.EndRead3dmChunk();
@@ -464,8 +458,7 @@ bool readWhole(ON_BinaryArchive& p_in)
   return l_ok && p_in.ReadInt(&l_v);
 }
 
-struct Damage
-{
+struct Damage {
   const char* name;
   pf::FaultPlan plan;
   const char* reason;
@@ -474,12 +467,9 @@ struct Damage
 
 // Offsets in the nested archive: outer chunk at 0 (header 20 bytes), inner1 at 20 (payload
 // 1, 2, "rest": 20 bytes; CRC at 60), inner2 at 64, outer CRC at 92, trailing int at 96.
-class ArchiveDamage : public ::testing::TestWithParam<Damage>
-{
-};
+class ArchiveDamage : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(ArchiveDamage, IsRefusedWithItsOffset)
-{
+TEST_P(ArchiveDamage, IsRefusedWithItsOffset) {
   const Damage& l_row = GetParam();
   const std::vector<unsigned char> l_bytes = nestedArchive();
   ASSERT_EQ(l_bytes.size(), 100u);
@@ -489,28 +479,32 @@ TEST_P(ArchiveDamage, IsRefusedWithItsOffset)
   pf::MemoryArchive l_in(l_bytes, l_row.plan);
   EXPECT_FALSE(readWhole(l_in));
   ASSERT_TRUE(l_in.FirstError());
-  EXPECT_NE(l_in.FirstError()->reason.find(l_row.reason), std::string::npos) << l_in.FirstError()->reason;
+  EXPECT_NE(l_in.FirstError()->reason.find(l_row.reason), std::string::npos)
+      << l_in.FirstError()->reason;
   EXPECT_EQ(l_in.FirstError()->offset, l_row.offset);
-  EXPECT_EQ(l_in.FirstError()->text(), l_in.FirstError()->reason + " at offset " + std::to_string(l_row.offset));
+  EXPECT_EQ(l_in.FirstError()->text(),
+            l_in.FirstError()->reason + " at offset " + std::to_string(l_row.offset));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  FlippedAndTruncated, ArchiveDamage,
-  ::testing::Values(Damage{"FlipInInnerPayload", pf::FaultPlan::FlipByte(44), "CRC mismatch", 20},
-                    Damage{"FlipInInnerVersion", pf::FaultPlan::FlipByte(32), "CRC mismatch", 20},
-                    Damage{"FlipInInnerCrc", pf::FaultPlan::FlipByte(61), "CRC mismatch", 20},
-                    Damage{"FlipInOuterCrc", pf::FaultPlan::FlipByte(93), "CRC mismatch", 0},
-                    Damage{"FlipInInnerLength", pf::FaultPlan::FlipByte(30), "larger than its parent", 20},
-                    Damage{"FlipInOuterLength", pf::FaultPlan::FlipByte(6), "longer than the archive", 0},
-                    Damage{"FlipInStringSize", pf::FaultPlan::FlipByte(51), "longer than what is left", 48},
-                    Damage{"TruncatedInOuterChunk", pf::FaultPlan::TruncateAt(70), "longer than the archive", 0},
-                    Damage{"TruncatedInHeader", pf::FaultPlan::TruncateAt(9), "header past the end", 0},
-                    Damage{"TruncatedBeforeLastInt", pf::FaultPlan::TruncateAt(98), "past the end of the archive", 96}),
-  [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+    FlippedAndTruncated, ArchiveDamage,
+    ::testing::Values(
+        Damage{"FlipInInnerPayload", pf::FaultPlan::FlipByte(44), "CRC mismatch", 20},
+        Damage{"FlipInInnerVersion", pf::FaultPlan::FlipByte(32), "CRC mismatch", 20},
+        Damage{"FlipInInnerCrc", pf::FaultPlan::FlipByte(61), "CRC mismatch", 20},
+        Damage{"FlipInOuterCrc", pf::FaultPlan::FlipByte(93), "CRC mismatch", 0},
+        Damage{"FlipInInnerLength", pf::FaultPlan::FlipByte(30), "larger than its parent", 20},
+        Damage{"FlipInOuterLength", pf::FaultPlan::FlipByte(6), "longer than the archive", 0},
+        Damage{"FlipInStringSize", pf::FaultPlan::FlipByte(51), "longer than what is left", 48},
+        Damage{"TruncatedInOuterChunk", pf::FaultPlan::TruncateAt(70), "longer than the archive",
+               0},
+        Damage{"TruncatedInHeader", pf::FaultPlan::TruncateAt(9), "header past the end", 0},
+        Damage{"TruncatedBeforeLastInt", pf::FaultPlan::TruncateAt(98),
+               "past the end of the archive", 96}),
+    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 // The write sequence of the nested archive, one public call per step.
-std::vector<std::function<bool(ON_BinaryArchive&)>> writeSteps()
-{
+std::vector<std::function<bool(ON_BinaryArchive&)>> writeSteps() {
   return {[](ON_BinaryArchive& a) { return a.BeginWrite3dmChunk(g_anon, 1, 0); },
           [](ON_BinaryArchive& a) { return a.WriteInt(1); },
           [](ON_BinaryArchive& a) { return a.WriteString(ON_wString(L"x")); },
@@ -519,15 +513,12 @@ std::vector<std::function<bool(ON_BinaryArchive&)>> writeSteps()
           [](ON_BinaryArchive& a) { return a.WriteUuid(ON_nil_uuid); }};
 }
 
-TEST(ArchiveFault, TheNthCallFailsAndOnlyThatOne)
-{
+TEST(ArchiveFault, TheNthCallFailsAndOnlyThatOne) {
   const auto l_steps = writeSteps();
-  for (std::size_t l_n = 1; l_n <= l_steps.size(); ++l_n)
-  {
+  for (std::size_t l_n = 1; l_n <= l_steps.size(); ++l_n) {
     SCOPED_TRACE(l_n);
     pf::MemoryArchive l_out(pf::FaultPlan::FailCall(l_n));
-    for (std::size_t l_i = 0; l_i < l_steps.size(); ++l_i)
-    {
+    for (std::size_t l_i = 0; l_i < l_steps.size(); ++l_i) {
       // Without its start, the chunk's end fails as well.
       const bool l_expected = l_i + 1 != l_n && !(l_n == 1 && l_i == 4);
       EXPECT_EQ(l_steps[l_i](l_out), l_expected) << "step " << l_i + 1;
@@ -537,21 +528,19 @@ TEST(ArchiveFault, TheNthCallFailsAndOnlyThatOne)
   }
 }
 
-TEST(ArchiveFault, WritesAfterNBytesFailWithoutPartialData)
-{
+TEST(ArchiveFault, WritesAfterNBytesFailWithoutPartialData) {
   pf::MemoryArchive l_out(pf::FaultPlan::FailWritesAfter(10));
   EXPECT_TRUE(l_out.WriteInt(1));
   EXPECT_TRUE(l_out.WriteInt(2));
-  EXPECT_FALSE(l_out.WriteString(ON_wString(L"abc"))); // would end at 8 + 10
-  EXPECT_FALSE(l_out.WriteInt(3));                     // would end at 12
-  EXPECT_TRUE(l_out.WriteShort(static_cast<short>(4))); // ends at 10
+  EXPECT_FALSE(l_out.WriteString(ON_wString(L"abc")));   // would end at 8 + 10
+  EXPECT_FALSE(l_out.WriteInt(3));                       // would end at 12
+  EXPECT_TRUE(l_out.WriteShort(static_cast<short>(4)));  // ends at 10
   EXPECT_EQ(l_out.bytes().size(), 10u);
   ASSERT_TRUE(l_out.FirstError());
   EXPECT_EQ(l_out.FirstError()->offset, 8u);
 }
 
-TEST(ArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut)
-{
+TEST(ArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut) {
   pf::FaultPlan l_plan;
   l_plan.truncateAt = 30;
   l_plan.flipByte = 24;
@@ -568,8 +557,7 @@ TEST(ArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut)
   EXPECT_FALSE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
 }
 
-TEST(ArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail)
-{
+TEST(ArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;
   EXPECT_TRUE(l_out.WriteMode());
@@ -582,8 +570,7 @@ TEST(ArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail)
   EXPECT_FALSE(l_in.WriteSize(std::size_t(1) << 33));
 }
 
-TEST(ArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused)
-{
+TEST(ArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.WriteInt(6));
   ASSERT_TRUE(l_out.WriteByte(6, "ab\0cd"));
@@ -601,10 +588,9 @@ TEST(ArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused)
   EXPECT_EQ(l_in.CurrentPosition(), 10u);
 }
 
-TEST(FileArchive, WritesAndReadsAFile)
-{
-  const std::filesystem::path l_path =
-    std::filesystem::temp_directory_path() / ("pf_geom_archive_" + std::to_string(::getpid()) + ".bin");
+TEST(FileArchive, WritesAndReadsAFile) {
+  const std::filesystem::path l_path = std::filesystem::temp_directory_path() /
+                                       ("pf_geom_archive_" + std::to_string(::getpid()) + ".bin");
   {
     pf::FileArchive l_out(l_path, ON::write);
     ASSERT_TRUE(l_out.IsOpen());
@@ -618,7 +604,8 @@ TEST(FileArchive, WritesAndReadsAFile)
   ASSERT_TRUE(l_in.IsOpen());
   int l_major = 0, l_minor = 0;
   ON_wString l_s;
-  EXPECT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor) && l_in.ReadString(l_s) && l_in.EndRead3dmChunk());
+  EXPECT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor) && l_in.ReadString(l_s) &&
+              l_in.EndRead3dmChunk());
   EXPECT_EQ(l_s, L"\u00e9");
   std::filesystem::remove(l_path);
 
@@ -628,4 +615,4 @@ TEST(FileArchive, WritesAndReadsAFile)
   int l_v = 0;
   EXPECT_FALSE(l_missing.ReadInt(&l_v));
 }
-} // namespace
+}  // namespace

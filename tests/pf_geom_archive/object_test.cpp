@@ -8,17 +8,14 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 const char* const g_probeUuid = "1CAE66A5-B044-498F-9072-92DE19DB2D2C";
 
-class ProbeData : public ON_UserData
-{
+class ProbeData : public ON_UserData {
   ON_OBJECT_DECLARE(ProbeData);
 
-public:
-  ProbeData()
-  {
+ public:
+  ProbeData() {
     m_userdata_uuid = ON_UuidFromString(g_probeUuid);
     m_userdata_copycount = 1;
   }
@@ -29,20 +26,18 @@ public:
 };
 ON_OBJECT_IMPLEMENT(ProbeData, ON_UserData, "1CAE66A5-B044-498F-9072-92DE19DB2D2C")
 
-class Base : public ON_Object
-{
+class Base : public ON_Object {
   ON_OBJECT_DECLARE(Base);
 
-public:
+ public:
   virtual int kind() const = 0;
 };
 ON_VIRTUAL_OBJECT_IMPLEMENT(Base, ON_Object, "96D23EA4-E661-4D11-8683-F6EC8758E569")
 
-class Derived : public Base
-{
+class Derived : public Base {
   ON_OBJECT_DECLARE(Derived);
 
-public:
+ public:
   int kind() const override { return 2; }
 };
 ON_OBJECT_IMPLEMENT(Derived, Base, "508098c1-f247-46a9-b758-dd42435f19c7")
@@ -53,8 +48,7 @@ const ON_ClassId g_duplicate("DuplicateData", "ON_UserData", createNothing, null
                              "1cae66a5-b044-498f-9072-92de19db2d2c");
 const ON_ClassId g_invalid("InvalidData", "ON_UserData", createNothing, nullptr, "not-a-uuid");
 
-TEST(ClassId, RegisteredClassesAreCreatedByUuid)
-{
+TEST(ClassId, RegisteredClassesAreCreatedByUuid) {
   const ON_ClassId* l_id = ON_ClassId::ClassId(ON_UuidFromString(g_probeUuid));
   ASSERT_EQ(l_id, &ProbeData::m_ProbeData_class_id);
   EXPECT_STREQ(l_id->ClassName(), "ProbeData");
@@ -72,8 +66,7 @@ TEST(ClassId, RegisteredClassesAreCreatedByUuid)
   EXPECT_NE(ON_UserData::m_ON_UserData_class_id.LibraryPath(), l_id->LibraryPath());
 }
 
-TEST(ClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo)
-{
+TEST(ClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo) {
   EXPECT_EQ(Base::m_Base_class_id.Create(), nullptr);
   std::unique_ptr<ON_Object> l_d(ON_ClassId::ClassId("Derived")->Create());
   ASSERT_NE(Base::Cast(l_d.get()), nullptr);
@@ -82,8 +75,7 @@ TEST(ClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo)
   EXPECT_NE(Derived::Cast(l_copy.get()), nullptr);
 }
 
-TEST(ClassId, DuplicateAndInvalidUuidsAreRefused)
-{
+TEST(ClassId, DuplicateAndInvalidUuidsAreRefused) {
   EXPECT_TRUE(ProbeData::m_ProbeData_class_id.IsRegistered());
   EXPECT_FALSE(g_duplicate.IsRegistered());
   EXPECT_FALSE(g_invalid.IsRegistered());
@@ -96,11 +88,11 @@ TEST(ClassId, DuplicateAndInvalidUuidsAreRefused)
   EXPECT_EQ(l_refusals[1].reason, "invalid class UUID");
 }
 
-TEST(ClassId, ARecordUnregistersWhenItGoes)
-{
+TEST(ClassId, ARecordUnregistersWhenItGoes) {
   const ON_UUID l_uuid = ON_UuidFromString("29E5B0A0-7AFD-4E2C-B121-98FD9B828023");
   {
-    ON_ClassId l_temporary("Temporary", "ON_Object", nullptr, nullptr, "29E5B0A0-7AFD-4E2C-B121-98FD9B828023");
+    ON_ClassId l_temporary("Temporary", "ON_Object", nullptr, nullptr,
+                           "29E5B0A0-7AFD-4E2C-B121-98FD9B828023");
     EXPECT_EQ(ON_ClassId::ClassId(l_uuid), &l_temporary);
     const auto l_all = pf::registeredClassIds();
     EXPECT_EQ(l_all.back(), &l_temporary);
@@ -108,8 +100,7 @@ TEST(ClassId, ARecordUnregistersWhenItGoes)
   EXPECT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);
 }
 
-TEST(ClassId, APlugInRegistersAtLoadAndUnregistersAtUnload)
-{
+TEST(ClassId, APlugInRegistersAtLoadAndUnregistersAtUnload) {
   const ON_UUID l_uuid = ON_UuidFromString("640E433F-CABD-47D1-AE84-16EC029DCEFB");
   ASSERT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);
   void* l_lib = dlopen(PF_TEST_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
@@ -129,8 +120,7 @@ TEST(ClassId, APlugInRegistersAtLoadAndUnregistersAtUnload)
   EXPECT_TRUE(pf::classIdsOf(PF_TEST_PLUGIN).empty());
 }
 
-TEST(ObjectUserStrings, SetGetRemoveAndList)
-{
+TEST(ObjectUserStrings, SetGetRemoveAndList) {
   ON_Object l_o;
   EXPECT_TRUE(l_o.SetUserString(L"tubewright:pipe_class", L"P1"));
   EXPECT_TRUE(l_o.SetUserString(L"a", L"1"));
@@ -150,8 +140,7 @@ TEST(ObjectUserStrings, SetGetRemoveAndList)
   EXPECT_TRUE(l_copy.GetUserString(L"tubewright:pipe_class", l_v));
 }
 
-ProbeData* probe(const char* p_uuid, int p_copycount, int p_value)
-{
+ProbeData* probe(const char* p_uuid, int p_copycount, int p_value) {
   ProbeData* l_p = new ProbeData;
   l_p->m_userdata_uuid = ON_UuidFromString(p_uuid);
   l_p->m_userdata_copycount = p_copycount;
@@ -159,13 +148,11 @@ ProbeData* probe(const char* p_uuid, int p_copycount, int p_value)
   return l_p;
 }
 
-TEST(ObjectUserData, AttachRefusals)
-{
+TEST(ObjectUserData, AttachRefusals) {
   ON_Object l_o;
   ProbeData* l_first = probe("00000000-0000-0000-0000-000000000001", 1, 1);
   ASSERT_TRUE(l_o.AttachUserData(l_first));
-  struct Row
-  {
+  struct Row {
     const char* name;
     std::function<ON_UserData*()> make;
     bool attached;
@@ -174,28 +161,26 @@ TEST(ObjectUserData, AttachRefusals)
   ProbeData* l_elsewhere = probe("00000000-0000-0000-0000-000000000009", 1, 9);
   ASSERT_TRUE(l_other.AttachUserData(l_elsewhere));
   const Row l_rows[] = {
-    {"Null", [] { return nullptr; }, false},
-    {"NilUuid", [] { return probe("00000000-0000-0000-0000-000000000000", 1, 0); }, false},
-    {"SameUuid", [] { return probe("00000000-0000-0000-0000-000000000001", 1, 0); }, false},
-    {"OwnedElsewhere", [&] { return l_elsewhere; }, false},
-    {"Fresh", [] { return probe("00000000-0000-0000-0000-000000000002", 0, 2); }, true},
+      {"Null", [] { return nullptr; }, false},
+      {"NilUuid", [] { return probe("00000000-0000-0000-0000-000000000000", 1, 0); }, false},
+      {"SameUuid", [] { return probe("00000000-0000-0000-0000-000000000001", 1, 0); }, false},
+      {"OwnedElsewhere", [&] { return l_elsewhere; }, false},
+      {"Fresh", [] { return probe("00000000-0000-0000-0000-000000000002", 0, 2); }, true},
   };
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_UserData* l_data = l_row.make();
     EXPECT_EQ(l_o.AttachUserData(l_data), l_row.attached);
-    if (!l_row.attached && l_data && l_data != l_elsewhere)
-      delete l_data;
+    if (!l_row.attached && l_data && l_data != l_elsewhere) delete l_data;
   }
   EXPECT_EQ(l_o.UserDataCount(), 2);
   EXPECT_EQ(l_o.FirstUserData(), l_first);
-  EXPECT_EQ(l_first->Next()->m_userdata_uuid, ON_UuidFromString("00000000-0000-0000-0000-000000000002"));
+  EXPECT_EQ(l_first->Next()->m_userdata_uuid,
+            ON_UuidFromString("00000000-0000-0000-0000-000000000002"));
   EXPECT_EQ(l_first->Owner(), &l_o);
 }
 
-TEST(ObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt)
-{
+TEST(ObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt) {
   ON_Object l_o;
   l_o.AttachUserData(probe("00000000-0000-0000-0000-000000000003", 1, 3));
   l_o.AttachUserData(probe("00000000-0000-0000-0000-000000000004", 0, 4));
@@ -221,8 +206,7 @@ TEST(ObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt)
   EXPECT_EQ(l_o.UserDataCount(), 1);
 }
 
-TEST(ObjectUserData, TransformComposesTheUserDataTransform)
-{
+TEST(ObjectUserData, TransformComposesTheUserDataTransform) {
   ON_Object l_o;
   ProbeData* l_p = probe("00000000-0000-0000-0000-000000000006", 1, 0);
   l_o.AttachUserData(l_p);
@@ -236,8 +220,7 @@ TEST(ObjectUserData, TransformComposesTheUserDataTransform)
   EXPECT_EQ(l_p->m_userdata_xform.m_xform[0][3], 5.0);
 }
 
-TEST(UnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged)
-{
+TEST(UnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged) {
   // A record as a model file holds it: a chunk with exactly what Write wrote.
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(0x00020005u, 1, 0));
@@ -267,4 +250,4 @@ TEST(UnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged)
   ASSERT_TRUE(l_rewrite.EndWrite3dmChunk());
   EXPECT_EQ(l_rewrite.bytes(), l_record);
 }
-} // namespace
+}  // namespace

@@ -8,10 +8,8 @@
 
 #include <set>
 
-namespace
-{
-TEST(WideString, HoldsCodePointsAndConvertsUtf8BothWays)
-{
+namespace {
+TEST(WideString, HoldsCodePointsAndConvertsUtf8BothWays) {
   const ON_wString l_w(u8"\u00e9t\u00e9 \U0001F527");
   EXPECT_EQ(l_w.Length(), 5);
   EXPECT_EQ(l_w[4], static_cast<wchar_t>(0x1F527));
@@ -22,10 +20,8 @@ TEST(WideString, HoldsCodePointsAndConvertsUtf8BothWays)
   EXPECT_STREQ(static_cast<const wchar_t*>(ON_wString(static_cast<const wchar_t*>(nullptr))), L"");
 }
 
-TEST(WideString, FormatTakesWideStringsForPercentS)
-{
-  struct Row
-  {
+TEST(WideString, FormatTakesWideStringsForPercentS) {
+  struct Row {
     const char* name;
     ON_wString result;
     const wchar_t* expected;
@@ -36,22 +32,20 @@ TEST(WideString, FormatTakesWideStringsForPercentS)
     return l_s;
   };
   const Row l_rows[] = {
-    {"Float", format(L"A pipe is too short ; its length misses %f.", 1.5),
-     L"A pipe is too short ; its length misses 1.500000."},
-    {"WideS", format(L"[%s]", L"\u00e9"), L"[\u00e9]"},
-    {"WideLs", format(L"[%ls|%5d]", L"x", 42), L"[x|   42]"},
-    {"NarrowS", format(L"[%S]", "abc"), L"[abc]"},
-    {"Percent", format(L"50%%"), L"50%"},
+      {"Float", format(L"A pipe is too short ; its length misses %f.", 1.5),
+       L"A pipe is too short ; its length misses 1.500000."},
+      {"WideS", format(L"[%s]", L"\u00e9"), L"[\u00e9]"},
+      {"WideLs", format(L"[%ls|%5d]", L"x", 42), L"[x|   42]"},
+      {"NarrowS", format(L"[%S]", "abc"), L"[abc]"},
+      {"Percent", format(L"50%%"), L"50%"},
   };
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.result, l_row.expected);
   }
 }
 
-TEST(WideString, PiecesTrimsAndComparisons)
-{
+TEST(WideString, PiecesTrimsAndComparisons) {
   ON_wString l_s(L"  Pipe 12  ");
   l_s.TrimLeftAndRight();
   EXPECT_EQ(l_s, L"Pipe 12");
@@ -68,8 +62,7 @@ TEST(WideString, PiecesTrimsAndComparisons)
   EXPECT_EQ(l_s + L"!", L"Pipe 7!");
 }
 
-TEST(NarrowString, ComparisonAndFormat)
-{
+TEST(NarrowString, ComparisonAndFormat) {
   ON_String l_s;
   EXPECT_TRUE(l_s.Format("%d-%s", 3, "x"));
   EXPECT_EQ(l_s, "3-x");
@@ -77,8 +70,7 @@ TEST(NarrowString, ComparisonAndFormat)
   EXPECT_TRUE(ON_String("ABC").EqualNoCase("abc"));
 }
 
-TEST(Utf16, SurrogatePairsAndInvalidValues)
-{
+TEST(Utf16, SurrogatePairsAndInvalidValues) {
   std::u16string l_units;
   ASSERT_TRUE(pf::wideToUtf16(L"a\U0001F527", l_units));
   EXPECT_EQ(l_units, u"a\U0001F527");
@@ -91,15 +83,14 @@ TEST(Utf16, SurrogatePairsAndInvalidValues)
   EXPECT_EQ(l_back, L"a\U0001F527");
 }
 
-TEST(Uuid, TextFormIsUpperCaseAnd36Characters)
-{
-  const ON_UUID l_u = {0x051851FC, 0x092E, 0x46BF, {0x8D, 0x04, 0xAE, 0x63, 0x01, 0xDC, 0xAC, 0x62}};
+TEST(Uuid, TextFormIsUpperCaseAnd36Characters) {
+  const ON_UUID l_u = {
+      0x051851FC, 0x092E, 0x46BF, {0x8D, 0x04, 0xAE, 0x63, 0x01, 0xDC, 0xAC, 0x62}};
   wchar_t l_text[37];
   EXPECT_STREQ(ON_UuidToString(l_u, l_text), L"051851FC-092E-46BF-8D04-AE6301DCAC62");
   ON_String l_narrow;
   EXPECT_STREQ(ON_UuidToString(l_u, l_narrow), "051851FC-092E-46BF-8D04-AE6301DCAC62");
-  struct Row
-  {
+  struct Row {
     const char* text;
     bool valid;
   };
@@ -110,8 +101,7 @@ TEST(Uuid, TextFormIsUpperCaseAnd36Characters)
                         {"051851FC+092E-46BF-8D04-AE6301DCAC62", false},
                         {"051851FC-092E-46BF-8D04-AE6301DCAC6G", false},
                         {"", false}};
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.text);
     EXPECT_EQ(ON_UuidFromString(l_row.text) == l_u, l_row.valid);
     EXPECT_EQ(ON_UuidIsNil(ON_UuidFromString(ON_wString(l_row.text))), !l_row.valid);
@@ -119,13 +109,11 @@ TEST(Uuid, TextFormIsUpperCaseAnd36Characters)
   EXPECT_TRUE(ON_UuidIsNil(ON_UuidFromString(static_cast<const char*>(nullptr))));
 }
 
-TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall)
-{
+TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall) {
   auto draw = [](std::uint64_t p_seed) {
     pf::setUuidSeed(p_seed);
     std::vector<ON_UUID> l_ids(3);
-    for (ON_UUID& l_id : l_ids)
-      EXPECT_TRUE(ON_CreateUuid(l_id));
+    for (ON_UUID& l_id : l_ids) EXPECT_TRUE(ON_CreateUuid(l_id));
     return l_ids;
   };
   const auto l_first = draw(0);
@@ -134,7 +122,7 @@ TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall)
   EXPECT_TRUE(std::equal(l_first.begin(), l_first.end(), l_second.begin()));
   EXPECT_NE(l_first[0], l_other[0]);
   EXPECT_EQ(std::set<ON_UUID>(l_first.begin(), l_first.end()).size(), 3u);
-  EXPECT_EQ(l_first[0].Data3 >> 12, 4); // random (version 4) UUIDs
+  EXPECT_EQ(l_first[0].Data3 >> 12, 4);  // random (version 4) UUIDs
 
   pf::failNextUuid();
   ON_UUID l_id = l_first[0];
@@ -144,8 +132,7 @@ TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall)
   EXPECT_TRUE(ON_UuidIsNotNil(l_id));
 }
 
-TEST(Uuid, OrderIsFieldByField)
-{
+TEST(Uuid, OrderIsFieldByField) {
   const ON_UUID l_a = ON_UuidFromString("00000001-0000-0000-0000-000000000000");
   const ON_UUID l_b = ON_UuidFromString("00000000-FFFF-0000-0000-000000000000");
   const ON_UUID l_c = ON_UuidFromString("00000000-0000-0000-0000-000000000001");
@@ -156,14 +143,13 @@ TEST(Uuid, OrderIsFieldByField)
   EXPECT_TRUE(ON_nil_uuid < l_c && l_c < l_b && l_b < l_a);
 }
 
-TEST(SimpleArray, AppendInsertRemoveAndBounds)
-{
+TEST(SimpleArray, AppendInsertRemoveAndBounds) {
   ON_SimpleArray<int> l_a;
   EXPECT_EQ(l_a.Array(), nullptr);
   l_a.Append(1);
   l_a.Append(3);
   l_a.Insert(1, 2);
-  l_a.Insert(9, 99); // out of range: ignored
+  l_a.Insert(9, 99);  // out of range: ignored
   ASSERT_EQ(l_a.Count(), 3);
   EXPECT_EQ(l_a[std::size_t(2)], 3);
   EXPECT_EQ(l_a.Search(2), 1);
@@ -176,50 +162,47 @@ TEST(SimpleArray, AppendInsertRemoveAndBounds)
   EXPECT_EQ(l_a.Last(), nullptr);
 }
 
-struct Scale
-{
+struct Scale {
   const char* name;
   ON::unit_system from;
   ON::unit_system to;
-  double expected; // exactly
+  double expected;  // exactly
 };
 
-class UnitScale : public ::testing::TestWithParam<Scale>
-{
-};
+class UnitScale : public ::testing::TestWithParam<Scale> {};
 
-TEST_P(UnitScale, IsExactAndItsReverseAsWell)
-{
+TEST_P(UnitScale, IsExactAndItsReverseAsWell) {
   const Scale& l_row = GetParam();
   EXPECT_EQ(ON_UnitScale(l_row.from, l_row.to), l_row.expected);
   EXPECT_EQ(ON_UnitScale(ON_UnitSystem(l_row.from), ON_UnitSystem(l_row.to)), l_row.expected);
-  if (l_row.expected != 1.0)
-  {
+  if (l_row.expected != 1.0) {
     EXPECT_NEAR(ON_UnitScale(l_row.to, l_row.from) * l_row.expected, 1.0, 1e-15);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Table, UnitScale,
-  ::testing::Values(Scale{"MmToM", ON::millimeters, ON::meters, 0.001}, Scale{"MToMm", ON::meters, ON::millimeters, 1000.0},
-                    Scale{"MmToKm", ON::millimeters, ON::kilometers, 1e-6},
-                    Scale{"MicronToNm", ON::microns, ON::nanometers, 1000.0},
-                    Scale{"CmToDm", ON::centimeters, ON::decimeters, 0.1},
-                    Scale{"InchToMm", ON::inches, ON::millimeters, 25.4},
-                    Scale{"MmToInch", ON::millimeters, ON::inches, 1.0 / 25.4},
-                    Scale{"FootToInch", ON::feet, ON::inches, 12.0}, Scale{"YardToFoot", ON::yards, ON::feet, 3.0},
-                    Scale{"MileToFoot", ON::miles, ON::feet, 5280.0}, Scale{"FootToM", ON::feet, ON::meters, 0.3048},
-                    Scale{"MilToInch", ON::mils, ON::inches, 0.001},
-                    Scale{"PointToInch", ON::printer_point, ON::inches, 1.0 / 72.0},
-                    Scale{"PicaToPoint", ON::printer_pica, ON::printer_point, 12.0},
-                    Scale{"NauticalMileToM", ON::nautical_mile, ON::meters, 1852.0},
-                    Scale{"ParsecToM", ON::parsecs, ON::meters, 3.0856775813e16},
-                    Scale{"NoneToMm", ON::no_unit_system, ON::millimeters, 1.0},
-                    Scale{"Same", ON::feet, ON::feet, 1.0}),
-  [](const ::testing::TestParamInfo<Scale>& p) { return std::string(p.param.name); });
+    Table, UnitScale,
+    ::testing::Values(Scale{"MmToM", ON::millimeters, ON::meters, 0.001},
+                      Scale{"MToMm", ON::meters, ON::millimeters, 1000.0},
+                      Scale{"MmToKm", ON::millimeters, ON::kilometers, 1e-6},
+                      Scale{"MicronToNm", ON::microns, ON::nanometers, 1000.0},
+                      Scale{"CmToDm", ON::centimeters, ON::decimeters, 0.1},
+                      Scale{"InchToMm", ON::inches, ON::millimeters, 25.4},
+                      Scale{"MmToInch", ON::millimeters, ON::inches, 1.0 / 25.4},
+                      Scale{"FootToInch", ON::feet, ON::inches, 12.0},
+                      Scale{"YardToFoot", ON::yards, ON::feet, 3.0},
+                      Scale{"MileToFoot", ON::miles, ON::feet, 5280.0},
+                      Scale{"FootToM", ON::feet, ON::meters, 0.3048},
+                      Scale{"MilToInch", ON::mils, ON::inches, 0.001},
+                      Scale{"PointToInch", ON::printer_point, ON::inches, 1.0 / 72.0},
+                      Scale{"PicaToPoint", ON::printer_pica, ON::printer_point, 12.0},
+                      Scale{"NauticalMileToM", ON::nautical_mile, ON::meters, 1852.0},
+                      Scale{"ParsecToM", ON::parsecs, ON::meters, 3.0856775813e16},
+                      Scale{"NoneToMm", ON::no_unit_system, ON::millimeters, 1.0},
+                      Scale{"Same", ON::feet, ON::feet, 1.0}),
+    [](const ::testing::TestParamInfo<Scale>& p) { return std::string(p.param.name); });
 
-TEST(UnitSystem, CustomUnitsUseTheirScale)
-{
+TEST(UnitSystem, CustomUnitsUseTheirScale) {
   ON_UnitSystem l_custom;
   EXPECT_FALSE(l_custom.SetCustomUnitSystem(L"bad", 0.0));
   EXPECT_EQ(l_custom.m_unit_system, ON::millimeters);
@@ -237,4 +220,4 @@ TEST(UnitSystem, CustomUnitsUseTheirScale)
   EXPECT_EQ(l_model.m_unit_system.m_unit_system, ON::millimeters);
   EXPECT_EQ(l_model.m_absolute_tolerance, 0.001);
 }
-} // namespace
+}  // namespace

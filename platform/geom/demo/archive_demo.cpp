@@ -4,40 +4,35 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 constexpr unsigned int g_chunk = ON_BinaryArchive::AnonymousChunk;
 
-bool writeModel(ON_BinaryArchive& p_ar)
-{
+bool writeModel(ON_BinaryArchive& p_ar) {
   ON_UUID l_id;
   bool l_ok = ON_CreateUuid(l_id);
   l_ok = l_ok && p_ar.BeginWrite3dmChunk(g_chunk, 1, 0);
   l_ok = l_ok && p_ar.WriteString(ON_wString(L"Pipeline \u00e9\U0001F527")) && p_ar.WriteUuid(l_id);
   l_ok = l_ok && p_ar.WriteSize(3);
-  for (int l_i = 0; l_ok && l_i < 3; ++l_i)
-  {
+  for (int l_i = 0; l_ok && l_i < 3; ++l_i) {
     l_ok = p_ar.BeginWrite3dmChunk(g_chunk, 1, 2) && p_ar.WriteInt(l_i) &&
-           p_ar.WriteDouble(0.5 * l_i) && p_ar.WriteString(ON_String("segment")) && p_ar.EndWrite3dmChunk();
+           p_ar.WriteDouble(0.5 * l_i) && p_ar.WriteString(ON_String("segment")) &&
+           p_ar.EndWrite3dmChunk();
   }
   return l_ok && p_ar.EndWrite3dmChunk();
 }
 
-bool readModel(ON_BinaryArchive& p_ar)
-{
+bool readModel(ON_BinaryArchive& p_ar) {
   int l_major = 0;
   int l_minor = 0;
-  if (!p_ar.BeginRead3dmChunk(g_chunk, &l_major, &l_minor))
-    return false;
+  if (!p_ar.BeginRead3dmChunk(g_chunk, &l_major, &l_minor)) return false;
   ON_wString l_name;
   ON_UUID l_id;
   std::size_t l_count = 0;
   bool l_ok = p_ar.ReadString(l_name) && p_ar.ReadUuid(l_id) && p_ar.ReadSize(&l_count);
   wchar_t l_text[37];
-  std::printf("model %d.%d \"%s\" id %ls, %zu segments\n", l_major, l_minor, ON_String(l_name).Array(),
-              ON_UuidToString(l_id, l_text), l_count);
-  for (std::size_t l_i = 0; l_ok && l_i < l_count; ++l_i)
-  {
+  std::printf("model %d.%d \"%s\" id %ls, %zu segments\n", l_major, l_minor,
+              ON_String(l_name).Array(), ON_UuidToString(l_id, l_text), l_count);
+  for (std::size_t l_i = 0; l_ok && l_i < l_count; ++l_i) {
     int l_index = 0;
     double l_length = 0.0;
     // Reads two fields only: ending the chunk skips the rest.
@@ -48,13 +43,11 @@ bool readModel(ON_BinaryArchive& p_ar)
   }
   return p_ar.EndRead3dmChunk() && l_ok;
 }
-} // namespace
+}  // namespace
 
-int main()
-{
+int main() {
   pf::MemoryArchive l_out;
-  if (!writeModel(l_out))
-  {
+  if (!writeModel(l_out)) {
     std::printf("write failed\n");
     return 1;
   }

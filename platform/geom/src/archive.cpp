@@ -15,10 +15,10 @@
 #include <cstring>
 #include <limits>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the archive writes the host's byte order");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the archive writes the host's byte order");
 
-namespace
-{
+namespace {
 // typecode (4) + length (8).
 constexpr std::uint64_t g_headerSize = 12;
 // major (4) + minor (4) + CRC (4): the least length of a chunk.
@@ -26,93 +26,80 @@ constexpr std::uint64_t g_minLength = 12;
 // Bytes kept in memory before a file archive writes them out.
 constexpr std::size_t g_drainThreshold = std::size_t(1) << 20;
 
-std::uint32_t crcOf(const unsigned char* p_data, std::size_t p_size)
-{
+std::uint32_t crcOf(const unsigned char* p_data, std::size_t p_size) {
   boost::crc_32_type l_crc;
   l_crc.process_bytes(p_data, p_size);
   return l_crc.checksum();
 }
 
-std::string hex(std::uint32_t p_value)
-{
+std::string hex(std::uint32_t p_value) {
   char l_buffer[16];
   std::snprintf(l_buffer, sizeof l_buffer, "0x%08X", p_value);
   return l_buffer;
 }
 
 // Restores the read position when a read call fails part-way.
-class Rewind
-{
-public:
+class Rewind {
+ public:
   Rewind(std::uint64_t& p_pos) : a_pos(p_pos), a_start(p_pos) {}
-  bool operator()(bool p_ok)
-  {
-    if (!p_ok)
-      a_pos = a_start;
+  bool operator()(bool p_ok) {
+    if (!p_ok) a_pos = a_start;
     return p_ok;
   }
 
-private:
+ private:
   std::uint64_t& a_pos;
   std::uint64_t a_start;
 };
-} // namespace
+}  // namespace
 
-namespace pf
-{
+namespace pf {
 std::string ArchiveError::text() const { return reason + " at offset " + std::to_string(offset); }
-} // namespace pf
+}  // namespace pf
 
 // ---------------------------------------------------------------------------------------------
 // Construction and state
 
 ON_BinaryArchive::ON_BinaryArchive(ON::archive_mode p_mode, const pf::FaultPlan& p_plan)
-  : a_mode(p_mode), a_plan(p_plan)
-{
-}
+    : a_mode(p_mode), a_plan(p_plan) {}
 
 ON_BinaryArchive::~ON_BinaryArchive() = default;
 
-bool ON_BinaryArchive::ReadMode() const
-{
+bool ON_BinaryArchive::ReadMode() const {
   return a_mode == ON::read || a_mode == ON::read3dm || a_mode == ON::readwrite;
 }
 
-bool ON_BinaryArchive::WriteMode() const
-{
+bool ON_BinaryArchive::WriteMode() const {
   return a_mode == ON::write || a_mode == ON::write3dm || a_mode == ON::readwrite;
 }
 
-std::uint64_t ON_BinaryArchive::CurrentPosition() const
-{
+std::uint64_t ON_BinaryArchive::CurrentPosition() const {
   return ReadMode() ? a_pos : a_outBase + a_out.size();
 }
 
-std::uint64_t ON_BinaryArchive::SizeOfArchive() const { return ReadMode() ? a_size : CurrentPosition(); }
+std::uint64_t ON_BinaryArchive::SizeOfArchive() const {
+  return ReadMode() ? a_size : CurrentPosition();
+}
 
-bool ON_BinaryArchive::AtEnd() const { return ReadMode() && a_readChunks.empty() && a_pos >= a_size; }
+bool ON_BinaryArchive::AtEnd() const {
+  return ReadMode() && a_readChunks.empty() && a_pos >= a_size;
+}
 
-int ON_BinaryArchive::ChunkDepth() const
-{
+int ON_BinaryArchive::ChunkDepth() const {
   return static_cast<int>(ReadMode() ? a_readChunks.size() : a_writeChunks.size());
 }
 
-std::uint64_t ON_BinaryArchive::BytesLeftInChunk() const
-{
-  if (!ReadMode())
-    return 0;
+std::uint64_t ON_BinaryArchive::BytesLeftInChunk() const {
+  if (!ReadMode()) return 0;
   const std::uint64_t l_limit = readLimit();
   return l_limit > a_pos ? l_limit - a_pos : 0;
 }
 
-void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_size)
-{
+void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_size) {
   a_size = p_size;
-  if (a_plan.truncateAt && *a_plan.truncateAt < a_size)
-    a_size = *a_plan.truncateAt;
+  if (a_plan.truncateAt && *a_plan.truncateAt < a_size) a_size = *a_plan.truncateAt;
   a_data = p_data;
-  if (a_plan.flipByte && *a_plan.flipByte < a_size)
-  {
+  if (a_plan.flipByte && *a_plan.flipByte < a_size) {
     a_flipped.assign(p_data, p_data + a_size);
     a_flipped[static_cast<std::size_t>(*a_plan.flipByte)] ^= 0xFF;
     a_data = a_flipped.data();
@@ -120,22 +107,19 @@ void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_si
   a_pos = 0;
 }
 
-std::vector<unsigned char> ON_BinaryArchive::drainWritten()
-{
+std::vector<unsigned char> ON_BinaryArchive::drainWritten() {
   std::vector<unsigned char> l_bytes;
-  if (!a_writeChunks.empty())
-    return l_bytes;
+  if (!a_writeChunks.empty()) return l_bytes;
   l_bytes.swap(a_out);
   a_outBase += l_bytes.size();
   return l_bytes;
 }
 
-void ON_BinaryArchive::applyOutputFaults(std::vector<unsigned char>& p_bytes, std::uint64_t p_first) const
-{
+void ON_BinaryArchive::applyOutputFaults(std::vector<unsigned char>& p_bytes,
+                                         std::uint64_t p_first) const {
   if (a_plan.flipByte && *a_plan.flipByte >= p_first && *a_plan.flipByte - p_first < p_bytes.size())
     p_bytes[static_cast<std::size_t>(*a_plan.flipByte - p_first)] ^= 0xFF;
-  if (a_plan.truncateAt)
-  {
+  if (a_plan.truncateAt) {
     if (*a_plan.truncateAt <= p_first)
       p_bytes.clear();
     else if (*a_plan.truncateAt - p_first < p_bytes.size())
@@ -143,16 +127,13 @@ void ON_BinaryArchive::applyOutputFaults(std::vector<unsigned char>& p_bytes, st
   }
 }
 
-bool ON_BinaryArchive::fail(const std::string& p_reason, std::uint64_t p_offset)
-{
-  if (!a_error)
-    a_error = pf::ArchiveError{p_reason, p_offset};
+bool ON_BinaryArchive::fail(const std::string& p_reason, std::uint64_t p_offset) {
+  if (!a_error) a_error = pf::ArchiveError{p_reason, p_offset};
   return false;
 }
 
 // Each public call passes here once: counts it and applies the failCall fault.
-bool ON_BinaryArchive::enter()
-{
+bool ON_BinaryArchive::enter() {
   ++a_calls;
   if (a_plan.failCall && a_calls == *a_plan.failCall)
     return fail("injected failure of call " + std::to_string(a_calls), CurrentPosition());
@@ -162,106 +143,83 @@ bool ON_BinaryArchive::enter()
 // ---------------------------------------------------------------------------------------------
 // Raw bytes
 
-bool ON_BinaryArchive::put(const void* p_bytes, std::size_t p_count)
-{
-  if (!WriteMode())
-    return fail("write to an archive that is not being written", CurrentPosition());
+bool ON_BinaryArchive::put(const void* p_bytes, std::size_t p_count) {
+  if (!WriteMode()) return fail("write to an archive that is not being written", CurrentPosition());
   if (a_plan.failWritesAfter && CurrentPosition() + p_count > *a_plan.failWritesAfter)
     return fail("injected failure of writes after byte " + std::to_string(*a_plan.failWritesAfter),
                 CurrentPosition());
-  if (p_count)
-  {
+  if (p_count) {
     const unsigned char* l_b = static_cast<const unsigned char*>(p_bytes);
     a_out.insert(a_out.end(), l_b, l_b + p_count);
   }
   return true;
 }
 
-std::uint64_t ON_BinaryArchive::readLimit() const
-{
+std::uint64_t ON_BinaryArchive::readLimit() const {
   return a_readChunks.empty() ? a_size : a_readChunks.back().payloadEnd;
 }
 
-bool ON_BinaryArchive::get(void* p_bytes, std::size_t p_count)
-{
-  if (!ReadMode())
-    return fail("read from an archive that is not being read", CurrentPosition());
+bool ON_BinaryArchive::get(void* p_bytes, std::size_t p_count) {
+  if (!ReadMode()) return fail("read from an archive that is not being read", CurrentPosition());
   const std::uint64_t l_limit = readLimit();
-  if (p_count > l_limit - a_pos)
-  {
+  if (p_count > l_limit - a_pos) {
     if (a_readChunks.empty() || l_limit >= a_size)
       return fail("read past the end of the archive", a_pos);
     return fail("read past the end of a chunk", a_pos);
   }
-  if (p_count)
-    std::memcpy(p_bytes, a_data + a_pos, p_count);
+  if (p_count) std::memcpy(p_bytes, a_data + a_pos, p_count);
   a_pos += p_count;
   return true;
 }
 
 bool ON_BinaryArchive::get32(std::uint32_t& p_value) { return get(&p_value, 4); }
 
-bool ON_BinaryArchive::getDoubles(double* p_values, std::size_t p_count)
-{
+bool ON_BinaryArchive::getDoubles(double* p_values, std::size_t p_count) {
   return get(p_values, p_count * sizeof(double));
 }
 
-bool ON_BinaryArchive::putDoubles(const double* p_values, std::size_t p_count)
-{
+bool ON_BinaryArchive::putDoubles(const double* p_values, std::size_t p_count) {
   return put(p_values, p_count * sizeof(double));
 }
 
-namespace
-{
+namespace {
 // A write call, with topLevelWritten once it ends outside any chunk.
 template <class F>
-bool written(bool p_ok, int p_depth, F p_notify)
-{
-  if (p_ok && p_depth == 0)
-    p_notify();
+bool written(bool p_ok, int p_depth, F p_notify) {
+  if (p_ok && p_depth == 0) p_notify();
   return p_ok;
 }
-} // namespace
+}  // namespace
 
-#define PF_WRITE(expr)                                                                            \
-  do                                                                                              \
-  {                                                                                               \
-    if (!enter())                                                                                 \
-      return false;                                                                               \
-    const std::size_t l_start = a_out.size();                                                     \
-    const bool l_ok = (expr);                                                                     \
-    if (!l_ok && a_out.size() > l_start)                                                          \
-      a_out.resize(l_start);                                                                      \
-    return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });                            \
+#define PF_WRITE(expr)                                                 \
+  do {                                                                 \
+    if (!enter()) return false;                                        \
+    const std::size_t l_start = a_out.size();                          \
+    const bool l_ok = (expr);                                          \
+    if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);        \
+    return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); }); \
   } while (false)
 
-#define PF_READ(expr)                                                                             \
-  do                                                                                              \
-  {                                                                                               \
-    if (!enter())                                                                                 \
-      return false;                                                                               \
-    Rewind l_rewind(a_pos);                                                                       \
-    return l_rewind(expr);                                                                        \
+#define PF_READ(expr)           \
+  do {                          \
+    if (!enter()) return false; \
+    Rewind l_rewind(a_pos);     \
+    return l_rewind(expr);      \
   } while (false)
 
 // ---------------------------------------------------------------------------------------------
 // Scalars
 
-bool ON_BinaryArchive::WriteBool(bool p_value)
-{
+bool ON_BinaryArchive::WriteBool(bool p_value) {
   const unsigned char l_b = p_value ? 1 : 0;
   PF_WRITE(put(&l_b, 1));
 }
 
-bool ON_BinaryArchive::ReadBool(bool* p_value)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadBool(bool* p_value) {
+  if (!enter()) return false;
   unsigned char l_b = 0;
-  if (!p_value || !get(&l_b, 1))
-    return false;
-  if (l_b > 1)
-  {
+  if (!p_value || !get(&l_b, 1)) return false;
+  if (l_b > 1) {
     a_pos -= 1;
     return fail("invalid bool value " + std::to_string(l_b), a_pos);
   }
@@ -274,13 +232,11 @@ bool ON_BinaryArchive::WriteChar(unsigned char p_value) { PF_WRITE(put(&p_value,
 bool ON_BinaryArchive::ReadChar(char* p_value) { PF_READ(p_value && get(p_value, 1)); }
 bool ON_BinaryArchive::ReadChar(unsigned char* p_value) { PF_READ(p_value && get(p_value, 1)); }
 
-bool ON_BinaryArchive::WriteByte(std::size_t p_count, const void* p_bytes)
-{
+bool ON_BinaryArchive::WriteByte(std::size_t p_count, const void* p_bytes) {
   PF_WRITE((p_bytes || p_count == 0) && put(p_bytes, p_count));
 }
 
-bool ON_BinaryArchive::ReadByte(std::size_t p_count, void* p_bytes)
-{
+bool ON_BinaryArchive::ReadByte(std::size_t p_count, void* p_bytes) {
   PF_READ((p_bytes || p_count == 0) && get(p_bytes, p_count));
 }
 
@@ -291,56 +247,47 @@ bool ON_BinaryArchive::ReadShort(unsigned short* p_value) { PF_READ(p_value && g
 
 bool ON_BinaryArchive::WriteInt(int p_value) { PF_WRITE(put(&p_value, 4)); }
 bool ON_BinaryArchive::WriteInt(unsigned int p_value) { PF_WRITE(put(&p_value, 4)); }
-bool ON_BinaryArchive::WriteInt(std::size_t p_count, const int* p_values)
-{
+bool ON_BinaryArchive::WriteInt(std::size_t p_count, const int* p_values) {
   PF_WRITE((p_values || p_count == 0) && put(p_values, p_count * 4));
 }
 bool ON_BinaryArchive::ReadInt(int* p_value) { PF_READ(p_value && get(p_value, 4)); }
 bool ON_BinaryArchive::ReadInt(unsigned int* p_value) { PF_READ(p_value && get(p_value, 4)); }
-bool ON_BinaryArchive::ReadInt(std::size_t p_count, int* p_values)
-{
-  PF_READ((p_values || p_count == 0) && p_count <= BytesLeftInChunk() / 4 && get(p_values, p_count * 4));
+bool ON_BinaryArchive::ReadInt(std::size_t p_count, int* p_values) {
+  PF_READ((p_values || p_count == 0) && p_count <= BytesLeftInChunk() / 4 &&
+          get(p_values, p_count * 4));
 }
 
 bool ON_BinaryArchive::WriteInt64(std::int64_t p_value) { PF_WRITE(put(&p_value, 8)); }
 bool ON_BinaryArchive::ReadInt64(std::int64_t* p_value) { PF_READ(p_value && get(p_value, 8)); }
 
-bool ON_BinaryArchive::WriteSize(std::size_t p_value)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteSize(std::size_t p_value) {
+  if (!enter()) return false;
   if (p_value > std::numeric_limits<std::uint32_t>::max())
     return fail("size " + std::to_string(p_value) + " does not fit in 4 bytes", CurrentPosition());
   const std::uint32_t l_v = static_cast<std::uint32_t>(p_value);
   return written(put(&l_v, 4), ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadSize(std::size_t* p_value)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadSize(std::size_t* p_value) {
+  if (!enter()) return false;
   std::uint32_t l_v = 0;
-  if (!p_value || !get32(l_v))
-    return false;
+  if (!p_value || !get32(l_v)) return false;
   *p_value = l_v;
   return true;
 }
 
 bool ON_BinaryArchive::WriteDouble(double p_value) { PF_WRITE(putDoubles(&p_value, 1)); }
-bool ON_BinaryArchive::WriteDouble(std::size_t p_count, const double* p_values)
-{
+bool ON_BinaryArchive::WriteDouble(std::size_t p_count, const double* p_values) {
   PF_WRITE((p_values || p_count == 0) && putDoubles(p_values, p_count));
 }
 bool ON_BinaryArchive::ReadDouble(double* p_value) { PF_READ(p_value && getDoubles(p_value, 1)); }
-bool ON_BinaryArchive::ReadDouble(std::size_t p_count, double* p_values)
-{
-  PF_READ((p_values || p_count == 0) && p_count <= BytesLeftInChunk() / 8 && getDoubles(p_values, p_count));
+bool ON_BinaryArchive::ReadDouble(std::size_t p_count, double* p_values) {
+  PF_READ((p_values || p_count == 0) && p_count <= BytesLeftInChunk() / 8 &&
+          getDoubles(p_values, p_count));
 }
 
-bool ON_BinaryArchive::WriteUuid(const ON_UUID& p_uuid)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteUuid(const ON_UUID& p_uuid) {
+  if (!enter()) return false;
   unsigned char l_b[16];
   std::memcpy(l_b, &p_uuid.Data1, 4);
   std::memcpy(l_b + 4, &p_uuid.Data2, 2);
@@ -349,13 +296,10 @@ bool ON_BinaryArchive::WriteUuid(const ON_UUID& p_uuid)
   return written(put(l_b, 16), ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid) {
+  if (!enter()) return false;
   unsigned char l_b[16];
-  if (!get(l_b, 16))
-    return false;
+  if (!get(l_b, 16)) return false;
   std::memcpy(&p_uuid.Data1, l_b, 4);
   std::memcpy(&p_uuid.Data2, l_b + 4, 2);
   std::memcpy(&p_uuid.Data3, l_b + 6, 2);
@@ -366,10 +310,8 @@ bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid)
 // ---------------------------------------------------------------------------------------------
 // Strings
 
-bool ON_BinaryArchive::WriteString(const ON_wString& p_text)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteString(const ON_wString& p_text) {
+  if (!enter()) return false;
   std::u16string l_units;
   if (!pf::wideToUtf16(p_text.Std(), l_units))
     return fail("string holds a value that is no code point", CurrentPosition());
@@ -378,31 +320,24 @@ bool ON_BinaryArchive::WriteString(const ON_wString& p_text)
   const std::uint32_t l_n = static_cast<std::uint32_t>(l_units.size());
   const std::size_t l_start = a_out.size();
   const bool l_ok = put(&l_n, 4) && put(l_units.data(), l_units.size() * 2);
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadString(ON_wString& p_text)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadString(ON_wString& p_text) {
+  if (!enter()) return false;
   Rewind l_rewind(a_pos);
   const std::uint64_t l_at = a_pos;
   std::uint32_t l_n = 0;
-  if (!l_rewind(get32(l_n)))
-    return false;
-  if (std::uint64_t(l_n) * 2 > BytesLeftInChunk())
-  {
+  if (!l_rewind(get32(l_n))) return false;
+  if (std::uint64_t(l_n) * 2 > BytesLeftInChunk()) {
     a_pos = l_at;
     return fail("string of " + std::to_string(l_n) + " units longer than what is left", l_at);
   }
   std::u16string l_units(l_n, u'\0');
-  if (!l_rewind(get(&l_units[0], std::size_t(l_n) * 2)))
-    return false;
+  if (!l_rewind(get(&l_units[0], std::size_t(l_n) * 2))) return false;
   std::wstring l_text;
-  if (!pf::utf16ToWide(l_units, l_text))
-  {
+  if (!pf::utf16ToWide(l_units, l_text)) {
     a_pos = l_at;
     return fail("invalid UTF-16 string", l_at);
   }
@@ -410,41 +345,32 @@ bool ON_BinaryArchive::ReadString(ON_wString& p_text)
   return true;
 }
 
-bool ON_BinaryArchive::WriteString(const ON_String& p_text)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteString(const ON_String& p_text) {
+  if (!enter()) return false;
   const std::string& l_s = p_text.Std();
   if (l_s.size() >= std::numeric_limits<std::uint32_t>::max())
     return fail("string too long", CurrentPosition());
   const std::uint32_t l_n = l_s.empty() ? 0u : static_cast<std::uint32_t>(l_s.size() + 1);
   const std::size_t l_start = a_out.size();
   const bool l_ok = put(&l_n, 4) && put(l_s.c_str(), l_n);
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadString(ON_String& p_text)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadString(ON_String& p_text) {
+  if (!enter()) return false;
   Rewind l_rewind(a_pos);
   const std::uint64_t l_at = a_pos;
   std::uint32_t l_n = 0;
-  if (!l_rewind(get32(l_n)))
-    return false;
-  if (l_n > BytesLeftInChunk())
-  {
+  if (!l_rewind(get32(l_n))) return false;
+  if (l_n > BytesLeftInChunk()) {
     a_pos = l_at;
     return fail("string of " + std::to_string(l_n) + " bytes longer than what is left", l_at);
   }
   std::string l_bytes(l_n, '\0');
-  if (!l_rewind(get(&l_bytes[0], l_n)))
-    return false;
+  if (!l_rewind(get(&l_bytes[0], l_n))) return false;
   const std::size_t l_zero = l_bytes.find('\0');
-  if (l_zero != std::string::npos)
-    l_bytes.resize(l_zero);
+  if (l_zero != std::string::npos) l_bytes.resize(l_zero);
   p_text = std::move(l_bytes);
   return true;
 }
@@ -453,171 +379,131 @@ bool ON_BinaryArchive::ReadString(ON_String& p_text)
 // Arrays
 
 template <class T>
-bool ON_BinaryArchive::readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p_elementSize)
-{
+bool ON_BinaryArchive::readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p_elementSize) {
   Rewind l_rewind(a_pos);
   const std::uint64_t l_at = a_pos;
   std::uint32_t l_n = 0;
-  if (!l_rewind(get32(l_n)))
-    return false;
-  if (std::uint64_t(l_n) * p_elementSize > BytesLeftInChunk())
-  {
+  if (!l_rewind(get32(l_n))) return false;
+  if (std::uint64_t(l_n) * p_elementSize > BytesLeftInChunk()) {
     a_pos = l_at;
     return fail("array of " + std::to_string(l_n) + " elements longer than what is left", l_at);
   }
   ON_SimpleArray<T> l_items;
   l_items.SetCount(static_cast<int>(l_n));
-  for (T& l_item : l_items)
-  {
+  for (T& l_item : l_items) {
     bool l_ok = false;
     if constexpr (std::is_same<T, int>::value)
       l_ok = get(&l_item, 4);
     else if constexpr (std::is_same<T, double>::value)
       l_ok = getDoubles(&l_item, 1);
-    else if constexpr (std::is_same<T, ON_UUID>::value)
-    {
+    else if constexpr (std::is_same<T, ON_UUID>::value) {
       unsigned char l_b[16];
       l_ok = get(l_b, 16);
       std::memcpy(&l_item.Data1, l_b, 4);
       std::memcpy(&l_item.Data2, l_b + 4, 2);
       std::memcpy(&l_item.Data3, l_b + 6, 2);
       std::memcpy(l_item.Data4, l_b + 8, 8);
-    }
-    else
-    {
+    } else {
       double l_d[3];
       l_ok = getDoubles(l_d, 3);
       l_item = T(l_d[0], l_d[1], l_d[2]);
     }
-    if (!l_rewind(l_ok))
-      return false;
+    if (!l_rewind(l_ok)) return false;
   }
   p_array = std::move(l_items);
   return true;
 }
 
-bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<int>& p_array)
-{
+bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<int>& p_array) {
   const std::uint32_t l_n = p_array.UnsignedCount();
-  PF_WRITE(put(&l_n, 4) &&
-           put(p_array.Array(), std::size_t(p_array.Count()) * 4));
+  PF_WRITE(put(&l_n, 4) && put(p_array.Array(), std::size_t(p_array.Count()) * 4));
 }
-bool ON_BinaryArchive::ReadArray(ON_SimpleArray<int>& p_array)
-{
+bool ON_BinaryArchive::ReadArray(ON_SimpleArray<int>& p_array) {
   return enter() && readSimpleArray(p_array, 4);
 }
-bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<double>& p_array)
-{
+bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<double>& p_array) {
   const std::uint32_t l_n = p_array.UnsignedCount();
-  PF_WRITE(put(&l_n, 4) &&
-           putDoubles(p_array.Array(), std::size_t(p_array.Count())));
+  PF_WRITE(put(&l_n, 4) && putDoubles(p_array.Array(), std::size_t(p_array.Count())));
 }
-bool ON_BinaryArchive::ReadArray(ON_SimpleArray<double>& p_array)
-{
+bool ON_BinaryArchive::ReadArray(ON_SimpleArray<double>& p_array) {
   return enter() && readSimpleArray(p_array, 8);
 }
-bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_UUID>& p_array)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_UUID>& p_array) {
+  if (!enter()) return false;
   const std::size_t l_start = a_out.size();
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
-  for (const ON_UUID& l_u : p_array)
-  {
-    if (!l_ok)
-      break;
+  for (const ON_UUID& l_u : p_array) {
+    if (!l_ok) break;
     l_ok = put(&l_u.Data1, 4) && put(&l_u.Data2, 2) && put(&l_u.Data3, 2) && put(l_u.Data4, 8);
   }
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
-bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_UUID>& p_array)
-{
+bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_UUID>& p_array) {
   return enter() && readSimpleArray(p_array, 16);
 }
-bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_3dPoint>& p_array)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_3dPoint>& p_array) {
+  if (!enter()) return false;
   const std::size_t l_start = a_out.size();
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
-  for (const ON_3dPoint& l_p : p_array)
-  {
-    if (!l_ok)
-      break;
+  for (const ON_3dPoint& l_p : p_array) {
+    if (!l_ok) break;
     const double l_d[3] = {l_p.x, l_p.y, l_p.z};
     l_ok = putDoubles(l_d, 3);
   }
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
-bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_3dPoint>& p_array)
-{
+bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_3dPoint>& p_array) {
   return enter() && readSimpleArray(p_array, 24);
 }
 
-bool ON_BinaryArchive::WriteArray(const ON_ClassArray<ON_wString>& p_array)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteArray(const ON_ClassArray<ON_wString>& p_array) {
+  if (!enter()) return false;
   const std::size_t l_start = a_out.size();
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
   std::u16string l_units;
-  for (const ON_wString& l_s : p_array)
-  {
-    if (!l_ok)
-      break;
-    if (!pf::wideToUtf16(l_s.Std(), l_units))
-    {
+  for (const ON_wString& l_s : p_array) {
+    if (!l_ok) break;
+    if (!pf::wideToUtf16(l_s.Std(), l_units)) {
       l_ok = fail("string holds a value that is no code point", CurrentPosition());
       break;
     }
     const std::uint32_t l_len = static_cast<std::uint32_t>(l_units.size());
     l_ok = put(&l_len, 4) && put(l_units.data(), l_units.size() * 2);
   }
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadArray(ON_ClassArray<ON_wString>& p_array)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadArray(ON_ClassArray<ON_wString>& p_array) {
+  if (!enter()) return false;
   Rewind l_rewind(a_pos);
   const std::uint64_t l_at = a_pos;
   std::uint32_t l_n = 0;
-  if (!l_rewind(get32(l_n)))
-    return false;
-  if (std::uint64_t(l_n) * 4 > BytesLeftInChunk())
-  {
+  if (!l_rewind(get32(l_n))) return false;
+  if (std::uint64_t(l_n) * 4 > BytesLeftInChunk()) {
     a_pos = l_at;
     return fail("array of " + std::to_string(l_n) + " strings longer than what is left", l_at);
   }
   ON_ClassArray<ON_wString> l_items;
   l_items.Reserve(static_cast<int>(l_n));
-  for (std::uint32_t l_i = 0; l_i < l_n; ++l_i)
-  {
+  for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
     const std::uint64_t l_stringAt = a_pos;
     std::uint32_t l_len = 0;
-    if (!l_rewind(get32(l_len)))
-      return false;
-    if (std::uint64_t(l_len) * 2 > BytesLeftInChunk())
-    {
+    if (!l_rewind(get32(l_len))) return false;
+    if (std::uint64_t(l_len) * 2 > BytesLeftInChunk()) {
       a_pos = l_at;
-      return fail("string of " + std::to_string(l_len) + " units longer than what is left", l_stringAt);
+      return fail("string of " + std::to_string(l_len) + " units longer than what is left",
+                  l_stringAt);
     }
     std::u16string l_units(l_len, u'\0');
     std::wstring l_text;
-    if (!l_rewind(get(&l_units[0], std::size_t(l_len) * 2)))
-      return false;
-    if (!pf::utf16ToWide(l_units, l_text))
-    {
+    if (!l_rewind(get(&l_units[0], std::size_t(l_len) * 2))) return false;
+    if (!pf::utf16ToWide(l_units, l_text)) {
       a_pos = l_at;
       return fail("invalid UTF-16 string", l_stringAt);
     }
@@ -630,145 +516,122 @@ bool ON_BinaryArchive::ReadArray(ON_ClassArray<ON_wString>& p_array)
 // ---------------------------------------------------------------------------------------------
 // Geometry values
 
-namespace
-{
-void toDoubles(const ON_Plane& p_plane, double* p_d)
-{
-  const double l_d[16] = {p_plane.origin.x, p_plane.origin.y, p_plane.origin.z,
-                          p_plane.xaxis.x,  p_plane.xaxis.y,  p_plane.xaxis.z,
-                          p_plane.yaxis.x,  p_plane.yaxis.y,  p_plane.yaxis.z,
-                          p_plane.zaxis.x,  p_plane.zaxis.y,  p_plane.zaxis.z,
-                          p_plane.plane_equation.x, p_plane.plane_equation.y,
-                          p_plane.plane_equation.z, p_plane.plane_equation.d};
+namespace {
+void toDoubles(const ON_Plane& p_plane, double* p_d) {
+  const double l_d[16] = {
+      p_plane.origin.x,         p_plane.origin.y,         p_plane.origin.z,
+      p_plane.xaxis.x,          p_plane.xaxis.y,          p_plane.xaxis.z,
+      p_plane.yaxis.x,          p_plane.yaxis.y,          p_plane.yaxis.z,
+      p_plane.zaxis.x,          p_plane.zaxis.y,          p_plane.zaxis.z,
+      p_plane.plane_equation.x, p_plane.plane_equation.y, p_plane.plane_equation.z,
+      p_plane.plane_equation.d};
   std::memcpy(p_d, l_d, sizeof l_d);
 }
 
-void fromDoubles(const double* p_d, ON_Plane& p_plane)
-{
+void fromDoubles(const double* p_d, ON_Plane& p_plane) {
   p_plane.origin = ON_3dPoint(p_d[0], p_d[1], p_d[2]);
   p_plane.xaxis = ON_3dVector(p_d[3], p_d[4], p_d[5]);
   p_plane.yaxis = ON_3dVector(p_d[6], p_d[7], p_d[8]);
   p_plane.zaxis = ON_3dVector(p_d[9], p_d[10], p_d[11]);
   p_plane.plane_equation = ON_PlaneEquation(p_d[12], p_d[13], p_d[14], p_d[15]);
 }
-} // namespace
+}  // namespace
 
-bool ON_BinaryArchive::WritePoint(const ON_2dPoint& p_point)
-{
+bool ON_BinaryArchive::WritePoint(const ON_2dPoint& p_point) {
   const double l_d[2] = {p_point.x, p_point.y};
   PF_WRITE(putDoubles(l_d, 2));
 }
-bool ON_BinaryArchive::ReadPoint(ON_2dPoint& p_point)
-{
+bool ON_BinaryArchive::ReadPoint(ON_2dPoint& p_point) {
   double l_d[2];
-  if (!enter() || !getDoubles(l_d, 2))
-    return false;
+  if (!enter() || !getDoubles(l_d, 2)) return false;
   p_point = ON_2dPoint(l_d[0], l_d[1]);
   return true;
 }
-bool ON_BinaryArchive::WritePoint(const ON_3dPoint& p_point)
-{
+bool ON_BinaryArchive::WritePoint(const ON_3dPoint& p_point) {
   const double l_d[3] = {p_point.x, p_point.y, p_point.z};
   PF_WRITE(putDoubles(l_d, 3));
 }
-bool ON_BinaryArchive::ReadPoint(ON_3dPoint& p_point)
-{
+bool ON_BinaryArchive::ReadPoint(ON_3dPoint& p_point) {
   double l_d[3];
-  if (!enter() || !getDoubles(l_d, 3))
-    return false;
+  if (!enter() || !getDoubles(l_d, 3)) return false;
   p_point = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
   return true;
 }
-bool ON_BinaryArchive::WriteVector(const ON_2dVector& p_vector)
-{
+bool ON_BinaryArchive::WriteVector(const ON_2dVector& p_vector) {
   const double l_d[2] = {p_vector.x, p_vector.y};
   PF_WRITE(putDoubles(l_d, 2));
 }
-bool ON_BinaryArchive::ReadVector(ON_2dVector& p_vector)
-{
+bool ON_BinaryArchive::ReadVector(ON_2dVector& p_vector) {
   double l_d[2];
-  if (!enter() || !getDoubles(l_d, 2))
-    return false;
+  if (!enter() || !getDoubles(l_d, 2)) return false;
   p_vector = ON_2dVector(l_d[0], l_d[1]);
   return true;
 }
-bool ON_BinaryArchive::WriteVector(const ON_3dVector& p_vector)
-{
+bool ON_BinaryArchive::WriteVector(const ON_3dVector& p_vector) {
   const double l_d[3] = {p_vector.x, p_vector.y, p_vector.z};
   PF_WRITE(putDoubles(l_d, 3));
 }
-bool ON_BinaryArchive::ReadVector(ON_3dVector& p_vector)
-{
+bool ON_BinaryArchive::ReadVector(ON_3dVector& p_vector) {
   double l_d[3];
-  if (!enter() || !getDoubles(l_d, 3))
-    return false;
+  if (!enter() || !getDoubles(l_d, 3)) return false;
   p_vector = ON_3dVector(l_d[0], l_d[1], l_d[2]);
   return true;
 }
-bool ON_BinaryArchive::WriteInterval(const ON_Interval& p_interval) { PF_WRITE(putDoubles(p_interval.m_t, 2)); }
-bool ON_BinaryArchive::ReadInterval(ON_Interval& p_interval)
-{
+bool ON_BinaryArchive::WriteInterval(const ON_Interval& p_interval) {
+  PF_WRITE(putDoubles(p_interval.m_t, 2));
+}
+bool ON_BinaryArchive::ReadInterval(ON_Interval& p_interval) {
   double l_d[2];
-  if (!enter() || !getDoubles(l_d, 2))
-    return false;
+  if (!enter() || !getDoubles(l_d, 2)) return false;
   p_interval.Set(l_d[0], l_d[1]);
   return true;
 }
-bool ON_BinaryArchive::WriteLine(const ON_Line& p_line)
-{
-  const double l_d[6] = {p_line.from.x, p_line.from.y, p_line.from.z, p_line.to.x, p_line.to.y, p_line.to.z};
+bool ON_BinaryArchive::WriteLine(const ON_Line& p_line) {
+  const double l_d[6] = {p_line.from.x, p_line.from.y, p_line.from.z,
+                         p_line.to.x,   p_line.to.y,   p_line.to.z};
   PF_WRITE(putDoubles(l_d, 6));
 }
-bool ON_BinaryArchive::ReadLine(ON_Line& p_line)
-{
+bool ON_BinaryArchive::ReadLine(ON_Line& p_line) {
   double l_d[6];
-  if (!enter() || !getDoubles(l_d, 6))
-    return false;
+  if (!enter() || !getDoubles(l_d, 6)) return false;
   p_line.from = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
   p_line.to = ON_3dPoint(l_d[3], l_d[4], l_d[5]);
   return true;
 }
-bool ON_BinaryArchive::WritePlane(const ON_Plane& p_plane)
-{
+bool ON_BinaryArchive::WritePlane(const ON_Plane& p_plane) {
   double l_d[16];
   toDoubles(p_plane, l_d);
   PF_WRITE(putDoubles(l_d, 16));
 }
-bool ON_BinaryArchive::ReadPlane(ON_Plane& p_plane)
-{
+bool ON_BinaryArchive::ReadPlane(ON_Plane& p_plane) {
   double l_d[16];
-  if (!enter() || !getDoubles(l_d, 16))
-    return false;
+  if (!enter() || !getDoubles(l_d, 16)) return false;
   fromDoubles(l_d, p_plane);
   return true;
 }
-bool ON_BinaryArchive::WriteXform(const ON_Xform& p_xform) { PF_WRITE(putDoubles(&p_xform.m_xform[0][0], 16)); }
-bool ON_BinaryArchive::ReadXform(ON_Xform& p_xform)
-{
+bool ON_BinaryArchive::WriteXform(const ON_Xform& p_xform) {
+  PF_WRITE(putDoubles(&p_xform.m_xform[0][0], 16));
+}
+bool ON_BinaryArchive::ReadXform(ON_Xform& p_xform) {
   double l_d[16];
-  if (!enter() || !getDoubles(l_d, 16))
-    return false;
+  if (!enter() || !getDoubles(l_d, 16)) return false;
   std::memcpy(&p_xform.m_xform[0][0], l_d, sizeof l_d);
   return true;
 }
-bool ON_BinaryArchive::WriteCircle(const ON_Circle& p_circle)
-{
+bool ON_BinaryArchive::WriteCircle(const ON_Circle& p_circle) {
   double l_d[17];
   toDoubles(p_circle.plane, l_d);
   l_d[16] = p_circle.radius;
   PF_WRITE(putDoubles(l_d, 17));
 }
-bool ON_BinaryArchive::ReadCircle(ON_Circle& p_circle)
-{
+bool ON_BinaryArchive::ReadCircle(ON_Circle& p_circle) {
   double l_d[17];
-  if (!enter() || !getDoubles(l_d, 17))
-    return false;
+  if (!enter() || !getDoubles(l_d, 17)) return false;
   fromDoubles(l_d, p_circle.plane);
   p_circle.radius = l_d[16];
   return true;
 }
-bool ON_BinaryArchive::WriteArc(const ON_Arc& p_arc)
-{
+bool ON_BinaryArchive::WriteArc(const ON_Arc& p_arc) {
   double l_d[19];
   toDoubles(p_arc.plane, l_d);
   l_d[16] = p_arc.radius;
@@ -776,35 +639,29 @@ bool ON_BinaryArchive::WriteArc(const ON_Arc& p_arc)
   l_d[18] = p_arc.m_angle.m_t[1];
   PF_WRITE(putDoubles(l_d, 19));
 }
-bool ON_BinaryArchive::ReadArc(ON_Arc& p_arc)
-{
+bool ON_BinaryArchive::ReadArc(ON_Arc& p_arc) {
   double l_d[19];
-  if (!enter() || !getDoubles(l_d, 19))
-    return false;
+  if (!enter() || !getDoubles(l_d, 19)) return false;
   fromDoubles(l_d, p_arc.plane);
   p_arc.radius = l_d[16];
   p_arc.m_angle.Set(l_d[17], l_d[18]);
   return true;
 }
-bool ON_BinaryArchive::WriteBoundingBox(const ON_BoundingBox& p_box)
-{
-  const double l_d[6] = {p_box.m_min.x, p_box.m_min.y, p_box.m_min.z, p_box.m_max.x, p_box.m_max.y, p_box.m_max.z};
+bool ON_BinaryArchive::WriteBoundingBox(const ON_BoundingBox& p_box) {
+  const double l_d[6] = {p_box.m_min.x, p_box.m_min.y, p_box.m_min.z,
+                         p_box.m_max.x, p_box.m_max.y, p_box.m_max.z};
   PF_WRITE(putDoubles(l_d, 6));
 }
-bool ON_BinaryArchive::ReadBoundingBox(ON_BoundingBox& p_box)
-{
+bool ON_BinaryArchive::ReadBoundingBox(ON_BoundingBox& p_box) {
   double l_d[6];
-  if (!enter() || !getDoubles(l_d, 6))
-    return false;
+  if (!enter() || !getDoubles(l_d, 6)) return false;
   p_box.m_min = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
   p_box.m_max = ON_3dPoint(l_d[3], l_d[4], l_d[5]);
   return true;
 }
 
-bool ON_BinaryArchive::WriteUnitSystem(const ON_UnitSystem& p_units)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::WriteUnitSystem(const ON_UnitSystem& p_units) {
+  if (!enter()) return false;
   const std::size_t l_start = a_out.size();
   const std::uint32_t l_unit = static_cast<std::uint32_t>(p_units.m_unit_system);
   std::u16string l_units;
@@ -813,38 +670,30 @@ bool ON_BinaryArchive::WriteUnitSystem(const ON_UnitSystem& p_units)
   const std::uint32_t l_n = static_cast<std::uint32_t>(l_units.size());
   l_ok = l_ok && put(&l_unit, 4) && putDoubles(&p_units.m_custom_unit_scale, 1) && put(&l_n, 4) &&
          put(l_units.data(), l_units.size() * 2);
-  if (!l_ok && a_out.size() > l_start)
-    a_out.resize(l_start);
+  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
   return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
 }
 
-bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units) {
+  if (!enter()) return false;
   Rewind l_rewind(a_pos);
   const std::uint64_t l_at = a_pos;
   std::uint32_t l_unit = 0;
   double l_scale = 0.0;
   std::uint32_t l_n = 0;
-  if (!l_rewind(get32(l_unit) && getDoubles(&l_scale, 1) && get32(l_n)))
-    return false;
-  if (!ON::IsUnitSystem(static_cast<int>(l_unit)))
-  {
+  if (!l_rewind(get32(l_unit) && getDoubles(&l_scale, 1) && get32(l_n))) return false;
+  if (!ON::IsUnitSystem(static_cast<int>(l_unit))) {
     a_pos = l_at;
     return fail("invalid unit system " + std::to_string(l_unit), l_at);
   }
-  if (std::uint64_t(l_n) * 2 > BytesLeftInChunk())
-  {
+  if (std::uint64_t(l_n) * 2 > BytesLeftInChunk()) {
     a_pos = l_at;
     return fail("unit name longer than what is left", l_at);
   }
   std::u16string l_units(l_n, u'\0');
   std::wstring l_name;
-  if (!l_rewind(get(&l_units[0], std::size_t(l_n) * 2)))
-    return false;
-  if (!pf::utf16ToWide(l_units, l_name))
-  {
+  if (!l_rewind(get(&l_units[0], std::size_t(l_n) * 2))) return false;
+  if (!pf::utf16ToWide(l_units, l_name)) {
     a_pos = l_at;
     return fail("invalid UTF-16 string", l_at);
   }
@@ -857,16 +706,14 @@ bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units)
 // ---------------------------------------------------------------------------------------------
 // Chunks
 
-bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_version, int p_minor_version)
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_version,
+                                          int p_minor_version) {
+  if (!enter()) return false;
   const std::size_t l_start = a_out.size();
   const std::uint32_t l_type = p_typecode;
   const std::uint64_t l_length = 0;
   const std::int32_t l_version[2] = {p_major_version, p_minor_version};
-  if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8)))
-  {
+  if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
     a_out.resize(l_start);
     return false;
   }
@@ -874,38 +721,30 @@ bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_v
   return true;
 }
 
-bool ON_BinaryArchive::EndWrite3dmChunk()
-{
-  if (!enter())
-    return false;
+bool ON_BinaryArchive::EndWrite3dmChunk() {
+  if (!enter()) return false;
   if (!WriteMode())
     return fail("chunk end written to an archive that is not being written", CurrentPosition());
-  if (a_writeChunks.empty())
-    return fail("chunk end written with no chunk open", CurrentPosition());
+  if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
   const WriteChunk l_chunk = a_writeChunks.back();
   const std::size_t l_majorAt = l_chunk.lengthAt + 8;
   const std::uint32_t l_crc = crcOf(a_out.data() + l_majorAt, a_out.size() - l_majorAt);
-  if (!put(&l_crc, 4))
-    return false;
+  if (!put(&l_crc, 4)) return false;
   const std::uint64_t l_length = a_out.size() - l_majorAt;
   std::memcpy(a_out.data() + l_chunk.lengthAt, &l_length, 8);
   a_writeChunks.pop_back();
-  if (a_writeChunks.empty())
-    topLevelWritten();
+  if (a_writeChunks.empty()) topLevelWritten();
   return true;
 }
 
-bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
-                                       int* p_major, int* p_minor)
-{
+bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
+                                       unsigned int* p_typecode, int* p_major, int* p_minor) {
   if (!ReadMode())
     return fail("chunk read from an archive that is not being read", CurrentPosition());
   const std::uint64_t l_start = a_pos;
   const std::uint64_t l_limit = readLimit();
-  if (l_limit - a_pos < g_headerSize + 8)
-  {
-    if (p_check)
-      return false;
+  if (l_limit - a_pos < g_headerSize + 8) {
+    if (p_check) return false;
     return fail(a_readChunks.empty() ? "chunk header past the end of the archive"
                                      : "chunk header past the end of its parent chunk",
                 l_start);
@@ -914,13 +753,12 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected, un
   std::uint64_t l_length = 0;
   std::memcpy(&l_type, a_data + a_pos, 4);
   std::memcpy(&l_length, a_data + a_pos + 4, 8);
-  if (p_check && l_type != p_expected)
-    return false;
+  if (p_check && l_type != p_expected) return false;
   if (l_length < g_minLength)
-    return fail("chunk " + hex(l_type) + " has an impossible length " + std::to_string(l_length), l_start);
+    return fail("chunk " + hex(l_type) + " has an impossible length " + std::to_string(l_length),
+                l_start);
   const std::uint64_t l_room = l_limit - a_pos - g_headerSize;
-  if (l_length > l_room)
-  {
+  if (l_length > l_room) {
     if (a_readChunks.empty())
       return fail("chunk " + hex(l_type) + " longer than the archive (truncated)", l_start);
     return fail("chunk " + hex(l_type) + " larger than its parent chunk", l_start);
@@ -928,36 +766,30 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected, un
   std::int32_t l_version[2];
   std::memcpy(l_version, a_data + a_pos + g_headerSize, 8);
   a_pos += g_headerSize + 8;
-  a_readChunks.push_back({l_type, l_start, l_start + g_headerSize, l_start + g_headerSize + l_length - 4});
-  if (p_typecode)
-    *p_typecode = l_type;
-  if (p_major)
-    *p_major = l_version[0];
-  if (p_minor)
-    *p_minor = l_version[1];
+  a_readChunks.push_back(
+      {l_type, l_start, l_start + g_headerSize, l_start + g_headerSize + l_length - 4});
+  if (p_typecode) *p_typecode = l_type;
+  if (p_major) *p_major = l_version[0];
+  if (p_minor) *p_minor = l_version[1];
   return true;
 }
 
-bool ON_BinaryArchive::BeginRead3dmChunk(unsigned int* p_typecode, int* p_major_version, int* p_minor_version)
-{
+bool ON_BinaryArchive::BeginRead3dmChunk(unsigned int* p_typecode, int* p_major_version,
+                                         int* p_minor_version) {
   return enter() && readChunkHeader(false, 0, p_typecode, p_major_version, p_minor_version);
 }
 
 bool ON_BinaryArchive::BeginRead3dmChunk(unsigned int p_expected_typecode, int* p_major_version,
-                                         int* p_minor_version)
-{
-  return enter() && readChunkHeader(true, p_expected_typecode, nullptr, p_major_version, p_minor_version);
+                                         int* p_minor_version) {
+  return enter() &&
+         readChunkHeader(true, p_expected_typecode, nullptr, p_major_version, p_minor_version);
 }
 
-bool ON_BinaryArchive::EndRead3dmChunk() noexcept
-{
-  try
-  {
-    if (!enter())
-    {
+bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
+  try {
+    if (!enter()) {
       // The chunk is still closed, so that the caller's unwinding stays consistent.
-      if (ReadMode() && !a_readChunks.empty())
-      {
+      if (ReadMode() && !a_readChunks.empty()) {
         a_pos = a_readChunks.back().payloadEnd + 4;
         a_readChunks.pop_back();
       }
@@ -965,171 +797,137 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept
     }
     if (!ReadMode())
       return fail("chunk end read from an archive that is not being read", CurrentPosition());
-    if (a_readChunks.empty())
-      return fail("chunk end read with no chunk open", a_pos);
+    if (a_readChunks.empty()) return fail("chunk end read with no chunk open", a_pos);
     const ReadChunk l_chunk = a_readChunks.back();
     a_readChunks.pop_back();
     std::uint32_t l_stored = 0;
     std::memcpy(&l_stored, a_data + l_chunk.payloadEnd, 4);
     a_pos = l_chunk.payloadEnd + 4;
-    const std::uint32_t l_crc =
-      crcOf(a_data + l_chunk.majorAt, static_cast<std::size_t>(l_chunk.payloadEnd - l_chunk.majorAt));
+    const std::uint32_t l_crc = crcOf(
+        a_data + l_chunk.majorAt, static_cast<std::size_t>(l_chunk.payloadEnd - l_chunk.majorAt));
     if (l_crc != l_stored)
       return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
     return true;
-  }
-  catch (...)
-  {
+  } catch (...) {
     return false;
   }
 }
 
-bool ON_BinaryArchive::PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length)
-{
-  if (!enter())
-    return false;
-  if (!ReadMode() || readLimit() - a_pos < g_headerSize)
-    return false;
+bool ON_BinaryArchive::PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length) {
+  if (!enter()) return false;
+  if (!ReadMode() || readLimit() - a_pos < g_headerSize) return false;
   std::uint32_t l_type = 0;
   std::uint64_t l_length = 0;
   std::memcpy(&l_type, a_data + a_pos, 4);
   std::memcpy(&l_length, a_data + a_pos + 4, 8);
-  if (p_typecode)
-    *p_typecode = l_type;
-  if (p_length)
-    *p_length = l_length;
+  if (p_typecode) *p_typecode = l_type;
+  if (p_length) *p_length = l_length;
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Memory and file archives
 
-namespace pf
-{
+namespace pf {
 MemoryArchive::MemoryArchive(const FaultPlan& p_plan) : ON_BinaryArchive(ON::write, p_plan) {}
 
 MemoryArchive::MemoryArchive(std::vector<unsigned char> p_bytes, const FaultPlan& p_plan)
-  : ON_BinaryArchive(ON::read, p_plan), a_owned(std::move(p_bytes))
-{
+    : ON_BinaryArchive(ON::read, p_plan), a_owned(std::move(p_bytes)) {
   setReadData(a_owned.data(), a_owned.size());
 }
 
 MemoryArchive::MemoryArchive(const void* p_bytes, std::size_t p_size, const FaultPlan& p_plan)
-  : ON_BinaryArchive(ON::read, p_plan)
-{
+    : ON_BinaryArchive(ON::read, p_plan) {
   setReadData(static_cast<const unsigned char*>(p_bytes), p_bytes ? p_size : 0);
 }
 
-std::vector<unsigned char> MemoryArchive::bytes() const
-{
+std::vector<unsigned char> MemoryArchive::bytes() const {
   std::vector<unsigned char> l_bytes = writeBuffer();
   applyOutputFaults(l_bytes, 0);
   return l_bytes;
 }
 
-std::vector<unsigned char> MemoryArchive::takeBytes()
-{
+std::vector<unsigned char> MemoryArchive::takeBytes() {
   std::vector<unsigned char> l_bytes;
   l_bytes.swap(writeBuffer());
   applyOutputFaults(l_bytes, 0);
   return l_bytes;
 }
 
-FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode, const FaultPlan& p_plan)
-  : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan), a_path(p_path)
-{
-  if (ReadMode())
-  {
+FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
+                         const FaultPlan& p_plan)
+    : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan),
+      a_path(p_path) {
+  if (ReadMode()) {
     std::ifstream l_in(p_path, std::ios::binary);
-    if (!l_in)
-    {
+    if (!l_in) {
       fail("cannot open " + p_path.string() + " for reading", 0);
       return;
     }
     l_in.seekg(0, std::ios::end);
     const std::streamoff l_size = l_in.tellg();
     l_in.seekg(0, std::ios::beg);
-    if (l_size < 0)
-    {
+    if (l_size < 0) {
       fail("cannot read " + p_path.string(), 0);
       return;
     }
     a_bytes.resize(static_cast<std::size_t>(l_size));
-    if (l_size > 0 && !l_in.read(reinterpret_cast<char*>(a_bytes.data()), l_size))
-    {
+    if (l_size > 0 && !l_in.read(reinterpret_cast<char*>(a_bytes.data()), l_size)) {
       fail("cannot read " + p_path.string(), 0);
       a_bytes.clear();
       return;
     }
     setReadData(a_bytes.data(), a_bytes.size());
     a_open = true;
-  }
-  else
-  {
+  } else {
     a_file.open(p_path, std::ios::binary | std::ios::trunc);
     a_open = static_cast<bool>(a_file);
-    if (!a_open)
-      fail("cannot open " + p_path.string() + " for writing", 0);
+    if (!a_open) fail("cannot open " + p_path.string() + " for writing", 0);
   }
 }
 
-FileArchive::~FileArchive()
-{
-  try
-  {
+FileArchive::~FileArchive() {
+  try {
     Close();
-  }
-  catch (...)
-  {
+  } catch (...) {
   }
 }
 
-void FileArchive::topLevelWritten()
-{
-  if (writeBuffer().size() >= g_drainThreshold)
-    drain();
+void FileArchive::topLevelWritten() {
+  if (writeBuffer().size() >= g_drainThreshold) drain();
 }
 
-bool FileArchive::drain()
-{
+bool FileArchive::drain() {
   const std::uint64_t l_first = CurrentPosition() - writeBuffer().size();
   std::vector<unsigned char> l_bytes = drainWritten();
-  if (!a_open)
-    return false;
+  if (!a_open) return false;
   applyOutputFaults(l_bytes, l_first);
   if (!l_bytes.empty())
-    a_file.write(reinterpret_cast<const char*>(l_bytes.data()), static_cast<std::streamsize>(l_bytes.size()));
-  if (!a_file)
-  {
+    a_file.write(reinterpret_cast<const char*>(l_bytes.data()),
+                 static_cast<std::streamsize>(l_bytes.size()));
+  if (!a_file) {
     a_open = false;
     return fail("cannot write " + a_path.string(), l_first);
   }
   return true;
 }
 
-bool FileArchive::Close()
-{
-  if (ReadMode())
-    return true;
-  if (a_closed)
-    return a_open;
+bool FileArchive::Close() {
+  if (ReadMode()) return true;
+  if (a_closed) return a_open;
   a_closed = true;
-  if (ChunkDepth() != 0)
-  {
+  if (ChunkDepth() != 0) {
     fail("archive closed with a chunk open", CurrentPosition());
-    if (a_open)
-      a_file.close();
+    if (a_open) a_file.close();
     a_open = false;
     return false;
   }
   bool l_ok = drain();
-  if (a_file.is_open())
-  {
+  if (a_file.is_open()) {
     a_file.close();
-    if (a_file.fail())
-      l_ok = fail("cannot write " + a_path.string(), CurrentPosition());
+    if (a_file.fail()) l_ok = fail("cannot write " + a_path.string(), CurrentPosition());
   }
   a_open = a_open && l_ok;
   return l_ok;
 }
-} // namespace pf
+}  // namespace pf

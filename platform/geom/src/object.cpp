@@ -6,45 +6,41 @@
 
 #include <algorithm>
 
-namespace
-{
-struct Registry
-{
+namespace {
+struct Registry {
   std::vector<const ON_ClassId*> ordered;
   std::vector<pf::ClassIdRefusal> refusals;
   std::uint64_t serial = 0;
 };
 
 // Never destroyed: records of libraries unloaded late still find it.
-Registry& registry()
-{
+Registry& registry() {
   static Registry* l_registry = new Registry;
   return *l_registry;
 }
 
-std::string libraryOf(const void* p_address)
-{
+std::string libraryOf(const void* p_address) {
   Dl_info l_info;
-  if (dladdr(p_address, &l_info) && l_info.dli_fname)
-    return l_info.dli_fname;
+  if (dladdr(p_address, &l_info) && l_info.dli_fname) return l_info.dli_fname;
   return std::string();
 }
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // ON_ClassId
 
-__attribute__((noinline)) ON_ClassId::ON_ClassId(const char* p_class_name, const char* p_baseclass_name, ON_Object* (*p_create)(),
-                       bool (*p_copy)(const ON_Object*, ON_Object*), const char* p_uuid)
-  : a_className(p_class_name ? p_class_name : ""),
-    a_baseClassName(p_baseclass_name ? p_baseclass_name : ""),
-    a_create(p_create),
-    a_copy(p_copy),
-    a_uuid(ON_nil_uuid),
-    // The code that constructs a static record is its library's initialiser; the record's own
-    // address may lie in the program (copy relocation) when the program refers to it.
-    a_library(libraryOf(__builtin_extract_return_addr(__builtin_return_address(0))))
-{
+__attribute__((noinline))
+ON_ClassId::ON_ClassId(const char* p_class_name, const char* p_baseclass_name,
+                       ON_Object* (*p_create)(), bool (*p_copy)(const ON_Object*, ON_Object*),
+                       const char* p_uuid)
+    : a_className(p_class_name ? p_class_name : ""),
+      a_baseClassName(p_baseclass_name ? p_baseclass_name : ""),
+      a_create(p_create),
+      a_copy(p_copy),
+      a_uuid(ON_nil_uuid),
+      // The code that constructs a static record is its library's initialiser; the record's own
+      // address may lie in the program (copy relocation) when the program refers to it.
+      a_library(libraryOf(__builtin_extract_return_addr(__builtin_return_address(0)))) {
   Registry& l_r = registry();
   const std::string l_uuidText = p_uuid ? p_uuid : "";
   ON_UUID l_uuid = ON_nil_uuid;
@@ -52,10 +48,10 @@ __attribute__((noinline)) ON_ClassId::ON_ClassId(const char* p_class_name, const
   if (!pf::parseUuid(ON_wString(l_uuidText.c_str()).Array(), l_uuid) || ON_UuidIsNil(l_uuid))
     l_reason = "invalid class UUID";
   else if (const ON_ClassId* l_other = ClassId(l_uuid))
-    l_reason = std::string("duplicate class UUID (already registered by ") + l_other->ClassName() + ")";
+    l_reason =
+        std::string("duplicate class UUID (already registered by ") + l_other->ClassName() + ")";
   a_uuid = l_uuid;
-  if (!l_reason.empty())
-  {
+  if (!l_reason.empty()) {
     l_r.refusals.push_back({a_className, l_uuidText, a_library, l_reason});
     return;
   }
@@ -64,50 +60,37 @@ __attribute__((noinline)) ON_ClassId::ON_ClassId(const char* p_class_name, const
   l_r.ordered.push_back(this);
 }
 
-ON_ClassId::~ON_ClassId()
-{
-  if (!a_registered)
-    return;
+ON_ClassId::~ON_ClassId() {
+  if (!a_registered) return;
   Registry& l_r = registry();
   l_r.ordered.erase(std::remove(l_r.ordered.begin(), l_r.ordered.end(), this), l_r.ordered.end());
 }
 
-const ON_ClassId* ON_ClassId::ClassId(const char* p_class_name)
-{
-  if (!p_class_name)
-    return nullptr;
+const ON_ClassId* ON_ClassId::ClassId(const char* p_class_name) {
+  if (!p_class_name) return nullptr;
   for (const ON_ClassId* l_id : registry().ordered)
-    if (l_id->a_className == p_class_name)
-      return l_id;
+    if (l_id->a_className == p_class_name) return l_id;
   return nullptr;
 }
 
-const ON_ClassId* ON_ClassId::ClassId(const ON_UUID& p_uuid)
-{
+const ON_ClassId* ON_ClassId::ClassId(const ON_UUID& p_uuid) {
   for (const ON_ClassId* l_id : registry().ordered)
-    if (l_id->a_uuid == p_uuid)
-      return l_id;
+    if (l_id->a_uuid == p_uuid) return l_id;
   return nullptr;
 }
 
-const ON_ClassId* ON_ClassId::BaseClass() const
-{
-  if (a_baseClassName.empty())
-    return nullptr;
+const ON_ClassId* ON_ClassId::BaseClass() const {
+  if (a_baseClassName.empty()) return nullptr;
   const ON_ClassId* l_base = ClassId(a_baseClassName.c_str());
   return l_base == this ? nullptr : l_base;
 }
 
-bool ON_ClassId::IsDerivedFrom(const ON_ClassId* p_base) const
-{
-  if (!p_base)
-    return false;
+bool ON_ClassId::IsDerivedFrom(const ON_ClassId* p_base) const {
+  if (!p_base) return false;
   // Bounded walk: a cycle of base names cannot loop.
   const ON_ClassId* l_id = this;
-  for (std::size_t l_steps = 0; l_id && l_steps <= registry().ordered.size(); ++l_steps)
-  {
-    if (l_id == p_base)
-      return true;
+  for (std::size_t l_steps = 0; l_id && l_steps <= registry().ordered.size(); ++l_steps) {
+    if (l_id == p_base) return true;
     l_id = l_id->BaseClass();
   }
   return false;
@@ -115,26 +98,22 @@ bool ON_ClassId::IsDerivedFrom(const ON_ClassId* p_base) const
 
 ON_Object* ON_ClassId::Create() const { return a_create ? a_create() : nullptr; }
 
-bool ON_ClassId::Copy(const ON_Object* p_source, ON_Object* p_destination) const
-{
+bool ON_ClassId::Copy(const ON_Object* p_source, ON_Object* p_destination) const {
   return a_copy && p_source && p_destination && a_copy(p_source, p_destination);
 }
 
-namespace pf
-{
+namespace pf {
 std::vector<const ON_ClassId*> registeredClassIds() { return registry().ordered; }
 
-std::vector<const ON_ClassId*> classIdsOf(const std::string& p_library)
-{
+std::vector<const ON_ClassId*> classIdsOf(const std::string& p_library) {
   std::vector<const ON_ClassId*> l_ids;
   for (const ON_ClassId* l_id : registry().ordered)
-    if (l_id->LibraryPath() == p_library)
-      l_ids.push_back(l_id);
+    if (l_id->LibraryPath() == p_library) l_ids.push_back(l_id);
   return l_ids;
 }
 
 std::vector<ClassIdRefusal> classIdRefusals() { return registry().refusals; }
-} // namespace pf
+}  // namespace pf
 
 // ---------------------------------------------------------------------------------------------
 // ON_Object
@@ -142,15 +121,12 @@ std::vector<ClassIdRefusal> classIdRefusals() { return registry().refusals; }
 const ON_ClassId ON_Object::m_ON_Object_class_id("ON_Object", "", nullptr, nullptr,
                                                  "CEF5F713-3F2B-42F9-BD2C-25D4C95E037D");
 
-ON_Object::ON_Object(const ON_Object& p_other) : a_userStrings(p_other.a_userStrings)
-{
+ON_Object::ON_Object(const ON_Object& p_other) : a_userStrings(p_other.a_userStrings) {
   CopyUserData(p_other);
 }
 
-ON_Object& ON_Object::operator=(const ON_Object& p_other)
-{
-  if (this != &p_other)
-  {
+ON_Object& ON_Object::operator=(const ON_Object& p_other) {
+  if (this != &p_other) {
     a_userStrings = p_other.a_userStrings;
     PurgeUserData();
     CopyUserData(p_other);
@@ -162,20 +138,16 @@ ON_Object::~ON_Object() { PurgeUserData(); }
 
 const ON_ClassId* ON_Object::ClassId() const { return &m_ON_Object_class_id; }
 
-bool ON_Object::IsKindOf(const ON_ClassId* p_class) const
-{
+bool ON_Object::IsKindOf(const ON_ClassId* p_class) const {
   const ON_ClassId* l_id = ClassId();
   return l_id && l_id->IsDerivedFrom(p_class);
 }
 
-ON_Object* ON_Object::DuplicateObject() const
-{
+ON_Object* ON_Object::DuplicateObject() const {
   const ON_ClassId* l_id = ClassId();
-  if (!l_id)
-    return nullptr;
+  if (!l_id) return nullptr;
   ON_Object* l_copy = l_id->Create();
-  if (l_copy && !l_id->Copy(this, l_copy))
-  {
+  if (l_copy && !l_id->Copy(this, l_copy)) {
     delete l_copy;
     l_copy = nullptr;
   }
@@ -185,10 +157,8 @@ ON_Object* ON_Object::DuplicateObject() const
 bool ON_Object::Write(ON_BinaryArchive&) const { return false; }
 bool ON_Object::Read(ON_BinaryArchive&) { return false; }
 
-bool ON_Object::SetUserString(const wchar_t* p_key, const wchar_t* p_value)
-{
-  if (!p_key || !*p_key)
-    return false;
+bool ON_Object::SetUserString(const wchar_t* p_key, const wchar_t* p_value) {
+  if (!p_key || !*p_key) return false;
   if (!p_value || !*p_value)
     a_userStrings.erase(p_key);
   else
@@ -196,28 +166,21 @@ bool ON_Object::SetUserString(const wchar_t* p_key, const wchar_t* p_value)
   return true;
 }
 
-bool ON_Object::GetUserString(const wchar_t* p_key, ON_wString& p_value) const
-{
-  if (!p_key)
-    return false;
+bool ON_Object::GetUserString(const wchar_t* p_key, ON_wString& p_value) const {
+  if (!p_key) return false;
   const auto l_it = a_userStrings.find(p_key);
-  if (l_it == a_userStrings.end())
-    return false;
+  if (l_it == a_userStrings.end()) return false;
   p_value = l_it->second;
   return true;
 }
 
-int ON_Object::GetUserStringKeys(ON_ClassArray<ON_wString>& p_keys) const
-{
-  for (const auto& l_entry : a_userStrings)
-    p_keys.Append(ON_wString(l_entry.first));
+int ON_Object::GetUserStringKeys(ON_ClassArray<ON_wString>& p_keys) const {
+  for (const auto& l_entry : a_userStrings) p_keys.Append(ON_wString(l_entry.first));
   return UserStringCount();
 }
 
-int ON_Object::GetUserStrings(ON_ClassArray<ON_UserString>& p_strings) const
-{
-  for (const auto& l_entry : a_userStrings)
-  {
+int ON_Object::GetUserStrings(ON_ClassArray<ON_UserString>& p_strings) const {
+  for (const auto& l_entry : a_userStrings) {
     ON_UserString& l_s = p_strings.AppendNew();
     l_s.m_key = l_entry.first;
     l_s.m_string_value = l_entry.second;
@@ -225,27 +188,22 @@ int ON_Object::GetUserStrings(ON_ClassArray<ON_UserString>& p_strings) const
   return UserStringCount();
 }
 
-bool ON_Object::AttachUserData(ON_UserData* p_data)
-{
+bool ON_Object::AttachUserData(ON_UserData* p_data) {
   if (!p_data || p_data->m_userdata_owner || ON_UuidIsNil(p_data->m_userdata_uuid) ||
       GetUserData(p_data->m_userdata_uuid) || p_data == static_cast<ON_Object*>(this))
     return false;
   ON_UserData** l_last = &a_firstUserData;
-  while (*l_last)
-    l_last = &(*l_last)->m_userdata_next;
+  while (*l_last) l_last = &(*l_last)->m_userdata_next;
   *l_last = p_data;
   p_data->m_userdata_owner = this;
   p_data->m_userdata_next = nullptr;
   return true;
 }
 
-bool ON_Object::DetachUserData(ON_UserData* p_data)
-{
-  if (!p_data || p_data->m_userdata_owner != this)
-    return false;
+bool ON_Object::DetachUserData(ON_UserData* p_data) {
+  if (!p_data || p_data->m_userdata_owner != this) return false;
   for (ON_UserData** l_link = &a_firstUserData; *l_link; l_link = &(*l_link)->m_userdata_next)
-    if (*l_link == p_data)
-    {
+    if (*l_link == p_data) {
       *l_link = p_data->m_userdata_next;
       p_data->m_userdata_owner = nullptr;
       p_data->m_userdata_next = nullptr;
@@ -254,56 +212,41 @@ bool ON_Object::DetachUserData(ON_UserData* p_data)
   return false;
 }
 
-ON_UserData* ON_Object::GetUserData(const ON_UUID& p_uuid) const
-{
+ON_UserData* ON_Object::GetUserData(const ON_UUID& p_uuid) const {
   for (ON_UserData* l_data = a_firstUserData; l_data; l_data = l_data->m_userdata_next)
-    if (l_data->m_userdata_uuid == p_uuid)
-      return l_data;
+    if (l_data->m_userdata_uuid == p_uuid) return l_data;
   return nullptr;
 }
 
-int ON_Object::UserDataCount() const
-{
+int ON_Object::UserDataCount() const {
   int l_n = 0;
-  for (ON_UserData* l_data = a_firstUserData; l_data; l_data = l_data->m_userdata_next)
-    ++l_n;
+  for (ON_UserData* l_data = a_firstUserData; l_data; l_data = l_data->m_userdata_next) ++l_n;
   return l_n;
 }
 
-void ON_Object::PurgeUserData()
-{
-  while (ON_UserData* l_data = a_firstUserData)
-  {
+void ON_Object::PurgeUserData() {
+  while (ON_UserData* l_data = a_firstUserData) {
     DetachUserData(l_data);
     delete l_data;
   }
 }
 
-void ON_Object::CopyUserData(const ON_Object& p_source)
-{
-  if (&p_source == this)
-    return;
-  for (ON_UserData* l_data = p_source.a_firstUserData; l_data; l_data = l_data->m_userdata_next)
-  {
-    if (l_data->m_userdata_copycount <= 0 || GetUserData(l_data->m_userdata_uuid))
-      continue;
+void ON_Object::CopyUserData(const ON_Object& p_source) {
+  if (&p_source == this) return;
+  for (ON_UserData* l_data = p_source.a_firstUserData; l_data; l_data = l_data->m_userdata_next) {
+    if (l_data->m_userdata_copycount <= 0 || GetUserData(l_data->m_userdata_uuid)) continue;
     ON_Object* l_copy = l_data->DuplicateObject();
     ON_UserData* l_copyData = ON_UserData::Cast(l_copy);
-    if (!l_copyData || !AttachUserData(l_copyData))
-      delete l_copy;
+    if (!l_copyData || !AttachUserData(l_copyData)) delete l_copy;
   }
 }
 
-void ON_Object::MoveUserData(ON_Object& p_source)
-{
-  if (&p_source == this)
-    return;
+void ON_Object::MoveUserData(ON_Object& p_source) {
+  if (&p_source == this) return;
   ON_UserData* l_data = p_source.a_firstUserData;
-  while (l_data)
-  {
+  while (l_data) {
     ON_UserData* l_next = l_data->m_userdata_next;
-    if (!GetUserData(l_data->m_userdata_uuid))
-    {
+    if (!GetUserData(l_data->m_userdata_uuid)) {
       p_source.DetachUserData(l_data);
       AttachUserData(l_data);
     }
@@ -311,12 +254,10 @@ void ON_Object::MoveUserData(ON_Object& p_source)
   }
 }
 
-bool ON_Object::TransformUserData(const ON_Xform& p_xform)
-{
+bool ON_Object::TransformUserData(const ON_Xform& p_xform) {
   bool l_ok = true;
   for (ON_UserData* l_data = a_firstUserData; l_data; l_data = l_data->m_userdata_next)
-    if (!l_data->Transform(p_xform))
-      l_ok = false;
+    if (!l_data->Transform(p_xform)) l_ok = false;
   return l_ok;
 }
 
@@ -326,18 +267,14 @@ bool ON_Object::TransformUserData(const ON_Xform& p_xform)
 ON_OBJECT_IMPLEMENT(ON_UserData, ON_Object, "80E44719-CEF9-45BC-ABB6-D259299F097B")
 
 ON_UserData::ON_UserData(const ON_UserData& p_other)
-  : ON_Object(p_other),
-    m_userdata_uuid(p_other.m_userdata_uuid),
-    m_application_uuid(p_other.m_application_uuid),
-    m_userdata_copycount(p_other.m_userdata_copycount),
-    m_userdata_xform(p_other.m_userdata_xform)
-{
-}
+    : ON_Object(p_other),
+      m_userdata_uuid(p_other.m_userdata_uuid),
+      m_application_uuid(p_other.m_application_uuid),
+      m_userdata_copycount(p_other.m_userdata_copycount),
+      m_userdata_xform(p_other.m_userdata_xform) {}
 
-ON_UserData& ON_UserData::operator=(const ON_UserData& p_other)
-{
-  if (this != &p_other)
-  {
+ON_UserData& ON_UserData::operator=(const ON_UserData& p_other) {
+  if (this != &p_other) {
     ON_Object::operator=(p_other);
     m_userdata_uuid = p_other.m_userdata_uuid;
     m_application_uuid = p_other.m_application_uuid;
@@ -347,29 +284,24 @@ ON_UserData& ON_UserData::operator=(const ON_UserData& p_other)
   return *this;
 }
 
-ON_UserData::~ON_UserData()
-{
-  if (m_userdata_owner)
-    m_userdata_owner->DetachUserData(this);
+ON_UserData::~ON_UserData() {
+  if (m_userdata_owner) m_userdata_owner->DetachUserData(this);
 }
 
 bool ON_UserData::Archive() const { return false; }
 
-bool ON_UserData::Transform(const ON_Xform& p_xform)
-{
+bool ON_UserData::Transform(const ON_Xform& p_xform) {
   m_userdata_xform = p_xform * m_userdata_xform;
   return true;
 }
 
-bool ON_UserData::GetDescription(ON_wString& p_description)
-{
+bool ON_UserData::GetDescription(ON_wString& p_description) {
   const ON_ClassId* l_id = ClassId();
   p_description = l_id ? l_id->ClassName() : "";
   return true;
 }
 
-bool ON_UserData::IsUnknownUserData() const
-{
+bool ON_UserData::IsUnknownUserData() const {
   return ClassId() == &ON_UnknownUserData::m_ON_UnknownUserData_class_id;
 }
 
@@ -378,23 +310,19 @@ bool ON_UserData::IsUnknownUserData() const
 
 ON_OBJECT_IMPLEMENT(ON_UnknownUserData, ON_UserData, "C08568A0-A028-4869-B469-10911AB0DF22")
 
-bool ON_UnknownUserData::Write(ON_BinaryArchive& p_archive) const
-{
+bool ON_UnknownUserData::Write(ON_BinaryArchive& p_archive) const {
   return p_archive.WriteByte(m_buffer.size(), m_buffer.data());
 }
 
-bool ON_UnknownUserData::Read(ON_BinaryArchive& p_archive)
-{
+bool ON_UnknownUserData::Read(ON_BinaryArchive& p_archive) {
   const std::uint64_t l_n = p_archive.BytesLeftInChunk();
   std::vector<unsigned char> l_bytes(static_cast<std::size_t>(l_n));
-  if (!p_archive.ReadByte(l_bytes.size(), l_bytes.data()))
-    return false;
+  if (!p_archive.ReadByte(l_bytes.size(), l_bytes.data())) return false;
   m_buffer.swap(l_bytes);
   return true;
 }
 
-bool ON_UnknownUserData::GetDescription(ON_wString& p_description)
-{
+bool ON_UnknownUserData::GetDescription(ON_wString& p_description) {
   wchar_t l_uuid[37];
   p_description = L"Unknown user data ";
   p_description += ON_UuidToString(m_unknownclass_uuid, l_uuid);

@@ -42,8 +42,7 @@ class ON_Circle;
 class ON_Arc;
 class ON_BoundingBox;
 
-namespace pf
-{
+namespace pf {
 // Faults to inject into an archive. Every field is off when empty.
 //  - failCall: the Nth public call (counted from 1) fails, whatever it is.
 //  - failWritesAfter: a write that would take the archive past N bytes fails.
@@ -51,22 +50,36 @@ namespace pf
 //    bytes handed out or saved are cut at N, while every call succeeds).
 //  - flipByte: byte N is inverted (read: as it is read; write: in the bytes handed out or
 //    saved, after the CRCs were computed).
-struct FaultPlan
-{
+struct FaultPlan {
   std::optional<std::uint64_t> failCall;
   std::optional<std::uint64_t> failWritesAfter;
   std::optional<std::uint64_t> truncateAt;
   std::optional<std::uint64_t> flipByte;
 
-  static FaultPlan FailCall(std::uint64_t p_n) { FaultPlan l_p; l_p.failCall = p_n; return l_p; }
-  static FaultPlan FailWritesAfter(std::uint64_t p_n) { FaultPlan l_p; l_p.failWritesAfter = p_n; return l_p; }
-  static FaultPlan TruncateAt(std::uint64_t p_n) { FaultPlan l_p; l_p.truncateAt = p_n; return l_p; }
-  static FaultPlan FlipByte(std::uint64_t p_n) { FaultPlan l_p; l_p.flipByte = p_n; return l_p; }
+  static FaultPlan FailCall(std::uint64_t p_n) {
+    FaultPlan l_p;
+    l_p.failCall = p_n;
+    return l_p;
+  }
+  static FaultPlan FailWritesAfter(std::uint64_t p_n) {
+    FaultPlan l_p;
+    l_p.failWritesAfter = p_n;
+    return l_p;
+  }
+  static FaultPlan TruncateAt(std::uint64_t p_n) {
+    FaultPlan l_p;
+    l_p.truncateAt = p_n;
+    return l_p;
+  }
+  static FaultPlan FlipByte(std::uint64_t p_n) {
+    FaultPlan l_p;
+    l_p.flipByte = p_n;
+    return l_p;
+  }
 };
 
 // A failure of an archive: what went wrong and the byte offset it concerns.
-struct ArchiveError
-{
+struct ArchiveError {
   std::string reason;
   std::uint64_t offset = 0;
   // "REASON at offset N".
@@ -75,11 +88,10 @@ struct ArchiveError
 
 class MemoryArchive;
 class FileArchive;
-} // namespace pf
+}  // namespace pf
 
-class ON_BinaryArchive
-{
-public:
+class ON_BinaryArchive {
+ public:
   // Typecode of anonymous chunks with a check sum.
   static constexpr unsigned int AnonymousChunk = 0x40008000u;
 
@@ -189,7 +201,8 @@ public:
   // form opens it only when its typecode is p_expected_typecode: otherwise it returns false
   // without consuming anything or recording an error.
   bool BeginRead3dmChunk(unsigned int* p_typecode, int* p_major_version, int* p_minor_version);
-  bool BeginRead3dmChunk(unsigned int p_expected_typecode, int* p_major_version, int* p_minor_version);
+  bool BeginRead3dmChunk(unsigned int p_expected_typecode, int* p_major_version,
+                         int* p_minor_version);
   // Closes the innermost chunk: skips what was not read, then checks the CRC. The chunk is
   // closed even when the CRC is wrong (false). Never throws, so destructors may call it.
   bool EndRead3dmChunk() noexcept;
@@ -207,7 +220,7 @@ public:
   // Public calls made so far (the count of the fault plan's failCall).
   std::uint64_t CallCount() const { return a_calls; }
 
-protected:
+ protected:
   ON_BinaryArchive(ON::archive_mode p_mode, const pf::FaultPlan& p_plan);
 
   // Read mode: the bytes to read (not owned; they must outlive the archive). The fault plan's
@@ -226,18 +239,16 @@ protected:
   // Write mode: called after each write that ends with no chunk open.
   virtual void topLevelWritten() {}
 
-private:
-  struct WriteChunk
-  {
+ private:
+  struct WriteChunk {
     unsigned int typecode;
-    std::size_t lengthAt; // index in a_out of the length field
+    std::size_t lengthAt;  // index in a_out of the length field
   };
-  struct ReadChunk
-  {
+  struct ReadChunk {
     unsigned int typecode;
-    std::uint64_t start;      // offset of the typecode
-    std::uint64_t majorAt;    // offset of the major version
-    std::uint64_t payloadEnd; // offset of the CRC
+    std::uint64_t start;       // offset of the typecode
+    std::uint64_t majorAt;     // offset of the major version
+    std::uint64_t payloadEnd;  // offset of the CRC
   };
 
   bool enter();
@@ -261,22 +272,20 @@ private:
   const unsigned char* a_data = nullptr;
   std::uint64_t a_size = 0;
   std::uint64_t a_pos = 0;
-  std::vector<unsigned char> a_flipped; // a private copy when a byte is flipped
+  std::vector<unsigned char> a_flipped;  // a private copy when a byte is flipped
   std::vector<ReadChunk> a_readChunks;
 
   // Write state.
   std::vector<unsigned char> a_out;
-  std::uint64_t a_outBase = 0; // bytes already drained
+  std::uint64_t a_outBase = 0;  // bytes already drained
   std::vector<WriteChunk> a_writeChunks;
 };
 
-namespace pf
-{
+namespace pf {
 // An archive in memory. Read mode: over bytes it owns, or over bytes it views (they must
 // outlive it). Write mode: collects the bytes.
-class MemoryArchive : public ON_BinaryArchive
-{
-public:
+class MemoryArchive : public ON_BinaryArchive {
+ public:
   // Write mode.
   explicit MemoryArchive(const FaultPlan& p_plan = {});
   // Read mode over a copy of the bytes.
@@ -291,16 +300,16 @@ public:
   // Write mode: the bytes as written, without faults, not copied.
   const std::vector<unsigned char>& rawBytes() { return writeBuffer(); }
 
-private:
+ private:
   std::vector<unsigned char> a_owned;
 };
 
 // An archive on a file. Read mode loads the whole file; write mode creates or truncates the
 // file and writes it as chunks close, the rest at Close (or destruction).
-class FileArchive : public ON_BinaryArchive
-{
-public:
-  FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode, const FaultPlan& p_plan = {});
+class FileArchive : public ON_BinaryArchive {
+ public:
+  FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
+              const FaultPlan& p_plan = {});
   ~FileArchive() override;
 
   // The file could be opened (read: and read whole).
@@ -310,7 +319,7 @@ public:
   bool Close();
   const std::filesystem::path& Path() const { return a_path; }
 
-private:
+ private:
   void topLevelWritten() override;
   bool drain();
 
@@ -320,4 +329,4 @@ private:
   std::vector<unsigned char> a_bytes;
   std::ofstream a_file;
 };
-} // namespace pf
+}  // namespace pf

@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
-namespace pf
-{
+namespace pf {
 template <class T>
-class ArrayBase
-{
-public:
+class ArrayBase {
+ public:
   ArrayBase() = default;
   explicit ArrayBase(int p_capacity) { Reserve(p_capacity); }
 
@@ -27,19 +25,18 @@ public:
   bool IsEmpty() const { return a_items.empty(); }
 
   template <class I, class = std::enable_if_t<std::is_integral<I>::value>>
-  T& operator[](I p_index)
-  {
+  T& operator[](I p_index) {
     return a_items[static_cast<std::size_t>(p_index)];
   }
   template <class I, class = std::enable_if_t<std::is_integral<I>::value>>
-  const T& operator[](I p_index) const
-  {
+  const T& operator[](I p_index) const {
     return a_items[static_cast<std::size_t>(p_index)];
   }
   // Null when out of range.
-  T* At(int p_index) { return inRange(p_index) ? &a_items[static_cast<std::size_t>(p_index)] : nullptr; }
-  const T* At(int p_index) const
-  {
+  T* At(int p_index) {
+    return inRange(p_index) ? &a_items[static_cast<std::size_t>(p_index)] : nullptr;
+  }
+  const T* At(int p_index) const {
     return inRange(p_index) ? &a_items[static_cast<std::size_t>(p_index)] : nullptr;
   }
   // Null for an empty array.
@@ -53,62 +50,51 @@ public:
 
   void Append(const T& p_value) { a_items.push_back(p_value); }
   void Append(T&& p_value) { a_items.push_back(std::move(p_value)); }
-  void Append(int p_count, const T* p_values)
-  {
-    if (p_count > 0 && p_values)
-      a_items.insert(a_items.end(), p_values, p_values + p_count);
+  void Append(int p_count, const T* p_values) {
+    if (p_count > 0 && p_values) a_items.insert(a_items.end(), p_values, p_values + p_count);
   }
   // A default element at the end.
-  T& AppendNew() { a_items.emplace_back(); return a_items.back(); }
+  T& AppendNew() {
+    a_items.emplace_back();
+    return a_items.back();
+  }
   // Index 0..Count(); others are ignored.
-  void Insert(int p_index, const T& p_value)
-  {
-    if (p_index >= 0 && p_index <= Count())
-      a_items.insert(a_items.begin() + p_index, p_value);
+  void Insert(int p_index, const T& p_value) {
+    if (p_index >= 0 && p_index <= Count()) a_items.insert(a_items.begin() + p_index, p_value);
   }
   // Removes the last element / the element at an index (others ignored).
-  void Remove()
-  {
-    if (!a_items.empty())
-      a_items.pop_back();
+  void Remove() {
+    if (!a_items.empty()) a_items.pop_back();
   }
-  void Remove(int p_index)
-  {
-    if (inRange(p_index))
-      a_items.erase(a_items.begin() + p_index);
+  void Remove(int p_index) {
+    if (inRange(p_index)) a_items.erase(a_items.begin() + p_index);
   }
   void Empty() { a_items.clear(); }
   void Destroy() { std::vector<T>().swap(a_items); }
   // Grows with default elements or shrinks.
-  void SetCount(int p_count) { a_items.resize(p_count > 0 ? static_cast<std::size_t>(p_count) : 0u); }
-  void SetCapacity(int p_capacity)
-  {
-    if (p_capacity < Count())
-      SetCount(p_capacity);
+  void SetCount(int p_count) {
+    a_items.resize(p_count > 0 ? static_cast<std::size_t>(p_count) : 0u);
+  }
+  void SetCapacity(int p_capacity) {
+    if (p_capacity < Count()) SetCount(p_capacity);
     Reserve(p_capacity);
   }
-  void Reserve(int p_capacity)
-  {
-    if (p_capacity > 0)
-      a_items.reserve(static_cast<std::size_t>(p_capacity));
+  void Reserve(int p_capacity) {
+    if (p_capacity > 0) a_items.reserve(static_cast<std::size_t>(p_capacity));
   }
   void Reverse() { std::reverse(a_items.begin(), a_items.end()); }
-  void Swap(int p_i, int p_j)
-  {
+  void Swap(int p_i, int p_j) {
     if (inRange(p_i) && inRange(p_j))
       std::swap(a_items[static_cast<std::size_t>(p_i)], a_items[static_cast<std::size_t>(p_j)]);
   }
   // Index of the first element equal to p_value, or -1.
-  int Search(const T& p_value) const
-  {
+  int Search(const T& p_value) const {
     for (std::size_t l_i = 0; l_i < a_items.size(); ++l_i)
-      if (a_items[l_i] == p_value)
-        return static_cast<int>(l_i);
+      if (a_items[l_i] == p_value) return static_cast<int>(l_i);
     return -1;
   }
   // Sorts with a three-way comparison (negative, 0, positive), keeping equal elements in order.
-  void QuickSort(int (*p_compare)(const T*, const T*))
-  {
+  void QuickSort(int (*p_compare)(const T*, const T*)) {
     std::stable_sort(a_items.begin(), a_items.end(),
                      [p_compare](const T& a, const T& b) { return p_compare(&a, &b) < 0; });
   }
@@ -122,23 +108,20 @@ public:
   std::vector<T>& Std() { return a_items; }
   const std::vector<T>& Std() const { return a_items; }
 
-private:
+ private:
   bool inRange(int p_index) const { return p_index >= 0 && p_index < Count(); }
   std::vector<T> a_items;
 };
-} // namespace pf
+}  // namespace pf
 
 template <class T>
-class ON_SimpleArray : public pf::ArrayBase<T>
-{
-public:
+class ON_SimpleArray : public pf::ArrayBase<T> {
+ public:
   using pf::ArrayBase<T>::ArrayBase;
   // Sets every element to zero bytes.
-  void Zero()
-  {
+  void Zero() {
     static_assert(std::is_trivially_copyable<T>::value, "Zero needs plain values");
-    for (T& l_item : *this)
-      l_item = T{};
+    for (T& l_item : *this) l_item = T{};
   }
   // The element pointer, as the host's arrays convert.
   operator T*() { return this->Array(); }
@@ -146,15 +129,13 @@ public:
 };
 
 template <class T>
-class ON_ClassArray : public pf::ArrayBase<T>
-{
-public:
+class ON_ClassArray : public pf::ArrayBase<T> {
+ public:
   using pf::ArrayBase<T>::ArrayBase;
 };
 
 template <class T>
-class ON_ObjectArray : public ON_ClassArray<T>
-{
-public:
+class ON_ObjectArray : public ON_ClassArray<T> {
+ public:
   using ON_ClassArray<T>::ON_ClassArray;
 };

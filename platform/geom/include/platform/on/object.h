@@ -32,9 +32,8 @@
 class ON_Object;
 class ON_BinaryArchive;
 
-class ON_ClassId
-{
-public:
+class ON_ClassId {
+ public:
   // p_create makes a default object (null for an abstract class); p_copy copies one object
   // into another of the class and says whether it could (null: no copy).
   ON_ClassId(const char* p_class_name, const char* p_baseclass_name, ON_Object* (*p_create)(),
@@ -65,7 +64,7 @@ public:
   // Registration order (1, 2, ...); 0 when refused.
   std::uint64_t Serial() const { return a_serial; }
 
-private:
+ private:
   std::string a_className;
   std::string a_baseClassName;
   ON_Object* (*a_create)();
@@ -76,14 +75,12 @@ private:
   std::uint64_t a_serial = 0;
 };
 
-namespace pf
-{
-struct ClassIdRefusal
-{
+namespace pf {
+struct ClassIdRefusal {
   std::string className;
-  std::string uuidText; // as given
+  std::string uuidText;  // as given
   std::string library;
-  std::string reason;   // "duplicate class UUID (already registered by CLASS)", "invalid class UUID"
+  std::string reason;  // "duplicate class UUID (already registered by CLASS)", "invalid class UUID"
 };
 // Registered records, in registration order.
 std::vector<const ON_ClassId*> registeredClassIds();
@@ -91,62 +88,55 @@ std::vector<const ON_ClassId*> registeredClassIds();
 std::vector<const ON_ClassId*> classIdsOf(const std::string& p_library);
 // Every refusal since the start, in order.
 std::vector<ClassIdRefusal> classIdRefusals();
-} // namespace pf
+}  // namespace pf
 
-#define ON_OBJECT_DECLARE(cls)                                                                    \
-public:                                                                                           \
-  static const ON_ClassId m_##cls##_class_id;                                                     \
-  static cls* Cast(ON_Object* p_object)                                                           \
-  {                                                                                               \
-    return p_object && p_object->IsKindOf(&m_##cls##_class_id) ? static_cast<cls*>(p_object)     \
-                                                               : nullptr;                         \
-  }                                                                                               \
-  static const cls* Cast(const ON_Object* p_object)                                               \
-  {                                                                                               \
+#define ON_OBJECT_DECLARE(cls)                                                                     \
+ public:                                                                                           \
+  static const ON_ClassId m_##cls##_class_id;                                                      \
+  static cls* Cast(ON_Object* p_object) {                                                          \
+    return p_object && p_object->IsKindOf(&m_##cls##_class_id) ? static_cast<cls*>(p_object)       \
+                                                               : nullptr;                          \
+  }                                                                                                \
+  static const cls* Cast(const ON_Object* p_object) {                                              \
     return p_object && p_object->IsKindOf(&m_##cls##_class_id) ? static_cast<const cls*>(p_object) \
-                                                               : nullptr;                         \
-  }                                                                                               \
-  cls* Duplicate() const { return static_cast<cls*>(DuplicateObject()); }                         \
-  const ON_ClassId* ClassId() const override;                                                     \
+                                                               : nullptr;                          \
+  }                                                                                                \
+  cls* Duplicate() const { return static_cast<cls*>(DuplicateObject()); }                          \
+  const ON_ClassId* ClassId() const override;                                                      \
   ON_Object* DuplicateObject() const override
 
-#define PF_OBJECT_IMPLEMENT_COMMON(cls)                                                           \
+#define PF_OBJECT_IMPLEMENT_COMMON(cls) \
   const ON_ClassId* cls::ClassId() const { return &cls::m_##cls##_class_id; }
 
 #define ON_OBJECT_IMPLEMENT(cls, basecls, uuid)                                                   \
   static ON_Object* pf_create_##cls() { return new cls(); }                                       \
-  static bool pf_copy_##cls(const ON_Object* p_source, ON_Object* p_destination)                  \
-  {                                                                                               \
+  static bool pf_copy_##cls(const ON_Object* p_source, ON_Object* p_destination) {                \
     const cls* l_source = cls::Cast(p_source);                                                    \
     cls* l_destination = cls::Cast(p_destination);                                                \
-    if (!l_source || !l_destination)                                                              \
-      return false;                                                                               \
-    if (l_source != l_destination)                                                                \
-      *l_destination = *l_source;                                                                 \
+    if (!l_source || !l_destination) return false;                                                \
+    if (l_source != l_destination) *l_destination = *l_source;                                    \
     return true;                                                                                  \
   }                                                                                               \
   const ON_ClassId cls::m_##cls##_class_id(#cls, #basecls, pf_create_##cls, pf_copy_##cls, uuid); \
   PF_OBJECT_IMPLEMENT_COMMON(cls)                                                                 \
   ON_Object* cls::DuplicateObject() const { return new cls(*this); }
 
-#define ON_VIRTUAL_OBJECT_IMPLEMENT(cls, basecls, uuid)                                           \
-  const ON_ClassId cls::m_##cls##_class_id(#cls, #basecls, nullptr, nullptr, uuid);               \
-  PF_OBJECT_IMPLEMENT_COMMON(cls)                                                                 \
+#define ON_VIRTUAL_OBJECT_IMPLEMENT(cls, basecls, uuid)                             \
+  const ON_ClassId cls::m_##cls##_class_id(#cls, #basecls, nullptr, nullptr, uuid); \
+  PF_OBJECT_IMPLEMENT_COMMON(cls)                                                   \
   ON_Object* cls::DuplicateObject() const { return nullptr; }
 
 class ON_UserData;
 
 // A key and its text, as user strings are listed.
-class ON_UserString
-{
-public:
+class ON_UserString {
+ public:
   ON_wString m_key;
   ON_wString m_string_value;
 };
 
-class ON_Object
-{
-public:
+class ON_Object {
+ public:
   static const ON_ClassId m_ON_Object_class_id;
 
   ON_Object() = default;
@@ -197,16 +187,15 @@ public:
   // Calls Transform on each data in order; false when one of them returned false.
   bool TransformUserData(const ON_Xform& p_xform);
 
-private:
+ private:
   std::map<std::wstring, std::wstring> a_userStrings;
   ON_UserData* a_firstUserData = nullptr;
 };
 
-class ON_UserData : public ON_Object
-{
+class ON_UserData : public ON_Object {
   ON_OBJECT_DECLARE(ON_UserData);
 
-public:
+ public:
   ON_UserData() = default;
   // Copies the fields below; the copy has no owner.
   ON_UserData(const ON_UserData& p_other);
@@ -237,18 +226,17 @@ public:
   // The transforms applied since the data was made.
   ON_Xform m_userdata_xform;
 
-private:
+ private:
   friend class ON_Object;
   ON_Object* m_userdata_owner = nullptr;
   ON_UserData* m_userdata_next = nullptr;
 };
 
 // User data of a class that is not registered: its bytes are kept and written back unchanged.
-class ON_UnknownUserData : public ON_UserData
-{
+class ON_UnknownUserData : public ON_UserData {
   ON_OBJECT_DECLARE(ON_UnknownUserData);
 
-public:
+ public:
   ON_UnknownUserData() = default;
 
   // The class UUID of the data as it was stored.

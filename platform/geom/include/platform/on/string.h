@@ -13,14 +13,13 @@
 
 class ON_String;
 
-class ON_wString
-{
-public:
+class ON_wString {
+ public:
   ON_wString() = default;
   ON_wString(const wchar_t* p_text);                // null: empty
   ON_wString(const wchar_t* p_text, int p_length);  // the first p_length characters
   ON_wString(wchar_t p_c, int p_repeat = 1);
-  ON_wString(const char* p_utf8);                   // null: empty
+  ON_wString(const char* p_utf8);  // null: empty
   ON_wString(const ON_String& p_utf8);
   ON_wString(const std::wstring& p_text);
   ON_wString(std::wstring&& p_text);
@@ -35,7 +34,10 @@ public:
   bool IsEmpty() const { return a_text.empty(); }
   bool IsNotEmpty() const { return !a_text.empty(); }
   void Empty() { a_text.clear(); }
-  void Destroy() { a_text.clear(); a_text.shrink_to_fit(); }
+  void Destroy() {
+    a_text.clear();
+    a_text.shrink_to_fit();
+  }
   const wchar_t* Array() const { return a_text.c_str(); }
   operator const wchar_t*() const { return a_text.c_str(); }
   // The characters as a standard string.
@@ -88,7 +90,7 @@ public:
   // Removes every occurrence of the character; returns the number removed.
   int Remove(wchar_t p_c);
 
-private:
+ private:
   std::wstring a_text;
 };
 
@@ -107,14 +109,13 @@ bool operator>(const ON_wString& p_a, const ON_wString& p_b);
 bool operator<=(const ON_wString& p_a, const ON_wString& p_b);
 bool operator>=(const ON_wString& p_a, const ON_wString& p_b);
 
-class ON_String
-{
-public:
+class ON_String {
+ public:
   ON_String() = default;
-  ON_String(const char* p_text);                // null: empty
+  ON_String(const char* p_text);  // null: empty
   ON_String(const char* p_text, int p_length);
   ON_String(char p_c, int p_repeat = 1);
-  ON_String(const wchar_t* p_text);             // UTF-8 encoded; null: empty
+  ON_String(const wchar_t* p_text);  // UTF-8 encoded; null: empty
   ON_String(const ON_wString& p_text);
   ON_String(const std::string& p_text);
   ON_String(std::string&& p_text);
@@ -128,7 +129,10 @@ public:
   bool IsEmpty() const { return a_text.empty(); }
   bool IsNotEmpty() const { return !a_text.empty(); }
   void Empty() { a_text.clear(); }
-  void Destroy() { a_text.clear(); a_text.shrink_to_fit(); }
+  void Destroy() {
+    a_text.clear();
+    a_text.shrink_to_fit();
+  }
   const char* Array() const { return a_text.c_str(); }
   operator const char*() const { return a_text.c_str(); }
   const std::string& Std() const { return a_text; }
@@ -165,7 +169,7 @@ public:
   int Replace(const char* p_old, const char* p_new);
   int Remove(char p_c);
 
-private:
+ private:
   std::string a_text;
 };
 
@@ -180,8 +184,7 @@ bool operator!=(const ON_String& p_a, const char* p_b);
 bool operator!=(const char* p_a, const ON_String& p_b);
 bool operator<(const ON_String& p_a, const ON_String& p_b);
 
-namespace pf
-{
+namespace pf {
 // UTF-8 to code points (invalid bytes become Latin-1 characters) and back (non-characters
 // dropped).
 std::wstring utf8ToWide(const std::string& p_text);
@@ -190,4 +193,4 @@ std::string wideToUtf8(const std::wstring& p_text);
 // above U+10FFFF) or a surrogate is unpaired.
 bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units);
 bool utf16ToWide(const std::u16string& p_units, std::wstring& p_text);
-} // namespace pf
+}  // namespace pf

@@ -7,12 +7,10 @@
 #include <platform/on/base.h>
 #include <platform/on/string.h>
 
-class ON
-{
-public:
+class ON {
+ public:
   // The numbering is stored in files: never renumber.
-  enum unit_system : unsigned int
-  {
+  enum unit_system : unsigned int {
     no_unit_system = 0,
     microns = 1,
     millimeters = 2,
@@ -51,8 +49,7 @@ public:
   // for 0 and 11.
   static const wchar_t* UnitSystemName(unit_system p_unit);
 
-  enum archive_mode : unsigned int
-  {
+  enum archive_mode : unsigned int {
     unknown_archive_mode = 0,
     read = 1,
     write = 2,
@@ -64,9 +61,8 @@ public:
 
 // A unit system: a unit, and for custom_unit_system the number of custom units per metre and
 // the custom unit's name. No operator== here: its meaning belongs to the callers.
-class ON_UnitSystem
-{
-public:
+class ON_UnitSystem {
+ public:
   ON::unit_system m_unit_system = ON::millimeters;
   // Custom units per metre (used only by custom_unit_system).
   double m_custom_unit_scale = 1.0;
@@ -93,9 +89,8 @@ double ON_UnitScale(ON::unit_system p_from, const ON_UnitSystem& p_to);
 double ON_UnitScale(const ON_UnitSystem& p_from, ON::unit_system p_to);
 
 // The model's unit system and tolerances. Tolerances are in model units; angles in radians.
-class ON_3dmUnitsAndTolerances
-{
-public:
+class ON_3dmUnitsAndTolerances {
+ public:
   ON_UnitSystem m_unit_system;
   double m_absolute_tolerance = 0.001;
   double m_angle_tolerance = ON_PI / 180.0;

@@ -12,8 +12,7 @@
 class ON_wString;
 class ON_String;
 
-struct ON_UUID
-{
+struct ON_UUID {
   std::uint32_t Data1;
   std::uint16_t Data2;
   std::uint16_t Data3;
@@ -52,12 +51,11 @@ const char* ON_UuidToString(const ON_UUID& p_uuid, ON_String& p_text);
 ON_UUID ON_UuidFromString(const char* p_text);
 ON_UUID ON_UuidFromString(const wchar_t* p_text);
 
-namespace pf
-{
+namespace pf {
 // Restarts the UUID generator with a seed (the host's --seed).
 void setUuidSeed(std::uint64_t p_seed);
 // The next ON_CreateUuid fails once.
 void failNextUuid();
 // Parses a text form; false (p_uuid unchanged) when it is not one.
 bool parseUuid(const wchar_t* p_text, ON_UUID& p_uuid);
-} // namespace pf
+}  // namespace pf
