@@ -1,0 +1,59 @@
+#pragma once
+// A length written with its unit: a real number, optional white space, then a unit symbol
+// (114.3 mm, 4.5in, 0.1143 m). Characters after the symbol are not examined. A text that does
+// not match raises units::QuantityParsingFailure holding the whole text.
+
+#include <string>
+
+#include <boost/optional.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
+#include <boost/spirit/include/qi.hpp>
+
+#include "common/units/Symbols.h"
+
+namespace units {
+
+// The text that the grammar did not match.
+struct QuantityParsingFailure {
+  std::wstring a_text;
+};
+
+// number >> *space >> symbol; the value is the number times the symbol's length.
+template <class Iterator, class Q = Length>
+struct ValueWithUnitGrammar : boost::spirit::qi::grammar<Iterator, Q()> {
+  ValueWithUnitGrammar() : ValueWithUnitGrammar::base_type(a_rule) {
+    namespace qi = boost::spirit::qi;
+    a_rule = (qi::double_ >> *qi::standard_wide::space >> a_symbols)
+        [qi::_val = qi::_1 * qi::_2];
+  }
+
+  Symbols<Q> a_symbols;
+  boost::spirit::qi::rule<Iterator, Q()> a_rule;
+};
+
+// The length of the text (see above).
+inline Length parseLength(std::wstring const& p) {
+  ValueWithUnitGrammar<std::wstring::const_iterator> const l_grammar;
+  auto l_first = p.begin();
+  Length l_value;
+  if (!boost::spirit::qi::parse(l_first, p.end(), l_grammar, l_value)) throw QuantityParsingFailure{p};
+  return l_value;
+}
+
+// Property-tree translator of a length with its unit (reading only).
+struct LengthTranslator {
+  typedef std::wstring internal_type;
+  typedef Length external_type;
+  boost::optional<Length> get_value(std::wstring const& p) const { return parseLength(p); }
+};
+
+}  // namespace units
+
+namespace boost {
+namespace property_tree {
+template <>
+struct translator_between<std::wstring, units::Length> {
+  typedef units::LengthTranslator type;
+};
+}  // namespace property_tree
+}  // namespace boost

@@ -1,0 +1,187 @@
+#include "nominalSize/io/Key.h"
+
+#include <cmath>
+#include <sstream>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <boost/regex.hpp>
+
+#include "common/core/TW_error.h"
+#include "common/core/convert.h"
+#include "common/xml/AttributeParser.h"
+#include "common/xml/Builder.h"
+#include "common/xml/File.h"
+
+#define _S(x) L##x
+
+namespace nominalSize {
+namespace io {
+
+Key::PreferedDisplay Key::a_PreferedDisplay = Key::DNdisplay;
+std::list<Key> Key::a_FixedKeys;
+std::set<nominalSize::Key> Key::a_RecreatedKeys;
+
+namespace {
+
+typedef boost::property_tree::wptree Tree;
+typedef ::io::UsedCatalogData<nominalSize::Key> Used;
+
+// The builder parameter of one item: the attributes "DN" and "NPS", both required.
+struct ItemParameter {
+  explicit ItemParameter(xml::AttributeParser& p_parser) {
+    p_parser.add(L"DN", a_record.a_DN);
+    p_parser.add(L"NPS", a_record.a_NPS);
+  }
+  nominalSize::Key create(Tree&) const { return nominalSize::Key(a_record.a_DN, a_record.a_NPS); }
+  Key a_record;
+};
+
+// The path of the messages: "." and ".." steps resolved, as narrow text.
+std::string messagePath(boost::filesystem::path const& p) {
+  return narrow(p.lexically_normal().wstring());
+}
+
+}  // namespace
+
+void Key::Init() { Init(Used::Path()); }
+
+void Key::Init(boost::filesystem::path p_path) {
+  try {
+    Tree l_root = xml::readFile(p_path, L"nominal-sizes");
+    for (auto& l_sub : l_root) {
+      TW_ASSERT(l_sub.first == _S ("item"));
+      xml::build<ItemParameter>(l_sub.second);
+    }
+  } catch (boost::property_tree::xml_parser_error const&) {
+    throw Error("Unable to load nominal size file '" + messagePath(p_path) + "'.");
+  } catch (NPSparseError const& l_error) {
+    throw Error("Unable to load nominal size file '" + messagePath(p_path) +
+                "': failed to parse NPS value from '" + narrow(l_error.a_text) + "'.");
+  }
+}
+
+void Key::Save() { Save(Used::Path()); }
+
+void Key::Save(boost::filesystem::path const& p_path) {
+  Tree l_tree;
+  std::list<nominalSize::Key> const l_keys = nominalSize::Key::Keys();
+  for (nominalSize::Key const& l_key : l_keys) {
+    Tree l_item;
+    l_item.put(Tree::path_type(L"<xmlattr>.NPS"), l_key.get_NPS());
+    l_item.put(Tree::path_type(L"<xmlattr>.DN"), l_key.get_DN());
+    l_tree.push_back(Tree::value_type(L"item", l_item));
+  }
+  xml::writeFile(L"nominal-sizes", l_tree, p_path);
+}
+
+boost::filesystem::path Key::Backup() {
+  boost::filesystem::path const& l_path = Used::Path();
+  boost::filesystem::path const l_backup =
+      l_path.parent_path() /
+      (l_path.stem().wstring() + L"_backup" + l_path.extension().wstring());
+  Save(l_backup);
+  return l_backup;
+}
+
+std::set<nominalSize::Key> Key::RecreatedKeys() {
+  std::set<nominalSize::Key> l_keys;
+  l_keys.swap(a_RecreatedKeys);
+  return l_keys;
+}
+
+void Key::fix() {
+  nominalSize::NPS const l_derived = DerivedNPS(a_DN);
+  if (a_NPS.get_val() > 10u * l_derived.get_val()) {
+    a_FixedKeys.push_back(*this);
+    a_NPS = l_derived;
+  }
+}
+
+nominalSize::NPS Key::DerivedNPS(nominalSize::DN const& p_dn) {
+  double const l_x = p_dn.get_val() * 0.001 * 39.37007874015748 * 8 - 0.5;
+  return nominalSize::NPS(static_cast<unsigned int>(static_cast<long long>(std::trunc(l_x)) + 1));
+}
+
+nominalSize::Key Key::Recreate(nominalSize::DN const& p_dn) {
+  nominalSize::Key const l_key(p_dn, DerivedNPS(p_dn));
+  a_RecreatedKeys.insert(l_key);
+  return l_key;
+}
+
+// Text forms ----------------------------------------------------------------------------------
+
+std::wstring Key::DisplayString(nominalSize::Key const& p, wchar_t p_separator) {
+  switch (a_PreferedDisplay) {
+    case DNdisplay: return DN::DisplayString(p.get_DN(), p_separator);
+    case NPSdisplay: return NPS::DisplayString(p.get_NPS(), p_separator);
+  }
+  TW_FAIL();
+}
+
+std::wstring Key::OptionString(nominalSize::Key const& p) { return DisplayString(p, L'_'); }
+
+nominalSize::Key Key::FromOptionString(std::wstring const& p) {
+  switch (a_PreferedDisplay) {
+    case DNdisplay: return nominalSize::Key::Get_Instance(DN::FromOptionString(p));
+    case NPSdisplay: return nominalSize::Key::Get_Instance(NPS::FromOptionString(p));
+  }
+  TW_FAIL();
+}
+
+boost::optional<std::list<nominalSize::Key>> Key::ListTranslator::get_value(
+    std::wstring const& p) const {
+  static boost::wregex const l_separator(L"-");
+  std::list<nominalSize::Key> l_keys;
+  if (p.empty()) return l_keys;
+  boost::wsregex_token_iterator l_it(p.begin(), p.end(), l_separator, -1);
+  for (; l_it != boost::wsregex_token_iterator(); ++l_it) {
+    std::wstring const l_tmp = *l_it;
+    TW_ASSERT(l_tmp.substr (0, 2) == _S ("DN"));
+    nominalSize::DN const l_dn = *DN::Translator().get_value(l_tmp.substr(2));
+    l_keys.push_back(nominalSize::Key::Get_Instance(l_dn));
+  }
+  // A trailing hyphen leaves an empty last piece, which the splitter drops.
+  if (p.back() == L'-') {
+    std::wstring const l_tmp;
+    TW_ASSERT(l_tmp.substr (0, 2) == _S ("DN"));
+  }
+  return l_keys;
+}
+
+boost::optional<std::wstring> Key::ListTranslator::put_value(
+    std::list<nominalSize::Key> const& p) const {
+  std::wstring l_text;
+  bool l_first = true;
+  for (nominalSize::Key const& l_key : p) {
+    if (!l_first) l_text += L"-";
+    l_first = false;
+    l_text += L"DN" + *DN::Translator().put_value(l_key.get_DN());
+  }
+  return l_text;
+}
+
+// Key reference -------------------------------------------------------------------------------
+
+KeyReference::KeyReference(xml::AttributeParser& p_parser) {
+  p_parser.add(L"NPS", a_NPS);
+  p_parser.add(L"DN", a_DN);
+}
+
+nominalSize::Key KeyReference::create() const {
+  if (a_NPS) {
+    nominalSize::Key const l_key = nominalSize::Key::Get_Instance(*a_NPS);
+    if (a_DN) throw xml::ParseError(L"Both NPS and DN are specified. Only one can be used.");
+    return l_key;
+  }
+  if (a_DN) return nominalSize::Key::Get_Instance(nominalSize::DN(*a_DN));
+  throw xml::ParseError(L"At least NPS or DN must be specified.");
+}
+
+}  // namespace io
+
+std::wostream& operator<<(std::wostream& p_stream, Key const& p) {
+  return p_stream << io::Key::DisplayString(p, L' ');
+}
+
+}  // namespace nominalSize
