@@ -106,6 +106,13 @@ TEST(Vector3, IsParallelToTable)
     EXPECT_EQ(l_row.a.IsParallelTo(l_row.b, l_tol), l_row.expected);
     EXPECT_EQ(l_row.b.IsParallelTo(l_row.a, l_tol), l_row.expected);
   }
+  // Small tolerances are resolved as finely as large ones.
+  double const l_fine = 1e-6;
+  EXPECT_EQ(ON_3dVector(1, 0, 0).IsParallelTo(turned(0.99e-6), l_fine), 1);
+  EXPECT_EQ(ON_3dVector(1, 0, 0).IsParallelTo(turned(1.01e-6), l_fine), 0);
+  EXPECT_EQ(ON_3dVector(1, 0, 0).IsParallelTo(turned(ON_PI - 0.99e-6), l_fine), -1);
+  EXPECT_TRUE(ON_3dVector(1, 0, 0).IsPerpendicularTo(turned(ON_PI / 2 + 0.99e-6), l_fine));
+  EXPECT_FALSE(ON_3dVector(1, 0, 0).IsPerpendicularTo(turned(ON_PI / 2 + 1.01e-6), l_fine));
   // A zero angle tolerance still accepts exactly parallel axes.
   EXPECT_EQ(ON_3dVector(0, 3, 0).IsParallelTo(ON_3dVector(0, 1, 0), 0.0), 1);
   EXPECT_EQ(ON_3dVector(kNaN, 0, 0).IsParallelTo(ON_3dVector(1, 0, 0), l_tol), 0);
