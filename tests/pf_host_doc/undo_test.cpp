@@ -25,6 +25,8 @@ struct Scene
   CRhinoPointObject* deletedPoint = nullptr;
   int childLayer = -1;
   int deletedLayer = -1;
+  int definition = -1;
+  int deletedDefinition = -1;
 
   Scene()
   {
@@ -44,6 +46,15 @@ struct Scene
     l_layer.m_parent_layer_id = ON_nil_uuid;
     deletedLayer = doc.m_layer_table.AddLayer(l_layer);
     doc.m_layer_table.DeleteLayer(deletedLayer);
+    ON_InstanceDefinition l_def;
+    l_def.SetName(L"Block");
+    ON_SimpleArray<const CRhinoObject*> l_objects;
+    l_objects.Append(line);
+    l_objects.Append(tube);
+    definition = doc.m_instance_definition_table.AddInstanceDefinition(l_def, l_objects);
+    l_def.SetName(L"Old block");
+    deletedDefinition = doc.m_instance_definition_table.AddInstanceDefinition(l_def, l_objects);
+    doc.m_instance_definition_table.DeleteInstanceDefinition(deletedDefinition, false, false);
     doc.EnableUndoRecording(true);
     doc.SetModifiedFlag(false);
   }
@@ -113,6 +124,27 @@ const Action g_actions[] = {
      l_units.m_unit_system.SetUnitSystem(ON::meters);
      return s.doc.SetModelUnitsAndTolerances(l_units, true);
    }},
+  {"definition add",
+   [](Scene& s) {
+     ON_InstanceDefinition l_def;
+     l_def.SetName(L"New block");
+     ON_SimpleArray<const CRhinoObject*> l_objects;
+     l_objects.Append(s.line);
+     return s.doc.m_instance_definition_table.AddInstanceDefinition(l_def, l_objects) >= 0;
+   }},
+  {"definition modify",
+   [](Scene& s) {
+     ON_InstanceDefinition l_def = *s.doc.m_instance_definition_table[s.definition];
+     l_def.SetName(L"Renamed block");
+     l_def.m_idef_update_type = ON_InstanceDefinition::static_def;
+     return s.doc.m_instance_definition_table.ModifyInstanceDefinition(l_def, s.definition);
+   }},
+  {"definition delete",
+   [](Scene& s) { return s.doc.m_instance_definition_table.DeleteInstanceDefinition(s.definition, false, false); }},
+  {"definition undelete",
+   [](Scene& s) { return s.doc.m_instance_definition_table.UndeleteInstanceDefinition(s.deletedDefinition); }},
+  {"instance add",
+   [](Scene& s) { return s.doc.CreateInstanceObject(s.definition, moveBy(7)) != nullptr; }},
   {"several changes",
    [](Scene& s) {
      CRhinoObject* l_moved = s.doc.TransformObject(s.line, moveBy(1));

@@ -141,7 +141,9 @@ bool CRhinoDocProperties::SetModelUnitsAndTolerances(const ON_3dmUnitsAndToleran
 
 // ---- CRhinoDoc ----
 
-CRhinoDoc::CRhinoDoc() : m_layer_table(*this), a_serial(g_nextDocSerial++), a_properties(*this)
+CRhinoDoc::CRhinoDoc()
+  : m_layer_table(*this), m_instance_definition_table(*this), a_serial(g_nextDocSerial++),
+    a_properties(*this)
 {
 }
 

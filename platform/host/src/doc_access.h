@@ -44,6 +44,23 @@ struct DocAccess
   static int appendLayer(CRhinoLayerTable& p_table, std::unique_ptr<CRhinoLayer> p_layer);
   static std::unique_ptr<CRhinoLayer> popLayer(CRhinoLayerTable& p_table);
 
+  // Definitions.
+  static CRhinoInstanceDefinition& definition(CRhinoInstanceDefinitionTable& p_table, int p_index)
+  {
+    return *p_table.a_definitions[static_cast<std::size_t>(p_index)];
+  }
+  static void setDefinitionDeleted(CRhinoInstanceDefinitionTable& p_table, int p_index, bool p_deleted)
+  {
+    definition(p_table, p_index).a_deleted = p_deleted;
+  }
+  static void setDefinitionSettings(CRhinoInstanceDefinitionTable& p_table, int p_index,
+                                    const ON_InstanceDefinition& p_settings);
+  static int appendDefinition(CRhinoInstanceDefinitionTable& p_table,
+                              std::unique_ptr<CRhinoInstanceDefinition> p_definition);
+  static std::unique_ptr<CRhinoInstanceDefinition> popDefinition(CRhinoInstanceDefinitionTable& p_table);
+  // Makes p_object definition geometry of p_doc (outside the slots).
+  static void adoptAsDefinitionObject(CRhinoDoc& p_doc, CRhinoObject& p_object);
+
   // Units.
   static void setUnits(CRhinoDoc& p_doc, const ON_3dmUnitsAndTolerances& p_units)
   {
@@ -63,6 +80,10 @@ std::unique_ptr<UndoAction> layerAddAction(int p_index);
 std::unique_ptr<UndoAction> layerModifyAction(int p_index, const ON_Layer& p_old, const ON_Layer& p_new);
 std::unique_ptr<UndoAction> layerDeleteAction(int p_index, bool p_delete);
 std::unique_ptr<UndoAction> layerCurrentAction(int p_old, int p_new);
+std::unique_ptr<UndoAction> definitionAddAction(int p_index);
+std::unique_ptr<UndoAction> definitionModifyAction(int p_index, const ON_InstanceDefinition& p_old,
+                                                   const ON_InstanceDefinition& p_new);
+std::unique_ptr<UndoAction> definitionDeleteAction(int p_index, bool p_delete);
 std::unique_ptr<UndoAction> unitsAction(const ON_3dmUnitsAndTolerances& p_old,
                                         const ON_3dmUnitsAndTolerances& p_new);
 

@@ -371,11 +371,6 @@ const ON_InstanceRef& CRhinoInstanceObject::InstanceRef() const
   return l_ref ? *l_ref : l_empty;
 }
 
-const CRhinoInstanceDefinition* CRhinoInstanceObject::InstanceDefinition() const
-{
-  // The definition table comes with the block commands.
-  return nullptr;
-}
 
 ON_Xform CRhinoInstanceObject::InstanceXform() const
 {

@@ -222,6 +222,74 @@ private:
   int a_new;
 };
 
+class DefinitionAddAction : public UndoAction
+{
+public:
+  explicit DefinitionAddAction(int p_index) : a_index(p_index) {}
+  // The added definition leaves the table (kept here for a redo); it must be the last one.
+  void undo(CRhinoDoc& p_doc) override
+  {
+    CRhinoInstanceDefinitionTable& l_table = p_doc.m_instance_definition_table;
+    if (l_table.InstanceDefinitionCount() == a_index + 1)
+      a_definition = DocAccess::popDefinition(l_table);
+  }
+  void redo(CRhinoDoc& p_doc) override
+  {
+    if (a_definition)
+      DocAccess::appendDefinition(p_doc.m_instance_definition_table, std::move(a_definition));
+  }
+  std::string describe() const override { return "definition add " + std::to_string(a_index); }
+
+private:
+  int a_index;
+  std::unique_ptr<CRhinoInstanceDefinition> a_definition;
+};
+
+class DefinitionModifyAction : public UndoAction
+{
+public:
+  DefinitionModifyAction(int p_index, const ON_InstanceDefinition& p_old, const ON_InstanceDefinition& p_new)
+    : a_index(p_index), a_old(p_old), a_new(p_new)
+  {
+  }
+  void undo(CRhinoDoc& p_doc) override
+  {
+    DocAccess::setDefinitionSettings(p_doc.m_instance_definition_table, a_index, a_old);
+  }
+  void redo(CRhinoDoc& p_doc) override
+  {
+    DocAccess::setDefinitionSettings(p_doc.m_instance_definition_table, a_index, a_new);
+  }
+  std::string describe() const override { return "definition modify " + std::to_string(a_index); }
+
+private:
+  int a_index;
+  ON_InstanceDefinition a_old;
+  ON_InstanceDefinition a_new;
+};
+
+class DefinitionDeleteAction : public UndoAction
+{
+public:
+  DefinitionDeleteAction(int p_index, bool p_delete) : a_index(p_index), a_delete(p_delete) {}
+  void undo(CRhinoDoc& p_doc) override
+  {
+    DocAccess::setDefinitionDeleted(p_doc.m_instance_definition_table, a_index, !a_delete);
+  }
+  void redo(CRhinoDoc& p_doc) override
+  {
+    DocAccess::setDefinitionDeleted(p_doc.m_instance_definition_table, a_index, a_delete);
+  }
+  std::string describe() const override
+  {
+    return (a_delete ? "definition delete " : "definition undelete ") + std::to_string(a_index);
+  }
+
+private:
+  int a_index;
+  bool a_delete;
+};
+
 class UnitsAction : public UndoAction
 {
 public:
@@ -290,6 +358,22 @@ std::unique_ptr<UndoAction> layerDeleteAction(int p_index, bool p_delete)
 std::unique_ptr<UndoAction> layerCurrentAction(int p_old, int p_new)
 {
   return std::make_unique<LayerCurrentAction>(p_old, p_new);
+}
+
+std::unique_ptr<UndoAction> definitionAddAction(int p_index)
+{
+  return std::make_unique<DefinitionAddAction>(p_index);
+}
+
+std::unique_ptr<UndoAction> definitionModifyAction(int p_index, const ON_InstanceDefinition& p_old,
+                                                   const ON_InstanceDefinition& p_new)
+{
+  return std::make_unique<DefinitionModifyAction>(p_index, p_old, p_new);
+}
+
+std::unique_ptr<UndoAction> definitionDeleteAction(int p_index, bool p_delete)
+{
+  return std::make_unique<DefinitionDeleteAction>(p_index, p_delete);
 }
 
 std::unique_ptr<UndoAction> unitsAction(const ON_3dmUnitsAndTolerances& p_old,

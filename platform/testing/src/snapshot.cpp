@@ -278,6 +278,19 @@ DocumentSnapshot::DocumentSnapshot(const CRhinoDoc& p_doc, Options p_options)
       continue;
     l_out << "  layer " << layerText(l_layer) << (l_layer.IsDeleted() ? " deleted" : "") << "\n";
   }
+  const CRhinoInstanceDefinitionTable& l_definitions = p_doc.m_instance_definition_table;
+  l_out << "definitions\n";
+  for (int l_i = 0; l_i < l_definitions.InstanceDefinitionCount(); ++l_i)
+  {
+    const CRhinoInstanceDefinition& l_def = *l_definitions[l_i];
+    l_out << "  definition " << l_i << " id=" << uuid(l_def.m_uuid) << " name=" << quoted(l_def.m_name)
+          << " description=" << quoted(l_def.m_description)
+          << " units=" << static_cast<unsigned int>(l_def.m_us.m_unit_system)
+          << " update=" << l_def.m_idef_update_type << " source=" << quoted(l_def.m_source_archive)
+          << (l_def.IsDeleted() ? " deleted" : "") << userStrings(l_def) << "\n";
+    for (int l_o = 0; l_o < l_def.ObjectCount(); ++l_o)
+      l_out << "    " << objectText(*l_def.Object(l_o));
+  }
   l_out << "objects\n";
   for (int l_slot = 0; l_slot < p_doc.SlotCount(); ++l_slot)
   {

@@ -7,6 +7,7 @@
 // deleted or replaced, until it is destroyed; the journal is destroyed first.
 // Changes fire their events (events.h) and, while recording is active, are journaled (undo.h).
 #include <platform/on.h>
+#include <platform/host/definitions.h>
 #include <platform/host/events.h>
 #include <platform/host/layer.h>
 #include <platform/host/object.h>
@@ -144,6 +145,21 @@ public:
   CRhinoLayerTable m_layer_table;
   CRhinoLayerTable& LayerTable() { return m_layer_table; }
   const CRhinoLayerTable& LayerTable() const { return m_layer_table; }
+
+  CRhinoInstanceDefinitionTable m_instance_definition_table;
+  CRhinoInstanceDefinitionTable& InstanceDefinitionTable() { return m_instance_definition_table; }
+  const CRhinoInstanceDefinitionTable& InstanceDefinitionTable() const
+  {
+    return m_instance_definition_table;
+  }
+  // A new instance of definition p_index placed by p_xform, with the attributes or the default
+  // ones; added to the document when p_addToDocument (else the caller owns it). Null for a bad
+  // or deleted definition or a refused add.
+  CRhinoInstanceObject* CreateInstanceObject(int p_index, const ON_Xform& p_xform,
+                                             const ON_3dmObjectAttributes* p_attributes = nullptr,
+                                             CRhinoHistory* p_history = nullptr,
+                                             bool p_reference = false, bool p_quiet = false,
+                                             bool p_addToDocument = true);
 
   // ---- Units and tolerances ----
   CRhinoDocProperties& Properties() { return a_properties; }

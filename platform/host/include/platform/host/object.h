@@ -247,6 +247,8 @@ public:
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_InstanceRef& InstanceRef() const;
+  // The box of the definition objects as placed (the stored box outside a document).
+  ON_BoundingBox BoundingBox() const override;
   // The definition, looked up in the object's document by id; null outside a document or when
   // the definition is missing.
   const CRhinoInstanceDefinition* InstanceDefinition() const;

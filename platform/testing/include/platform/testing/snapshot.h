@@ -1,6 +1,6 @@
 #pragma once
 // A canonical text of a document, for comparing documents in tests: units and tolerances, the
-// layer table, then every live object in document order (slot, serial, kind, attributes with
+// layer table, the block definitions with their objects, then every live object in document order (slot, serial, kind, attributes with
 // user strings, geometry, and each geometry user data with its ids, copy count, transform and
 // the bytes its Write writes). Numbers are written in their shortest round-trip form, so two
 // snapshots are equal exactly when the documents hold the same values.
