@@ -184,6 +184,23 @@ TEST(Objects, RefusedTransformLeavesDocumentAndUserDataAlone)
   EXPECT_FALSE(l_tube->IsDeleted());
 }
 
+TEST(Objects, UserDataThrowingDuringATransformRefusesIt)
+{
+  CRhinoDoc l_doc;
+  CRhinoCurveObject* l_object = addLine(l_doc, 0);
+  auto* l_data = new DocProbeData(1, 1, probeId(1));
+  l_data->a_throwOnTransform = true;
+  l_object->AttachGeometryUserData(l_data);
+  pf::setHostErrorHandler(nullptr);
+  pf::hostErrors().clear();
+  pf::testing::DocumentSnapshot l_before(l_doc);
+  EXPECT_EQ(l_doc.TransformObject(l_object, ON_Xform(3.0)), nullptr);
+  EXPECT_EQ(pf::testing::DocumentSnapshot(l_doc), l_before);
+  ASSERT_EQ(pf::hostErrors().size(), 1u);
+  EXPECT_EQ(pf::hostErrors()[0].second, "transform refused by probe");
+  pf::hostErrors().clear();
+}
+
 TEST(Objects, AddObjectUuidRules)
 {
   CRhinoDoc l_doc;

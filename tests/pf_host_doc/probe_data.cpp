@@ -1,5 +1,7 @@
 #include "probe_data.h"
 
+#include <stdexcept>
+
 ON_OBJECT_IMPLEMENT(DocProbeData, ON_UserData, "5B0E2A7C-9D41-4C8B-B1F2-7E6A3D905C11");
 
 DocProbeData::DocProbeData(int p_value, int p_copyCount, const ON_UUID& p_id) : a_value(p_value)
@@ -15,6 +17,8 @@ bool DocProbeData::Write(ON_BinaryArchive& p_archive) const
 
 bool DocProbeData::Transform(const ON_Xform& p_xform)
 {
+  if (a_throwOnTransform)
+    throw std::runtime_error("transform refused by probe");
   a_transforms.push_back(p_xform);
   return ON_UserData::Transform(p_xform);
 }

@@ -17,6 +17,7 @@ public:
   bool Transform(const ON_Xform& p_xform) override;
 
   int a_value = 0;
+  bool a_throwOnTransform = false;
   std::vector<ON_Xform> a_transforms;
 };
 

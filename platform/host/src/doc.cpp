@@ -329,8 +329,16 @@ CRhinoObject* CRhinoDoc::TransformObject(const CRhinoObjRef& p_object, const ON_
     return nullptr;
   if (!p_ignoreModes && isLocked(*l_object))
     return nullptr;
-  std::unique_ptr<CRhinoObject> l_copy(l_object->Duplicate());
-  if (!l_copy || !DocAccess::geometry(*l_copy) || !DocAccess::geometry(*l_copy)->Transform(p_xform))
+  // Copying and transforming run the user data's code: guarded, an escaping exception refuses
+  // the transform.
+  std::unique_ptr<CRhinoObject> l_copy;
+  bool l_transformed = false;
+  pf::guardedCall("TransformObject", [&] {
+    l_copy.reset(l_object->Duplicate());
+    l_transformed = l_copy && DocAccess::geometry(*l_copy) &&
+                    DocAccess::geometry(*l_copy)->Transform(p_xform);
+  });
+  if (!l_transformed)
     return nullptr;
   if (p_deleteOriginal)
   {
