@@ -285,11 +285,11 @@ std::vector<RoundTrip> roundTrips() {
   return l_rows;
 }
 
-class ArchiveRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+class PfArchiveRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Each value alone, then inside a chunk between two markers: same value, exact size, nothing
 // left over.
-TEST_P(ArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue) {
+TEST_P(PfArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue) {
   const RoundTrip& l_row = GetParam();
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_row.write(l_out));
@@ -315,7 +315,7 @@ TEST_P(ArchiveRoundTrip, WritesItsSizeAndReadsBackTheSameValue) {
   EXPECT_FALSE(l_in.FirstError());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, ArchiveRoundTrip, ::testing::ValuesIn(roundTrips()),
+INSTANTIATE_TEST_SUITE_P(EveryType, PfArchiveRoundTrip, ::testing::ValuesIn(roundTrips()),
                          [](const ::testing::TestParamInfo<RoundTrip>& p) {
                            return std::string(p.param.name);
                          });
@@ -326,7 +326,7 @@ std::uint32_t u32At(const std::vector<unsigned char>& p_b, std::size_t p_at) {
   return l_v;
 }
 
-TEST(ArchiveChunk, LayoutIsTypecodeLengthVersionsPayloadAndCrc) {
+TEST(PfArchiveChunk, LayoutIsTypecodeLengthVersionsPayloadAndCrc) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(0x00010001u, 3, 7));
   ASSERT_TRUE(l_out.WriteInt(-2));
@@ -357,7 +357,7 @@ std::vector<unsigned char> nestedArchive() {
   return l_out.bytes();
 }
 
-TEST(ArchiveChunk, ReaderThatStopsEarlySkipsTheRest) {
+TEST(PfArchiveChunk, ReaderThatStopsEarlySkipsTheRest) {
   pf::MemoryArchive l_in(nestedArchive());
   int l_major = 0, l_minor = 0, l_v = 0;
   ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
@@ -386,7 +386,7 @@ TEST(ArchiveChunk, ReaderThatStopsEarlySkipsTheRest) {
   EXPECT_FALSE(l_again.FirstError());
 }
 
-TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition) {
+TEST(PfArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, 0));
   ASSERT_TRUE(l_out.WriteInt(5));
@@ -412,7 +412,7 @@ TEST(ArchiveChunk, ReadPastTheEndOfAChunkFailsAndKeepsThePosition) {
   EXPECT_FALSE(l_in.ReadInt(&l_v));
 }
 
-TEST(ArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch) {
+TEST(PfArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch) {
   pf::MemoryArchive l_in(nestedArchive());
   int l_major = -1, l_minor = -1;
   EXPECT_FALSE(l_in.BeginRead3dmChunk(0x00010004u, &l_major, &l_minor));
@@ -425,7 +425,7 @@ TEST(ArchiveChunk, ExpectedTypecodeFormConsumesNothingOnMismatch) {
   EXPECT_EQ(l_in.ChunkDepth(), 1);
 }
 
-TEST(ArchiveChunk, EndReadInADestructorDuringUnwindingClosesTheChunk) {
+TEST(PfArchiveChunk, EndReadInADestructorDuringUnwindingClosesTheChunk) {
   struct Scoped {
     ON_BinaryArchive& ar;
     ~Scoped() { ar.EndRead3dmChunk(); }
@@ -467,9 +467,9 @@ struct Damage {
 
 // Offsets in the nested archive: outer chunk at 0 (header 20 bytes), inner1 at 20 (payload
 // 1, 2, "rest": 20 bytes; CRC at 60), inner2 at 64, outer CRC at 92, trailing int at 96.
-class ArchiveDamage : public ::testing::TestWithParam<Damage> {};
+class PfArchiveDamage : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(ArchiveDamage, IsRefusedWithItsOffset) {
+TEST_P(PfArchiveDamage, IsRefusedWithItsOffset) {
   const Damage& l_row = GetParam();
   const std::vector<unsigned char> l_bytes = nestedArchive();
   ASSERT_EQ(l_bytes.size(), 100u);
@@ -487,7 +487,7 @@ TEST_P(ArchiveDamage, IsRefusedWithItsOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FlippedAndTruncated, ArchiveDamage,
+    FlippedAndTruncated, PfArchiveDamage,
     ::testing::Values(
         Damage{"FlipInInnerPayload", pf::FaultPlan::FlipByte(44), "CRC mismatch", 20},
         Damage{"FlipInInnerVersion", pf::FaultPlan::FlipByte(32), "CRC mismatch", 20},
@@ -513,7 +513,7 @@ std::vector<std::function<bool(ON_BinaryArchive&)>> writeSteps() {
           [](ON_BinaryArchive& a) { return a.WriteUuid(ON_nil_uuid); }};
 }
 
-TEST(ArchiveFault, TheNthCallFailsAndOnlyThatOne) {
+TEST(PfArchiveFault, TheNthCallFailsAndOnlyThatOne) {
   const auto l_steps = writeSteps();
   for (std::size_t l_n = 1; l_n <= l_steps.size(); ++l_n) {
     SCOPED_TRACE(l_n);
@@ -528,7 +528,7 @@ TEST(ArchiveFault, TheNthCallFailsAndOnlyThatOne) {
   }
 }
 
-TEST(ArchiveFault, WritesAfterNBytesFailWithoutPartialData) {
+TEST(PfArchiveFault, WritesAfterNBytesFailWithoutPartialData) {
   pf::MemoryArchive l_out(pf::FaultPlan::FailWritesAfter(10));
   EXPECT_TRUE(l_out.WriteInt(1));
   EXPECT_TRUE(l_out.WriteInt(2));
@@ -540,7 +540,7 @@ TEST(ArchiveFault, WritesAfterNBytesFailWithoutPartialData) {
   EXPECT_EQ(l_out.FirstError()->offset, 8u);
 }
 
-TEST(ArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut) {
+TEST(PfArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut) {
   pf::FaultPlan l_plan;
   l_plan.truncateAt = 30;
   l_plan.flipByte = 24;
@@ -557,7 +557,7 @@ TEST(ArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut) {
   EXPECT_FALSE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
 }
 
-TEST(ArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
+TEST(PfArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;
   EXPECT_TRUE(l_out.WriteMode());
@@ -570,7 +570,7 @@ TEST(ArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   EXPECT_FALSE(l_in.WriteSize(std::size_t(1) << 33));
 }
 
-TEST(ArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused) {
+TEST(PfArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused) {
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.WriteInt(6));
   ASSERT_TRUE(l_out.WriteByte(6, "ab\0cd"));
@@ -588,7 +588,7 @@ TEST(ArchiveString, NarrowReadStopsAtTheFirstZeroAndInvalidTextIsRefused) {
   EXPECT_EQ(l_in.CurrentPosition(), 10u);
 }
 
-TEST(FileArchive, WritesAndReadsAFile) {
+TEST(PfFileArchive, WritesAndReadsAFile) {
   const std::filesystem::path l_path = std::filesystem::temp_directory_path() /
                                        ("pf_geom_archive_" + std::to_string(::getpid()) + ".bin");
   {

@@ -48,7 +48,7 @@ const ON_ClassId g_duplicate("DuplicateData", "ON_UserData", createNothing, null
                              "1cae66a5-b044-498f-9072-92de19db2d2c");
 const ON_ClassId g_invalid("InvalidData", "ON_UserData", createNothing, nullptr, "not-a-uuid");
 
-TEST(ClassId, RegisteredClassesAreCreatedByUuid) {
+TEST(PfClassId, RegisteredClassesAreCreatedByUuid) {
   const ON_ClassId* l_id = ON_ClassId::ClassId(ON_UuidFromString(g_probeUuid));
   ASSERT_EQ(l_id, &ProbeData::m_ProbeData_class_id);
   EXPECT_STREQ(l_id->ClassName(), "ProbeData");
@@ -66,7 +66,7 @@ TEST(ClassId, RegisteredClassesAreCreatedByUuid) {
   EXPECT_NE(ON_UserData::m_ON_UserData_class_id.LibraryPath(), l_id->LibraryPath());
 }
 
-TEST(ClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo) {
+TEST(PfClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo) {
   EXPECT_EQ(Base::m_Base_class_id.Create(), nullptr);
   std::unique_ptr<ON_Object> l_d(ON_ClassId::ClassId("Derived")->Create());
   ASSERT_NE(Base::Cast(l_d.get()), nullptr);
@@ -75,7 +75,7 @@ TEST(ClassId, AbstractClassesHaveNoCreationAndDerivedOnesDo) {
   EXPECT_NE(Derived::Cast(l_copy.get()), nullptr);
 }
 
-TEST(ClassId, DuplicateAndInvalidUuidsAreRefused) {
+TEST(PfClassId, DuplicateAndInvalidUuidsAreRefused) {
   EXPECT_TRUE(ProbeData::m_ProbeData_class_id.IsRegistered());
   EXPECT_FALSE(g_duplicate.IsRegistered());
   EXPECT_FALSE(g_invalid.IsRegistered());
@@ -88,7 +88,7 @@ TEST(ClassId, DuplicateAndInvalidUuidsAreRefused) {
   EXPECT_EQ(l_refusals[1].reason, "invalid class UUID");
 }
 
-TEST(ClassId, ARecordUnregistersWhenItGoes) {
+TEST(PfClassId, ARecordUnregistersWhenItGoes) {
   const ON_UUID l_uuid = ON_UuidFromString("29E5B0A0-7AFD-4E2C-B121-98FD9B828023");
   {
     ON_ClassId l_temporary("Temporary", "ON_Object", nullptr, nullptr,
@@ -100,7 +100,7 @@ TEST(ClassId, ARecordUnregistersWhenItGoes) {
   EXPECT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);
 }
 
-TEST(ClassId, APlugInRegistersAtLoadAndUnregistersAtUnload) {
+TEST(PfClassId, APlugInRegistersAtLoadAndUnregistersAtUnload) {
   const ON_UUID l_uuid = ON_UuidFromString("640E433F-CABD-47D1-AE84-16EC029DCEFB");
   ASSERT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);
   void* l_lib = dlopen(PF_TEST_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
@@ -120,7 +120,7 @@ TEST(ClassId, APlugInRegistersAtLoadAndUnregistersAtUnload) {
   EXPECT_TRUE(pf::classIdsOf(PF_TEST_PLUGIN).empty());
 }
 
-TEST(ObjectUserStrings, SetGetRemoveAndList) {
+TEST(PfObjectUserStrings, SetGetRemoveAndList) {
   ON_Object l_o;
   EXPECT_TRUE(l_o.SetUserString(L"tubewright:pipe_class", L"P1"));
   EXPECT_TRUE(l_o.SetUserString(L"a", L"1"));
@@ -148,7 +148,7 @@ ProbeData* probe(const char* p_uuid, int p_copycount, int p_value) {
   return l_p;
 }
 
-TEST(ObjectUserData, AttachRefusals) {
+TEST(PfObjectUserData, AttachRefusals) {
   ON_Object l_o;
   ProbeData* l_first = probe("00000000-0000-0000-0000-000000000001", 1, 1);
   ASSERT_TRUE(l_o.AttachUserData(l_first));
@@ -180,7 +180,7 @@ TEST(ObjectUserData, AttachRefusals) {
   EXPECT_EQ(l_first->Owner(), &l_o);
 }
 
-TEST(ObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt) {
+TEST(PfObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt) {
   ON_Object l_o;
   l_o.AttachUserData(probe("00000000-0000-0000-0000-000000000003", 1, 3));
   l_o.AttachUserData(probe("00000000-0000-0000-0000-000000000004", 0, 4));
@@ -206,7 +206,7 @@ TEST(ObjectUserData, CopyDuplicatesCopyableDataInOrderAndDetachKeepsIt) {
   EXPECT_EQ(l_o.UserDataCount(), 1);
 }
 
-TEST(ObjectUserData, TransformComposesTheUserDataTransform) {
+TEST(PfObjectUserData, TransformComposesTheUserDataTransform) {
   ON_Object l_o;
   ProbeData* l_p = probe("00000000-0000-0000-0000-000000000006", 1, 0);
   l_o.AttachUserData(l_p);
@@ -220,7 +220,7 @@ TEST(ObjectUserData, TransformComposesTheUserDataTransform) {
   EXPECT_EQ(l_p->m_userdata_xform.m_xform[0][3], 5.0);
 }
 
-TEST(UnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged) {
+TEST(PfUnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged) {
   // A record as a model file holds it: a chunk with exactly what Write wrote.
   pf::MemoryArchive l_out;
   ASSERT_TRUE(l_out.BeginWrite3dmChunk(0x00020005u, 1, 0));

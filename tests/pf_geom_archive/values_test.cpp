@@ -9,7 +9,7 @@
 #include <set>
 
 namespace {
-TEST(WideString, HoldsCodePointsAndConvertsUtf8BothWays) {
+TEST(PfWideString, HoldsCodePointsAndConvertsUtf8BothWays) {
   const ON_wString l_w(u8"\u00e9t\u00e9 \U0001F527");
   EXPECT_EQ(l_w.Length(), 5);
   EXPECT_EQ(l_w[4], static_cast<wchar_t>(0x1F527));
@@ -20,7 +20,7 @@ TEST(WideString, HoldsCodePointsAndConvertsUtf8BothWays) {
   EXPECT_STREQ(static_cast<const wchar_t*>(ON_wString(static_cast<const wchar_t*>(nullptr))), L"");
 }
 
-TEST(WideString, FormatTakesWideStringsForPercentS) {
+TEST(PfWideString, FormatTakesWideStringsForPercentS) {
   struct Row {
     const char* name;
     ON_wString result;
@@ -45,7 +45,7 @@ TEST(WideString, FormatTakesWideStringsForPercentS) {
   }
 }
 
-TEST(WideString, PiecesTrimsAndComparisons) {
+TEST(PfWideString, PiecesTrimsAndComparisons) {
   ON_wString l_s(L"  Pipe 12  ");
   l_s.TrimLeftAndRight();
   EXPECT_EQ(l_s, L"Pipe 12");
@@ -62,7 +62,7 @@ TEST(WideString, PiecesTrimsAndComparisons) {
   EXPECT_EQ(l_s + L"!", L"Pipe 7!");
 }
 
-TEST(NarrowString, ComparisonAndFormat) {
+TEST(PfNarrowString, ComparisonAndFormat) {
   ON_String l_s;
   EXPECT_TRUE(l_s.Format("%d-%s", 3, "x"));
   EXPECT_EQ(l_s, "3-x");
@@ -70,7 +70,7 @@ TEST(NarrowString, ComparisonAndFormat) {
   EXPECT_TRUE(ON_String("ABC").EqualNoCase("abc"));
 }
 
-TEST(Utf16, SurrogatePairsAndInvalidValues) {
+TEST(PfUtf16, SurrogatePairsAndInvalidValues) {
   std::u16string l_units;
   ASSERT_TRUE(pf::wideToUtf16(L"a\U0001F527", l_units));
   EXPECT_EQ(l_units, u"a\U0001F527");
@@ -83,7 +83,7 @@ TEST(Utf16, SurrogatePairsAndInvalidValues) {
   EXPECT_EQ(l_back, L"a\U0001F527");
 }
 
-TEST(Uuid, TextFormIsUpperCaseAnd36Characters) {
+TEST(PfUuid, TextFormIsUpperCaseAnd36Characters) {
   const ON_UUID l_u = {
       0x051851FC, 0x092E, 0x46BF, {0x8D, 0x04, 0xAE, 0x63, 0x01, 0xDC, 0xAC, 0x62}};
   wchar_t l_text[37];
@@ -109,7 +109,7 @@ TEST(Uuid, TextFormIsUpperCaseAnd36Characters) {
   EXPECT_TRUE(ON_UuidIsNil(ON_UuidFromString(static_cast<const char*>(nullptr))));
 }
 
-TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall) {
+TEST(PfUuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall) {
   auto draw = [](std::uint64_t p_seed) {
     pf::setUuidSeed(p_seed);
     std::vector<ON_UUID> l_ids(3);
@@ -132,7 +132,7 @@ TEST(Uuid, TheSeedRepeatsTheSequenceAndAFaultFailsOneCall) {
   EXPECT_TRUE(ON_UuidIsNotNil(l_id));
 }
 
-TEST(Uuid, OrderIsFieldByField) {
+TEST(PfUuid, OrderIsFieldByField) {
   const ON_UUID l_a = ON_UuidFromString("00000001-0000-0000-0000-000000000000");
   const ON_UUID l_b = ON_UuidFromString("00000000-FFFF-0000-0000-000000000000");
   const ON_UUID l_c = ON_UuidFromString("00000000-0000-0000-0000-000000000001");
@@ -143,7 +143,7 @@ TEST(Uuid, OrderIsFieldByField) {
   EXPECT_TRUE(ON_nil_uuid < l_c && l_c < l_b && l_b < l_a);
 }
 
-TEST(SimpleArray, AppendInsertRemoveAndBounds) {
+TEST(PfSimpleArray, AppendInsertRemoveAndBounds) {
   ON_SimpleArray<int> l_a;
   EXPECT_EQ(l_a.Array(), nullptr);
   l_a.Append(1);
@@ -169,9 +169,9 @@ struct Scale {
   double expected;  // exactly
 };
 
-class UnitScale : public ::testing::TestWithParam<Scale> {};
+class PfUnitScale : public ::testing::TestWithParam<Scale> {};
 
-TEST_P(UnitScale, IsExactAndItsReverseAsWell) {
+TEST_P(PfUnitScale, IsExactAndItsReverseAsWell) {
   const Scale& l_row = GetParam();
   EXPECT_EQ(ON_UnitScale(l_row.from, l_row.to), l_row.expected);
   EXPECT_EQ(ON_UnitScale(ON_UnitSystem(l_row.from), ON_UnitSystem(l_row.to)), l_row.expected);
@@ -181,7 +181,7 @@ TEST_P(UnitScale, IsExactAndItsReverseAsWell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UnitScale,
+    Table, PfUnitScale,
     ::testing::Values(Scale{"MmToM", ON::millimeters, ON::meters, 0.001},
                       Scale{"MToMm", ON::meters, ON::millimeters, 1000.0},
                       Scale{"MmToKm", ON::millimeters, ON::kilometers, 1e-6},
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scale{"Same", ON::feet, ON::feet, 1.0}),
     [](const ::testing::TestParamInfo<Scale>& p) { return std::string(p.param.name); });
 
-TEST(UnitSystem, CustomUnitsUseTheirScale) {
+TEST(PfUnitSystem, CustomUnitsUseTheirScale) {
   ON_UnitSystem l_custom;
   EXPECT_FALSE(l_custom.SetCustomUnitSystem(L"bad", 0.0));
   EXPECT_EQ(l_custom.m_unit_system, ON::millimeters);
