@@ -28,7 +28,9 @@ std::wostream& operator<<(std::wostream& p_stream, NAryOperationConstraint_Base:
 
 NAryOperationConstraint_Base::NAryOperationConstraint_Base(Arguments const& p_arguments) : a_arguments(p_arguments) {}
 
-NAryOperationConstraint_Base::~NAryOperationConstraint_Base() = default;
+NAryOperationConstraint_Base::~NAryOperationConstraint_Base() {
+  if (a_result) a_result->a_constraint = nullptr;
+}
 
 interval_::IntervalList NAryOperationConstraint_Base::resultDomain() const {
   interval_::IntervalList l_domain = neutral();

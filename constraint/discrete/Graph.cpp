@@ -87,7 +87,12 @@ public:
 
   void assign(Variable_Base* p_variable, bool p_useChosen) {
     if (boost::num_vertices(graph()) == 0) return;
-    V const l_start = p_variable ? a_index.at(p_variable) : V(0);
+    V l_start = 0;
+    if (p_variable) {
+      auto const l_it = a_index.find(p_variable);
+      TW_ASSERT(l_it != a_index.end());
+      l_start = l_it->second;
+    }
     boost::queue<V> l_queue;
     VertexSet l_pending, l_changed;
     std::vector<boost::default_color_type> l_colors(boost::num_vertices(graph()), boost::white_color);

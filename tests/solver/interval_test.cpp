@@ -177,17 +177,12 @@ TEST(IntervalArithmetic, DivisionByZeroIntervalThrows) {
 }
 
 TEST(IntervalArithmetic, NumberMinusListMergesOverlappingPieces) {
-  // A gap narrower than the rounding error of the subtraction.
-  double const x = 0.1;
-  double const a = 1e16, b = std::nextafter(a, inf);
+  // A gap narrower than the rounding error of the subtraction: the outward-rounded pieces overlap.
+  double const a = std::ldexp(1., -60), b = std::nextafter(a, 1.);
   IntervalList l;
   l.push_back(Interval(0, a));
-  l.push_back(Interval(b, 2e16));
-  IntervalList const r = x - l;
-  r.check();
-  EXPECT_FALSE(r.empty());
-  EXPECT_LE(r.front().lower(), x - 2e16);
-  EXPECT_GE(r.back().upper(), x);
+  l.push_back(Interval(b, 1));
+  EXPECT_EQ((Pieces{{0, 1}}), V(1. - l));
 }
 
 TEST(IntervalArithmetic, RoundingModeRestoredOnEveryExit) {
