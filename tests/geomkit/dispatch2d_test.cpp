@@ -37,6 +37,8 @@ TEST_F(Dispatch2d, RegisteredPairsInBothOrders)
       {"line through one corner only", line(1., 1., 0.), box(0., 1., 0., 1.), point(0., 0.)},
       {"line through the far corner only", line(1., 1., 2.), box(0., 1., 0., 1.), point(1., 1.)},
       {"line along the box diagonal", line(1. / 3., -1. / 3., 0.), box(0., 1., 0., 1.), segment(P(0., 0.), P(1., 1.))},
+      {"line touching a corner, with rounding", line(0.1, 0.2, 0.1 * 0.3 + 0.2 * 0.7), box(0., 0.3, 0., 0.7), point(0.3, 0.7)},
+      {"line through opposite corners, with rounding", line(0.7, -0.3, 0.), box(0., 0.3, 0., 0.7), segment(P(0., 0.), P(0.3, 0.7))},
       {"line missing a box", line(0., 1., 5.), box(0., 1., 0., 1.), none()},
       {"line on a box side", line(0., 1., 1.), box(0., 1., 0., 1.), segment(P(0., 1.), P(1., 1.))},
       {"line across a flat box", line(1., 0., 1.), box(0., 2., 1., 1.), point(1., 1.)},

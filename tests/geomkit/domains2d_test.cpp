@@ -122,6 +122,13 @@ TEST_F(Domains2d, PolylineConstruction)
   EXPECT_EQ(l_strip.distanceTo(P(5., 0.5)), 0.);
   EXPECT_DOUBLE_EQ(l_strip.distanceTo(P(5., 3.)), 2.);
 
+  // A first point where the boundary runs straight on is dropped; the start half-line then
+  // starts at the first kept vertex, so no piece of the boundary is lost.
+  ConvexInfinitePolyline const l_dropped(V(0., 1.), {P(0., 1.), P(0., 0.), P(2., 0.)}, V(0., 1.));
+  EXPECT_EQ(l_dropped.get_points(), (std::list<ON_2dPoint>{P(0., 0.), P(2., 0.)}));
+  EXPECT_EQ(l_dropped.get_start().get_origin(), P(0., 0.));
+  EXPECT_DOUBLE_EQ(l_dropped.distanceTo(P(-1., 0.5)), 1.);
+
   EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(-1., 0.), {P(0., 0.)}, V(1., 0.)), L"!a_points.empty()");
   EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(0., 1.), {}, V(0., 1.)), L"empty()");
   EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(-1., 0.), {P(0., 0.), P(2., 1.), P(3., 0.)}, V(0., 1.)),

@@ -96,6 +96,25 @@ TEST_F(Domains3d, LinePieces)
   EXPECT_THROW(l_segment.subDomain(0.5, 0.2), std::runtime_error);
 }
 
+TEST_F(Domains3d, ClosestPointsAndDistancesAgree)
+{
+  SemiLine const l_semiLine(P(1., 0., 0.), ON_3dVector(0., 1., 0.), 0.1);
+  Segment const l_segment(P(0., 0., 0.), P(0., 0., 4.));
+  Point const l_point(P(3., 3., 3.));
+  ON_3dPoint const l_probes[] = {P(5., 5., 5.), P(-2., -3., 1.), P(0., 0., 9.), P(1., 2., 0.)};
+  for (Intersectable const* l_domain : {static_cast<Intersectable const*>(&l_semiLine),
+                                        static_cast<Intersectable const*>(&l_segment),
+                                        static_cast<Intersectable const*>(&l_point)}) {
+    for (ON_3dPoint const& l_probe : l_probes) {
+      ON_3dPoint l_moved = l_probe;
+      double const l_moveDistance = l_domain->closestPoint(l_moved);
+      EXPECT_NEAR(l_domain->distanceTo(l_probe), l_moveDistance, 1e-12);
+      EXPECT_NEAR(l_moved.DistanceTo(l_probe), l_moveDistance, 1e-12);
+      EXPECT_NEAR(l_domain->distanceTo(l_moved), 0., 1e-12);
+    }
+  }
+}
+
 TEST_F(Domains3d, SegmentAndPoint)
 {
   DomainPtr const l_segment = segment(P(0., 0., 0.), P(10., 0., 0.));
