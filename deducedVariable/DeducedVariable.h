@@ -8,7 +8,9 @@
 // Copies of a handle share one implementation; an implementation lives while any handle or any
 // value computed from it does.
 
-#include "deducedVariable/detail/Variable_impl.h"
+#include "deducedVariable/ForwardOrSetted.h"
+#include "deducedVariable/detail/Deduced_impl.h"
+#include "deducedVariable/detail/InitAndUpdated_impl.h"
 
 #include <boost/pointer_cast.hpp>
 
@@ -16,28 +18,7 @@
 
 namespace deducedVariable {
 
-template <class T>
-class v : public Variable_Base {
-public:
-  typedef T value_type;
-  typedef detail::Variable_impl<T> Impl;
-
-  explicit v(Impl* p_impl) : a_impl(p_impl) {}
-  explicit v(boost::shared_ptr<Impl> const& p_impl) : a_impl(p_impl) {}
-  ~v() override = default;
-
-  boost::shared_ptr<Impl> const& impl() const { return a_impl; }
-  // The current value; a computed value is brought up to date first.
-  T const& value() const { return static_cast<Impl const&>(*a_impl).value(); }
-
-protected:
-  boost::shared_ptr<Impl> a_impl;
-};
-
-template <class T>
-boost::shared_ptr<detail::Setted_impl<T>> newSetted(T const& p_value) {
-  return boost::make_shared<detail::Setted_impl<T>>(p_value);
-}
+using detail::newSetted;
 
 template <class T>
 class s : public v<T> {
@@ -71,18 +52,6 @@ private:
     auto l_impl = boost::make_shared<detail::Deduced_impl<T>>(std::move(l_functor));
     (l_impl->addInput(p_inputs), ...);
     return l_impl;
-  }
-};
-
-template <class T>
-class fos : public v<T> {
-public:
-  explicit fos(boost::shared_ptr<detail::Variable_impl<T>> const& p_impl) : v<T>(p_impl) {}
-  // Asserts "l_impl" when the shared implementation is not settable.
-  void set(T const& p_value) {
-    auto l_impl = boost::dynamic_pointer_cast<detail::Setted_impl<T>>(this->a_impl);
-    TW_ASSERT(l_impl);
-    l_impl->set(p_value);
   }
 };
 

@@ -181,9 +181,17 @@ IntervalList& IntervalList::intersect(IntervalList const& p_other, double p_tole
 }
 
 IntervalList& IntervalList::unite(IntervalList const& p_other) {
-  IntervalList l_union = unionOf(*this, p_other);
+  IntervalList l_union = interval_::unionOf(*this, p_other);
   swap(l_union);
   return *this;
+}
+
+IntervalList IntervalList::intersection(IntervalList const& p_a, IntervalList const& p_b) {
+  return interval_::intersection(p_a, p_b);
+}
+
+IntervalList IntervalList::unionOf(IntervalList const& p_a, IntervalList const& p_b) {
+  return interval_::unionOf(p_a, p_b);
 }
 
 IntervalList intersection(IntervalList const& p_a, IntervalList const& p_b) {

@@ -51,6 +51,10 @@ public:
   IntervalList& intersect(IntervalList const& p_other, double p_tolerance);
   // Union with p_other.
   IntervalList& unite(IntervalList const& p_other);
+
+  // The same as the free functions below.
+  static IntervalList intersection(IntervalList const& p_a, IntervalList const& p_b);
+  static IntervalList unionOf(IntervalList const& p_a, IntervalList const& p_b);
 };
 
 // p_a intersected with p_b at tolerance 0.

@@ -10,7 +10,10 @@
 #include "constraint/ConstraintViolation.h"
 #include "constraint/discrete/Variable.h"
 
+#include <boost/function.hpp>
+
 #include <algorithm>
+#include <list>
 #include <utility>
 
 namespace constraint {
@@ -183,45 +186,50 @@ private:
 
 }  // namespace detail
 
-// F: callable (value of A) -> container of the values of B allowed with it (ascending).
-template <class A, class B, class F>
-class DependentBinaryConstraint : public detail::AllowedPairFilters<A, B, DependentBinaryConstraint<A, B, F>> {
+// The values of B allowed with a value of A, given by a function (ascending lists, as B's domain).
+template <class A, class B>
+class DependentBinaryConstraint : public detail::AllowedPairFilters<A, B, DependentBinaryConstraint<A, B>> {
 public:
   typedef typename Variable<A>::Element EA;
   typedef typename Variable<B>::Element EB;
-  DependentBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function)
-      : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second), a_function(std::move(p_function)) {}
+  typedef boost::function<std::list<EB>(EA const&)> Function;
+  DependentBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, Function const& p_function)
+      : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second), a_function(p_function) {}
+  // An empty function raises boost::bad_function_call.
   bool allowed(EA const& p_a, EB const& p_b) const {
-    auto const& l_list = a_function(p_a);
+    std::list<EB> const l_list = a_function(p_a);
     return std::find(l_list.begin(), l_list.end(), p_b) != l_list.end();
   }
 
 private:
-  F a_function;
+  Function a_function;
 };
 
-// P: predicate (value of A, value of B) -> bool; A's value always comes first.
-template <class A, class B, class P>
-class PredicateBinaryConstraint : public detail::AllowedPairFilters<A, B, PredicateBinaryConstraint<A, B, P>> {
+// The allowed pairs given by a predicate on (value of A, value of B); A's value always comes first.
+template <class A, class B>
+class PredicateBinaryConstraint : public detail::AllowedPairFilters<A, B, PredicateBinaryConstraint<A, B>> {
 public:
   typedef typename Variable<A>::Element EA;
   typedef typename Variable<B>::Element EB;
-  PredicateBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate)
-      : detail::AllowedPairFilters<A, B, PredicateBinaryConstraint>(p_first, p_second), a_predicate(std::move(p_predicate)) {}
+  typedef boost::function<bool(EA const&, EB const&)> Predicate;
+  PredicateBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, Predicate const& p_predicate)
+      : detail::AllowedPairFilters<A, B, PredicateBinaryConstraint>(p_first, p_second), a_predicate(p_predicate) {}
+  // An empty predicate raises boost::bad_function_call.
   bool allowed(EA const& p_a, EB const& p_b) const { return a_predicate(p_a, p_b); }
 
 private:
-  P a_predicate;
+  Predicate a_predicate;
 };
 
+// New constraints (to be handed to Graph::addConstraint) from any callable.
 template <class A, class B, class F>
-DependentBinaryConstraint<A, B, F>* newDependentConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function) {
-  return new DependentBinaryConstraint<A, B, F>(p_first, p_second, std::move(p_function));
+DependentBinaryConstraint<A, B>* newDependentConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function) {
+  return new DependentBinaryConstraint<A, B>(p_first, p_second, p_function);
 }
 
 template <class A, class B, class P>
-PredicateBinaryConstraint<A, B, P>* newPredicateConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate) {
-  return new PredicateBinaryConstraint<A, B, P>(p_first, p_second, std::move(p_predicate));
+PredicateBinaryConstraint<A, B>* newPredicateConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate) {
+  return new PredicateBinaryConstraint<A, B>(p_first, p_second, p_predicate);
 }
 
 }  // namespace discrete

@@ -85,40 +85,6 @@ using Functor5 = FunctorN<T, F, A1, A2, A3, A4, A5>;
 template <class T, class F, class A1, class A2, class A3, class A4, class A5, class A6>
 using Functor6 = FunctorN<T, F, A1, A2, A3, A4, A5, A6>;
 
-// A value computed by a functor, kept until an input changes.
-// A functor that throws leaves the value stale (an earlier kept value stays) and reaches the reader.
-template <class T>
-class Deduced_impl : public Deduced_Base, public Variable_impl<T> {
-public:
-  explicit Deduced_impl(std::unique_ptr<Functor<T>> p_functor) : a_functor(std::move(p_functor)) {}
-  ~Deduced_impl() override {
-    a_functor.reset();
-    a_computed.reset();
-  }
-
-  Variable_Base& variable() override { return *this; }
-
-  T& value() override { return compute(); }
-  T const& value() const override { return const_cast<Deduced_impl*>(this)->compute(); }
-  T& get() override { return compute(); }
-  T const& get() const override { return const_cast<Deduced_impl*>(this)->compute(); }
-
-  T& compute() {
-    TW_ASSERT(isValid());
-    if (a_upToDate) return *a_computed;
-    a_computed.emplace((*a_functor)());
-    a_upToDate = true;
-    Variable_Base::invalidate();
-    return *a_computed;
-  }
-
-  bool hasValue() const { return bool(a_computed); }
-
-private:
-  std::unique_ptr<Functor<T>> a_functor;
-  boost::optional<T> a_computed;
-};
-
 // Abstract in-place update of a T.
 template <class T>
 class Updater {
@@ -141,42 +107,11 @@ private:
   boost::shared_ptr<Variable_impl<A>> a_input;
 };
 
-// A value built once by an initialiser and afterwards updated in place.
+// A shared pointer to a new settable value.
 template <class T>
-class InitAndUpdated_impl : public Deduced_Base, public Variable_impl<T> {
-public:
-  InitAndUpdated_impl(std::unique_ptr<Functor<T>> p_init, std::unique_ptr<Updater<T>> p_updater)
-      : a_init(std::move(p_init)), a_updater(std::move(p_updater)) {}
-  ~InitAndUpdated_impl() override {
-    a_init.reset();
-    a_updater.reset();
-    a_computed.reset();
-  }
-
-  Variable_Base& variable() override { return *this; }
-
-  T& value() override { return compute(); }
-  T const& value() const override { return const_cast<InitAndUpdated_impl*>(this)->compute(); }
-  T& get() override { return compute(); }
-  T const& get() const override { return const_cast<InitAndUpdated_impl*>(this)->compute(); }
-
-  T& compute() {
-    TW_ASSERT(isValid());
-    if (a_upToDate) return *a_computed;
-    if (!a_computed)
-      a_computed.reset(new T((*a_init)()));
-    else
-      (*a_updater)(*a_computed);
-    a_upToDate = true;
-    Variable_Base::invalidate();
-    return *a_computed;
-  }
-
-private:
-  std::unique_ptr<Functor<T>> a_init;
-  std::unique_ptr<Updater<T>> a_updater;
-  std::unique_ptr<T> a_computed;
-};
+boost::shared_ptr<Setted_impl<T>> newSetted(T const& p_value) {
+  return boost::make_shared<Setted_impl<T>>(p_value);
+}
 
 // Operator function objects for arithmetic on handles.
 struct minus {
