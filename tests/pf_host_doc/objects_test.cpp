@@ -321,6 +321,31 @@ TEST(Objects, SelectionFollowsStateAndMode)
   EXPECT_EQ(lineObject(0)->Select(true), 0);
 }
 
+TEST(Objects, LeaderWithTextIsAnAnnotation)
+{
+  CRhinoDoc l_doc;
+  ON_Leader2 l_geometry;
+  l_geometry.SetPlane(ON_Plane(ON_3dPoint(0, 0, 5), ON_3dVector(0, 0, 1)));
+  l_geometry.AppendPoint2d(ON_2dPoint(0, 0));
+  l_geometry.AppendPoint2d(ON_2dPoint(3, 4));
+  auto l_leader = std::make_unique<CRhinoAnnotationLeader>();
+  l_leader->SetLeader(l_geometry);
+  EXPECT_TRUE(l_leader->SetString(L"DN 50"));
+  EXPECT_FALSE(l_leader->SetString(nullptr));
+  EXPECT_FALSE(l_leader->SetString(L"two\nlines"));
+  EXPECT_STREQ(l_leader->String(), L"DN 50");
+  CRhinoAnnotationLeader* l_added = l_leader.get();
+  ASSERT_TRUE(l_doc.AddObject(l_leader.release(), false, false));
+  EXPECT_EQ(l_added->ObjectType(), ON_ObjectKinds::annotation_object);
+  ON_BoundingBox l_box = l_added->BoundingBox();
+  EXPECT_EQ(l_box.m_max.z, 5);
+  EXPECT_NEAR(l_box.m_max.x - l_box.m_min.x, 3, 1e-12);
+  CRhinoObject* l_scaled = l_doc.TransformObject(l_added, ON_Xform(2.0));
+  ASSERT_NE(l_scaled, nullptr);
+  EXPECT_STREQ(CRhinoAnnotationLeader::Cast(l_scaled)->String(), L"DN 50");
+  EXPECT_NEAR(l_scaled->BoundingBox().m_max.y - l_scaled->BoundingBox().m_min.y, 8, 1e-12);
+}
+
 TEST(Objects, IteratorStateCategoryAndFilters)
 {
   CRhinoDoc l_doc;

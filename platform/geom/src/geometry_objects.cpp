@@ -12,6 +12,8 @@ ON_OBJECT_IMPLEMENT(ON_Geometry, ON_Object, "28AA651E-34C0-4342-8BB8-95BF7E3DBCC
 ON_OBJECT_IMPLEMENT(ON_Point, ON_Geometry, "1062AB7E-92D9-4EB2-A5AD-087371C6AC64");
 ON_OBJECT_IMPLEMENT(ON_Mesh, ON_Geometry, "40A97253-E0CF-4628-A814-6B09D90DA00A");
 ON_OBJECT_IMPLEMENT(ON_TextDot, ON_Geometry, "35F878CC-2A6B-4203-8E69-88E28B53E9E2");
+ON_OBJECT_IMPLEMENT(ON_TextEntity2, ON_Geometry, "2BE298E3-3DDE-46AD-AF61-ED36DCA68188");
+ON_OBJECT_IMPLEMENT(ON_Leader2, ON_Geometry, "BE99D8C8-0073-4C36-AD84-D6B73AE471AC");
 ON_OBJECT_IMPLEMENT(ON_3dmObjectAttributes, ON_Object, "A11244AB-3EA6-4753-B968-FCF007B3A50A");
 ON_OBJECT_IMPLEMENT(ON_Layer, ON_Object, "31083792-9F84-4EC1-8331-9E6D4FFE74A0");
 ON_OBJECT_IMPLEMENT(ON_InstanceDefinition, ON_Object, "E40A23FA-C64C-43A6-BC27-B987C4B1B634");
@@ -121,6 +123,56 @@ ON_BoundingBox ON_TextDot::BoundingBox() const
 bool ON_TextDot::TransformGeometry(const ON_Xform& p_xform)
 {
   m_point = p_xform * m_point;
+  return true;
+}
+
+// ---- ON_TextEntity2 ----
+
+ON_BoundingBox ON_TextEntity2::BoundingBox() const
+{
+  ON_BoundingBox l_box;
+  l_box.Set(m_plane.origin);
+  return l_box;
+}
+
+bool ON_TextEntity2::TransformGeometry(const ON_Xform& p_xform)
+{
+  return m_plane.Transform(p_xform);
+}
+
+// ---- ON_Leader2 ----
+
+ON_2dPoint ON_Leader2::Point2d(int p_index) const
+{
+  const ON_2dPoint* l_point = m_points.At(p_index);
+  return l_point ? *l_point : ON_2dPoint(ON_UNSET_VALUE, ON_UNSET_VALUE);
+}
+
+ON_3dPoint ON_Leader2::Point3d(int p_index) const
+{
+  ON_2dPoint l_p = Point2d(p_index);
+  if (!l_p.IsValid())
+    return ON_3dPoint(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE);
+  return m_plane.origin + l_p.x * m_plane.xaxis + l_p.y * m_plane.yaxis;
+}
+
+ON_BoundingBox ON_Leader2::BoundingBox() const
+{
+  ON_BoundingBox l_box;
+  for (int l_i = 0; l_i < m_points.Count(); ++l_i)
+    l_box.Set(Point3d(l_i), l_i > 0);
+  return l_box;
+}
+
+bool ON_Leader2::TransformGeometry(const ON_Xform& p_xform)
+{
+  // Plane coordinates stay valid under similarities only: the scale goes into the points.
+  ON_3dVector l_x = p_xform * m_plane.xaxis;
+  double l_scale = l_x.Length();
+  if (!(l_scale > 0.0) || !m_plane.Transform(p_xform))
+    return false;
+  for (int l_i = 0; l_i < m_points.Count(); ++l_i)
+    m_points[l_i] = m_points[l_i] * l_scale;
   return true;
 }
 

@@ -19,6 +19,9 @@ PF_HOST_OBJECT_IMPLEMENT(CRhinoCurveObject, CRhinoObject, "D10F6A32-D0C5-432A-83
 PF_HOST_OBJECT_IMPLEMENT(CRhinoBrepObject, CRhinoObject, "B6D46A6C-98A7-4590-A72E-6FB0C72BBB6A");
 PF_HOST_OBJECT_IMPLEMENT(CRhinoMeshObject, CRhinoObject, "079DC5E8-6B37-48DD-BC3D-3A8045A5E82D");
 PF_HOST_OBJECT_IMPLEMENT(CRhinoTextDot, CRhinoObject, "D0821A98-DC9E-42AB-857F-8358BC3C8AFC");
+ON_VIRTUAL_OBJECT_IMPLEMENT(CRhinoAnnotationObject, CRhinoObject, "89BBF4CE-4D6F-48EA-AF42-6A41C6334DEC");
+PF_HOST_OBJECT_IMPLEMENT(CRhinoText, CRhinoAnnotationObject, "180F7976-2B1A-48A1-BB47-41EE75A16672");
+PF_HOST_OBJECT_IMPLEMENT(CRhinoAnnotationLeader, CRhinoAnnotationObject, "465B866F-66D9-429C-85D2-8082F09B8FAC");
 PF_HOST_OBJECT_IMPLEMENT(CRhinoInstanceObject, CRhinoObject, "A4B145D1-8516-4169-A68F-0920D12BCEE7");
 
 // ---- CRhinoObjectAttributes ----
@@ -237,6 +240,80 @@ PF_HOST_OBJECT_CONSTRUCTORS(CRhinoBrepObject)
 PF_HOST_OBJECT_CONSTRUCTORS(CRhinoMeshObject)
 PF_HOST_OBJECT_CONSTRUCTORS(CRhinoTextDot)
 PF_HOST_OBJECT_CONSTRUCTORS(CRhinoInstanceObject)
+
+#define PF_HOST_ANNOTATION_CONSTRUCTORS(cls)                                                      \
+  cls::cls() = default;                                                                           \
+  cls::cls(const ON_3dmObjectAttributes& p_attributes) : CRhinoAnnotationObject(p_attributes) {}  \
+  cls::cls(const cls& p_other) : CRhinoAnnotationObject(p_other) {}
+
+PF_HOST_ANNOTATION_CONSTRUCTORS(CRhinoText)
+PF_HOST_ANNOTATION_CONSTRUCTORS(CRhinoAnnotationLeader)
+
+bool CRhinoAnnotationObject::SetString(const wchar_t* p_text)
+{
+  if (!p_text)
+    return false;
+  for (const wchar_t* l_c = p_text; *l_c; ++l_c)
+    if (*l_c == L'\n' || *l_c == L'\r')
+      return false;
+  if (!MutableGeometry())
+  {
+    if (CRhinoAnnotationLeader::Cast(this))
+      SetGeometry(new ON_Leader2());
+    else if (CRhinoText::Cast(this))
+      SetGeometry(new ON_TextEntity2());
+  }
+  if (ON_Leader2* l_leader = ON_Leader2::Cast(MutableGeometry()))
+    l_leader->SetTextValue(p_text);
+  else if (ON_TextEntity2* l_text = ON_TextEntity2::Cast(MutableGeometry()))
+    l_text->SetTextValue(p_text);
+  else
+    return false;
+  return true;
+}
+
+const wchar_t* CRhinoAnnotationObject::String() const
+{
+  if (const ON_Leader2* l_leader = ON_Leader2::Cast(Geometry()))
+    return l_leader->TextValue();
+  if (const ON_TextEntity2* l_text = ON_TextEntity2::Cast(Geometry()))
+    return l_text->TextValue();
+  return L"";
+}
+
+const wchar_t* CRhinoText::ShortDescription(bool p_plural) const
+{
+  return p_plural ? L"texts" : L"text";
+}
+
+const ON_TextEntity2* CRhinoText::TextEntity() const
+{
+  return ON_TextEntity2::Cast(Geometry());
+}
+
+void CRhinoText::SetTextEntity(const ON_TextEntity2& p_text)
+{
+  SetGeometry(p_text.Duplicate());
+}
+
+const wchar_t* CRhinoAnnotationLeader::ShortDescription(bool p_plural) const
+{
+  return p_plural ? L"leaders" : L"leader";
+}
+
+const ON_Leader2* CRhinoAnnotationLeader::Leader() const
+{
+  return ON_Leader2::Cast(Geometry());
+}
+
+void CRhinoAnnotationLeader::SetLeader(const ON_Leader2& p_leader)
+{
+  ON_wString l_text = String();
+  ON_Leader2* l_copy = p_leader.Duplicate();
+  if (l_copy->m_text.Length() == 0)
+    l_copy->m_text = l_text;
+  SetGeometry(l_copy);
+}
 
 const wchar_t* CRhinoPointObject::ShortDescription(bool p_plural) const
 {

@@ -238,6 +238,15 @@ std::string DocumentSnapshot::geometryText(const ON_Geometry* p_geometry)
   }
   if (const ON_TextDot* l_dot = ON_TextDot::Cast(p_geometry))
     return "dot " + point(l_dot->m_point) + " " + quoted(l_dot->m_text);
+  if (const ON_TextEntity2* l_text = ON_TextEntity2::Cast(p_geometry))
+    return "text " + plane(l_text->m_plane) + " h=" + number(l_text->m_height) + " " + quoted(l_text->m_text);
+  if (const ON_Leader2* l_leader = ON_Leader2::Cast(p_geometry))
+  {
+    std::string l_out = "leader " + plane(l_leader->m_plane);
+    for (int l_i = 0; l_i < l_leader->m_points.Count(); ++l_i)
+      l_out += " (" + number(l_leader->m_points[l_i].x) + "," + number(l_leader->m_points[l_i].y) + ")";
+    return l_out + " " + quoted(l_leader->m_text);
+  }
   if (const ON_InstanceRef* l_ref = ON_InstanceRef::Cast(p_geometry))
     return "instance def=" + uuid(l_ref->m_instance_definition_uuid) + " xform=" + xform(l_ref->m_xform);
   return std::string("geometry ") + p_geometry->ClassId()->ClassName();

@@ -233,6 +233,53 @@ public:
   void SetTextString(const wchar_t* p_text);
 };
 
+// Annotations with a text: texts and leaders. The text lives in the geometry.
+class CRhinoAnnotationObject : public CRhinoObject
+{
+  ON_OBJECT_DECLARE(CRhinoAnnotationObject);
+
+public:
+  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::annotation_object; }
+  // False, unchanged, for a null text or one with a line end.
+  bool SetString(const wchar_t* p_text);
+  const wchar_t* String() const;
+
+protected:
+  CRhinoAnnotationObject() = default;
+  CRhinoAnnotationObject(const ON_3dmObjectAttributes& p_attributes) : CRhinoObject(p_attributes) {}
+  CRhinoAnnotationObject(const CRhinoAnnotationObject& p_other) = default;
+};
+
+class CRhinoText : public CRhinoAnnotationObject
+{
+  ON_OBJECT_DECLARE(CRhinoText);
+
+public:
+  CRhinoText();
+  CRhinoText(const ON_3dmObjectAttributes& p_attributes);
+  CRhinoText(const CRhinoText& p_other);
+
+  const wchar_t* ShortDescription(bool p_plural = false) const override;
+  const ON_TextEntity2* TextEntity() const;
+  // Stores a copy.
+  void SetTextEntity(const ON_TextEntity2& p_text);
+};
+
+class CRhinoAnnotationLeader : public CRhinoAnnotationObject
+{
+  ON_OBJECT_DECLARE(CRhinoAnnotationLeader);
+
+public:
+  CRhinoAnnotationLeader();
+  CRhinoAnnotationLeader(const ON_3dmObjectAttributes& p_attributes);
+  CRhinoAnnotationLeader(const CRhinoAnnotationLeader& p_other);
+
+  const wchar_t* ShortDescription(bool p_plural = false) const override;
+  const ON_Leader2* Leader() const;
+  // Stores a copy (the text set before is kept when the copy has none).
+  void SetLeader(const ON_Leader2& p_leader);
+};
+
 // A placed instance of a block definition: the definition's id and the placing transform.
 class CRhinoInstanceObject : public CRhinoObject
 {
