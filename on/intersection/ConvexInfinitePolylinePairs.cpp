@@ -32,6 +32,24 @@ bool onLine(Line const& p_line, SemiLine const& p_semiLine)
          p_line.direction().IsParallelTo(p_semiLine.get_direction(), Tolerance::Angle()) != 0;
 }
 
+// The first piece of the boundary the point lies on: 0 for the start half-line, then the edges,
+// then the end half-line.
+std::size_t pieceOf(void const* p_polyline, ON_2dPoint const& p_point)
+{
+  ConvexInfinitePolyline const& l_polyline = *static_cast<ConvexInfinitePolyline const*>(p_polyline);
+  double const l_tolerance = Tolerance::Absolute();
+  ON_2dPoint l_copy(p_point);
+  if (l_polyline.get_start().closestPoint(l_copy) < l_tolerance) return 0;
+  std::size_t l_index = 1;
+  std::list<ON_2dPoint> const& l_points = l_polyline.get_points();
+  for (auto l_it = l_points.begin(); std::next(l_it) != l_points.end(); ++l_it, ++l_index)
+    if (*l_it != *std::next(l_it)) {
+      l_copy = p_point;
+      if (Segment2d(*l_it, *std::next(l_it)).closestPoint(l_copy) < l_tolerance) return l_index;
+    }
+  return l_index;
+}
+
 }  // namespace
 
 DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<Line> const& p2)
@@ -58,7 +76,8 @@ DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<Line> const& 
     l_side(*std::next(l_it) - *l_it, *l_it);
   l_side(l_end.get_direction(), l_points.back());
   std::vector<ON_2dPoint> const l_corners(l_points.begin(), l_points.end());
-  return regions::clipLine(p2->get_equation(), l_sides, l_corners);
+  return regions::orderAlongBoundary(regions::clipLine(p2->get_equation(), l_sides, l_corners), &pieceOf,
+                                     p1.get());
 }
 
 DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<HalfPlane> const& p2)

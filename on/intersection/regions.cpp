@@ -224,6 +224,16 @@ DomainPtr clipLine(Line2dEquation const& p_line, std::vector<Side> const& p_side
   return DomainPtr(new Segment(l_pointAt(l_min), l_pointAt(l_max)));
 }
 
+DomainPtr orderAlongBoundary(DomainPtr const& p_result, std::size_t (*p_piece)(void const*, ON_2dPoint const&),
+                             void const* p_region)
+{
+  Segment const* const l_segment = dynamic_cast<Segment const*>(p_result.get());
+  if (!l_segment) return p_result;
+  if (p_piece(p_region, l_segment->second) < p_piece(p_region, l_segment->first))
+    return DomainPtr(new Segment(l_segment->second, l_segment->first));
+  return p_result;
+}
+
 }  // namespace regions
 }  // namespace domain2d
 }  // namespace on

@@ -116,6 +116,21 @@ TEST_F(Dispatch2d, RegisteredPairsInBothOrders)
   }
 }
 
+// A segment cut from a region by a line runs from the end met first along the boundary.
+TEST_F(Dispatch2d, SegmentsFollowTheBoundaryWalk)
+{
+  DomainPtr const l_across = on::intersection_::intersect(square(), line(0., 1., 0.5));
+  auto const* l_segment = dynamic_cast<on::domain2d::Segment const*>(l_across.get());
+  ASSERT_TRUE(l_segment);
+  EXPECT_LE(l_segment->first.DistanceTo(P(1., 0.5)), 1e-12);
+  EXPECT_LE(l_segment->second.DistanceTo(P(0., 0.5)), 1e-12);
+  DomainPtr const l_u = on::intersection_::intersect(ushape(), line(0., -1., -3.));
+  l_segment = dynamic_cast<on::domain2d::Segment const*>(l_u.get());
+  ASSERT_TRUE(l_segment);
+  EXPECT_LE(l_segment->first.DistanceTo(P(0., 3.)), 1e-12);
+  EXPECT_LE(l_segment->second.DistanceTo(P(2., 3.)), 1e-12);
+}
+
 TEST_F(Dispatch2d, AResultMayBeAnOperandItself)
 {
   DomainPtr const l_point = point(2., 2.);
