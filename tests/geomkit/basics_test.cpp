@@ -9,7 +9,10 @@
 
 #include <platform/on/xform.h>
 
+#include <platform/on/archive.h>
+
 #include "on/PointTranslator.h"
+#include "on/XformArchive.h"
 #include "on/Tolerance.h"
 #include "on/UnitSystem.h"
 #include "on/Uuid.h"
@@ -159,4 +162,26 @@ TEST_F(Basics, TinyTransforms)
   ON_Xform const l_identity;
   EXPECT_FALSE(on::isTiny(l_identity, 1.));
   EXPECT_TRUE(on::isTiny(l_identity, 1.0000001));
+}
+
+TEST_F(Basics, TransformsInTheArchive)
+{
+  ON_Xform l_xform(2.);
+  l_xform.m_xform[0][3] = 5.;
+  l_xform.m_xform[2][1] = -0.25;
+  pf::MemoryArchive l_out;
+  io::WriteBinaryArchive l_writer(l_out);
+  l_writer.write(l_xform);
+  pf::MemoryArchive l_in(l_out.bytes());
+  io::ReadBinaryArchive l_reader(l_in);
+  ON_Xform l_back;
+  io::Access::Read(l_reader, l_back);
+  for (int l_i = 0; l_i < 4; ++l_i)
+    for (int l_j = 0; l_j < 4; ++l_j) EXPECT_EQ(l_back.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
+  // A second read finds nothing more.
+  EXPECT_THROW(io::Access::Read(l_reader, l_back), io::ReadError);
+
+  pf::MemoryArchive l_failing(pf::FaultPlan::FailCall(1));
+  io::WriteBinaryArchive l_failingWriter(l_failing);
+  EXPECT_THROW(l_failingWriter.write(l_xform), io::WriteError);
 }
