@@ -43,14 +43,14 @@ std::wstring assertionOf(std::function<void()> const& p) {
   return L"<none>";
 }
 
-struct Solver : ::testing::Test {
+struct SolverContinuous : ::testing::Test {
   Graph g;
   DoubleVariablePtr var(Pieces const& p) { return SimpleVariable<double>::create(g, L(p)); }
 };
 
 }  // namespace
 
-TEST_F(Solver, DeductionFromDomain) {
+TEST_F(SolverContinuous, DeductionFromDomain) {
   struct Row { char const* name; Pieces domain; bool deduced; double value; };
   for (Row const& r : std::vector<Row>{{"point", {{5, 5}}, true, 5},
                                        {"severalPoints", {{1, 1}, {3, 3}}, true, 1},
@@ -70,7 +70,7 @@ TEST_F(Solver, DeductionFromDomain) {
   }
 }
 
-TEST_F(Solver, AssignWithinTolerance) {
+TEST_F(SolverContinuous, AssignWithinTolerance) {
   DoubleVariablePtr const v = var({{0, 1}});
   v->assign(-1e-10);
   EXPECT_EQ(Variable::Assigned, v->state());
@@ -83,7 +83,7 @@ TEST_F(Solver, AssignWithinTolerance) {
   EXPECT_EQ(1 + T / 2, w->value());
 }
 
-TEST_F(Solver, BoundsAndRestriction) {
+TEST_F(SolverContinuous, BoundsAndRestriction) {
   DoubleVariablePtr const a = var({{0, 1}});
   EXPECT_TRUE(a->raiseLower(1 + T / 2));
   EXPECT_EQ((Pieces{{1, 1}}), V(a->domain()));
@@ -101,7 +101,7 @@ TEST_F(Solver, BoundsAndRestriction) {
   EXPECT_EQ(L"!a_domain.empty()", assertionOf([&] { var({{0, 1}})->restrict(L({{1 + 1e-6, 2}})); }));
 }
 
-TEST_F(Solver, ResetKeepsStateAndValue) {
+TEST_F(SolverContinuous, ResetKeepsStateAndValue) {
   DoubleVariablePtr const x = var({{0, 10}});
   DoubleVariablePtr const y = var({{0, 10}});
   requireLess(x, y);
@@ -115,7 +115,7 @@ TEST_F(Solver, ResetKeepsStateAndValue) {
   EXPECT_TRUE(g.constraints(x.get()).empty());
 }
 
-TEST_F(Solver, Equations) {
+TEST_F(SolverContinuous, Equations) {
   DoubleVariablePtr const a = var({{-1, 1}});
   postEquation(a);
   EXPECT_EQ(Variable::Assigned, a->state());
@@ -133,7 +133,7 @@ TEST_F(Solver, Equations) {
   EXPECT_EQ(L"a_operand", assertionOf([] { DoubleEquation e{DoubleVariablePtr()}; }));
 }
 
-TEST_F(Solver, Inequations) {
+TEST_F(SolverContinuous, Inequations) {
   struct Row { char const* name; Pieces domain; Pieces after; };
   for (Row const& r : std::vector<Row>{{"narrows", {{-2, 3}}, {{0, 3}}},
                                        {"atZero", {{0, 3}}, {{0, 3}}},
@@ -150,7 +150,7 @@ TEST_F(Solver, Inequations) {
   EXPECT_NO_THROW(postInequation(w));
 }
 
-TEST_F(Solver, SumPropagatesBothWays) {
+TEST_F(SolverContinuous, SumPropagatesBothWays) {
   DoubleVariablePtr const x = var({{0, 1}}), y = var({{2, 3}});
   DoubleVariablePtr const r = (DoubleConstOrVariable(x) + y).variable();
   ASSERT_TRUE(r);
@@ -163,7 +163,7 @@ TEST_F(Solver, SumPropagatesBothWays) {
   EXPECT_EQ(Variable::Deduced, y->state());
 }
 
-TEST_F(Solver, ConstantMinusVariable) {
+TEST_F(SolverContinuous, ConstantMinusVariable) {
   DoubleVariablePtr const x = var({{0, 5}});
   DoubleVariablePtr const r = (3. - DoubleConstOrVariable(x)).variable();
   EXPECT_EQ((Pieces{{-2, 3}}), V(r->domain()));
@@ -172,7 +172,7 @@ TEST_F(Solver, ConstantMinusVariable) {
   EXPECT_EQ((Pieces{{2, 2}}), V(x->domain()));
 }
 
-TEST_F(Solver, SameArgumentsShareOneConstraint) {
+TEST_F(SolverContinuous, SameArgumentsShareOneConstraint) {
   DoubleVariablePtr const x = var({{0, 1}}), y = var({{0, 1}});
   DoubleConstOrVariable const X(x), Y(y);
   EXPECT_EQ((X + Y).variable(), (Y + X).variable());
@@ -183,7 +183,7 @@ TEST_F(Solver, SameArgumentsShareOneConstraint) {
   EXPECT_EQ(6u, g.constraints(x.get()).size());
 }
 
-TEST_F(Solver, OperandFolding) {
+TEST_F(SolverContinuous, OperandFolding) {
   DoubleVariablePtr const x = var({{1, 2}});
   DoubleConstOrVariable const X(x);
   struct Row { char const* name; DoubleConstOrVariable got; bool isX; bool constant; double value; };
@@ -213,7 +213,7 @@ TEST_F(Solver, OperandFolding) {
   EXPECT_EQ((Pieces{{-2, -1}}), V(minusX->domain()));
 }
 
-TEST_F(Solver, SameVariableOnBothSides) {
+TEST_F(SolverContinuous, SameVariableOnBothSides) {
   DoubleVariablePtr const x = var({{1, 2}});
   DoubleConstOrVariable const X(x);
   DoubleVariablePtr const twice = (X + X).variable();
@@ -224,14 +224,14 @@ TEST_F(Solver, SameVariableOnBothSides) {
   EXPECT_EQ(L"distinct operands", assertionOf([&] { X / X; }));
 }
 
-TEST_F(Solver, ProductWithAFactorFixedAtZero) {
+TEST_F(SolverContinuous, ProductWithAFactorFixedAtZero) {
   DoubleVariablePtr const x = var({{1, 5}}), y = var({{0, 0}});
   DoubleVariablePtr const r = (DoubleConstOrVariable(x) * y).variable();
   EXPECT_EQ((Pieces{{0, 0}}), V(r->domain()));
   EXPECT_EQ((Pieces{{1, 5}}), V(x->domain()));
 }
 
-TEST_F(Solver, ProductSplitsOperandDomain) {
+TEST_F(SolverContinuous, ProductSplitsOperandDomain) {
   DoubleVariablePtr const x = var({{-inf, inf}}), y = var({{-1, 1}});
   DoubleVariablePtr const r = (DoubleConstOrVariable(x) * y).variable();
   r->restrict(L({{1, 2}}));
@@ -239,7 +239,7 @@ TEST_F(Solver, ProductSplitsOperandDomain) {
   EXPECT_EQ((Pieces{{-inf, -1}, {1, inf}}), V(x->domain()));
 }
 
-TEST_F(Solver, QuotientAndRelations) {
+TEST_F(SolverContinuous, QuotientAndRelations) {
   DoubleVariablePtr const x = var({{1, 4}}), y = var({{0, 10}});
   requireEqual(DoubleConstOrVariable(y), 8. / DoubleConstOrVariable(x));
   EXPECT_EQ(2, y->domain().lower());
@@ -259,7 +259,7 @@ TEST_F(Solver, QuotientAndRelations) {
   EXPECT_EQ((Pieces{{0, 1}}), V(b->domain()));
 }
 
-TEST_F(Solver, PropagationErrors) {
+TEST_F(SolverContinuous, PropagationErrors) {
   DoubleVariablePtr const lone = var({{0, 1}});
   EXPECT_NO_THROW(g.propagate(lone));
   DoubleVariablePtr const stranger(new SimpleVariable<double>(L({{0, 1}})));
@@ -281,7 +281,7 @@ struct Failing : Constraint {
 };
 }  // namespace
 
-TEST_F(Solver, ViolationLeavesQueueBehind) {
+TEST_F(SolverContinuous, ViolationLeavesQueueBehind) {
   DoubleVariablePtr const x = var({{0, 1}}), a = var({{0, 1}}), b = var({{0, 1}});
   auto const failing = boost::make_shared<Failing>();
   g.addConstraint(failing, VariableSet{a, b});
@@ -293,7 +293,7 @@ TEST_F(Solver, ViolationLeavesQueueBehind) {
   EXPECT_EQ(L"a_varsToPropagate.empty()", assertionOf([&] { g.propagate(x); }));
 }
 
-TEST_F(Solver, RemoveConstraintsDisconnectsOtherVariables) {
+TEST_F(SolverContinuous, RemoveConstraintsDisconnectsOtherVariables) {
   DoubleVariablePtr const x = var({{0, 1}}), y = var({{0, 1}}), z = var({{0, 1}});
   DoubleVariablePtr const r = ((DoubleConstOrVariable(x) + y) + z).variable();
   EXPECT_EQ(1u, g.constraints(z.get()).size());
@@ -303,7 +303,7 @@ TEST_F(Solver, RemoveConstraintsDisconnectsOtherVariables) {
   EXPECT_EQ(1u, g.constraints(x.get()).size());
 }
 
-TEST_F(Solver, LongChainPropagates) {
+TEST_F(SolverContinuous, LongChainPropagates) {
   int const n = 3000;
   DoubleVariablePtr const first = var({{-inf, inf}});
   DoubleConstOrVariable last(first);

@@ -22,7 +22,7 @@ struct Counted {
 
 }  // namespace
 
-TEST(DeducedVariable, ComputedOnFirstReadAndKept) {
+TEST(SolverDeduced, ComputedOnFirstReadAndKept) {
   int calls = 0;
   s<double> in(1.);
   d<double> out(Counted{&calls}, in);
@@ -32,7 +32,7 @@ TEST(DeducedVariable, ComputedOnFirstReadAndKept) {
   EXPECT_EQ(1, calls);
 }
 
-TEST(DeducedVariable, SettingTheSameValueStillMakesStale) {
+TEST(SolverDeduced, SettingTheSameValueStillMakesStale) {
   int calls = 0;
   s<double> in(1.);
   d<double> out(Counted{&calls}, in);
@@ -45,7 +45,7 @@ TEST(DeducedVariable, SettingTheSameValueStillMakesStale) {
   EXPECT_EQ(3, calls);
 }
 
-TEST(DeducedVariable, ChainRecomputesOnlyWhatIsRead) {
+TEST(SolverDeduced, ChainRecomputesOnlyWhatIsRead) {
   int a = 0, b = 0;
   s<double> src(1.);
   d<double> first(Counted{&a}, src);
@@ -62,7 +62,7 @@ TEST(DeducedVariable, ChainRecomputesOnlyWhatIsRead) {
   EXPECT_EQ(2, b);
 }
 
-TEST(DeducedVariable, NeverReadIsNeverComputed) {
+TEST(SolverDeduced, NeverReadIsNeverComputed) {
   int calls = 0;
   s<double> in(1.);
   d<double> out(Counted{&calls}, in);
@@ -72,7 +72,7 @@ TEST(DeducedVariable, NeverReadIsNeverComputed) {
   EXPECT_EQ(1, calls);
 }
 
-TEST(DeducedVariable, SeveralInputs) {
+TEST(SolverDeduced, SeveralInputs) {
   int calls = 0;
   s<double> x(1.), y(10.);
   d<double> sum([&](double a, double b) { ++calls; return a + b; }, x, y);
@@ -86,7 +86,7 @@ TEST(DeducedVariable, SeveralInputs) {
   EXPECT_EQ(0.5, (x / 2.).value());
 }
 
-TEST(DeducedVariable, NoInputComputedOnce) {
+TEST(SolverDeduced, NoInputComputedOnce) {
   int calls = 0;
   d<double> c([&] { ++calls; return 7.; });
   EXPECT_EQ(7., c.value());
@@ -94,7 +94,7 @@ TEST(DeducedVariable, NoInputComputedOnce) {
   EXPECT_EQ(1, calls);
 }
 
-TEST(DeducedVariable, ForwardOrSettedSharesTheImplementation) {
+TEST(SolverDeduced, ForwardOrSettedSharesTheImplementation) {
   int calls = 0;
   s<double> in(1.);
   fos<double> alias(in.impl());
@@ -114,7 +114,7 @@ TEST(DeducedVariable, ForwardOrSettedSharesTheImplementation) {
   EXPECT_EQ(10., computed.value());
 }
 
-TEST(DeducedVariable, ThrowingFunctorLeavesValueStale) {
+TEST(SolverDeduced, ThrowingFunctorLeavesValueStale) {
   int calls = 0;
   s<double> in(-1.);
   d<double> out([&](double p) {
@@ -131,7 +131,7 @@ TEST(DeducedVariable, ThrowingFunctorLeavesValueStale) {
   EXPECT_EQ(3, calls);
 }
 
-TEST(DeducedVariable, InputDestroyedUnderADependent) {
+TEST(SolverDeduced, InputDestroyedUnderADependent) {
   // An implementation whose lifetime is not governed by the shares of its dependents.
   deducedVariable::detail::Setted_impl<double>* raw = new deducedVariable::detail::Setted_impl<double>(1.);
   boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> weak(raw, [](void*) {});
@@ -146,7 +146,7 @@ TEST(DeducedVariable, InputDestroyedUnderADependent) {
   }
 }
 
-TEST(DeducedVariable, InitThenUpdateReusesStorage) {
+TEST(SolverDeduced, InitThenUpdateReusesStorage) {
   int inits = 0, updates = 0;
   s<int> size(2);
   InitAndUpdated<std::vector<int>> list(
@@ -161,7 +161,7 @@ TEST(DeducedVariable, InitThenUpdateReusesStorage) {
   EXPECT_EQ(1, updates);
 }
 
-TEST(DeducedVariable, RemoveInputOfANonInput) {
+TEST(SolverDeduced, RemoveInputOfANonInput) {
   s<double> a(1.), b(2.);
   d<double> out([](double p) { return p; }, a);
   auto impl = boost::dynamic_pointer_cast<deducedVariable::detail::Deduced_impl<double>>(out.impl());

@@ -55,7 +55,7 @@ bool sameFamily(std::pair<std::wstring, PipingClass const*> const& a, std::pair<
 }
 
 // The network of the pipeline picker: nominal diameter, pipe class, elbow class, tapping class.
-struct Pipeline : ::testing::Test {
+struct SolverPipeline : ::testing::Test {
   PipingClass steel{{15, 20, 25, 32}, L"steel"};
   PipingClass copper{{15, 20}, L"copper"};
   PipingClass steelElbow{{20, 25, 32, 40}, L"steel"};
@@ -103,7 +103,7 @@ std::vector<std::wstring> names(Classes const& p) {
 
 }  // namespace
 
-TEST_F(Pipeline, PropagationNarrowsOptions) {
+TEST_F(SolverPipeline, PropagationNarrowsOptions) {
   designerSets(pipe, L"copper");
   EXPECT_EQ((Diameters{15, 20}), dn.domain());
   EXPECT_EQ((std::vector<std::wstring>{L"copperElbow"}), names(elbow.domain()));
@@ -112,7 +112,7 @@ TEST_F(Pipeline, PropagationNarrowsOptions) {
   EXPECT_EQ(pipe.a_domainPublished, 0);
 }
 
-TEST_F(Pipeline, SolveAssignsCompatibleValues) {
+TEST_F(SolverPipeline, SolveAssignsCompatibleValues) {
   designerSets(pipe, L"steel");
   graph->solve();
   EXPECT_EQ(Variable_Base::k_Set, pipe.status());
@@ -121,7 +121,7 @@ TEST_F(Pipeline, SolveAssignsCompatibleValues) {
   EXPECT_EQ(L"steel", pipe.value().first);
 }
 
-TEST_F(Pipeline, SolveRetriesRejectedValues) {
+TEST_F(SolverPipeline, SolveRetriesRejectedValues) {
   // Copper with a preferred diameter of 20: the copper tee only takes 15.
   dn.a_preferred = {20};
   designerSets(pipe, L"copper");
@@ -130,7 +130,7 @@ TEST_F(Pipeline, SolveRetriesRejectedValues) {
   EXPECT_EQ(15, dn.value());
 }
 
-TEST_F(Pipeline, SolveFromScratchEveryTime) {
+TEST_F(SolverPipeline, SolveFromScratchEveryTime) {
   graph->solve();
   expectCompatible();
   EXPECT_EQ(L"copper", pipe.value().first);
@@ -142,7 +142,7 @@ TEST_F(Pipeline, SolveFromScratchEveryTime) {
   EXPECT_EQ(L"steel", pipe.value().first);
 }
 
-TEST_F(Pipeline, HookFailureIsARejection) {
+TEST_F(SolverPipeline, HookFailureIsARejection) {
   pipe.a_preferred = {{L"steel", &steel}};
   designerSets(elbow, L"steelElbow");
   dn.a_refuse = true;
@@ -152,7 +152,7 @@ TEST_F(Pipeline, HookFailureIsARejection) {
   expectCompatible();
 }
 
-TEST_F(Pipeline, DestroyedVariableDetaches) {
+TEST_F(SolverPipeline, DestroyedVariableDetaches) {
   auto extra = std::make_unique<OptionVariable<Diameters>>(Diameters{15, 20}, false);
   graph->addConstraint(newPredicateConstraint(dn, *extra, [](int a, int b) { return a == b; }));
   EXPECT_EQ(4u, dn.constraints().size());
@@ -162,7 +162,7 @@ TEST_F(Pipeline, DestroyedVariableDetaches) {
   EXPECT_TRUE(dn.constraints().empty());
 }
 
-TEST(DiscreteGraph, KnownValueAndDrivingRules) {
+TEST(SolverDiscrete, KnownValueAndDrivingRules) {
   typedef std::list<int> D;
   struct Row { char const* name; bool aDriving, bDriving; int aStatus; bool useChosen; D dA, dB; };
   // Allowed pairs: b == a or b == a + 1; a is 2 when it has a value.
@@ -192,7 +192,7 @@ TEST(DiscreteGraph, KnownValueAndDrivingRules) {
   }
 }
 
-TEST(DiscreteGraph, BothSetCheckedAndFiltered) {
+TEST(SolverDiscrete, BothSetCheckedAndFiltered) {
   typedef std::list<int> D;
   OptionVariable<D> a({1, 2, 3}, true), b({1, 2, 3}, true);
   Graph g;
@@ -207,7 +207,7 @@ TEST(DiscreteGraph, BothSetCheckedAndFiltered) {
   EXPECT_THROW(g.assign(&a, false), constraint::ConstraintViolation);
 }
 
-TEST(DiscreteGraph, EmptyDomainFailsOnlyWhenChosen) {
+TEST(SolverDiscrete, EmptyDomainFailsOnlyWhenChosen) {
   typedef std::list<int> D;
   OptionVariable<D> a({1}, false), b({5, 6}, false);
   b.a_refuseEmpty = false;
@@ -225,7 +225,7 @@ TEST(DiscreteGraph, EmptyDomainFailsOnlyWhenChosen) {
   }
 }
 
-TEST(DiscreteGraph, ValueOfFreeVariable) {
+TEST(SolverDiscrete, ValueOfFreeVariable) {
   OptionVariable<std::list<int>> a({1}, false);
   try {
     a.value();

@@ -30,7 +30,7 @@ bool finite(ON_3dPoint const& p) { return std::isfinite(p.x) && std::isfinite(p.
 
 }  // namespace
 
-TEST(Fillet, QuarterCircle) {
+TEST(SolverFillet, QuarterCircle) {
   Legs l(1., ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(0, 1, 0));
   auto const& res = l.f.a_results;
   EXPECT_DOUBLE_EQ(M_PI / 2, res.a_angle.value());
@@ -44,7 +44,7 @@ TEST(Fillet, QuarterCircle) {
   expectPoint(ON_3dPoint(-1 + std::sqrt(0.5), 1 - std::sqrt(0.5), 0), arc.MidPoint());
 }
 
-TEST(Fillet, DeflectionsAndDirectionLengths) {
+TEST(SolverFillet, DeflectionsAndDirectionLengths) {
   // The tangent length comes from the cosine: near-reversed legs lose relative precision.
   struct Row { char const* name; double angle; double length1, length2; double r; double rel; };
   for (Row const& row : std::vector<Row>{{"deg45", M_PI / 4, 1, 1, 2, 1e-9},
@@ -69,7 +69,7 @@ TEST(Fillet, DeflectionsAndDirectionLengths) {
   }
 }
 
-TEST(Fillet, RoundingPastOneGivesNoNaN) {
+TEST(SolverFillet, RoundingPastOneGivesNoNaN) {
   // Unit vectors whose dot product rounds above 1.
   ON_3dVector const a(0.6, 0.8, 0), b(0.6 + 1e-17, 0.8, 0);
   Legs l(1., ON_3dPoint(0, 0, 0), a, b);
@@ -78,19 +78,19 @@ TEST(Fillet, RoundingPastOneGivesNoNaN) {
   EXPECT_EQ(0., l.f.a_results.a_tangentLength.value());
 }
 
-TEST(Fillet, OppositeLegsKeepInfiniteTangent) {
+TEST(SolverFillet, OppositeLegsKeepInfiniteTangent) {
   Legs l(1., ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(-1, 0, 0));
   EXPECT_EQ(-1., l.f.a_results.a_cosAngle.value());
   EXPECT_TRUE(std::isinf(l.f.a_results.a_tangentLength.value()));
 }
 
-TEST(Fillet, NullDirection) {
+TEST(SolverFillet, NullDirection) {
   Legs l(1., ON_3dPoint(0, 0, 0), ON_3dVector(0, 0, 0), ON_3dVector(0, 1, 0));
   EXPECT_THROW(l.f.a_results.a_angle.value(), on::Exception);
   EXPECT_NO_THROW(l.f.a_results.a_secondUnit.value());
 }
 
-TEST(Fillet, ChangingInputsRecomputesWhatDependsOnThem) {
+TEST(SolverFillet, ChangingInputsRecomputesWhatDependsOnThem) {
   Legs l(1., ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(0, 1, 0));
   auto const& res = l.f.a_results;
   auto const upToDate = [](auto const& p_handle) {

@@ -23,7 +23,7 @@ namespace {
 
 double const inf = std::numeric_limits<double>::infinity();
 
-struct Region : ::testing::Test {
+struct SolverRegion : ::testing::Test {
   continuous::Graph g;
   continuous::DoubleVariablePtr x, y;
   boost::shared_ptr<Point2dVariable> p;
@@ -53,19 +53,19 @@ void expectNear(std::vector<double> const& p_want, std::vector<double> const& p_
 
 }  // namespace
 
-TEST_F(Region, BoxWithoutConstraint) {
+TEST_F(SolverRegion, BoxWithoutConstraint) {
   make(0, 10, 0, 5);
   EXPECT_TRUE(boost::dynamic_pointer_cast<on::domain2d::BoundingBox>(p->domain()));
   expectNear({0, 0, 1, 2}, distances({{0, 0}, {10, 5}, {11, 5}, {5, 7}}));
 }
 
-TEST_F(Region, HalfStripAboveASegment) {
+TEST_F(SolverRegion, HalfStripAboveASegment) {
   make(0, 10, 2, inf);
   EXPECT_TRUE(boost::dynamic_pointer_cast<on::domain2d::ConvexInfinitePolyline>(p->domain()));
   expectNear({0, 0, 1, 1}, distances({{5, 2}, {5, 1000}, {5, 1}, {11, 5}}));
 }
 
-TEST_F(Region, NarrowStripIsAHalfLine) {
+TEST_F(SolverRegion, NarrowStripIsAHalfLine) {
   double const T = on::Tolerance::Absolute();
   make(4, 4 + T / 2, 0, inf);
   auto const s = boost::dynamic_pointer_cast<on::domain2d::SemiLine>(p->domain());
@@ -73,17 +73,17 @@ TEST_F(Region, NarrowStripIsAHalfLine) {
   expectNear({0, 1}, distances({{4 + T / 4, 7}, {4 + T / 4, -1}}));
 }
 
-TEST_F(Region, Quadrant) {
+TEST_F(SolverRegion, Quadrant) {
   make(1, inf, 1, inf);
   expectNear({0, 0, 1, 1}, distances({{1, 1}, {100, 200}, {0, 50}, {50, 0}}));
 }
 
-TEST_F(Region, UnboundedBelowAsserts) {
+TEST_F(SolverRegion, UnboundedBelowAsserts) {
   make(-inf, 0, 0, 1);
   EXPECT_THROW(p->domain(), TW_error::TW_Exception);
 }
 
-TEST_F(Region, AssignedPointCutByConstraints) {
+TEST_F(SolverRegion, AssignedPointCutByConstraints) {
   make(0, 10, 0, 10);
   geometry::addHalfPlaneConstraint(1., 1., DoubleConstOrVariable(4.), p);
   x->assign(3);
@@ -93,7 +93,7 @@ TEST_F(Region, AssignedPointCutByConstraints) {
   EXPECT_TRUE(p->domain());
 }
 
-TEST_F(Region, HalfPlaneCutsAndNarrows) {
+TEST_F(SolverRegion, HalfPlaneCutsAndNarrows) {
   make(0, 10, 0, 10);
   // x + y >= 15
   geometry::addHalfPlaneConstraint(1., 1., DoubleConstOrVariable(15.), p);
@@ -102,7 +102,7 @@ TEST_F(Region, HalfPlaneCutsAndNarrows) {
   expectNear({0, 0, std::sqrt(2.) * 2.5}, distances({{10, 10}, {7.5, 7.5}, {5, 5}}));
 }
 
-TEST_F(Region, VariableBorderCutsOnceKnown) {
+TEST_F(SolverRegion, VariableBorderCutsOnceKnown) {
   make(0, 10, 0, 10);
   continuous::DoubleVariablePtr const c = border();
   geometry::addHalfPlaneConstraint(1., 0., DoubleConstOrVariable(c), p);
@@ -111,7 +111,7 @@ TEST_F(Region, VariableBorderCutsOnceKnown) {
   expectNear({3, 0}, distances({{1, 1}, {4, 1}}));
 }
 
-TEST_F(Region, AxisParallelLines) {
+TEST_F(SolverRegion, AxisParallelLines) {
   struct Row { char const* name; double a, b, c; std::vector<ON_2dPoint> at; std::vector<double> want; };
   for (Row const& r : std::vector<Row>{{"vertical", 1, 0, 3, {{3, 2}, {4, 2}, {3, 7}}, {0, 1, 2}},
                                        {"horizontal", 0, 1, 2, {{3, 2}, {3, 4}, {12, 2}}, {0, 2, 2}},
@@ -123,7 +123,7 @@ TEST_F(Region, AxisParallelLines) {
   }
 }
 
-TEST_F(Region, PinnedAbscissaGivesAVerticalPiece) {
+TEST_F(SolverRegion, PinnedAbscissaGivesAVerticalPiece) {
   make(0, 10, 1, inf);
   x->assign(2);
   expectNear({0, 0, 1}, distances({{2, 1}, {2, 1e6}, {2, 0}}));
@@ -132,7 +132,7 @@ TEST_F(Region, PinnedAbscissaGivesAVerticalPiece) {
   expectNear({0, 1}, distances({{2, 3}, {2, 5}}));
 }
 
-TEST_F(Region, EmptyRegionStaysEmpty) {
+TEST_F(SolverRegion, EmptyRegionStaysEmpty) {
   make(0, 10, 0, 10);
   continuous::DoubleVariablePtr const c1 = border(), c2 = border();
   geometry::addHalfPlaneConstraint(1., 0., DoubleConstOrVariable(c1), p);   // x >= c1
@@ -143,7 +143,7 @@ TEST_F(Region, EmptyRegionStaysEmpty) {
   EXPECT_FALSE(p->domain());
 }
 
-TEST_F(Region, BorderInAnotherGraphAsserts) {
+TEST_F(SolverRegion, BorderInAnotherGraphAsserts) {
   make(0, 10, 0, 10);
   continuous::Graph other;
   continuous::DoubleVariablePtr const c =

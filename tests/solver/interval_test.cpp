@@ -44,7 +44,7 @@ std::wstring assertionOf(std::function<void()> const& p) {
 
 }  // namespace
 
-TEST(IntervalList, SnapMovesToNearestPoint) {
+TEST(SolverIntervalList, SnapMovesToNearestPoint) {
   struct Row { char const* name; double in, out; };
   IntervalList const l = L({{0, 1}, {3, 5}});
   for (Row const& r : std::vector<Row>{{"inside", 4, 4}, {"tieGoesBelow", 2, 1}, {"nearerAbove", 2.6, 3},
@@ -58,7 +58,7 @@ TEST(IntervalList, SnapMovesToNearestPoint) {
   EXPECT_EQ(L"!empty()", assertionOf([&] { IntervalList().snap(v); }));
 }
 
-TEST(IntervalList, ContainsWithTolerance) {
+TEST(SolverIntervalList, ContainsWithTolerance) {
   IntervalList const l = L({{0, 1}});
   EXPECT_TRUE(l.contains(1.05, 0.1));
   EXPECT_FALSE(l.contains(1.05, 0));
@@ -67,7 +67,7 @@ TEST(IntervalList, ContainsWithTolerance) {
   EXPECT_EQ(L"p_tolerance >= 0.", assertionOf([&] { l.contains(0, std::nan("")); }));
 }
 
-TEST(IntervalList, PushBackMergesTouching) {
+TEST(SolverIntervalList, PushBackMergesTouching) {
   IntervalList l = L({{0, 1}});
   l.push_back(Interval(1, 2));
   EXPECT_EQ((Pieces{{0, 2}}), V(l));
@@ -76,12 +76,12 @@ TEST(IntervalList, PushBackMergesTouching) {
   EXPECT_EQ(L"l_back.upper() <= p.lower()", assertionOf([&] { l.push_back(Interval(2.7, 4)); }));
 }
 
-TEST(IntervalList, EmptyIntervalCannotBeBuilt) {
+TEST(SolverIntervalList, EmptyIntervalCannotBeBuilt) {
   EXPECT_THROW(Interval(2, 1), std::runtime_error);
   EXPECT_THROW(Interval(std::nan(""), 1), std::runtime_error);
 }
 
-TEST(IntervalList, Cuts) {
+TEST(SolverIntervalList, Cuts) {
   IntervalList l = L({{0, 1}, {3, 5}});
   l.cutBelow(1);
   EXPECT_EQ((Pieces{{1, 1}, {3, 5}}), V(l));
@@ -96,14 +96,14 @@ TEST(IntervalList, Cuts) {
   EXPECT_EQ(L"!empty()", assertionOf([&] { IntervalList().cutBelow(0); }));
 }
 
-TEST(IntervalList, Representative) {
+TEST(SolverIntervalList, Representative) {
   EXPECT_DOUBLE_EQ((1. * 2 + 4.5 * 1) / 3, L({{0, 2}, {4, 5}}).representative());
   EXPECT_EQ(3., L({{1, 1}, {3, 3}}).representative());
   EXPECT_EQ(L"l_return >= lower()", assertionOf([] { L({{0, inf}}).representative(); }));
   EXPECT_EQ(L"!empty()", assertionOf([] { IntervalList().lower(); }));
 }
 
-TEST(IntervalList, SetOperations) {
+TEST(SolverIntervalList, SetOperations) {
   struct Row { char const* name; Pieces got, want; };
   for (Row const& r : std::vector<Row>{
            {"touchingMeetAtPoint", V(interval_::intersection(L({{0, 1}}), L({{1, 2}}))), {{1, 1}}},
@@ -125,24 +125,24 @@ TEST(IntervalList, SetOperations) {
   }
 }
 
-TEST(IntervalList, UnionIsSymmetric) {
+TEST(SolverIntervalList, UnionIsSymmetric) {
   IntervalList const a = L({{0, 1}, {4, 5}, {8, 9}}), b = L({{1, 2}, {3, 4.5}, {6, 7}});
   EXPECT_EQ(V(interval_::unionOf(a, b)), V(interval_::unionOf(b, a)));
   EXPECT_EQ(V(interval_::intersection(a, b)), V(interval_::intersection(b, a)));
 }
 
-TEST(IntervalList, CheckFindsBrokenInvariants) {
+TEST(SolverIntervalList, CheckFindsBrokenInvariants) {
   EXPECT_EQ(L"l_dbg1 <= l_dbg2", assertionOf([] { L({{0, 2}, {1, 3}}).check(); }));
   EXPECT_NO_THROW(IntervalList().check());
 }
 
-TEST(IntervalList, Prints) {
+TEST(SolverIntervalList, Prints) {
   std::wostringstream s;
   s << L({{0, 1}, {2, 3}});
   EXPECT_EQ(L"[0, 1]\n[2, 3]\n", s.str());
 }
 
-TEST(IntervalArithmetic, Table) {
+TEST(SolverIntervalArithmetic, Table) {
   double const tiny = std::ldexp(1., -60);
   struct Row { char const* name; Pieces got, want; };
   for (Row const& r : std::vector<Row>{
@@ -171,12 +171,12 @@ TEST(IntervalArithmetic, Table) {
   }
 }
 
-TEST(IntervalArithmetic, DivisionByZeroIntervalThrows) {
+TEST(SolverIntervalArithmetic, DivisionByZeroIntervalThrows) {
   EXPECT_THROW(L({{1, 2}}) / L({{0, 0}}), std::runtime_error);
   EXPECT_THROW(L({{1, 2}}) / L({{0, 0}, {1, 2}}), std::runtime_error);
 }
 
-TEST(IntervalArithmetic, NumberMinusListMergesOverlappingPieces) {
+TEST(SolverIntervalArithmetic, NumberMinusListMergesOverlappingPieces) {
   // A gap narrower than the rounding error of the subtraction: the outward-rounded pieces overlap.
   double const a = std::ldexp(1., -60), b = std::nextafter(a, 1.);
   IntervalList l;
@@ -185,7 +185,7 @@ TEST(IntervalArithmetic, NumberMinusListMergesOverlappingPieces) {
   EXPECT_EQ((Pieces{{0, 1}}), V(1. - l));
 }
 
-TEST(IntervalArithmetic, RoundingModeRestoredOnEveryExit) {
+TEST(SolverIntervalArithmetic, RoundingModeRestoredOnEveryExit) {
   double const tiny = std::ldexp(1., -60);
   for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
     SCOPED_TRACE(mode);

@@ -44,7 +44,7 @@ std::string text(Polynom const& p) {
 
 }  // namespace
 
-TEST(SignTable, RangesOfPolynomials) {
+TEST(SolverSignTable, RangesOfPolynomials) {
   struct Row { char const* name; Polynom p; Pieces negative, positive; };
   std::vector<Row> rows{
       {"zero", P({0}), {{-inf, inf}}, {}},
@@ -72,7 +72,7 @@ TEST(SignTable, RangesOfPolynomials) {
   }
 }
 
-TEST(SignTable, TablesAreContiguousAndAlternate) {
+TEST(SolverSignTable, TablesAreContiguousAndAlternate) {
   Polynom const p = P({0, -1, 0, 1});
   auto const& table = static_cast<ConcretePolynom const&>(p.impl()).signTable();
   ASSERT_EQ(4u, table.size());
@@ -88,14 +88,14 @@ TEST(SignTable, TablesAreContiguousAndAlternate) {
   EXPECT_THROW(t.push_back(polyneq::SignInterval(interval_::Interval(1, 2), false)), TW_error::TW_Exception);
 }
 
-TEST(SignTable, InteriorsShrinkAwayFromEnds) {
+TEST(SolverSignTable, InteriorsShrinkAwayFromEnds) {
   Polynom const p = P({-1, 0, 1});
   double const t = std::ldexp(1., -32);
   expectNear({{-1 + t, 1 - t}}, V(p.impl().a_negativeInterior.value()));
   expectNear({{-inf, -1 - t}, {1 + t, inf}}, V(p.impl().a_positiveInterior.value()));
 }
 
-TEST(Polynom, ArithmeticAndCancellation) {
+TEST(SolverPolynom, ArithmeticAndCancellation) {
   Polynom const x1 = P({1, 1});
   struct Row { char const* name; Polynom p; std::vector<double> coeffs; };
   std::vector<Row> rows{
@@ -119,7 +119,7 @@ TEST(Polynom, ArithmeticAndCancellation) {
   EXPECT_NEAR(-1e-11, kept.impl().concrete().coefficients()[1], 1e-15);
 }
 
-TEST(Polynom, EvaluatesAtInfinities) {
+TEST(SolverPolynom, EvaluatesAtInfinities) {
   EXPECT_EQ(inf, P({0, 0, 0, -1}).evaluate(-inf));
   EXPECT_EQ(-inf, P({0, 0, 0, 1}).evaluate(-inf));
   EXPECT_EQ(inf, P({0, 0, 1}).evaluate(-inf));
@@ -128,12 +128,12 @@ TEST(Polynom, EvaluatesAtInfinities) {
   EXPECT_EQ(-6., (P({-1, 1}) * P({2, -1})).evaluate(4));
 }
 
-TEST(Polynom, Prints) {
+TEST(SolverPolynom, Prints) {
   EXPECT_EQ("1-2.X+3.X^2", text(P({1, -2, 3})));
   EXPECT_EQ("( 1+1.X) . ( 0+1.X^2)", text(P({1, 1}) * P({0, 0, 1})));
 }
 
-TEST(Polynom, CopiesAreIndependent) {
+TEST(SolverPolynom, CopiesAreIndependent) {
   Polynom a = P({-1, 0, 1});
   Polynom b = a;
   EXPECT_NE(&a.impl(), &b.impl());
