@@ -4,7 +4,7 @@
 namespace constraint {
 
 class AbstractVariable {
-public:
+ public:
   virtual ~AbstractVariable() = default;
 };
 

@@ -14,7 +14,7 @@ namespace deducedVariable {
 class Deduced_Base;
 
 class Variable_Base {
-public:
+ public:
   Variable_Base() = default;
   // A copy has no dependents of its own.
   Variable_Base(Variable_Base const&) {}
@@ -27,13 +27,13 @@ public:
 
   std::set<Deduced_Base*> const& dependents() const { return a_dependents; }
 
-private:
+ private:
   friend class Deduced_Base;
   std::set<Deduced_Base*> a_dependents;
 };
 
 class Deduced_Base : private boost::noncopyable {
-public:
+ public:
   Deduced_Base() = default;
   virtual ~Deduced_Base();
 
@@ -47,7 +47,7 @@ public:
   bool isValid() const { return a_valid; }
   bool isUpToDate() const { return a_upToDate; }
 
-protected:
+ protected:
   friend class Variable_Base;
   bool a_valid = true;
   std::set<boost::shared_ptr<Variable_Base>> a_inputs;

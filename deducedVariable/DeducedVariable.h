@@ -22,8 +22,9 @@ using detail::newSetted;
 
 template <class T>
 class s : public v<T> {
-public:
-  explicit s(T const& p_value) : v<T>(boost::shared_ptr<detail::Variable_impl<T>>(newSetted(p_value))) {}
+ public:
+  explicit s(T const& p_value)
+      : v<T>(boost::shared_ptr<detail::Variable_impl<T>>(newSetted(p_value))) {}
   void set(T const& p_value) {
     boost::static_pointer_cast<detail::Setted_impl<T>>(this->a_impl)->set(p_value);
   }
@@ -31,9 +32,10 @@ public:
 
 template <class T>
 class d : public v<T> {
-public:
+ public:
   template <class F, class... A>
-  explicit d(F p_callable, v<A> const&... p_inputs) : v<T>(make(std::move(p_callable), p_inputs.impl()...)) {}
+  explicit d(F p_callable, v<A> const&... p_inputs)
+      : v<T>(make(std::move(p_callable), p_inputs.impl()...)) {}
 
   // Computed from implementations rather than handles.
   template <class F, class... A>
@@ -41,7 +43,7 @@ public:
     return d(make(std::move(p_callable), p_inputs...), 0);
   }
 
-private:
+ private:
   d(boost::shared_ptr<detail::Variable_impl<T>> const& p_impl, int) : v<T>(p_impl) {}
 
   template <class F, class... A>
@@ -57,18 +59,22 @@ private:
 
 template <class T>
 class InitAndUpdated : public v<T> {
-public:
+ public:
   // p_init (input value) -> T builds the first value; p_update (T&, input value) updates it.
   template <class I, class U, class A>
-  InitAndUpdated(I p_init, U p_update, v<A> const& p_input) : v<T>(make(std::move(p_init), std::move(p_update), p_input.impl())) {}
+  InitAndUpdated(I p_init, U p_update, v<A> const& p_input)
+      : v<T>(make(std::move(p_init), std::move(p_update), p_input.impl())) {}
 
-private:
+ private:
   template <class I, class U, class A>
-  static boost::shared_ptr<detail::Variable_impl<T>> make(I p_init, U p_update,
-                                                          boost::shared_ptr<detail::Variable_impl<A>> const& p_input) {
-    std::unique_ptr<detail::Functor<T>> l_init(new detail::FunctorN<T, I, A>(std::move(p_init), p_input));
-    std::unique_ptr<detail::Updater<T>> l_update(new detail::Updater1<T, U, A>(std::move(p_update), p_input));
-    auto l_impl = boost::make_shared<detail::InitAndUpdated_impl<T>>(std::move(l_init), std::move(l_update));
+  static boost::shared_ptr<detail::Variable_impl<T>> make(
+      I p_init, U p_update, boost::shared_ptr<detail::Variable_impl<A>> const& p_input) {
+    std::unique_ptr<detail::Functor<T>> l_init(
+        new detail::FunctorN<T, I, A>(std::move(p_init), p_input));
+    std::unique_ptr<detail::Updater<T>> l_update(
+        new detail::Updater1<T, U, A>(std::move(p_update), p_input));
+    auto l_impl =
+        boost::make_shared<detail::InitAndUpdated_impl<T>>(std::move(l_init), std::move(l_update));
     l_impl->addInput(p_input);
     return l_impl;
   }
@@ -76,15 +82,20 @@ private:
 
 // Arithmetic on handles builds computed values.
 template <class A, class B>
-d<std::decay_t<decltype(std::declval<A>() - std::declval<B>())>> operator-(v<A> const& p_a, v<B> const& p_b) {
-  return d<std::decay_t<decltype(std::declval<A>() - std::declval<B>())>>(detail::minus(), p_a, p_b);
+d<std::decay_t<decltype(std::declval<A>() - std::declval<B>())>> operator-(v<A> const& p_a,
+                                                                           v<B> const& p_b) {
+  return d<std::decay_t<decltype(std::declval<A>() - std::declval<B>())>>(detail::minus(), p_a,
+                                                                          p_b);
 }
 template <class A, class B>
-d<std::decay_t<decltype(std::declval<A>() * std::declval<B>())>> operator*(v<A> const& p_a, v<B> const& p_b) {
-  return d<std::decay_t<decltype(std::declval<A>() * std::declval<B>())>>(detail::multiply(), p_a, p_b);
+d<std::decay_t<decltype(std::declval<A>() * std::declval<B>())>> operator*(v<A> const& p_a,
+                                                                           v<B> const& p_b) {
+  return d<std::decay_t<decltype(std::declval<A>() * std::declval<B>())>>(detail::multiply(), p_a,
+                                                                          p_b);
 }
 template <class A, class B>
-d<std::decay_t<decltype(std::declval<A>() / std::declval<B>())>> operator/(v<A> const& p_a, B const& p_b) {
+d<std::decay_t<decltype(std::declval<A>() / std::declval<B>())>> operator/(v<A> const& p_a,
+                                                                           B const& p_b) {
   typedef std::decay_t<decltype(std::declval<A>() / std::declval<B>())> R;
   return d<R>([p_b](A const& p_x) -> R { return detail::divide()(p_x, p_b); }, p_a);
 }

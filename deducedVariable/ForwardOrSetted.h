@@ -9,7 +9,7 @@ namespace deducedVariable {
 
 template <class T>
 class fos : public v<T> {
-public:
+ public:
   explicit fos(boost::shared_ptr<detail::Variable_impl<T>> const& p_impl) : v<T>(p_impl) {}
   // Asserts "l_impl" when the shared implementation is not settable.
   void set(T const& p_value) {

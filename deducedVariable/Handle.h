@@ -7,7 +7,7 @@ namespace deducedVariable {
 
 template <class T>
 class v : public Variable_Base {
-public:
+ public:
   typedef T value_type;
   typedef detail::Variable_impl<T> Impl;
 
@@ -19,7 +19,7 @@ public:
   // The current value; a computed value is brought up to date first.
   T const& value() const { return static_cast<Impl const&>(*a_impl).value(); }
 
-protected:
+ protected:
   boost::shared_ptr<Impl> a_impl;
 };
 

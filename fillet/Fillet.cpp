@@ -23,14 +23,15 @@ double cosAngle(ON_3dVector const& p_u1, ON_3dVector const& p_u2) {
 
 double tangentLength(double p_k, double p_r) { return p_r * std::sqrt(2. / (p_k + 1.) - 1.); }
 
-ON_3dPoint center(ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_t, double p_r, ON_3dPoint const& p_P) {
+ON_3dPoint center(ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_t, double p_r,
+                  ON_3dPoint const& p_P) {
   ON_3dVector l_bisector = p_u2 - p_u1;
   l_bisector.Unitize();  // parallel legs leave it null: the centre is then the corner
   return p_P + l_bisector * std::sqrt(p_t * p_t + p_r * p_r);
 }
 
-ON_Arc arc(ON_3dPoint const& p_C, ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_r, ON_3dPoint const& p_P,
-           double p_angle) {
+ON_Arc arc(ON_3dPoint const& p_C, ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_r,
+           ON_3dPoint const& p_P, double p_angle) {
   ON_3dVector const l_normal = ON_CrossProduct(p_u1, p_u2);
   ON_Circle const l_circle(ON_Plane(p_C, l_normal), p_r);
   double l_tau = 0.;
@@ -55,10 +56,11 @@ Fillet::Results::Results(Fillet const& p)
       a_start(&startOf, a_arc),
       a_end(&endOf, a_arc) {}
 
-Fillet::Fillet(boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> const& p_radius,
-               boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dPoint>> const& p_corner,
-               boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_firstDirection,
-               boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_secondDirection)
+Fillet::Fillet(
+    boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> const& p_radius,
+    boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dPoint>> const& p_corner,
+    boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_firstDirection,
+    boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_secondDirection)
     : a_radius(p_radius),
       a_corner(p_corner),
       a_firstDirection(p_firstDirection),

@@ -13,7 +13,7 @@
 namespace fillet {
 
 class Fillet {
-public:
+ public:
   struct Results {
     Results(Fillet const& p_fillet);
     // u1, u2: the directions unitized.
@@ -36,8 +36,10 @@ public:
   // second leg away from it. Nothing is computed yet.
   Fillet(boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> const& p_radius,
          boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dPoint>> const& p_corner,
-         boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_firstDirection,
-         boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const& p_secondDirection);
+         boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const&
+             p_firstDirection,
+         boost::shared_ptr<deducedVariable::detail::Variable_impl<ON_3dVector>> const&
+             p_secondDirection);
   virtual ~Fillet();
 
   deducedVariable::fos<double> a_radius;

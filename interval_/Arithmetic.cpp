@@ -24,18 +24,16 @@ IntervalList single(double p_x) { return IntervalList(Interval(p_x, p_x)); }
 }  // namespace
 
 IntervalList operator+(IntervalList const& p_a, IntervalList const& p_b) {
-  return pairwise(p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) {
-    uniteOne(r, a + b);
-  });
+  return pairwise(
+      p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) { uniteOne(r, a + b); });
 }
 
 IntervalList operator+(double p_x, IntervalList const& p_b) { return single(p_x) + p_b; }
 IntervalList operator+(IntervalList const& p_a, double p_x) { return p_a + single(p_x); }
 
 IntervalList operator-(IntervalList const& p_a, IntervalList const& p_b) {
-  return pairwise(p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) {
-    uniteOne(r, a - b);
-  });
+  return pairwise(
+      p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) { uniteOne(r, a - b); });
 }
 
 IntervalList operator-(IntervalList const& p_a, double p_x) { return p_a - single(p_x); }
@@ -49,7 +47,8 @@ IntervalList operator-(double p_x, IntervalList const& p_b) {
     Interval const l_piece = l_x - *l_it;
     if (!l_result.empty() && l_result.back().upper() > l_piece.lower()) {
       Interval& l_back = l_result.back();
-      l_back.set(std::min(l_back.lower(), l_piece.lower()), std::max(l_back.upper(), l_piece.upper()));
+      l_back.set(std::min(l_back.lower(), l_piece.lower()),
+                 std::max(l_back.upper(), l_piece.upper()));
       continue;
     }
     l_result.push_back(l_piece);
@@ -58,9 +57,8 @@ IntervalList operator-(double p_x, IntervalList const& p_b) {
 }
 
 IntervalList operator*(IntervalList const& p_a, IntervalList const& p_b) {
-  return pairwise(p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) {
-    uniteOne(r, a * b);
-  });
+  return pairwise(
+      p_a, p_b, [](IntervalList& r, Interval const& a, Interval const& b) { uniteOne(r, a * b); });
 }
 
 IntervalList operator*(double p_x, IntervalList const& p_b) { return single(p_x) * p_b; }

@@ -9,9 +9,9 @@
 
 namespace interval_ {
 
-typedef boost::numeric::interval<
-    double, boost::numeric::interval_lib::policies<boost::numeric::interval_lib::rounded_math<double>,
-                                                   boost::numeric::interval_lib::checking_strict<double>>>
+typedef boost::numeric::interval<double, boost::numeric::interval_lib::policies<
+                                             boost::numeric::interval_lib::rounded_math<double>,
+                                             boost::numeric::interval_lib::checking_strict<double>>>
     Interval;
 
 }  // namespace interval_

@@ -13,7 +13,7 @@
 namespace interval_ {
 
 class IntervalList : public std::list<Interval> {
-public:
+ public:
   IntervalList() = default;
   IntervalList(IntervalList const&) = default;
   IntervalList(IntervalList&&) = default;

@@ -4,8 +4,8 @@
 
 #include <boost/math/tools/roots.hpp>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <tuple>
@@ -14,7 +14,7 @@ namespace polyneq {
 
 namespace {
 
-double const g_tolerance = 1e-12;        // relative size of a cancelled leading term
+double const g_tolerance = 1e-12;                   // relative size of a cancelled leading term
 double const g_solverTolerance = 1. / 4294967296.;  // 2^-32
 double const g_infinity = std::numeric_limits<double>::infinity();
 
@@ -22,7 +22,8 @@ interval_::IntervalList interior(interval_::IntervalList const& p_list) {
   interval_::IntervalList l_result;
   for (interval_::Interval const& l_i : p_list)
     if (boost::numeric::width(l_i) > 2. * g_solverTolerance)
-      l_result.push_back(interval_::Interval(l_i.lower() + g_solverTolerance, l_i.upper() - g_solverTolerance));
+      l_result.push_back(
+          interval_::Interval(l_i.lower() + g_solverTolerance, l_i.upper() - g_solverTolerance));
   return l_result;
 }
 
@@ -36,7 +37,9 @@ void SignTable::push_back(SignInterval const& p) {
   if (!empty()) {
     SignInterval const& l_last = back();
     TW_ASSERT(l_last.upper() == p.lower());
+    // clang-format off
     TW_ASSERT(l_last.sign() == ! p.sign());
+    // clang-format on
   }
   std::list<SignInterval>::push_back(p);
 }
@@ -57,9 +60,12 @@ Polynom_Impl::~Polynom_Impl() = default;
 
 ConcretePolynom::ConcretePolynom(double p_value) : a_coeffs(1, p_value) {}
 
-ConcretePolynom::ConcretePolynom(std::vector<double> const& p_coeffs) : a_coeffs(p_coeffs) { normalise(); }
+ConcretePolynom::ConcretePolynom(std::vector<double> const& p_coeffs) : a_coeffs(p_coeffs) {
+  normalise();
+}
 
-ConcretePolynom::ConcretePolynom(ConcretePolynom const& p_other) : Polynom_Impl(p_other), a_coeffs(p_other.a_coeffs) {}
+ConcretePolynom::ConcretePolynom(ConcretePolynom const& p_other)
+    : Polynom_Impl(p_other), a_coeffs(p_other.a_coeffs) {}
 
 ConcretePolynom::~ConcretePolynom() = default;
 
@@ -99,7 +105,8 @@ double ConcretePolynom::evaluate(double p_x) const {
 void ConcretePolynom::multiplyInPlace(ConcretePolynom const& p_other) {
   std::vector<double> l_result(a_coeffs.size() + p_other.a_coeffs.size() - 1, 0.);
   for (std::size_t i = 0; i < a_coeffs.size(); ++i)
-    for (std::size_t j = 0; j < p_other.a_coeffs.size(); ++j) l_result[i + j] += p_other.a_coeffs[j] * a_coeffs[i];
+    for (std::size_t j = 0; j < p_other.a_coeffs.size(); ++j)
+      l_result[i + j] += p_other.a_coeffs[j] * a_coeffs[i];
   a_coeffs.swap(l_result);
 }
 
@@ -118,7 +125,9 @@ std::unique_ptr<ConcretePolynom> ConcretePolynom::compose(Polynom_Impl const& p_
   return l_result;
 }
 
-std::unique_ptr<Polynom_Impl> ConcretePolynom::clone() const { return std::unique_ptr<Polynom_Impl>(new ConcretePolynom(*this)); }
+std::unique_ptr<Polynom_Impl> ConcretePolynom::clone() const {
+  return std::unique_ptr<Polynom_Impl>(new ConcretePolynom(*this));
+}
 
 std::unique_ptr<ConcretePolynom> ConcretePolynom::scale(double p_x) const {
   std::vector<double> l_coeffs(a_coeffs);
@@ -126,7 +135,8 @@ std::unique_ptr<ConcretePolynom> ConcretePolynom::scale(double p_x) const {
   return std::unique_ptr<ConcretePolynom>(new ConcretePolynom(l_coeffs));
 }
 
-std::unique_ptr<ConcretePolynom> ConcretePolynom::combine(Polynom_Impl const& p_q, bool p_subtract) const {
+std::unique_ptr<ConcretePolynom> ConcretePolynom::combine(Polynom_Impl const& p_q,
+                                                          bool p_subtract) const {
   std::vector<double> const& l_other = p_q.concrete().a_coeffs;
   std::size_t const l_size = std::max(a_coeffs.size(), l_other.size());
   std::vector<double> l_result(l_size, 0.);
@@ -143,16 +153,22 @@ std::unique_ptr<ConcretePolynom> ConcretePolynom::combine(Polynom_Impl const& p_
       double const l_current = l_result.back();
       if (*l_mIt == 0. || !(std::fabs(l_current / *l_mIt) < g_tolerance)) break;
       TW_ASSERT(*l_sIt != 0.);
+      // clang-format off
       TW_ASSERT(fabs (l_current / *l_sIt) < g_tolerance);
+      // clang-format on
       l_result.pop_back();
     }
   }
   return std::unique_ptr<ConcretePolynom>(new ConcretePolynom(l_result));
 }
 
-std::unique_ptr<ConcretePolynom> ConcretePolynom::add(Polynom_Impl const& p_q) const { return combine(p_q, false); }
+std::unique_ptr<ConcretePolynom> ConcretePolynom::add(Polynom_Impl const& p_q) const {
+  return combine(p_q, false);
+}
 
-std::unique_ptr<ConcretePolynom> ConcretePolynom::subtract(Polynom_Impl const& p_q) const { return combine(p_q, true); }
+std::unique_ptr<ConcretePolynom> ConcretePolynom::subtract(Polynom_Impl const& p_q) const {
+  return combine(p_q, true);
+}
 
 std::ostream& ConcretePolynom::print(std::ostream& p_stream) const {
   TW_ASSERT(!a_coeffs.empty());
@@ -249,9 +265,12 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
       } while (evaluate(l_try) * l_ph < 0);
       l_hi = l_try;
     }
-    auto l_f = [&](double p_x) { return std::make_tuple(evaluate(p_x), l_d1.evaluate(p_x), l_d2.evaluate(p_x)); };
+    auto l_f = [&](double p_x) {
+      return std::make_tuple(evaluate(p_x), l_d1.evaluate(p_x), l_d2.evaluate(p_x));
+    };
     std::uintmax_t l_iterations = 100;
-    l_roots.push_back(boost::math::tools::schroeder_iterate(l_f, l_guess, l_lo, l_hi, 1000, l_iterations));
+    l_roots.push_back(
+        boost::math::tools::schroeder_iterate(l_f, l_guess, l_lo, l_hi, 1000, l_iterations));
   }
 
   if (l_roots.empty()) {
@@ -295,7 +314,8 @@ interval_::IntervalList ConcretePolynom::computePositive() const {
 
 // ---- ProductPolynom
 
-ProductPolynom::ProductPolynom(std::unique_ptr<Polynom_Impl> p_first, std::unique_ptr<Polynom_Impl> p_second)
+ProductPolynom::ProductPolynom(std::unique_ptr<Polynom_Impl> p_first,
+                               std::unique_ptr<Polynom_Impl> p_second)
     : a_first(std::move(p_first)), a_second(std::move(p_second)) {}
 
 ProductPolynom::~ProductPolynom() {
@@ -304,7 +324,9 @@ ProductPolynom::~ProductPolynom() {
   a_second.reset();
 }
 
-double ProductPolynom::evaluate(double p_x) const { return a_first->evaluate(p_x) * a_second->evaluate(p_x); }
+double ProductPolynom::evaluate(double p_x) const {
+  return a_first->evaluate(p_x) * a_second->evaluate(p_x);
+}
 
 ConcretePolynom const& ProductPolynom::concrete() const {
   if (!a_expansion) {
@@ -315,15 +337,23 @@ ConcretePolynom const& ProductPolynom::concrete() const {
   return *a_expansion;
 }
 
-std::unique_ptr<ConcretePolynom> ProductPolynom::compose(Polynom_Impl const& p_q) const { return concrete().compose(p_q); }
+std::unique_ptr<ConcretePolynom> ProductPolynom::compose(Polynom_Impl const& p_q) const {
+  return concrete().compose(p_q);
+}
 
 std::unique_ptr<Polynom_Impl> ProductPolynom::clone() const {
   return std::unique_ptr<Polynom_Impl>(new ProductPolynom(a_first->clone(), a_second->clone()));
 }
 
-std::unique_ptr<ConcretePolynom> ProductPolynom::scale(double p_x) const { return concrete().scale(p_x); }
-std::unique_ptr<ConcretePolynom> ProductPolynom::add(Polynom_Impl const& p_q) const { return concrete().add(p_q); }
-std::unique_ptr<ConcretePolynom> ProductPolynom::subtract(Polynom_Impl const& p_q) const { return concrete().subtract(p_q); }
+std::unique_ptr<ConcretePolynom> ProductPolynom::scale(double p_x) const {
+  return concrete().scale(p_x);
+}
+std::unique_ptr<ConcretePolynom> ProductPolynom::add(Polynom_Impl const& p_q) const {
+  return concrete().add(p_q);
+}
+std::unique_ptr<ConcretePolynom> ProductPolynom::subtract(Polynom_Impl const& p_q) const {
+  return concrete().subtract(p_q);
+}
 
 std::ostream& ProductPolynom::print(std::ostream& p_stream) const {
   p_stream << "( ";
@@ -334,13 +364,15 @@ std::ostream& ProductPolynom::print(std::ostream& p_stream) const {
 }
 
 interval_::IntervalList ProductPolynom::computeNegative() const {
-  return interval_::unionOf(interval_::intersection(a_first->a_negative.value(), a_second->a_positive.value()),
-                            interval_::intersection(a_first->a_positive.value(), a_second->a_negative.value()));
+  return interval_::unionOf(
+      interval_::intersection(a_first->a_negative.value(), a_second->a_positive.value()),
+      interval_::intersection(a_first->a_positive.value(), a_second->a_negative.value()));
 }
 
 interval_::IntervalList ProductPolynom::computePositive() const {
-  return interval_::unionOf(interval_::intersection(a_first->a_negative.value(), a_second->a_negative.value()),
-                            interval_::intersection(a_first->a_positive.value(), a_second->a_positive.value()));
+  return interval_::unionOf(
+      interval_::intersection(a_first->a_negative.value(), a_second->a_negative.value()),
+      interval_::intersection(a_first->a_positive.value(), a_second->a_positive.value()));
 }
 
 }  // namespace detail
@@ -359,19 +391,31 @@ Polynom::~Polynom() = default;
 
 Polynom constant(double p_x) { return Polynom(new detail::ConcretePolynom(p_x)); }
 
-Polynom compose(Polynom const& p_p, Polynom const& p_q) { return Polynom(p_p.impl().compose(p_q.impl())); }
+Polynom compose(Polynom const& p_p, Polynom const& p_q) {
+  return Polynom(p_p.impl().compose(p_q.impl()));
+}
 
 Polynom multiply(Polynom const& p_p, Polynom const& p_q) {
   return Polynom(new detail::ProductPolynom(p_p.impl().clone(), p_q.impl().clone()));
 }
 
-Polynom operator+(Polynom const& p_p, Polynom const& p_q) { return Polynom(p_p.impl().clone()->add(p_q.impl())); }
-Polynom operator-(Polynom const& p_p, Polynom const& p_q) { return Polynom(p_p.impl().clone()->subtract(p_q.impl())); }
+Polynom operator+(Polynom const& p_p, Polynom const& p_q) {
+  return Polynom(p_p.impl().clone()->add(p_q.impl()));
+}
+Polynom operator-(Polynom const& p_p, Polynom const& p_q) {
+  return Polynom(p_p.impl().clone()->subtract(p_q.impl()));
+}
 Polynom operator*(Polynom const& p_p, Polynom const& p_q) { return multiply(p_p, p_q); }
-Polynom operator*(Polynom const& p_p, double p_x) { return Polynom(p_p.impl().clone()->scale(p_x)); }
-Polynom operator*(double p_x, Polynom const& p_p) { return Polynom(p_p.impl().clone()->scale(p_x)); }
+Polynom operator*(Polynom const& p_p, double p_x) {
+  return Polynom(p_p.impl().clone()->scale(p_x));
+}
+Polynom operator*(double p_x, Polynom const& p_p) {
+  return Polynom(p_p.impl().clone()->scale(p_x));
+}
 Polynom square(Polynom const& p_p) { return p_p * p_p; }
 
-std::ostream& operator<<(std::ostream& p_stream, Polynom const& p_p) { return p_p.impl().print(p_stream); }
+std::ostream& operator<<(std::ostream& p_stream, Polynom const& p_p) {
+  return p_p.impl().print(p_stream);
+}
 
 }  // namespace polyneq

@@ -12,7 +12,7 @@
 namespace polyneq {
 
 class Polynom {
-public:
+ public:
   // Takes ownership.
   explicit Polynom(detail::Polynom_Impl* p_impl);
   explicit Polynom(std::unique_ptr<detail::Polynom_Impl> p_impl);
@@ -28,7 +28,7 @@ public:
   interval_::IntervalList const& negative() const { return a_impl->a_negative.value(); }
   interval_::IntervalList const& positive() const { return a_impl->a_positive.value(); }
 
-private:
+ private:
   std::unique_ptr<detail::Polynom_Impl> a_impl;
 };
 

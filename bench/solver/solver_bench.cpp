@@ -42,7 +42,8 @@ void denseGraphPropagation(benchmark::State& p_state) {
   for (auto _ : p_state) {
     continuous::Graph l_graph;
     std::vector<continuous::DoubleVariablePtr> l_vars;
-    for (int i = 0; i < l_n; ++i) l_vars.push_back(continuous::SimpleVariable<double>::create(l_graph, l_domain));
+    for (int i = 0; i < l_n; ++i)
+      l_vars.push_back(continuous::SimpleVariable<double>::create(l_graph, l_domain));
     for (int i = 0; i < l_n; ++i)
       for (int j = i + 1; j < l_n; ++j) continuous::requireLess(l_vars[i], l_vars[j]);
     l_vars[0]->assign(10.);
@@ -62,7 +63,7 @@ typedef std::pair<std::wstring, PipingClass const*> ClassEntry;
 
 template <class T>
 class Option : public discrete::Variable<T> {
-public:
+ public:
   using discrete::Variable<T>::Variable;
   boost::shared_ptr<discrete::ValueChooserHelper_Base> makeChooser() override {
     return boost::make_shared<discrete::ValueChooserHelper<T>>();
@@ -74,7 +75,9 @@ public:
 };
 
 std::list<int> const& diametersOf(ClassEntry const& p) { return p.second->a_diameters; }
-bool sameFamily(ClassEntry const& a, ClassEntry const& b) { return a.second->a_family == b.second->a_family; }
+bool sameFamily(ClassEntry const& a, ClassEntry const& b) {
+  return a.second->a_family == b.second->a_family;
+}
 bool sameDiameter(int a, int b) { return a == b; }
 
 // 250 pipeline segments of four parameters (diameter, pipe, elbow and tapping classes); the
@@ -92,7 +95,8 @@ void pipelineSolve(benchmark::State& p_state) {
   Diameters l_allDiameters;
   for (int d = 0; d < 12; ++d) l_allDiameters.push_back(15 + 5 * d);
   Classes l_all;
-  for (std::size_t i = 0; i < l_classes.size(); ++i) l_all[L"class" + std::to_wstring(i)] = &l_classes[i];
+  for (std::size_t i = 0; i < l_classes.size(); ++i)
+    l_all[L"class" + std::to_wstring(i)] = &l_classes[i];
   int const l_segments = 250;
   for (auto _ : p_state) {
     std::vector<std::unique_ptr<Option<Diameters>>> l_dn;
@@ -107,11 +111,17 @@ void pipelineSolve(benchmark::State& p_state) {
       discrete::Graph l_graph;
       for (int i = 0; i < l_segments; ++i) {
         l_graph.addConstraint(discrete::newDependentConstraint(*l_pipe[i], *l_dn[i], &diametersOf));
-        l_graph.addConstraint(discrete::newDependentConstraint(*l_elbow[i], *l_dn[i], &diametersOf));
-        l_graph.addConstraint(discrete::newDependentConstraint(*l_tapping[i], *l_dn[i], &diametersOf));
-        l_graph.addConstraint(discrete::newPredicateConstraint(*l_pipe[i], *l_elbow[i], &sameFamily));
-        l_graph.addConstraint(discrete::newPredicateConstraint(*l_pipe[i], *l_tapping[i], &sameFamily));
-        if (i > 0) l_graph.addConstraint(discrete::newPredicateConstraint(*l_dn[i - 1], *l_dn[i], &sameDiameter));
+        l_graph.addConstraint(
+            discrete::newDependentConstraint(*l_elbow[i], *l_dn[i], &diametersOf));
+        l_graph.addConstraint(
+            discrete::newDependentConstraint(*l_tapping[i], *l_dn[i], &diametersOf));
+        l_graph.addConstraint(
+            discrete::newPredicateConstraint(*l_pipe[i], *l_elbow[i], &sameFamily));
+        l_graph.addConstraint(
+            discrete::newPredicateConstraint(*l_pipe[i], *l_tapping[i], &sameFamily));
+        if (i > 0)
+          l_graph.addConstraint(
+              discrete::newPredicateConstraint(*l_dn[i - 1], *l_dn[i], &sameDiameter));
       }
       l_pipe[0]->set(*l_all.begin());
       l_graph.restoreAll();

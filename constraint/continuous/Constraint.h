@@ -11,10 +11,11 @@ namespace constraint {
 namespace continuous {
 
 // Variables ordered by the identity of their shared ownership.
-typedef std::set<boost::shared_ptr<Variable>, boost::owner_less<boost::shared_ptr<Variable>>> VariableSet;
+typedef std::set<boost::shared_ptr<Variable>, boost::owner_less<boost::shared_ptr<Variable>>>
+    VariableSet;
 
 class Constraint {
-public:
+ public:
   virtual ~Constraint() = default;
   // Narrows the domains of the constraint's variables from the others (or checks the values of
   // those that have one) and inserts every variable it changed into p_queue. Throws

@@ -13,34 +13,38 @@ namespace continuous {
 namespace {
 
 class ConstantDCOV final : public DoubleConstOrVariable::Impl {
-public:
+ public:
   explicit ConstantDCOV(double p_value) : a_value(p_value) {}
   Graph* graph() const override { return nullptr; }
   bool isAssigned() const override { return true; }
   double const& value() const override { return a_value; }
   DoubleVariablePtr variable() const override { return DoubleVariablePtr(); }
 
-private:
+ private:
   double a_value;
 };
 
 class VariableDCOV final : public DoubleConstOrVariable::Impl {
-public:
+ public:
   explicit VariableDCOV(DoubleVariablePtr const& p_variable) : a_variable(p_variable) {}
   Graph* graph() const override { return a_variable->graph(); }
   bool isAssigned() const override { return a_variable->isAssigned(); }
   double const& value() const override { return a_variable->value(); }
   DoubleVariablePtr variable() const override { return a_variable; }
 
-private:
+ private:
   DoubleVariablePtr a_variable;
 };
 
-bool isConstant(DoubleConstOrVariable const& p, double p_c) { return !p.variable() && p.value() == p_c; }
+bool isConstant(DoubleConstOrVariable const& p, double p_c) {
+  return !p.variable() && p.value() == p_c;
+}
 
 template <class C>
-DoubleConstOrVariable combine(DoubleConstOrVariable const& p_left, DoubleConstOrVariable const& p_right, bool p_inverse,
-                              double p_neutral, double (*p_op)(double, double), double (*p_inv)(double, double)) {
+DoubleConstOrVariable combine(DoubleConstOrVariable const& p_left,
+                              DoubleConstOrVariable const& p_right, bool p_inverse,
+                              double p_neutral, double (*p_op)(double, double),
+                              double (*p_inv)(double, double)) {
   NAryOperationConstraint_Base::Arguments l_arguments;
   l_arguments.constant = p_neutral;
   Graph* l_graph = nullptr;
@@ -76,15 +80,16 @@ bool sameVariable(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const&
 
 }  // namespace
 
-DoubleConstOrVariable::DoubleConstOrVariable(double p_value) : a_impl(boost::make_shared<ConstantDCOV>(p_value)) {}
+DoubleConstOrVariable::DoubleConstOrVariable(double p_value)
+    : a_impl(boost::make_shared<ConstantDCOV>(p_value)) {}
 
 DoubleConstOrVariable::DoubleConstOrVariable(DoubleVariablePtr const& p_variable)
     : a_impl(boost::make_shared<VariableDCOV>(p_variable)) {
   TW_ASSERT(p_variable);
 }
 
-DoubleConstOrVariable combineAdditive(DoubleConstOrVariable const& p_left, DoubleConstOrVariable const& p_right,
-                                      bool p_minus) {
+DoubleConstOrVariable combineAdditive(DoubleConstOrVariable const& p_left,
+                                      DoubleConstOrVariable const& p_right, bool p_minus) {
   if (sameVariable(p_left, p_right)) {
     if (p_minus) return DoubleConstOrVariable(0.);
     return combineMultiplicative(DoubleConstOrVariable(2.), p_left, false);
@@ -92,9 +97,10 @@ DoubleConstOrVariable combineAdditive(DoubleConstOrVariable const& p_left, Doubl
   return combine<SumConstraint>(p_left, p_right, p_minus, 0., &add, &sub);
 }
 
-DoubleConstOrVariable combineMultiplicative(DoubleConstOrVariable const& p_left, DoubleConstOrVariable const& p_right,
-                                            bool p_divide) {
-  if (sameVariable(p_left, p_right)) throw TW_error::TW_Exception(L"distinct operands", TW_WIDEN(__FILE__), __LINE__);
+DoubleConstOrVariable combineMultiplicative(DoubleConstOrVariable const& p_left,
+                                            DoubleConstOrVariable const& p_right, bool p_divide) {
+  if (sameVariable(p_left, p_right))
+    throw TW_error::TW_Exception(L"distinct operands", TW_WIDEN(__FILE__), __LINE__);
   return combine<ProductConstraint>(p_left, p_right, p_divide, 1., &mul, &div);
 }
 
@@ -116,20 +122,24 @@ DoubleConstOrVariable& DoubleConstOrVariable::operator/=(DoubleConstOrVariable c
   return *this;
 }
 
-DoubleConstOrVariable operator+(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b) {
+DoubleConstOrVariable operator+(DoubleConstOrVariable const& p_a,
+                                DoubleConstOrVariable const& p_b) {
   return combineAdditive(p_a, p_b, false);
 }
 
-DoubleConstOrVariable operator-(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b) {
+DoubleConstOrVariable operator-(DoubleConstOrVariable const& p_a,
+                                DoubleConstOrVariable const& p_b) {
   return combineAdditive(p_a, p_b, true);
 }
 
-DoubleConstOrVariable operator*(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b) {
+DoubleConstOrVariable operator*(DoubleConstOrVariable const& p_a,
+                                DoubleConstOrVariable const& p_b) {
   DoubleConstOrVariable l_result(p_a);
   return l_result *= p_b;
 }
 
-DoubleConstOrVariable operator/(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b) {
+DoubleConstOrVariable operator/(DoubleConstOrVariable const& p_a,
+                                DoubleConstOrVariable const& p_b) {
   DoubleConstOrVariable l_result(p_a);
   return l_result /= p_b;
 }

@@ -11,22 +11,23 @@ namespace constraint {
 namespace continuous {
 
 class DoubleConstOrVariable {
-public:
+ public:
   class Impl {
-  public:
+   public:
     virtual Graph* graph() const = 0;
     virtual bool isAssigned() const = 0;
     virtual double const& value() const = 0;
     virtual DoubleVariablePtr variable() const = 0;
 
-  protected:
+   protected:
     ~Impl() = default;
   };
 
   DoubleConstOrVariable(double p_value);
   DoubleConstOrVariable(DoubleVariablePtr const& p_variable);
   template <class V>
-  DoubleConstOrVariable(boost::shared_ptr<V> const& p_variable) : DoubleConstOrVariable(DoubleVariablePtr(p_variable)) {}
+  DoubleConstOrVariable(boost::shared_ptr<V> const& p_variable)
+      : DoubleConstOrVariable(DoubleVariablePtr(p_variable)) {}
 
   // Null for a constant.
   Graph* graph() const { return a_impl->graph(); }
@@ -41,7 +42,7 @@ public:
   // Asserts "p.variable() || (p.value() != 0.)" for a division by the constant 0 (0 / 0 is 0).
   DoubleConstOrVariable& operator/=(DoubleConstOrVariable const& p);
 
-private:
+ private:
   boost::shared_ptr<Impl> a_impl;
 };
 
@@ -50,10 +51,10 @@ DoubleConstOrVariable operator-(DoubleConstOrVariable const& p_a, DoubleConstOrV
 DoubleConstOrVariable operator*(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b);
 DoubleConstOrVariable operator/(DoubleConstOrVariable const& p_a, DoubleConstOrVariable const& p_b);
 
-DoubleConstOrVariable combineAdditive(DoubleConstOrVariable const& p_left, DoubleConstOrVariable const& p_right,
-                                      bool p_minus);
-DoubleConstOrVariable combineMultiplicative(DoubleConstOrVariable const& p_left, DoubleConstOrVariable const& p_right,
-                                            bool p_divide);
+DoubleConstOrVariable combineAdditive(DoubleConstOrVariable const& p_left,
+                                      DoubleConstOrVariable const& p_right, bool p_minus);
+DoubleConstOrVariable combineMultiplicative(DoubleConstOrVariable const& p_left,
+                                            DoubleConstOrVariable const& p_right, bool p_divide);
 
 // a < b, a > b, a = b: a variable difference is narrowed (b - a >= 0, a - b >= 0, a - b = 0);
 // a constant difference is asserted (> 0, > 0, == 0).

@@ -3,8 +3,6 @@
 #include "common/core/TW_error.h"
 #include "graph/Adjacency.h"
 
-
-
 #include <map>
 
 namespace constraint {
@@ -13,18 +11,18 @@ namespace continuous {
 namespace {
 
 class Vertex {
-public:
+ public:
   virtual ~Vertex() = default;
 };
 
 class ConstraintVertex : public Vertex {
-public:
+ public:
   explicit ConstraintVertex(boost::shared_ptr<Constraint> const& p) : a_constraint(p) {}
   boost::shared_ptr<Constraint> a_constraint;
 };
 
 class VariableVertex : public Vertex {
-public:
+ public:
   explicit VariableVertex(boost::shared_ptr<Variable> const& p) : a_variable(p) {}
   boost::shared_ptr<Variable> a_variable;
 };
@@ -36,7 +34,7 @@ struct VertexProperty {
 }  // namespace
 
 class Graph::Impl {
-public:
+ public:
   typedef boost::adjacency_list<boost::listS, boost::listS, boost::undirectedS, VertexProperty> G;
   typedef boost::graph_traits<G>::vertex_descriptor V;
 
@@ -62,11 +60,13 @@ public:
     a_varVertices[p_variable.get()] = l_v;
   }
 
-  void addConstraint(boost::shared_ptr<Constraint> const& p_constraint, VariableSet const& p_variables) {
+  void addConstraint(boost::shared_ptr<Constraint> const& p_constraint,
+                     VariableSet const& p_variables) {
     VertexProperty l_property;
     l_property.a_vertex = new ConstraintVertex(p_constraint);
     V const l_c = boost::add_vertex(l_property, a_graph);
-    for (boost::shared_ptr<Variable> const& l_var : p_variables) boost::add_edge(findVertex(l_var.get()), l_c, a_graph);
+    for (boost::shared_ptr<Variable> const& l_var : p_variables)
+      boost::add_edge(findVertex(l_var.get()), l_c, a_graph);
     TW_ASSERT(a_varsToPropagate.empty());
     p_constraint->propagate(a_varsToPropagate);
     propagateAll();
@@ -120,11 +120,14 @@ void Graph::addVariable(boost::shared_ptr<Variable> const& p_variable) {
   p_variable->a_graph = this;
 }
 
-void Graph::addConstraint(boost::shared_ptr<Constraint> const& p_constraint, VariableSet const& p_variables) {
+void Graph::addConstraint(boost::shared_ptr<Constraint> const& p_constraint,
+                          VariableSet const& p_variables) {
   a_impl->addConstraint(p_constraint, p_variables);
 }
 
-void Graph::propagate(boost::shared_ptr<Variable> const& p_variable) { a_impl->propagate(p_variable); }
+void Graph::propagate(boost::shared_ptr<Variable> const& p_variable) {
+  a_impl->propagate(p_variable);
+}
 
 std::list<boost::shared_ptr<Constraint>> Graph::constraints(Variable const* p_variable) const {
   return a_impl->constraints(p_variable);

@@ -14,7 +14,7 @@ namespace constraint {
 namespace continuous {
 
 class Graph {
-public:
+ public:
   class Impl;
 
   Graph();
@@ -22,7 +22,8 @@ public:
 
   void addVariable(boost::shared_ptr<Variable> const& p_variable);
   // Joins the constraint to its variables and propagates at once.
-  void addConstraint(boost::shared_ptr<Constraint> const& p_constraint, VariableSet const& p_variables);
+  void addConstraint(boost::shared_ptr<Constraint> const& p_constraint,
+                     VariableSet const& p_variables);
   void propagate(boost::shared_ptr<Variable> const& p_variable);
   // The constraints joined to the variable, in the order in which they were joined.
   std::list<boost::shared_ptr<Constraint>> constraints(Variable const* p_variable) const;
@@ -31,7 +32,7 @@ public:
 
   Impl& impl() { return *a_impl; }
 
-private:
+ private:
   boost::shared_ptr<Impl> a_impl;
 };
 

@@ -14,19 +14,22 @@ bool NAryOperationConstraint_Base::Arguments::operator<(Arguments const& p_other
   if (std::lexicographical_compare(variables.begin(), variables.end(), p_other.variables.begin(),
                                    p_other.variables.end(), l_entryLess))
     return true;
-  if (std::lexicographical_compare(p_other.variables.begin(), p_other.variables.end(), variables.begin(),
-                                   variables.end(), l_entryLess))
+  if (std::lexicographical_compare(p_other.variables.begin(), p_other.variables.end(),
+                                   variables.begin(), variables.end(), l_entryLess))
     return false;
   return constant < p_other.constant;
 }
 
-std::wostream& operator<<(std::wostream& p_stream, NAryOperationConstraint_Base::Arguments const& p_arguments) {
+std::wostream& operator<<(std::wostream& p_stream,
+                          NAryOperationConstraint_Base::Arguments const& p_arguments) {
   p_stream << L"({";
-  for (auto const& l_entry : p_arguments.variables) p_stream << static_cast<void const*>(l_entry.first.get());
+  for (auto const& l_entry : p_arguments.variables)
+    p_stream << static_cast<void const*>(l_entry.first.get());
   return p_stream << p_arguments.constant;
 }
 
-NAryOperationConstraint_Base::NAryOperationConstraint_Base(Arguments const& p_arguments) : a_arguments(p_arguments) {}
+NAryOperationConstraint_Base::NAryOperationConstraint_Base(Arguments const& p_arguments)
+    : a_arguments(p_arguments) {}
 
 NAryOperationConstraint_Base::~NAryOperationConstraint_Base() {
   if (a_result) a_result->a_constraint = nullptr;
@@ -35,7 +38,8 @@ NAryOperationConstraint_Base::~NAryOperationConstraint_Base() {
 interval_::IntervalList NAryOperationConstraint_Base::resultDomain() const {
   interval_::IntervalList l_domain = neutral();
   for (Entry const& l_entry : a_arguments.variables)
-    l_domain = l_entry.second ? applyInverse(l_domain, l_entry.first->domain()) : apply(l_domain, l_entry.first->domain());
+    l_domain = l_entry.second ? applyInverse(l_domain, l_entry.first->domain())
+                              : apply(l_domain, l_entry.first->domain());
   return applyConstant(l_domain, a_arguments.constant);
 }
 
@@ -50,7 +54,8 @@ void NAryOperationConstraint_Base::makeResult() {
   l_graph->addVariable(a_result);
 }
 
-bool NAryOperationConstraint_Base::leavesOperandFree(interval_::IntervalList&, interval_::IntervalList const&) const {
+bool NAryOperationConstraint_Base::leavesOperandFree(interval_::IntervalList&,
+                                                     interval_::IntervalList const&) const {
   return false;
 }
 
@@ -58,7 +63,9 @@ bool NAryOperationConstraint<multiply_action, divide_action>::leavesOperandFree(
     interval_::IntervalList& p_others, interval_::IntervalList const& p_result) const {
   // Other factors that can be exactly 0: when the result can be 0 as well, the operand is not
   // constrained by them; otherwise only the non-zero pieces can be divided by.
-  auto const l_isZero = [](interval_::Interval const& p) { return p.lower() == 0. && p.upper() == 0.; };
+  auto const l_isZero = [](interval_::Interval const& p) {
+    return p.lower() == 0. && p.upper() == 0.;
+  };
   if (std::none_of(p_others.begin(), p_others.end(), l_isZero)) return false;
   if (p_result.contains(0., 0.)) return true;
   p_others.remove_if(l_isZero);
@@ -71,7 +78,8 @@ interval_::IntervalList NAryOperationConstraint_Base::operandDomain(Entry const&
   TW_ASSERT(l_status);
   interval_::IntervalList l_o = neutral();
   for (Entry const& l_entry : l_others)
-    l_o = l_entry.second ? applyInverse(l_o, l_entry.first->domain()) : apply(l_o, l_entry.first->domain());
+    l_o = l_entry.second ? applyInverse(l_o, l_entry.first->domain())
+                         : apply(l_o, l_entry.first->domain());
   l_o = applyConstant(l_o, a_arguments.constant);
   if (leavesOperandFree(l_o, a_result->domain())) return p_entry.first->domain();
   interval_::IntervalList l_d = applyInverse(a_result->domain(), l_o);
@@ -87,7 +95,9 @@ void NAryOperationConstraint_Base::propagate(VariableSet& p_queue) {
       p_queue.insert(a_result);
     }
   } else {
+    // clang-format off
     TW_ASSERT(l_dR.contains (a_result->value(), AbsoluteTolerance_));
+    // clang-format on
   }
   for (Entry const& l_entry : a_arguments.variables) {
     interval_::IntervalList const l_d = operandDomain(l_entry);
@@ -98,7 +108,9 @@ void NAryOperationConstraint_Base::propagate(VariableSet& p_queue) {
         p_queue.insert(l_v);
       }
     } else {
+      // clang-format off
       TW_ASSERT(l_d.contains (l_v->value(), AbsoluteTolerance_));
+      // clang-format on
     }
   }
 }

@@ -9,7 +9,8 @@
 namespace constraint {
 namespace continuous {
 
-Double_RelationalConstraint::Double_RelationalConstraint(DoubleVariablePtr const& p_operand) : a_operand(p_operand) {
+Double_RelationalConstraint::Double_RelationalConstraint(DoubleVariablePtr const& p_operand)
+    : a_operand(p_operand) {
   TW_ASSERT(a_operand);
 }
 

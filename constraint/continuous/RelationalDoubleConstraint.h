@@ -7,24 +7,24 @@ namespace constraint {
 namespace continuous {
 
 class Double_RelationalConstraint : public Constraint {
-public:
+ public:
   // Asserts "a_operand" for an empty pointer.
   explicit Double_RelationalConstraint(DoubleVariablePtr const& p_operand);
   ~Double_RelationalConstraint() override;
   DoubleVariablePtr const& operand() const { return a_operand; }
 
-protected:
+ protected:
   DoubleVariablePtr a_operand;
 };
 
 class DoubleEquation : public Double_RelationalConstraint {
-public:
+ public:
   using Double_RelationalConstraint::Double_RelationalConstraint;
   void propagate(VariableSet& p_queue) override;
 };
 
 class DoubleInequation : public Double_RelationalConstraint {
-public:
+ public:
   using Double_RelationalConstraint::Double_RelationalConstraint;
   void propagate(VariableSet& p_queue) override;
 };

@@ -11,8 +11,8 @@ namespace continuous {
 
 Variable::~Variable() = default;
 
-boost::shared_ptr<SimpleVariable<double>> SimpleVariable<double>::create(Graph& p_graph,
-                                                                          interval_::IntervalList const& p_domain) {
+boost::shared_ptr<SimpleVariable<double>> SimpleVariable<double>::create(
+    Graph& p_graph, interval_::IntervalList const& p_domain) {
   boost::shared_ptr<SimpleVariable<double>> l_var(new SimpleVariable<double>(p_domain));
   p_graph.addVariable(l_var);
   return l_var;

@@ -19,7 +19,7 @@ class Graph;
 constexpr double AbsoluteTolerance_ = 1. / 4294967296.;
 
 class Variable : public AbstractVariable {
-public:
+ public:
   enum State { Free = 0, Assigned = 1, Deduced = 2 };
 
   Variable() = default;
@@ -33,7 +33,7 @@ public:
   // The handle through which the variable was added; null until then.
   Graph* graph() const { return a_graph; }
 
-protected:
+ protected:
   friend class Graph;
   State a_state = Free;
   Graph* a_graph = nullptr;
@@ -44,9 +44,10 @@ class SimpleVariable;
 
 template <>
 class SimpleVariable<double> : public Variable {
-public:
+ public:
   // A variable over p_domain, added to p_graph.
-  static boost::shared_ptr<SimpleVariable> create(Graph& p_graph, interval_::IntervalList const& p_domain);
+  static boost::shared_ptr<SimpleVariable> create(Graph& p_graph,
+                                                  interval_::IntervalList const& p_domain);
 
   // Free, or deduced when the domain already fixes the value; belongs to no graph yet.
   explicit SimpleVariable(interval_::IntervalList const& p_domain);
@@ -73,7 +74,7 @@ public:
 
   interval_::IntervalList const& initialDomain() const { return a_initialDomain; }
 
-protected:
+ protected:
   interval_::IntervalList a_initialDomain;
   interval_::IntervalList a_domain;
   double a_value = 0.;
@@ -83,8 +84,9 @@ class NAryOperationConstraint_Base;
 
 // The result of one n-ary operation constraint; may outlive it.
 class ResultDoubleVariable : public SimpleVariable<double> {
-public:
-  explicit ResultDoubleVariable(interval_::IntervalList const& p_domain) : SimpleVariable<double>(p_domain) {}
+ public:
+  explicit ResultDoubleVariable(interval_::IntervalList const& p_domain)
+      : SimpleVariable<double>(p_domain) {}
   NAryOperationConstraint_Base* a_constraint = nullptr;
 };
 

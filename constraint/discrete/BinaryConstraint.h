@@ -20,7 +20,7 @@ namespace constraint {
 namespace discrete {
 
 class BinaryConstraint_Base {
-public:
+ public:
   typedef std::pair<bool, bool> Changes;
 
   BinaryConstraint_Base(Variable_Base* p_first, Variable_Base* p_second);
@@ -38,22 +38,23 @@ public:
   // A destroyed variable detaches itself.
   void forget(Variable_Base const* p_variable);
 
-protected:
+ protected:
   Variable_Base* a_first;
   Variable_Base* a_second;
 };
 
 template <class A, class B>
 class BinaryConstraint : public BinaryConstraint_Base {
-public:
-  BinaryConstraint(Variable<A>& p_first, Variable<B>& p_second) : BinaryConstraint_Base(&p_first, &p_second) {}
+ public:
+  BinaryConstraint(Variable<A>& p_first, Variable<B>& p_second)
+      : BinaryConstraint_Base(&p_first, &p_second) {}
   Variable<A>* firstVariable() const { return static_cast<Variable<A>*>(a_first); }
   Variable<B>* secondVariable() const { return static_cast<Variable<B>*>(a_second); }
 };
 
 template <class A, class B>
 class DomainBinaryConstraint : public BinaryConstraint<A, B> {
-public:
+ public:
   typedef typename Variable<A>::Element EA;
   typedef typename Variable<B>::Element EB;
   using BinaryConstraint<A, B>::BinaryConstraint;
@@ -132,7 +133,7 @@ bool keepIf(T& p_domain, Keep p_keep) {
 // The filters of a constraint given by an allowed(x, y) test on the pairs.
 template <class A, class B, class Derived>
 class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
-public:
+ public:
   typedef typename DomainBinaryConstraint<A, B>::EA EA;
   typedef typename DomainBinaryConstraint<A, B>::EB EB;
   typedef typename DomainBinaryConstraint<A, B>::Changes Changes;
@@ -180,7 +181,7 @@ public:
     });
   }
 
-private:
+ private:
   Derived const& self() const { return static_cast<Derived const&>(*this); }
 };
 
@@ -188,47 +189,54 @@ private:
 
 // The values of B allowed with a value of A, given by a function (ascending lists, as B's domain).
 template <class A, class B>
-class DependentBinaryConstraint : public detail::AllowedPairFilters<A, B, DependentBinaryConstraint<A, B>> {
-public:
+class DependentBinaryConstraint
+    : public detail::AllowedPairFilters<A, B, DependentBinaryConstraint<A, B>> {
+ public:
   typedef typename Variable<A>::Element EA;
   typedef typename Variable<B>::Element EB;
   typedef boost::function<std::list<EB>(EA const&)> Function;
   DependentBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, Function const& p_function)
-      : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second), a_function(p_function) {}
+      : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second),
+        a_function(p_function) {}
   // An empty function raises boost::bad_function_call.
   bool allowed(EA const& p_a, EB const& p_b) const {
     std::list<EB> const l_list = a_function(p_a);
     return std::find(l_list.begin(), l_list.end(), p_b) != l_list.end();
   }
 
-private:
+ private:
   Function a_function;
 };
 
 // The allowed pairs given by a predicate on (value of A, value of B); A's value always comes first.
 template <class A, class B>
-class PredicateBinaryConstraint : public detail::AllowedPairFilters<A, B, PredicateBinaryConstraint<A, B>> {
-public:
+class PredicateBinaryConstraint
+    : public detail::AllowedPairFilters<A, B, PredicateBinaryConstraint<A, B>> {
+ public:
   typedef typename Variable<A>::Element EA;
   typedef typename Variable<B>::Element EB;
   typedef boost::function<bool(EA const&, EB const&)> Predicate;
-  PredicateBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second, Predicate const& p_predicate)
-      : detail::AllowedPairFilters<A, B, PredicateBinaryConstraint>(p_first, p_second), a_predicate(p_predicate) {}
+  PredicateBinaryConstraint(Variable<A>& p_first, Variable<B>& p_second,
+                            Predicate const& p_predicate)
+      : detail::AllowedPairFilters<A, B, PredicateBinaryConstraint>(p_first, p_second),
+        a_predicate(p_predicate) {}
   // An empty predicate raises boost::bad_function_call.
   bool allowed(EA const& p_a, EB const& p_b) const { return a_predicate(p_a, p_b); }
 
-private:
+ private:
   Predicate a_predicate;
 };
 
 // New constraints (to be handed to Graph::addConstraint) from any callable.
 template <class A, class B, class F>
-DependentBinaryConstraint<A, B>* newDependentConstraint(Variable<A>& p_first, Variable<B>& p_second, F p_function) {
+DependentBinaryConstraint<A, B>* newDependentConstraint(Variable<A>& p_first, Variable<B>& p_second,
+                                                        F p_function) {
   return new DependentBinaryConstraint<A, B>(p_first, p_second, p_function);
 }
 
 template <class A, class B, class P>
-PredicateBinaryConstraint<A, B>* newPredicateConstraint(Variable<A>& p_first, Variable<B>& p_second, P p_predicate) {
+PredicateBinaryConstraint<A, B>* newPredicateConstraint(Variable<A>& p_first, Variable<B>& p_second,
+                                                        P p_predicate) {
   return new PredicateBinaryConstraint<A, B>(p_first, p_second, p_predicate);
 }
 

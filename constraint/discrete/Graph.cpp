@@ -31,11 +31,11 @@ struct EdgeProperty {
 }  // namespace
 
 class Graph::Impl
-    : public boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, VertexProperty, EdgeProperty,
-                                   boost::no_property, boost::listS> {
-public:
-  typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, VertexProperty, EdgeProperty,
-                                boost::no_property, boost::listS>
+    : public boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, VertexProperty,
+                                   EdgeProperty, boost::no_property, boost::listS> {
+ public:
+  typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, VertexProperty,
+                                EdgeProperty, boost::no_property, boost::listS>
       G;
   typedef boost::graph_traits<G>::vertex_descriptor V;
   typedef boost::graph_traits<G>::edge_descriptor E;
@@ -82,7 +82,9 @@ public:
     VertexSet* a_changed;
     bool a_useChosen;
     void discover_vertex(V p_v, G const&) const { a_pending->erase(p_v); }
-    void examine_edge(E p_e, G const&) const { a_impl->examine(p_e, a_useChosen, *a_pending, *a_changed); }
+    void examine_edge(E p_e, G const&) const {
+      a_impl->examine(p_e, a_useChosen, *a_pending, *a_changed);
+    }
   };
 
   void assign(Variable_Base* p_variable, bool p_useChosen) {
@@ -95,21 +97,23 @@ public:
     }
     boost::queue<V> l_queue;
     VertexSet l_pending, l_changed;
-    std::vector<boost::default_color_type> l_colors(boost::num_vertices(graph()), boost::white_color);
+    std::vector<boost::default_color_type> l_colors(boost::num_vertices(graph()),
+                                                    boost::white_color);
     Visitor l_visitor;
     l_visitor.a_impl = this;
     l_visitor.a_pending = &l_pending;
     l_visitor.a_changed = &l_changed;
     l_visitor.a_useChosen = p_useChosen;
-    boost::breadth_first_search(
-        graph(), l_start, l_queue, l_visitor,
-        boost::make_iterator_property_map(l_colors.begin(), boost::get(boost::vertex_index, graph())));
+    boost::breadth_first_search(graph(), l_start, l_queue, l_visitor,
+                                boost::make_iterator_property_map(
+                                    l_colors.begin(), boost::get(boost::vertex_index, graph())));
     while (!l_pending.empty()) {
       TW_ASSERT(l_queue.empty());
       V const l_v = *l_pending.begin();
       l_pending.erase(l_pending.begin());
       std::vector<E> l_edges;
-      for (auto l_range = boost::out_edges(l_v, graph()); l_range.first != l_range.second; ++l_range.first)
+      for (auto l_range = boost::out_edges(l_v, graph()); l_range.first != l_range.second;
+           ++l_range.first)
         l_edges.push_back(*l_range.first);
       for (E const& l_e : l_edges) examine(l_e, p_useChosen, l_pending, l_changed);
     }
@@ -142,7 +146,9 @@ void Graph::addConstraint(BinaryConstraint_Base* p_constraint) {
   l_owned.release();
 }
 
-void Graph::assign(Variable_Base* p_variable, bool p_useChosen) { a_impl->assign(p_variable, p_useChosen); }
+void Graph::assign(Variable_Base* p_variable, bool p_useChosen) {
+  a_impl->assign(p_variable, p_useChosen);
+}
 
 void Graph::restoreAll() { a_impl->restoreAll(); }
 
@@ -153,12 +159,14 @@ void Graph::solve() {
     if (l_var->a_status == Variable_Base::k_Chosen) l_var->a_status = Variable_Base::k_Free;
     if (l_var->a_status == Variable_Base::k_Free) l_free.push_back(l_var);
   }
-  std::stable_sort(l_free.begin(), l_free.end(), [](Variable_Base const* a, Variable_Base const* b) {
-    if (a->constraints().size() != b->constraints().size()) return a->constraints().size() > b->constraints().size();
-    if (a->size() != b->size()) return a->size() < b->size();
-    if (a->isDriving() != b->isDriving()) return a->isDriving();
-    return std::less<Variable_Base const*>()(a, b);
-  });
+  std::stable_sort(l_free.begin(), l_free.end(),
+                   [](Variable_Base const* a, Variable_Base const* b) {
+                     if (a->constraints().size() != b->constraints().size())
+                       return a->constraints().size() > b->constraints().size();
+                     if (a->size() != b->size()) return a->size() < b->size();
+                     if (a->isDriving() != b->isDriving()) return a->isDriving();
+                     return std::less<Variable_Base const*>()(a, b);
+                   });
   std::vector<boost::shared_ptr<ValueChooserHelper_Base>> l_choosers;
   for (Variable_Base* const l_var : l_free) {
     l_choosers.push_back(l_var->makeChooser());

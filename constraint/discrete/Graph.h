@@ -14,7 +14,7 @@ namespace constraint {
 namespace discrete {
 
 class Graph {
-public:
+ public:
   class Impl;
   // A value cannot be applied: raised by owners' hooks, caught by solve. No text.
   class AssignFailure : public std::exception {};
@@ -29,14 +29,15 @@ public:
   // Propagates from p_variable (from the first variable added when null). With p_useChosen false
   // only values set from outside restrict neighbours; with true, chosen values do as well.
   void assign(Variable_Base* p_variable, bool p_useChosen);
-  // Chooses a value for every free variable; a variable with no value left fails "!l_remain.empty()".
+  // Chooses a value for every free variable; a variable with no value left fails
+  // "!l_remain.empty()".
   void solve();
   // Every variable's current domain back to its initial domain (the implementation's restoreAll).
   void restoreAll();
 
   Impl& impl() { return *a_impl; }
 
-private:
+ private:
   std::unique_ptr<Impl> a_impl;
 };
 

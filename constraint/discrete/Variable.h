@@ -30,7 +30,7 @@ struct ElementOf<std::map<K, V, C, A>> {
 
 template <class T>
 class ValueChooserHelper : public ValueChooserHelper_Base {
-public:
+ public:
   typedef typename ElementOf<T>::type Element;
   ValueChooserHelper() = default;
   explicit ValueChooserHelper(std::list<Element> const& p_preferred) : a_preferred(p_preferred) {}
@@ -42,12 +42,15 @@ public:
 
 template <class T>
 class Variable : public Variable_Base {
-public:
+ public:
   typedef T Domain;
   typedef typename ElementOf<T>::type Element;
 
   Variable(T const& p_domain, bool p_driving)
-      : Variable_Base(p_driving), a_value(Element()), a_initialDomain(p_domain), a_domain(p_domain) {}
+      : Variable_Base(p_driving),
+        a_value(Element()),
+        a_initialDomain(p_domain),
+        a_domain(p_domain) {}
 
   void choose(ValueChooserHelper_Base& p_chooser) override {
     ValueChooserHelper<T>* const l_helper = dynamic_cast<ValueChooserHelper<T>*>(&p_chooser);
@@ -56,7 +59,8 @@ public:
     std::list<Element> l_remain;
     for (auto const& l_e : a_domain) {
       Element const l_element(l_e);
-      if (std::find(l_helper->a_tried.begin(), l_helper->a_tried.end(), l_element) == l_helper->a_tried.end())
+      if (std::find(l_helper->a_tried.begin(), l_helper->a_tried.end(), l_element) ==
+          l_helper->a_tried.end())
         l_remain.push_back(l_element);
     }
     TW_ASSERT(!l_remain.empty());
@@ -112,7 +116,7 @@ public:
   T const& initialDomain() const { return a_initialDomain; }
   void setInitialDomain(T const& p_domain) { a_initialDomain = p_domain; }
 
-protected:
+ protected:
   deducedVariable::s<Element> a_value;
   T a_initialDomain;
   T a_domain;

@@ -21,9 +21,13 @@ void Variable_Base::restoreDomain() {}
 
 void Variable_Base::commitDomain() {}
 
-void Variable_Base::addConstraint(BinaryConstraint_Base* p_constraint) { a_constraints.push_back(p_constraint); }
+void Variable_Base::addConstraint(BinaryConstraint_Base* p_constraint) {
+  a_constraints.push_back(p_constraint);
+}
 
-void Variable_Base::removeConstraint(BinaryConstraint_Base* p_constraint) { a_constraints.remove(p_constraint); }
+void Variable_Base::removeConstraint(BinaryConstraint_Base* p_constraint) {
+  a_constraints.remove(p_constraint);
+}
 
 BinaryConstraint_Base::BinaryConstraint_Base(Variable_Base* p_first, Variable_Base* p_second)
     : a_first(p_first), a_second(p_second) {

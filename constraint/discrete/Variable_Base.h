@@ -18,12 +18,12 @@ class BinaryConstraint_Base;
 
 // The state of the search for one variable.
 class ValueChooserHelper_Base {
-public:
+ public:
   virtual ~ValueChooserHelper_Base();
 };
 
 class Variable_Base : public AbstractVariable {
-public:
+ public:
   enum { k_Free = 0, k_Set = 1, k_Chosen = 2 };
 
   // A driving variable's domain restricts its neighbours even while it has no value.
@@ -57,7 +57,7 @@ public:
   void addConstraint(BinaryConstraint_Base* p_constraint);
   void removeConstraint(BinaryConstraint_Base* p_constraint);
 
-protected:
+ protected:
   friend class Graph;
   int a_status = k_Free;
   bool a_driving;

@@ -40,24 +40,28 @@ boost::shared_ptr<on::domain2d::Line> LineConstraint::line() const {
 namespace {
 
 template <class C>
-continuous::DoubleConstOrVariable post(double p_a, double p_b, continuous::DoubleConstOrVariable const& p_border,
+continuous::DoubleConstOrVariable post(double p_a, double p_b,
+                                       continuous::DoubleConstOrVariable const& p_border,
                                        boost::shared_ptr<Point2dVariable> const& p_var) {
   boost::shared_ptr<C> const l_constraint = boost::make_shared<C>(p_a, p_b, p_border);
   if (p_border.variable()) TW_ASSERT(p_border.variable()->graph() == p_var->graph());
   continuous::Graph* const l_graph = p_var->graph();
   TW_ASSERT(l_graph);
   l_graph->addConstraint(l_constraint, continuous::VariableSet{p_var});
-  return continuous::DoubleConstOrVariable(p_a) * p_var->x() + continuous::DoubleConstOrVariable(p_b) * p_var->y();
+  return continuous::DoubleConstOrVariable(p_a) * p_var->x() +
+         continuous::DoubleConstOrVariable(p_b) * p_var->y();
 }
 
 }  // namespace
 
-void addHalfPlaneConstraint(double const& p_a, double const& p_b, continuous::DoubleConstOrVariable const& p_border,
+void addHalfPlaneConstraint(double const& p_a, double const& p_b,
+                            continuous::DoubleConstOrVariable const& p_border,
                             boost::shared_ptr<Point2dVariable> const& p_var) {
   continuous::requireGreater(post<HalfPlaneConstraint>(p_a, p_b, p_border, p_var), p_border);
 }
 
-void addLineConstraint(double const& p_a, double const& p_b, continuous::DoubleConstOrVariable const& p_border,
+void addLineConstraint(double const& p_a, double const& p_b,
+                       continuous::DoubleConstOrVariable const& p_border,
                        boost::shared_ptr<Point2dVariable> const& p_var) {
   continuous::requireEqual(post<LineConstraint>(p_a, p_b, p_border, p_var), p_border);
 }

@@ -13,8 +13,9 @@ namespace constraint {
 namespace geometry {
 
 class GeometricConstraint : public continuous::Constraint {
-public:
-  GeometricConstraint(double p_xCoeff, double p_yCoeff, continuous::DoubleConstOrVariable const& p_border);
+ public:
+  GeometricConstraint(double p_xCoeff, double p_yCoeff,
+                      continuous::DoubleConstOrVariable const& p_border);
   ~GeometricConstraint() override;
   void propagate(continuous::VariableSet& p_queue) override;
   // True when c is a constant or a variable with a value.
@@ -22,39 +23,41 @@ public:
   // The shape, to be cut from the point's region. Asserts "borderIsAssigned()".
   virtual on::domain2d::DomainPtr shape() const = 0;
 
-protected:
+ protected:
   double a_xCoeff;
   double a_yCoeff;
   continuous::DoubleConstOrVariable a_border;
 };
 
 class HalfPlaneConstraint : public GeometricConstraint {
-public:
+ public:
   using GeometricConstraint::GeometricConstraint;
   ~HalfPlaneConstraint() override;
   boost::shared_ptr<on::domain2d::HalfPlane> halfPlane() const;
   on::domain2d::DomainPtr shape() const override { return halfPlane(); }
 
-private:
+ private:
   mutable boost::shared_ptr<on::domain2d::HalfPlane> a_shape;
 };
 
 class LineConstraint : public GeometricConstraint {
-public:
+ public:
   using GeometricConstraint::GeometricConstraint;
   ~LineConstraint() override;
   boost::shared_ptr<on::domain2d::Line> line() const;
   on::domain2d::DomainPtr shape() const override { return line(); }
 
-private:
+ private:
   mutable boost::shared_ptr<on::domain2d::Line> a_shape;
 };
 
 // Posts a.x + b.y >= c (a.x + b.y = c) on the point: joins the constraint to the point in its
 // graph and posts the scalar relation on the coordinates (which propagates at once).
-void addHalfPlaneConstraint(double const& p_a, double const& p_b, continuous::DoubleConstOrVariable const& p_border,
+void addHalfPlaneConstraint(double const& p_a, double const& p_b,
+                            continuous::DoubleConstOrVariable const& p_border,
                             boost::shared_ptr<Point2dVariable> const& p_var);
-void addLineConstraint(double const& p_a, double const& p_b, continuous::DoubleConstOrVariable const& p_border,
+void addLineConstraint(double const& p_a, double const& p_b,
+                       continuous::DoubleConstOrVariable const& p_border,
                        boost::shared_ptr<Point2dVariable> const& p_var);
 
 }  // namespace geometry

@@ -27,30 +27,36 @@ DomainPtr pairShape(interval_::Interval const& p_x, interval_::Interval const& p
   if (on::isFiniteNumber(xu)) {
     if (!on::isFiniteNumber(yl)) TW_FAIL();
     if (on::isFiniteNumber(yu))
-      return boost::make_shared<on::domain2d::BoundingBox>(on::Interval(xl, xu), on::Interval(yl, yu));
+      return boost::make_shared<on::domain2d::BoundingBox>(on::Interval(xl, xu),
+                                                           on::Interval(yl, yu));
     if (xu - xl >= on::Tolerance::Absolute())
       return boost::make_shared<on::domain2d::ConvexInfinitePolyline>(
-          ON_2dVector(0, 1), std::list<ON_2dPoint>{ON_2dPoint(xl, yl), ON_2dPoint(xu, yl)}, ON_2dVector(0, 1));
-    return boost::make_shared<on::domain2d::SemiLine>(ON_2dPoint((xl + xu) / 2, yl), ON_2dVector(0, 1));
+          ON_2dVector(0, 1), std::list<ON_2dPoint>{ON_2dPoint(xl, yl), ON_2dPoint(xu, yl)},
+          ON_2dVector(0, 1));
+    return boost::make_shared<on::domain2d::SemiLine>(ON_2dPoint((xl + xu) / 2, yl),
+                                                      ON_2dVector(0, 1));
   }
   if (!on::isFiniteNumber(yl)) TW_FAIL();
   if (on::isFiniteNumber(yu)) TW_FAIL();
-  return boost::make_shared<on::domain2d::ConvexInfinitePolyline>(ON_2dVector(1, 0), std::list<ON_2dPoint>{ON_2dPoint(xl, yl)},
-                                                                  ON_2dVector(0, 1));
+  return boost::make_shared<on::domain2d::ConvexInfinitePolyline>(
+      ON_2dVector(1, 0), std::list<ON_2dPoint>{ON_2dPoint(xl, yl)}, ON_2dVector(0, 1));
 }
 
-// The shape of x pinned at p_x over one interval of y: a vertical segment (a flat box) or half-line.
+// The shape of x pinned at p_x over one interval of y: a vertical segment (a flat box) or
+// half-line.
 DomainPtr verticalShape(double p_x, interval_::Interval const& p_y) {
   double const yl = p_y.lower(), yu = p_y.upper();
   if (!on::isFiniteNumber(yl)) TW_FAIL();
   if (on::isFiniteNumber(yu))
-    return boost::make_shared<on::domain2d::BoundingBox>(on::Interval(p_x, p_x), on::Interval(yl, yu));
+    return boost::make_shared<on::domain2d::BoundingBox>(on::Interval(p_x, p_x),
+                                                         on::Interval(yl, yu));
   return boost::make_shared<on::domain2d::SemiLine>(ON_2dPoint(p_x, yl), ON_2dVector(0, 1));
 }
 
 }  // namespace
 
-Point2dVariable::Point2dVariable(continuous::DoubleVariablePtr const& p_x, continuous::DoubleVariablePtr const& p_y)
+Point2dVariable::Point2dVariable(continuous::DoubleVariablePtr const& p_x,
+                                 continuous::DoubleVariablePtr const& p_y)
     : a_x(p_x), a_y(p_y) {}
 
 Point2dVariable::~Point2dVariable() = default;
@@ -67,7 +73,8 @@ on::domain2d::DomainPtr Point2dVariable::domain() const {
   }
   if (!a_graph) return l_shape;
   for (boost::shared_ptr<continuous::Constraint> const& l_constraint : a_graph->constraints(this)) {
-    GeometricConstraint const* const l_lCstr = dynamic_cast<GeometricConstraint const*>(l_constraint.get());
+    GeometricConstraint const* const l_lCstr =
+        dynamic_cast<GeometricConstraint const*>(l_constraint.get());
     TW_ASSERT(l_lCstr);
     if (!l_lCstr->borderIsAssigned()) continue;
     // Once empty, the region stays empty.

@@ -14,8 +14,9 @@ namespace constraint {
 namespace geometry {
 
 class Point2dVariable : public continuous::Variable, private boost::noncopyable {
-public:
-  Point2dVariable(continuous::DoubleVariablePtr const& p_x, continuous::DoubleVariablePtr const& p_y);
+ public:
+  Point2dVariable(continuous::DoubleVariablePtr const& p_x,
+                  continuous::DoubleVariablePtr const& p_y);
   ~Point2dVariable() override;
 
   // The region, computed anew at each call: the coordinates' shape cut by every geometric
@@ -27,7 +28,7 @@ public:
   continuous::DoubleVariablePtr const& x() const { return a_x; }
   continuous::DoubleVariablePtr const& y() const { return a_y; }
 
-private:
+ private:
   continuous::DoubleVariablePtr a_x;
   continuous::DoubleVariablePtr a_y;
 };

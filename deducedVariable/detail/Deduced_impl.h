@@ -7,10 +7,11 @@ namespace deducedVariable {
 namespace detail {
 
 // A value computed by a functor, kept until an input changes.
-// A functor that throws leaves the value stale (an earlier kept value stays) and reaches the reader.
+// A functor that throws leaves the value stale (an earlier kept value stays) and reaches the
+// reader.
 template <class T>
 class Deduced_impl : public Deduced_Base, public Variable_impl<T> {
-public:
+ public:
   explicit Deduced_impl(std::unique_ptr<Functor<T>> p_functor) : a_functor(std::move(p_functor)) {}
   ~Deduced_impl() override {
     a_functor.reset();
@@ -35,7 +36,7 @@ public:
 
   bool hasValue() const { return bool(a_computed); }
 
-private:
+ private:
   std::unique_ptr<Functor<T>> a_functor;
   boost::optional<T> a_computed;
 };

@@ -9,7 +9,7 @@ namespace detail {
 // A value built once by an initialiser and afterwards updated in place.
 template <class T>
 class InitAndUpdated_impl : public Deduced_Base, public Variable_impl<T> {
-public:
+ public:
   InitAndUpdated_impl(std::unique_ptr<Functor<T>> p_init, std::unique_ptr<Updater<T>> p_updater)
       : a_init(std::move(p_init)), a_updater(std::move(p_updater)) {}
   ~InitAndUpdated_impl() override {
@@ -37,7 +37,7 @@ public:
     return *a_computed;
   }
 
-private:
+ private:
   std::unique_ptr<Functor<T>> a_init;
   std::unique_ptr<Updater<T>> a_updater;
   std::unique_ptr<T> a_computed;

@@ -18,7 +18,7 @@ namespace detail {
 // A value of type T; both accessor pairs behave alike.
 template <class T>
 class Variable_impl : public Variable_Base {
-public:
+ public:
   virtual T& value() = 0;
   virtual T const& value() const = 0;
   virtual T& get() = 0;
@@ -28,7 +28,7 @@ public:
 // A settable value. Write access makes every dependent stale first.
 template <class T>
 class Setted_impl : public Variable_impl<T> {
-public:
+ public:
   explicit Setted_impl(T const& p_value) : a_value(p_value) {}
   T& value() override {
     this->invalidate();
@@ -45,14 +45,14 @@ public:
     this->invalidate();
   }
 
-private:
+ private:
   boost::optional<T> a_value;
 };
 
 // Abstract computation of a T.
 template <class T>
 class Functor {
-public:
+ public:
   virtual T operator()() = 0;
   virtual ~Functor() = default;
 };
@@ -60,12 +60,12 @@ public:
 // A computation over the values of N inputs.
 template <class T, class F, class... A>
 class FunctorN : public Functor<T> {
-public:
+ public:
   FunctorN(F p_callable, boost::shared_ptr<Variable_impl<A>> const&... p_inputs)
       : a_callable(std::move(p_callable)), a_inputs(p_inputs...) {}
   T operator()() override { return call(std::index_sequence_for<A...>()); }
 
-private:
+ private:
   template <std::size_t... I>
   T call(std::index_sequence<I...>) {
     return a_callable(static_cast<Variable_impl<A> const&>(*std::get<I>(a_inputs)).value()...);
@@ -74,10 +74,14 @@ private:
   std::tuple<boost::shared_ptr<Variable_impl<A>>...> a_inputs;
 };
 
-template <class T, class F> using Functor0 = FunctorN<T, F>;
-template <class T, class F, class A1> using Functor1 = FunctorN<T, F, A1>;
-template <class T, class F, class A1, class A2> using Functor2 = FunctorN<T, F, A1, A2>;
-template <class T, class F, class A1, class A2, class A3> using Functor3 = FunctorN<T, F, A1, A2, A3>;
+template <class T, class F>
+using Functor0 = FunctorN<T, F>;
+template <class T, class F, class A1>
+using Functor1 = FunctorN<T, F, A1>;
+template <class T, class F, class A1, class A2>
+using Functor2 = FunctorN<T, F, A1, A2>;
+template <class T, class F, class A1, class A2, class A3>
+using Functor3 = FunctorN<T, F, A1, A2, A3>;
 template <class T, class F, class A1, class A2, class A3, class A4>
 using Functor4 = FunctorN<T, F, A1, A2, A3, A4>;
 template <class T, class F, class A1, class A2, class A3, class A4, class A5>
@@ -88,21 +92,21 @@ using Functor6 = FunctorN<T, F, A1, A2, A3, A4, A5, A6>;
 // Abstract in-place update of a T.
 template <class T>
 class Updater {
-public:
+ public:
   virtual void operator()(T& p_value) = 0;
   virtual ~Updater() = default;
 };
 
 template <class T, class F, class A>
 class Updater1 : public Updater<T> {
-public:
+ public:
   Updater1(F p_callable, boost::shared_ptr<Variable_impl<A>> const& p_input)
       : a_callable(std::move(p_callable)), a_input(p_input) {}
   void operator()(T& p_value) override {
     a_callable(p_value, static_cast<Variable_impl<A> const&>(*a_input).value());
   }
 
-private:
+ private:
   F a_callable;
   boost::shared_ptr<Variable_impl<A>> a_input;
 };

@@ -12,7 +12,7 @@ namespace polyneq {
 namespace detail {
 
 class ConcretePolynom : public Polynom_Impl {
-public:
+ public:
   // The constant p_value (not normalised).
   explicit ConcretePolynom(double p_value);
   // Normalised.
@@ -44,7 +44,7 @@ public:
   void multiplyInPlace(ConcretePolynom const& p_other);
   void addToConstant(double p_x);
 
-private:
+ private:
   void normalise();
   std::unique_ptr<ConcretePolynom> combine(Polynom_Impl const& p_q, bool p_subtract) const;
   void fillSignTable(SignTable& p_table) const;

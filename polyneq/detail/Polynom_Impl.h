@@ -13,7 +13,7 @@ namespace detail {
 class ConcretePolynom;
 
 class Polynom_Impl {
-public:
+ public:
   Polynom_Impl();
   // A copy starts with empty caches of its own.
   Polynom_Impl(Polynom_Impl const&);

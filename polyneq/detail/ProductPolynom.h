@@ -7,7 +7,7 @@ namespace polyneq {
 namespace detail {
 
 class ProductPolynom : public Polynom_Impl {
-public:
+ public:
   // Takes ownership of both factors.
   ProductPolynom(std::unique_ptr<Polynom_Impl> p_first, std::unique_ptr<Polynom_Impl> p_second);
   ~ProductPolynom() override;
@@ -27,7 +27,7 @@ public:
   Polynom_Impl const& first() const { return *a_first; }
   Polynom_Impl const& second() const { return *a_second; }
 
-private:
+ private:
   std::unique_ptr<Polynom_Impl> a_first;
   std::unique_ptr<Polynom_Impl> a_second;
   mutable std::unique_ptr<ConcretePolynom> a_expansion;

@@ -51,7 +51,12 @@ struct SolverContinuous : ::testing::Test {
 }  // namespace
 
 TEST_F(SolverContinuous, DeductionFromDomain) {
-  struct Row { char const* name; Pieces domain; bool deduced; double value; };
+  struct Row {
+    char const* name;
+    Pieces domain;
+    bool deduced;
+    double value;
+  };
   for (Row const& r : std::vector<Row>{{"point", {{5, 5}}, true, 5},
                                        {"severalPoints", {{1, 1}, {3, 3}}, true, 1},
                                        {"relativelyNarrow", {{1e9, 1e9 + 0.1}}, true, 1e9 + 0.05},
@@ -98,7 +103,9 @@ TEST_F(SolverContinuous, BoundsAndRestriction) {
   DoubleVariablePtr const c = var({{0, 1}});
   c->restrict(L({{1 + 1e-11, 2}}));
   EXPECT_FALSE(c->domain().empty());
-  EXPECT_EQ(L"!a_domain.empty()", assertionOf([&] { var({{0, 1}})->restrict(L({{1 + 1e-6, 2}})); }));
+  EXPECT_EQ(L"!a_domain.empty()", assertionOf([&] {
+              var({{0, 1}})->restrict(L({{1 + 1e-6, 2}}));
+            }));
 }
 
 TEST_F(SolverContinuous, ResetKeepsStateAndValue) {
@@ -134,11 +141,16 @@ TEST_F(SolverContinuous, Equations) {
 }
 
 TEST_F(SolverContinuous, Inequations) {
-  struct Row { char const* name; Pieces domain; Pieces after; };
-  for (Row const& r : std::vector<Row>{{"narrows", {{-2, 3}}, {{0, 3}}},
-                                       {"atZero", {{0, 3}}, {{0, 3}}},
-                                       {"above", {{1, 3}}, {{1, 3}}},
-                                       {"collapsesWithinTolerance", {{-2, -1e-10}}, {{-1e-10, -1e-10}}}}) {
+  struct Row {
+    char const* name;
+    Pieces domain;
+    Pieces after;
+  };
+  for (Row const& r :
+       std::vector<Row>{{"narrows", {{-2, 3}}, {{0, 3}}},
+                        {"atZero", {{0, 3}}, {{0, 3}}},
+                        {"above", {{1, 3}}, {{1, 3}}},
+                        {"collapsesWithinTolerance", {{-2, -1e-10}}, {{-1e-10, -1e-10}}}}) {
     SCOPED_TRACE(r.name);
     DoubleVariablePtr const v = var(r.domain);
     postInequation(v);
@@ -186,20 +198,27 @@ TEST_F(SolverContinuous, SameArgumentsShareOneConstraint) {
 TEST_F(SolverContinuous, OperandFolding) {
   DoubleVariablePtr const x = var({{1, 2}});
   DoubleConstOrVariable const X(x);
-  struct Row { char const* name; DoubleConstOrVariable got; bool isX; bool constant; double value; };
-  for (Row const& r : std::vector<Row>{{"zeroPlusX", 0. + X, true, false, 0},
-                                       {"xMinusZero", X - 0., true, false, 0},
-                                       {"xPlusZero", X + 0., true, false, 0},
-                                       {"oneTimesX", 1. * X, true, false, 0},
-                                       {"xTimesOne", X * 1., true, false, 0},
-                                       {"xOverOne", X / 1., true, false, 0},
-                                       {"xTimesZero", X * 0., false, true, 0},
-                                       {"zeroTimesX", 0. * X, false, true, 0},
-                                       {"zeroOverX", 0. / X, false, true, 0},
-                                       {"zeroOverZero", DoubleConstOrVariable(0.) / 0., false, true, 0},
-                                       {"constantSum", DoubleConstOrVariable(2.) + 3., false, true, 5},
-                                       {"constantQuotient", DoubleConstOrVariable(6.) / 4., false, true, 1.5},
-                                       {"xMinusX", X - X, false, true, 0}}) {
+  struct Row {
+    char const* name;
+    DoubleConstOrVariable got;
+    bool isX;
+    bool constant;
+    double value;
+  };
+  for (Row const& r :
+       std::vector<Row>{{"zeroPlusX", 0. + X, true, false, 0},
+                        {"xMinusZero", X - 0., true, false, 0},
+                        {"xPlusZero", X + 0., true, false, 0},
+                        {"oneTimesX", 1. * X, true, false, 0},
+                        {"xTimesOne", X * 1., true, false, 0},
+                        {"xOverOne", X / 1., true, false, 0},
+                        {"xTimesZero", X * 0., false, true, 0},
+                        {"zeroTimesX", 0. * X, false, true, 0},
+                        {"zeroOverX", 0. / X, false, true, 0},
+                        {"zeroOverZero", DoubleConstOrVariable(0.) / 0., false, true, 0},
+                        {"constantSum", DoubleConstOrVariable(2.) + 3., false, true, 5},
+                        {"constantQuotient", DoubleConstOrVariable(6.) / 4., false, true, 1.5},
+                        {"xMinusX", X - X, false, true, 0}}) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.isX, r.got.variable() == x);
     EXPECT_EQ(r.constant, !r.got.variable());
@@ -220,7 +239,7 @@ TEST_F(SolverContinuous, SameVariableOnBothSides) {
   ASSERT_TRUE(twice);
   EXPECT_EQ((Pieces{{2, 4}}), V(twice->domain()));
   EXPECT_EQ(twice, (2. * X).variable());
-  EXPECT_EQ(L"distinct operands", assertionOf([&] { X * X; }));
+  EXPECT_EQ(L"distinct operands", assertionOf([&] { X* X; }));
   EXPECT_EQ(L"distinct operands", assertionOf([&] { X / X; }));
 }
 
@@ -264,8 +283,9 @@ TEST_F(SolverContinuous, PropagationErrors) {
   EXPECT_NO_THROW(g.propagate(lone));
   DoubleVariablePtr const stranger(new SimpleVariable<double>(L({{0, 1}})));
   VariableSet s{stranger};
-  EXPECT_EQ(L"l_it != a_varVertices.end()",
-            assertionOf([&] { g.addConstraint(boost::shared_ptr<Constraint>(new DoubleEquation(stranger)), s); }));
+  EXPECT_EQ(L"l_it != a_varVertices.end()", assertionOf([&] {
+              g.addConstraint(boost::shared_ptr<Constraint>(new DoubleEquation(stranger)), s);
+            }));
 }
 
 namespace {

@@ -75,7 +75,12 @@ TEST(SolverDeduced, NeverReadIsNeverComputed) {
 TEST(SolverDeduced, SeveralInputs) {
   int calls = 0;
   s<double> x(1.), y(10.);
-  d<double> sum([&](double a, double b) { ++calls; return a + b; }, x, y);
+  d<double> sum(
+      [&](double a, double b) {
+        ++calls;
+        return a + b;
+      },
+      x, y);
   d<double> diff = x - y;
   EXPECT_EQ(11., sum.value());
   EXPECT_EQ(-9., diff.value());
@@ -88,7 +93,10 @@ TEST(SolverDeduced, SeveralInputs) {
 
 TEST(SolverDeduced, NoInputComputedOnce) {
   int calls = 0;
-  d<double> c([&] { ++calls; return 7.; });
+  d<double> c([&] {
+    ++calls;
+    return 7.;
+  });
   EXPECT_EQ(7., c.value());
   EXPECT_EQ(7., c.value());
   EXPECT_EQ(1, calls);
@@ -117,11 +125,13 @@ TEST(SolverDeduced, ForwardOrSettedSharesTheImplementation) {
 TEST(SolverDeduced, ThrowingFunctorLeavesValueStale) {
   int calls = 0;
   s<double> in(-1.);
-  d<double> out([&](double p) {
-    ++calls;
-    if (p < 0) throw std::domain_error("negative");
-    return p;
-  }, in);
+  d<double> out(
+      [&](double p) {
+        ++calls;
+        if (p < 0) throw std::domain_error("negative");
+        return p;
+      },
+      in);
   EXPECT_THROW(out.value(), std::domain_error);
   EXPECT_THROW(out.value(), std::domain_error);
   EXPECT_EQ(2, calls);
@@ -133,7 +143,8 @@ TEST(SolverDeduced, ThrowingFunctorLeavesValueStale) {
 
 TEST(SolverDeduced, InputDestroyedUnderADependent) {
   // An implementation whose lifetime is not governed by the shares of its dependents.
-  deducedVariable::detail::Setted_impl<double>* raw = new deducedVariable::detail::Setted_impl<double>(1.);
+  deducedVariable::detail::Setted_impl<double>* raw =
+      new deducedVariable::detail::Setted_impl<double>(1.);
   boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> weak(raw, [](void*) {});
   d<double> out = d<double>::fromImpl([](double p) { return p; }, weak);
   EXPECT_EQ(1., out.value());
@@ -150,8 +161,15 @@ TEST(SolverDeduced, InitThenUpdateReusesStorage) {
   int inits = 0, updates = 0;
   s<int> size(2);
   InitAndUpdated<std::vector<int>> list(
-      [&](int n) { ++inits; return std::vector<int>(n, 0); },
-      [&](std::vector<int>& p, int n) { ++updates; p.resize(n, 1); }, size);
+      [&](int n) {
+        ++inits;
+        return std::vector<int>(n, 0);
+      },
+      [&](std::vector<int>& p, int n) {
+        ++updates;
+        p.resize(n, 1);
+      },
+      size);
   EXPECT_EQ(2u, list.value().size());
   std::vector<int> const* address = &list.value();
   size.set(4);
@@ -164,7 +182,8 @@ TEST(SolverDeduced, InitThenUpdateReusesStorage) {
 TEST(SolverDeduced, RemoveInputOfANonInput) {
   s<double> a(1.), b(2.);
   d<double> out([](double p) { return p; }, a);
-  auto impl = boost::dynamic_pointer_cast<deducedVariable::detail::Deduced_impl<double>>(out.impl());
+  auto impl =
+      boost::dynamic_pointer_cast<deducedVariable::detail::Deduced_impl<double>>(out.impl());
   try {
     impl->removeInput(b.impl().get());
     FAIL();

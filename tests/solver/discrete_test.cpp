@@ -23,7 +23,7 @@ typedef std::map<std::wstring, PipingClass const*> Classes;
 
 template <class T>
 class OptionVariable : public Variable<T> {
-public:
+ public:
   using Variable<T>::Variable;
   boost::shared_ptr<ValueChooserHelper_Base> makeChooser() override {
     return boost::make_shared<ValueChooserHelper<T>>(a_preferred);
@@ -50,7 +50,8 @@ std::list<int> const& diametersOfPair(std::pair<std::wstring, PipingClass const*
   return p.second->a_diameters;
 }
 
-bool sameFamily(std::pair<std::wstring, PipingClass const*> const& a, std::pair<std::wstring, PipingClass const*> const& b) {
+bool sameFamily(std::pair<std::wstring, PipingClass const*> const& a,
+                std::pair<std::wstring, PipingClass const*> const& b) {
   return a.second->a_family == b.second->a_family;
 }
 
@@ -66,7 +67,10 @@ struct SolverPipeline : ::testing::Test {
 
   OptionVariable<Diameters> dn{{15, 20, 25, 32, 40}, true};
   OptionVariable<Classes> pipe{{{L"copper", &copper}, {L"steel", &steel}}, false};
-  OptionVariable<Classes> elbow{{{L"copperElbow", &copperElbow}, {L"steelElbow", &steelElbow}, {L"steelShortElbow", &steelShortElbow}}, false};
+  OptionVariable<Classes> elbow{{{L"copperElbow", &copperElbow},
+                                 {L"steelElbow", &steelElbow},
+                                 {L"steelShortElbow", &steelShortElbow}},
+                                false};
   OptionVariable<Classes> tapping{{{L"copperTee", &copperTee}, {L"steelTee", &steelTee}}, false};
   std::unique_ptr<Graph> graph{new Graph};
 
@@ -116,7 +120,8 @@ TEST_F(SolverPipeline, SolveAssignsCompatibleValues) {
   designerSets(pipe, L"steel");
   graph->solve();
   EXPECT_EQ(Variable_Base::k_Set, pipe.status());
-  for (Variable_Base* v : std::vector<Variable_Base*>{&dn, &elbow, &tapping}) EXPECT_EQ(Variable_Base::k_Chosen, v->status());
+  for (Variable_Base* v : std::vector<Variable_Base*>{&dn, &elbow, &tapping})
+    EXPECT_EQ(Variable_Base::k_Chosen, v->status());
   expectCompatible();
   EXPECT_EQ(L"steel", pipe.value().first);
 }
@@ -164,7 +169,13 @@ TEST_F(SolverPipeline, DestroyedVariableDetaches) {
 
 TEST(SolverDiscrete, KnownValueAndDrivingRules) {
   typedef std::list<int> D;
-  struct Row { char const* name; bool aDriving, bDriving; int aStatus; bool useChosen; D dA, dB; };
+  struct Row {
+    char const* name;
+    bool aDriving, bDriving;
+    int aStatus;
+    bool useChosen;
+    D dA, dB;
+  };
   // Allowed pairs: b == a or b == a + 1; a is 2 when it has a value.
   auto near = [](int a, int b) { return b == a || b == a + 1; };
   int const F = Variable_Base::k_Free, S = Variable_Base::k_Set, C = Variable_Base::k_Chosen;

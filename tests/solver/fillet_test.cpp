@@ -17,7 +17,11 @@ struct Legs {
   boost::shared_ptr<deducedVariable::detail::Setted_impl<ON_3dVector>> d1, d2;
   fillet::Fillet f;
   Legs(double p_r, ON_3dPoint p_P, ON_3dVector p_d1, ON_3dVector p_d2)
-      : r(newSetted(p_r)), P(newSetted(p_P)), d1(newSetted(p_d1)), d2(newSetted(p_d2)), f(r, P, d1, d2) {}
+      : r(newSetted(p_r)),
+        P(newSetted(p_P)),
+        d1(newSetted(p_d1)),
+        d2(newSetted(p_d2)),
+        f(r, P, d1, d2) {}
 };
 
 void expectPoint(ON_3dPoint const& p_want, ON_3dPoint const& p_got, double p_tol = 1e-12) {
@@ -26,7 +30,9 @@ void expectPoint(ON_3dPoint const& p_want, ON_3dPoint const& p_got, double p_tol
   EXPECT_NEAR(p_want.z, p_got.z, p_tol);
 }
 
-bool finite(ON_3dPoint const& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finite(ON_3dPoint const& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 }  // namespace
 
@@ -46,7 +52,13 @@ TEST(SolverFillet, QuarterCircle) {
 
 TEST(SolverFillet, DeflectionsAndDirectionLengths) {
   // The tangent length comes from the cosine: near-reversed legs lose relative precision.
-  struct Row { char const* name; double angle; double length1, length2; double r; double rel; };
+  struct Row {
+    char const* name;
+    double angle;
+    double length1, length2;
+    double r;
+    double rel;
+  };
   for (Row const& row : std::vector<Row>{{"deg45", M_PI / 4, 1, 1, 2, 1e-9},
                                          {"deg45LongDirections", M_PI / 4, 7, 0.01, 2, 1e-9},
                                          {"deg120", 2 * M_PI / 3, 1, 3, 0.5, 1e-9},
@@ -65,7 +77,8 @@ TEST(SolverFillet, DeflectionsAndDirectionLengths) {
     ASSERT_TRUE(finite(end));
     ASSERT_TRUE(finite(res.a_center.value()));
     expectPoint(P - ON_3dVector(t, 0, 0), start, row.rel * std::max(1., t));
-    expectPoint(P + ON_3dVector(std::cos(row.angle), std::sin(row.angle), 0) * t, end, row.rel * std::max(1., t));
+    expectPoint(P + ON_3dVector(std::cos(row.angle), std::sin(row.angle), 0) * t, end,
+                row.rel * std::max(1., t));
   }
 }
 
@@ -94,7 +107,8 @@ TEST(SolverFillet, ChangingInputsRecomputesWhatDependsOnThem) {
   Legs l(1., ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(0, 1, 0));
   auto const& res = l.f.a_results;
   auto const upToDate = [](auto const& p_handle) {
-    return boost::dynamic_pointer_cast<deducedVariable::Deduced_Base>(p_handle.impl())->isUpToDate();
+    return boost::dynamic_pointer_cast<deducedVariable::Deduced_Base>(p_handle.impl())
+        ->isUpToDate();
   };
   res.a_end.value();
   l.f.a_corner.set(ON_3dPoint(5, 0, 0));

@@ -29,13 +29,16 @@ struct SolverRegion : ::testing::Test {
   boost::shared_ptr<Point2dVariable> p;
 
   void make(double xl, double xu, double yl, double yu) {
-    x = continuous::SimpleVariable<double>::create(g, interval_::IntervalList(interval_::Interval(xl, xu)));
-    y = continuous::SimpleVariable<double>::create(g, interval_::IntervalList(interval_::Interval(yl, yu)));
+    x = continuous::SimpleVariable<double>::create(
+        g, interval_::IntervalList(interval_::Interval(xl, xu)));
+    y = continuous::SimpleVariable<double>::create(
+        g, interval_::IntervalList(interval_::Interval(yl, yu)));
     p = boost::make_shared<Point2dVariable>(x, y);
     g.addVariable(p);
   }
   continuous::DoubleVariablePtr border() {
-    return continuous::SimpleVariable<double>::create(g, interval_::IntervalList(interval_::Interval(-100, 100)));
+    return continuous::SimpleVariable<double>::create(
+        g, interval_::IntervalList(interval_::Interval(-100, 100)));
   }
   // Distances from sample points to the region.
   std::vector<double> distances(std::vector<ON_2dPoint> const& p_points) {
@@ -48,7 +51,8 @@ struct SolverRegion : ::testing::Test {
 
 void expectNear(std::vector<double> const& p_want, std::vector<double> const& p_got) {
   ASSERT_EQ(p_want.size(), p_got.size());
-  for (std::size_t i = 0; i < p_want.size(); ++i) EXPECT_NEAR(p_want[i], p_got[i], 1e-9) << "sample " << i;
+  for (std::size_t i = 0; i < p_want.size(); ++i)
+    EXPECT_NEAR(p_want[i], p_got[i], 1e-9) << "sample " << i;
 }
 
 }  // namespace
@@ -112,10 +116,16 @@ TEST_F(SolverRegion, VariableBorderCutsOnceKnown) {
 }
 
 TEST_F(SolverRegion, AxisParallelLines) {
-  struct Row { char const* name; double a, b, c; std::vector<ON_2dPoint> at; std::vector<double> want; };
-  for (Row const& r : std::vector<Row>{{"vertical", 1, 0, 3, {{3, 2}, {4, 2}, {3, 7}}, {0, 1, 2}},
-                                       {"horizontal", 0, 1, 2, {{3, 2}, {3, 4}, {12, 2}}, {0, 2, 2}},
-                                       {"diagonal", 1, -1, 0, {{2, 2}, {0, 2}}, {0, std::sqrt(2.)}}}) {
+  struct Row {
+    char const* name;
+    double a, b, c;
+    std::vector<ON_2dPoint> at;
+    std::vector<double> want;
+  };
+  for (Row const& r :
+       std::vector<Row>{{"vertical", 1, 0, 3, {{3, 2}, {4, 2}, {3, 7}}, {0, 1, 2}},
+                        {"horizontal", 0, 1, 2, {{3, 2}, {3, 4}, {12, 2}}, {0, 2, 2}},
+                        {"diagonal", 1, -1, 0, {{2, 2}, {0, 2}}, {0, std::sqrt(2.)}}}) {
     SCOPED_TRACE(r.name);
     make(0, 10, 0, 5);
     geometry::addLineConstraint(r.a, r.b, DoubleConstOrVariable(r.c), p);
@@ -146,8 +156,8 @@ TEST_F(SolverRegion, EmptyRegionStaysEmpty) {
 TEST_F(SolverRegion, BorderInAnotherGraphAsserts) {
   make(0, 10, 0, 10);
   continuous::Graph other;
-  continuous::DoubleVariablePtr const c =
-      continuous::SimpleVariable<double>::create(other, interval_::IntervalList(interval_::Interval(0, 1)));
+  continuous::DoubleVariablePtr const c = continuous::SimpleVariable<double>::create(
+      other, interval_::IntervalList(interval_::Interval(0, 1)));
   try {
     geometry::addHalfPlaneConstraint(1., 0., DoubleConstOrVariable(c), p);
     FAIL();

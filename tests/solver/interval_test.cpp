@@ -45,10 +45,17 @@ std::wstring assertionOf(std::function<void()> const& p) {
 }  // namespace
 
 TEST(SolverIntervalList, SnapMovesToNearestPoint) {
-  struct Row { char const* name; double in, out; };
+  struct Row {
+    char const* name;
+    double in, out;
+  };
   IntervalList const l = L({{0, 1}, {3, 5}});
-  for (Row const& r : std::vector<Row>{{"inside", 4, 4}, {"tieGoesBelow", 2, 1}, {"nearerAbove", 2.6, 3},
-                                       {"beforeFirst", -7, 0}, {"afterLast", 9, 5}, {"onLower", 3, 3}}) {
+  for (Row const& r : std::vector<Row>{{"inside", 4, 4},
+                                       {"tieGoesBelow", 2, 1},
+                                       {"nearerAbove", 2.6, 3},
+                                       {"beforeFirst", -7, 0},
+                                       {"afterLast", 9, 5},
+                                       {"onLower", 3, 3}}) {
     SCOPED_TRACE(r.name);
     double v = r.in;
     l.snap(v);
@@ -104,21 +111,33 @@ TEST(SolverIntervalList, Representative) {
 }
 
 TEST(SolverIntervalList, SetOperations) {
-  struct Row { char const* name; Pieces got, want; };
+  struct Row {
+    char const* name;
+    Pieces got, want;
+  };
   for (Row const& r : std::vector<Row>{
            {"touchingMeetAtPoint", V(interval_::intersection(L({{0, 1}}), L({{1, 2}}))), {{1, 1}}},
            {"widened", V(L({{0, 1}}).intersect(L({{1, 2}}), 0.1)), {{0.9, 1.1}}},
            {"disjoint", V(interval_::intersection(L({{0, 1}}), L({{2, 3}}))), {}},
-           {"severalPieces", V(interval_::intersection(L({{0, 2}, {4, 6}}), L({{1, 5}}))), {{1, 2}, {4, 5}}},
-           {"union", V(interval_::unionOf(L({{0, 1}, {4, 5}}), L({{1, 2}, {3, 4}}))), {{0, 2}, {3, 5}}},
-           {"unionOneSpansAll", V(interval_::unionOf(L({{0, 10}}), L({{1, 2}, {3, 4}, {11, 12}}))),
+           {"severalPieces",
+            V(interval_::intersection(L({{0, 2}, {4, 6}}), L({{1, 5}}))),
+            {{1, 2}, {4, 5}}},
+           {"union",
+            V(interval_::unionOf(L({{0, 1}, {4, 5}}), L({{1, 2}, {3, 4}}))),
+            {{0, 2}, {3, 5}}},
+           {"unionOneSpansAll",
+            V(interval_::unionOf(L({{0, 10}}), L({{1, 2}, {3, 4}, {11, 12}}))),
             {{0, 10}, {11, 12}}},
            {"unionWithEmpty", V(interval_::unionOf(IntervalList(), L({{1, 2}}))), {{1, 2}}},
            {"differenceAll", V(L({{0, 10}}).difference(L({{0, 10}}))), {}},
            {"differenceInside", V(L({{0, 10}}).difference(L({{3, 5}}))), {{0, 3}, {5, 10}}},
            {"differenceBoundaryStays", V(L({{0, 10}}).difference(L({{10, 12}}))), {{0, 10}}},
-           {"differenceByEmpty", V(L({{0, 1}, {2, 3}}).difference(IntervalList())), {{0, 1}, {2, 3}}},
-           {"differenceTwoHoles", V(L({{0, 10}}).difference(L({{1, 2}, {4, 5}}))), {{0, 1}, {2, 4}, {5, 10}}},
+           {"differenceByEmpty",
+            V(L({{0, 1}, {2, 3}}).difference(IntervalList())),
+            {{0, 1}, {2, 3}}},
+           {"differenceTwoHoles",
+            V(L({{0, 10}}).difference(L({{1, 2}, {4, 5}}))),
+            {{0, 1}, {2, 4}, {5, 10}}},
        }) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.want, r.got);
@@ -144,7 +163,10 @@ TEST(SolverIntervalList, Prints) {
 
 TEST(SolverIntervalArithmetic, Table) {
   double const tiny = std::ldexp(1., -60);
-  struct Row { char const* name; Pieces got, want; };
+  struct Row {
+    char const* name;
+    Pieces got, want;
+  };
   for (Row const& r : std::vector<Row>{
            {"sum", V(L({{1, 2}}) + L({{10, 20}})), {{11, 22}}},
            {"sumKeepsPieces", V(L({{0, 1}, {5, 6}}) + L({{0, 1}})), {{0, 2}, {5, 7}}},

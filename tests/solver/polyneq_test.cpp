@@ -45,7 +45,11 @@ std::string text(Polynom const& p) {
 }  // namespace
 
 TEST(SolverSignTable, RangesOfPolynomials) {
-  struct Row { char const* name; Polynom p; Pieces negative, positive; };
+  struct Row {
+    char const* name;
+    Polynom p;
+    Pieces negative, positive;
+  };
   std::vector<Row> rows{
       {"zero", P({0}), {{-inf, inf}}, {}},
       {"positiveConstant", polyneq::constant(2), {}, {{-inf, inf}}},
@@ -84,8 +88,10 @@ TEST(SolverSignTable, TablesAreContiguousAndAlternate) {
   EXPECT_EQ(0., std::next(table.begin())->upper());
   polyneq::SignTable t;
   t.push_back(polyneq::SignInterval(interval_::Interval(-inf, 0), true));
-  EXPECT_THROW(t.push_back(polyneq::SignInterval(interval_::Interval(0, 1), true)), TW_error::TW_Exception);
-  EXPECT_THROW(t.push_back(polyneq::SignInterval(interval_::Interval(1, 2), false)), TW_error::TW_Exception);
+  EXPECT_THROW(t.push_back(polyneq::SignInterval(interval_::Interval(0, 1), true)),
+               TW_error::TW_Exception);
+  EXPECT_THROW(t.push_back(polyneq::SignInterval(interval_::Interval(1, 2), false)),
+               TW_error::TW_Exception);
 }
 
 TEST(SolverSignTable, InteriorsShrinkAwayFromEnds) {
@@ -97,7 +103,11 @@ TEST(SolverSignTable, InteriorsShrinkAwayFromEnds) {
 
 TEST(SolverPolynom, ArithmeticAndCancellation) {
   Polynom const x1 = P({1, 1});
-  struct Row { char const* name; Polynom p; std::vector<double> coeffs; };
+  struct Row {
+    char const* name;
+    Polynom p;
+    std::vector<double> coeffs;
+  };
   std::vector<Row> rows{
       {"exactCancel", x1 + P({0, -1}), {1}},
       {"relativeCancel", x1 + P({0, -1.0000000000001}), {1}},
