@@ -68,6 +68,25 @@ void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted)
   p_object.a_deleted = p_deleted;
   if (p_deleted)
     p_object.a_selected = 0;
+  if (p_object.a_doc)
+    index(*p_object.a_doc, p_object);
+}
+
+void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object)
+{
+  const ON_UUID& l_id = p_object.a_attributes.m_uuid;
+  if (isLive(p_doc, p_object))
+  {
+    p_doc.a_liveById[l_id] = &p_object;
+    p_doc.a_liveBySerial[p_object.a_serial] = &p_object;
+    return;
+  }
+  auto l_byId = p_doc.a_liveById.find(l_id);
+  if (l_byId != p_doc.a_liveById.end() && l_byId->second == &p_object)
+    p_doc.a_liveById.erase(l_byId);
+  auto l_bySerial = p_doc.a_liveBySerial.find(p_object.a_serial);
+  if (l_bySerial != p_doc.a_liveBySerial.end() && l_bySerial->second == &p_object)
+    p_doc.a_liveBySerial.erase(l_bySerial);
 }
 
 void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes)
@@ -98,6 +117,7 @@ void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_refere
   p_object.a_idefGeometry = p_idef;
   p_doc.a_slots.push_back(&p_object);
   p_doc.a_objects.emplace_back(&p_object);
+  index(p_doc, p_object);
 }
 
 void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old)
@@ -110,11 +130,16 @@ void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhin
   p_new.a_idefGeometry = p_old.a_idefGeometry;
   p_doc.a_slots[static_cast<std::size_t>(p_old.a_slot)] = &p_new;
   p_doc.a_objects.emplace_back(&p_new);
+  index(p_doc, p_new);
 }
 
 void DocAccess::putBack(CRhinoDoc& p_doc, CRhinoObject& p_object)
 {
+  CRhinoObject* l_displaced = p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)];
   p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)] = &p_object;
+  if (l_displaced && l_displaced != &p_object)
+    index(p_doc, *l_displaced);
+  index(p_doc, p_object);
 }
 
 void DocAccess::record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action)
@@ -155,6 +180,8 @@ CRhinoDoc::~CRhinoDoc()
   a_openRecord.reset();
   a_undoRecords.clear();
   a_redoRecords.clear();
+  a_liveById.clear();
+  a_liveBySerial.clear();
   a_slots.clear();
   a_objects.clear();
 }
@@ -394,22 +421,28 @@ bool CRhinoDoc::HideObject(const CRhinoObjRef& p_object, bool)
   return true;
 }
 
+std::size_t CRhinoDoc::UuidHash::operator()(const ON_UUID& p_id) const
+{
+  std::size_t l_hash = p_id.Data1;
+  l_hash = l_hash * 1000003u ^ p_id.Data2;
+  l_hash = l_hash * 1000003u ^ p_id.Data3;
+  for (unsigned char l_byte : p_id.Data4)
+    l_hash = l_hash * 1000003u ^ l_byte;
+  return l_hash;
+}
+
 CRhinoObject* CRhinoDoc::LookupObject(const ON_UUID& p_id) const
 {
   if (ON_UuidIsNil(p_id))
     return nullptr;
-  for (CRhinoObject* l_object : a_slots)
-    if (!l_object->IsDeleted() && l_object->Attributes().m_uuid == p_id)
-      return l_object;
-  return nullptr;
+  auto l_found = a_liveById.find(p_id);
+  return l_found == a_liveById.end() ? nullptr : l_found->second;
 }
 
 CRhinoObject* CRhinoDoc::LookupObjectByRuntimeSerialNumber(unsigned int p_serial) const
 {
-  for (CRhinoObject* l_object : a_slots)
-    if (!l_object->IsDeleted() && l_object->RuntimeSerialNumber() == p_serial)
-      return l_object;
-  return nullptr;
+  auto l_found = a_liveBySerial.find(p_serial);
+  return l_found == a_liveBySerial.end() ? nullptr : l_found->second;
 }
 
 CRhinoObject* CRhinoDoc::SlotObject(int p_slot) const

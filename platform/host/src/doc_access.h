@@ -11,7 +11,10 @@ namespace pf
 struct DocAccess
 {
   // Object state.
+  // Sets the deleted flag (a deleted object is unselected) and updates the live index.
   static void setDeleted(CRhinoObject& p_object, bool p_deleted);
+  // Brings the live index up to date for one object.
+  static void index(CRhinoDoc& p_doc, CRhinoObject& p_object);
   static void setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes);
   static ON_Geometry* geometry(CRhinoObject& p_object) { return p_object.MutableGeometry(); }
   static int slotOf(const CRhinoObject& p_object) { return p_object.a_slot; }

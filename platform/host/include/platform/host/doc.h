@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CRhinoDoc;
@@ -218,6 +219,13 @@ private:
   CRhinoDocProperties a_properties;
   std::vector<std::unique_ptr<CRhinoObject>> a_objects; // every object ever added, in order
   std::vector<CRhinoObject*> a_slots;
+  // The live objects by UUID (Data1..Data4 folded) and by serial.
+  struct UuidHash
+  {
+    std::size_t operator()(const ON_UUID& p_id) const;
+  };
+  std::unordered_map<ON_UUID, CRhinoObject*, UuidHash> a_liveById;
+  std::unordered_map<unsigned int, CRhinoObject*> a_liveBySerial;
   unsigned int a_nextObjectSerial = 1;
   bool a_modified = false;
 
