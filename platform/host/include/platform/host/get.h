@@ -154,6 +154,8 @@ protected:
 
   ON_wString a_prompt;
   ON_wString a_promptDefault;
+  // Set by acceptToken: the token was taken and reading goes on (a move, one of several picks).
+  bool a_continue = false;
   bool a_acceptNothing = false;
   bool a_acceptNumber = false;
   bool a_acceptZero = true;

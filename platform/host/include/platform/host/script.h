@@ -12,6 +12,7 @@
 #include <platform/on.h>
 #include <platform/session/session.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,21 @@ std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref
                                           bool p_allowAll,
                                           bool (*p_eligible)(const CRhinoObject&, void*) = nullptr,
                                           void* p_data = nullptr);
+
+// ---- Directives ----
+
+// A directive handler: the words after the directive's name (quotes kept) and where it was
+// read. Throws ScriptSyntaxError for malformed words.
+using DirectiveHandler =
+    std::function<void(std::vector<std::wstring> const& p_words, std::string const& p_where)>;
+// Adds (or replaces) the directive "@NAME". The host's own: answer, echo, select, unselect,
+// list, fault.
+void registerDirective(std::string const& p_name, DirectiveHandler p_handler);
+// The handler of a fault kind of "@fault KIND ..." (the host's own: uuid, profile-readonly).
+void registerFault(std::string const& p_kind, DirectiveHandler p_handler);
+// The pick radius of `near` references (10 units by default).
+double pickRadius();
+void setPickRadius(double p_radius);
 
 // ---- Runner ----
 

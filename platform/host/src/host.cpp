@@ -1,0 +1,447 @@
+#include <platform/host/pfhost.h>
+
+#include "host_state.h"
+#include "loader.h"
+
+#include <platform/host/command.h>
+#include <platform/host/doc.h>
+#include <platform/host/events.h>
+#include <platform/host/object.h>
+#include <platform/host/profile.h>
+#include <platform/host/script.h>
+#include <platform/on/string.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace pf
+{
+
+namespace
+{
+
+Host* g_host = nullptr;
+
+std::string objectText(const CRhinoObject& p_object)
+{
+  return "#" + std::to_string(p_object.RuntimeSerialNumber());
+}
+
+// Writes the events to the session's event log.
+class EventLogWatcher : public CRhinoEventWatcher
+{
+public:
+  void OnCloseDocument(CRhinoDoc& p_doc) override { log("OnCloseDocument", p_doc); }
+  void OnNewDocument(CRhinoDoc& p_doc) override { log("OnNewDocument", p_doc); }
+  void OnBeginOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override
+  {
+    log("OnBeginOpenDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
+  }
+  void OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override
+  {
+    log("OnEndOpenDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
+  }
+  void OnBeginSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override
+  {
+    log("OnBeginSaveDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
+  }
+  void OnEndSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override
+  {
+    log("OnEndSaveDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
+  }
+  void OnDocumentPropertiesChanged(CRhinoDoc& p_doc) override
+  {
+    log("OnDocumentPropertiesChanged", p_doc);
+  }
+  void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&) override
+  {
+    write("OnBeginCommand " + wideToUtf8(p_command.EnglishCommandName()));
+  }
+  void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&,
+                    CRhinoCommand::result p_result) override
+  {
+    write("OnEndCommand " + wideToUtf8(p_command.EnglishCommandName()) + " " + resultName(p_result));
+  }
+  void OnAddObject(CRhinoDoc&, CRhinoObject& p_object) override
+  {
+    write("OnAddObject " + objectText(p_object));
+  }
+  void OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override
+  {
+    write("OnDeleteObject " + objectText(p_object));
+  }
+  void OnReplaceObject(CRhinoDoc&, CRhinoObject& p_old, CRhinoObject& p_new) override
+  {
+    write("OnReplaceObject " + objectText(p_old) + " " + objectText(p_new));
+  }
+  void OnUnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override
+  {
+    write("OnUnDeleteObject " + objectText(p_object));
+  }
+  void OnModifyObjectAttributes(CRhinoDoc&, CRhinoObject& p_object,
+                                const CRhinoObjectAttributes&) override
+  {
+    write("OnModifyObjectAttributes " + objectText(p_object));
+  }
+  void LayerTableEvent(layer_event p_event, const CRhinoLayerTable&, int p_index,
+                       const ON_Layer*) override
+  {
+    write("LayerTableEvent " + std::to_string(static_cast<int>(p_event)) + " " + std::to_string(p_index));
+  }
+  void UndoEvent(undo_event p_event, unsigned int p_serial, const CRhinoCommand*) override
+  {
+    write("UndoEvent " + std::to_string(static_cast<int>(p_event)) + " " + std::to_string(p_serial));
+  }
+
+private:
+  void log(const char* p_name, CRhinoDoc& p_doc, std::string const& p_more = std::string())
+  {
+    write(std::string(p_name) + " doc " + std::to_string(p_doc.RuntimeSerialNumber()) +
+          (p_more.empty() ? "" : " " + p_more));
+  }
+  void write(std::string const& p_line)
+  {
+    if (Session* l_session = HostState::get().session)
+      l_session->log(Session::Log::Events, p_line);
+  }
+};
+
+void writeLines(std::string const& p_path, std::vector<std::string> const& p_lines)
+{
+  if (p_path.empty())
+    return;
+  std::ofstream l_out(p_path, std::ios::binary | std::ios::trunc);
+  for (auto const& l_line : p_lines)
+    l_out << l_line << '\n';
+  if (!l_out)
+    std::cerr << p_path << ": cannot write the log" << std::endl;
+}
+
+} // namespace
+
+struct Host::Impl
+{
+  HostOptions options;
+  Session session;
+  CRhinoProfileContext profile;
+  std::unique_ptr<CRhinoDoc> doc;
+  std::vector<LoadedLibrary> libraries;
+  std::unique_ptr<EventLogWatcher> eventWatcher;
+  std::ofstream transcriptFile;
+  std::string home;
+  std::string profilePath;
+  bool started = false;
+  int startCode = 0;
+  int overall = 0;
+};
+
+Host::Host() : a_impl(std::make_unique<Impl>())
+{
+  if (!g_host)
+    g_host = this;
+}
+
+Host::~Host()
+{
+  try
+  {
+    shutdown();
+  }
+  catch (...)
+  {
+  }
+  if (g_host == this)
+    g_host = nullptr;
+}
+
+Host* Host::current() { return g_host; }
+bool Host::started() const { return a_impl->started; }
+Session& Host::session() { return a_impl->session; }
+std::deque<Answer> const& Host::answers() const { return a_impl->session.answers(); }
+CRhinoDoc* Host::doc() const { return a_impl->doc.get(); }
+std::string const& Host::transcript() const { return a_impl->session.transcript(); }
+std::vector<std::string> const& Host::drawLog() const
+{
+  return a_impl->session.logLines(Session::Log::Draw);
+}
+std::vector<std::string> const& Host::eventLog() const
+{
+  return a_impl->session.logLines(Session::Log::Events);
+}
+std::vector<std::string> const& Host::statusLog() const
+{
+  return a_impl->session.logLines(Session::Log::Status);
+}
+CRhinoProfileContext& Host::profile() { return a_impl->profile; }
+HostOptions const& Host::options() const { return a_impl->options; }
+std::string const& Host::home() const { return a_impl->home; }
+
+int Host::exitCode() const
+{
+  return std::max(a_impl->overall, HostState::get().exitCode);
+}
+
+void Host::pushAnswer(std::string const& p_line)
+{
+  a_impl->session.pushAnswer(parseAnswer(p_line, "test"));
+}
+
+int Host::start(HostOptions const& p_options)
+{
+  Impl& l_impl = *a_impl;
+  if (l_impl.started)
+    return l_impl.startCode;
+  HostState& l_state = HostState::get();
+  l_impl.options = p_options;
+  l_state.session = &l_impl.session;
+  l_state.profile = &l_impl.profile;
+  l_state.exeVersion = p_options.exeVersion;
+  l_state.sdkVersion = p_options.sdkVersion;
+  l_state.exitCode = 0;
+  l_state.stop = false;
+  l_state.errors.clear();
+  l_state.outcomes.clear();
+  l_state.running = true;
+  l_impl.started = true;
+  l_impl.session.setStrict(p_options.strict);
+  l_impl.session.seed(p_options.seed);
+
+  setHostErrorHandler([](std::string const& p_where, std::string const& p_what) {
+    HostState& l_hostState = HostState::get();
+    l_hostState.record("host-error " + pf::quoted(p_where) + " " + pf::quoted(p_what),
+                       Session::RecordKind::Message);
+    l_hostState.raiseExit(5);
+  });
+
+  if (!p_options.transcript.empty())
+  {
+    l_impl.transcriptFile.open(p_options.transcript, std::ios::binary | std::ios::trunc);
+    if (!l_impl.transcriptFile)
+      l_state.scriptError(p_options.transcript, "cannot write the transcript");
+    else
+      l_impl.session.setSink(&l_impl.transcriptFile);
+  }
+  else if (p_options.transcriptToStdout)
+    l_impl.session.setSink(&std::cout);
+
+  // 1. Profile.
+  l_impl.home = p_options.home;
+  if (l_impl.home.empty())
+  {
+    const char* l_env = std::getenv("TWHOST_HOME");
+    l_impl.home = l_env && *l_env ? l_env : "./twhost-home";
+  }
+  l_impl.profilePath = p_options.profile.empty() ? l_impl.home + "/profile.txt" : p_options.profile;
+  try
+  {
+    l_impl.profile.readFile(l_impl.profilePath);
+  }
+  catch (std::exception const& l_error)
+  {
+    const std::string l_what = l_error.what();
+    const std::size_t l_colon = l_what.rfind(": ");
+    l_state.scriptError(l_what.substr(0, l_colon), l_what.substr(l_colon + 2));
+    l_impl.profile.clear();
+  }
+  l_impl.profile.setReadOnly(false);
+
+  if (!p_options.answers.empty())
+  {
+    try
+    {
+      l_impl.session.loadAnswers(p_options.answers);
+    }
+    catch (ScriptSyntaxError const& l_error)
+    {
+      l_state.scriptError(l_error.where(), l_error.message());
+    }
+    catch (std::exception const& l_error)
+    {
+      l_state.scriptError(p_options.answers, l_error.what());
+    }
+  }
+
+  l_impl.eventWatcher = std::make_unique<EventLogWatcher>();
+  l_impl.eventWatcher->Register();
+  l_impl.eventWatcher->Enable(true);
+
+  // 2-5. Plug-ins.
+  for (auto const& l_path : p_options.plugins)
+  {
+    LoadedLibrary l_library = loadPlugInLibrary(l_path);
+    if (l_library.plugIn)
+      l_impl.libraries.push_back(l_library);
+  }
+
+  // 6. The first document.
+  l_impl.doc = std::make_unique<CRhinoDoc>();
+  setActiveDocument(l_impl.doc.get());
+  if (!p_options.open.empty())
+    l_state.scriptError(p_options.open, "model files cannot be opened by this host yet");
+  Events::newDocument(*l_impl.doc);
+
+  l_impl.startCode = l_state.exitCode;
+  l_impl.overall = std::max(l_impl.overall, l_state.exitCode);
+  return l_impl.startCode;
+}
+
+namespace
+{
+RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream)
+{
+  HostState& l_state = HostState::get();
+  Session& l_session = p_impl.session;
+  RunResult l_result;
+  l_state.exitCode = p_impl.startCode;
+  l_state.stop = false;
+  const std::size_t l_records = l_session.records().size();
+  const std::size_t l_outcomes = l_state.outcomes.size();
+  const std::size_t l_errors = l_state.errors.size();
+  const std::size_t l_depth = l_session.depth();
+  l_session.clearCounts();
+  l_session.setLevel(0);
+  l_session.push(std::move(p_stream));
+  try
+  {
+    ScriptRunner::runStream(l_session);
+  }
+  catch (InputExhausted const&)
+  {
+    l_state.raiseExit(l_session.strict() ? 4 : 0);
+  }
+  catch (std::exception const& l_error)
+  {
+    reportHostError("script", l_error.what());
+  }
+  catch (...)
+  {
+    reportHostError("script", "unknown exception");
+  }
+  while (l_session.depth() > l_depth)
+    l_session.pop();
+  l_state.commandStack.clear();
+  l_session.setLevel(0);
+  l_result.exitCode = l_state.exitCode;
+  l_result.records.assign(l_session.records().begin() + static_cast<std::ptrdiff_t>(l_records),
+                          l_session.records().end());
+  l_result.commands.assign(l_state.outcomes.begin() + static_cast<std::ptrdiff_t>(l_outcomes),
+                           l_state.outcomes.end());
+  l_result.errors.assign(l_state.errors.begin() + static_cast<std::ptrdiff_t>(l_errors),
+                         l_state.errors.end());
+  p_impl.overall = std::max(p_impl.overall, l_result.exitCode);
+  return l_result;
+}
+} // namespace
+
+RunResult Host::run(std::string const& p_script, std::string const& p_name)
+{
+  if (!a_impl->started)
+  {
+    RunResult l_result;
+    l_result.exitCode = 1;
+    l_result.errors.push_back("the host is not started");
+    return l_result;
+  }
+  return runPushed(*a_impl,
+                   std::make_unique<TokenStream>(p_name, p_script, TokenStream::Kind::File));
+}
+
+RunResult Host::runFile(std::string const& p_path)
+{
+  std::unique_ptr<TokenStream> l_stream;
+  try
+  {
+    l_stream = TokenStream::openFile(p_path, p_path == "-" ? "stdin" : p_path);
+  }
+  catch (std::exception const& l_error)
+  {
+    RunResult l_result;
+    l_result.exitCode = 1;
+    l_result.errors.push_back(l_error.what());
+    std::cerr << l_error.what() << std::endl;
+    a_impl->overall = std::max(a_impl->overall, 1);
+    return l_result;
+  }
+  if (!a_impl->started)
+  {
+    RunResult l_result;
+    l_result.exitCode = 1;
+    return l_result;
+  }
+  return runPushed(*a_impl, std::move(l_stream));
+}
+
+void Host::newDocument()
+{
+  Impl& l_impl = *a_impl;
+  if (!l_impl.started)
+    return;
+  if (l_impl.doc)
+  {
+    Events::closeDocument(*l_impl.doc);
+    setActiveDocument(nullptr);
+    l_impl.doc.reset();
+  }
+  l_impl.doc = std::make_unique<CRhinoDoc>();
+  setActiveDocument(l_impl.doc.get());
+  Events::newDocument(*l_impl.doc);
+}
+
+int Host::shutdown()
+{
+  Impl& l_impl = *a_impl;
+  if (!l_impl.started)
+    return 0;
+  HostState& l_state = HostState::get();
+  const int l_before = l_state.exitCode;
+  l_state.exitCode = 0;
+  l_state.commandStack.clear();
+  // 1. The document and its journal.
+  if (l_impl.doc)
+  {
+    Events::closeDocument(*l_impl.doc);
+    setActiveDocument(nullptr);
+    l_impl.doc.reset();
+  }
+  // 2. Plug-ins in reverse load order.
+  for (auto l_it = l_impl.libraries.rbegin(); l_it != l_impl.libraries.rend(); ++l_it)
+    unloadPlugInLibrary(*l_it);
+  l_impl.libraries.clear();
+  if (l_impl.eventWatcher)
+  {
+    l_impl.eventWatcher->UnRegister();
+    l_impl.eventWatcher.reset();
+  }
+  // 3. The profile.
+  l_impl.profile.setReadOnly(false);
+  try
+  {
+    const std::filesystem::path l_path(l_impl.profilePath);
+    if (l_path.has_parent_path())
+      std::filesystem::create_directories(l_path.parent_path());
+    l_impl.profile.writeFile(l_impl.profilePath);
+  }
+  catch (std::exception const& l_error)
+  {
+    std::cerr << l_error.what() << std::endl;
+  }
+  writeLines(l_impl.options.logEvents, l_impl.session.logLines(Session::Log::Events));
+  writeLines(l_impl.options.drawLog, l_impl.session.logLines(Session::Log::Draw));
+
+  const int l_code = l_state.exitCode;
+  setHostErrorHandler(nullptr);
+  l_impl.session.setSink(nullptr);
+  if (l_impl.transcriptFile.is_open())
+    l_impl.transcriptFile.close();
+  l_state.running = false;
+  l_state.session = nullptr;
+  l_state.profile = nullptr;
+  l_state.exitCode = std::max(l_before, l_code);
+  l_impl.overall = std::max(l_impl.overall, l_code);
+  l_impl.started = false;
+  return l_code;
+}
+
+} // namespace pf

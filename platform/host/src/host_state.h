@@ -1,0 +1,66 @@
+#pragma once
+// Process-wide state of the host application: registries, the command stack, the session and
+// the run's outcome. Never destroyed, so static objects of plug-ins may unregister at any time.
+#include <platform/host/pfhost.h>
+#include <platform/session/session.h>
+
+#include <string>
+#include <vector>
+
+class CRhinoCommand;
+class CRhinoPlugIn;
+class CRhinoDoc;
+class CRhinoProfileContext;
+
+namespace pf
+{
+
+struct HostState
+{
+  static HostState& get();
+
+  struct CommandEntry
+  {
+    CRhinoCommand* command;
+    std::string library;
+  };
+  struct PlugInEntry
+  {
+    CRhinoPlugIn* plugIn;
+    std::string library;
+  };
+  std::vector<CommandEntry> commands;
+  std::vector<PlugInEntry> plugIns;   // registered plug-in objects
+  std::vector<CRhinoPlugIn*> loaded;  // accepted plug-ins, in load order
+  std::string loadingLibrary;         // the library whose static objects are being built
+
+  std::vector<CRhinoCommand*> commandStack;
+  Session* session = nullptr;
+  CRhinoProfileContext* profile = nullptr;
+  int exeVersion = 5;
+  int sdkVersion = 201103035;
+  bool running = false; // a host is started
+
+  int exitCode = 0;
+  bool stop = false;        // a script error ends the run
+  std::string lastRefusal;  // "FILE:LINE: refused 'TOKEN'" of the last refused token
+  std::vector<std::string> errors;
+  std::vector<CommandOutcome> outcomes;
+
+  void raiseExit(int p_code)
+  {
+    if (p_code > exitCode)
+      exitCode = p_code;
+  }
+  // A script error: the stderr line and exit code 2.
+  void scriptError(std::string const& p_where, std::string const& p_message);
+  // Records a transcript line when a session exists.
+  void record(std::string const& p_line,
+              Session::RecordKind p_kind = Session::RecordKind::Flow);
+};
+
+// Runs a command through the command loop: the undo record, OnBeginCommand, RunCommand,
+// OnEndCommand, the record closed. p_scripted: the "-" form.
+int runCommandLoop(CRhinoCommand& p_command, bool p_scripted);
+
+} // namespace pf
