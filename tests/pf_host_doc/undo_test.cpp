@@ -258,6 +258,21 @@ TEST(Journal, LayerModifyEventKeepsTheOldParent)
   EXPECT_EQ(l_table[l_scene.childLayer].ParentLayer(), nullptr);
 }
 
+TEST(Journal, LayerParentsCannotFormACycle)
+{
+  Scene l_scene;
+  CRhinoLayerTable& l_table = l_scene.doc.m_layer_table;
+  const CRhinoLayer* l_parent = l_table[l_scene.childLayer].ParentLayer();
+  ASSERT_NE(l_parent, nullptr);
+  ON_Layer l_settings = *l_parent;
+  l_settings.m_parent_layer_id = l_table[l_scene.childLayer].m_layer_id;
+  EXPECT_FALSE(l_table.ModifyLayer(l_settings, l_parent->LayerIndex()));
+  l_settings.m_parent_layer_id = l_parent->m_layer_id;
+  EXPECT_FALSE(l_table.ModifyLayer(l_settings, l_parent->LayerIndex()));
+  l_settings.m_parent_layer_id = ON_nil_uuid;
+  EXPECT_TRUE(l_table.ModifyLayer(l_settings, l_parent->LayerIndex()));
+}
+
 TEST(Journal, RecordingSwitchAndRecords)
 {
   Scene l_scene;

@@ -95,8 +95,15 @@ bool CRhinoLayerTable::ModifyLayer(const ON_Layer& p_layer, int p_index, bool)
   l_new.m_layer_index = p_index;
   if (ON_UuidIsNotNil(l_new.m_parent_layer_id))
   {
+    // The new parent must exist and must not lie below the layer (no cycles).
     int l_parent = FindLayer(l_new.m_parent_layer_id, false);
-    if (l_parent < 0 || l_parent == p_index)
+    for (int l_up = l_parent, l_steps = 0; l_up >= 0 && l_steps <= LayerCount(); ++l_steps)
+    {
+      if (l_up == p_index)
+        return false;
+      l_up = FindLayer((*this)[l_up].m_parent_layer_id, false);
+    }
+    if (l_parent < 0)
       return false;
   }
   DocAccess::setLayerSettings(*this, p_index, l_new);
