@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -73,6 +74,11 @@ TEST(AnalyticBrep, LegacyPipeHasTwoEqualNakedCircles)
   }
   EXPECT_EQ(l_naked[0].circle.Center(), ON_3dPoint(1, 1, 1));
   EXPECT_EQ(l_naked[1].circle.Center(), ON_3dPoint(1, 1, 21));
+  std::unique_ptr<ON_Curve> l_curve(ON_Brep::EdgeCurve(l_naked[1]));
+  const ON_ArcCurve* l_arc = ON_ArcCurve::Cast(l_curve.get());
+  ASSERT_NE(l_arc, nullptr);
+  EXPECT_TRUE(l_arc->IsCircle());
+  EXPECT_EQ(l_arc->Radius(), 3);
 }
 
 TEST(AnalyticBrep, BendBoxCoversSweepsPastAnAxis)

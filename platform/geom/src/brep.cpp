@@ -280,6 +280,13 @@ std::vector<ON_Brep::Edge> ON_Brep::NakedEdges(double p_tolerance) const
   return l_naked;
 }
 
+ON_Curve* ON_Brep::EdgeCurve(const Edge& p_edge)
+{
+  if (p_edge.kind == EdgeKind::line)
+    return new ON_LineCurve(p_edge.line);
+  return new ON_ArcCurve(p_edge.circle);
+}
+
 ON_BoundingBox ON_Brep::BoundingBox() const
 {
   ON_BoundingBox l_box;

@@ -13,6 +13,7 @@
 // translations, mirrors, uniform scales); any other transform returns false.
 #include <platform/on/base.h>
 #include <platform/on/circle.h>
+#include <platform/on/curve.h>
 #include <platform/on/geometry.h>
 #include <platform/on/line.h>
 #include <platform/on/plane.h>
@@ -79,6 +80,8 @@ public:
   std::vector<Edge> Edges() const;
   // The edges that no other face shares, in the order of Edges().
   std::vector<Edge> NakedEdges(double p_tolerance) const;
+  // A new curve of an edge (the caller owns it): an ON_LineCurve or a whole-circle ON_ArcCurve.
+  static ON_Curve* EdgeCurve(const Edge& p_edge);
   // No naked edges.
   bool IsSolid(double p_tolerance) const { return NakedEdges(p_tolerance).empty(); }
 
