@@ -7,7 +7,10 @@
 // cannot be written the XML error "write error"; a parent folder that cannot be created the
 // file-system error. A failed write leaves the previous file as it was.
 
+#include <ios>
 #include <istream>
+#include <iterator>
+#include <sstream>
 #include <ostream>
 #include <string>
 
@@ -23,21 +26,50 @@ namespace xml {
 
 using Tree = boost::property_tree::wptree;
 
-// Parses the whole stream (comments dropped) and copies into p_out the subtree at the root name
-// (a "."-separated path).
-inline void readStream(Tree& p_out, std::wistream& p_stream, std::wstring const& p_root) {
+namespace detail {
+inline void parseText(Tree& p_out, std::wstring const& p_text, std::wstring const& p_root) {
+  std::wstring l_unix;
+  l_unix.reserve(p_text.size());
+  for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
+    if (p_text[l_i] == L'\r' && l_i + 1 < p_text.size() && p_text[l_i + 1] == L'\n') continue;
+    l_unix += p_text[l_i];
+  }
+  std::wistringstream l_in(l_unix);
   Tree l_document;
-  boost::property_tree::read_xml(p_stream, l_document,
-                                 boost::property_tree::xml_parser::no_comments);
+  boost::property_tree::read_xml(l_in, l_document, boost::property_tree::xml_parser::no_comments);
   p_out = l_document.get_child(Tree::path_type(p_root, L'.'));
 }
+}  // namespace detail
 
+// Parses the whole stream (comments dropped) and copies into p_out the subtree at the root name
+// (a "."-separated path). Windows line ends (CR LF) read as LF.
+inline void readStream(Tree& p_out, std::wistream& p_stream, std::wstring const& p_root) {
+  if (!p_stream) {
+    Tree l_document;
+    boost::property_tree::read_xml(p_stream, l_document,
+                                   boost::property_tree::xml_parser::no_comments);
+  }
+  std::wstring const l_text{std::istreambuf_iterator<wchar_t>(p_stream),
+                            std::istreambuf_iterator<wchar_t>()};
+  if (p_stream.bad()) throw boost::property_tree::xml_parser_error("read error", "", 0);
+  detail::parseText(p_out, l_text, p_root);
+}
+
+// The file's bytes must be UTF-8 text (a byte-order mark is skipped): otherwise the XML parser
+// error "read error: not UTF-8 text at byte N".
 inline void readFile(Tree& p_out, boost::filesystem::path const& p_file,
                      std::wstring const& p_root) {
-  boost::filesystem::wifstream l_stream;
-  io::imbueUtf8Input(l_stream);
-  l_stream.open(p_file);
-  readStream(p_out, l_stream, p_root);
+  boost::filesystem::ifstream l_stream(p_file, std::ios_base::in | std::ios_base::binary);
+  if (!l_stream.is_open()) throw boost::property_tree::xml_parser_error("read error", "", 0);
+  std::string const l_bytes{std::istreambuf_iterator<char>(l_stream),
+                            std::istreambuf_iterator<char>()};
+  if (l_stream.bad()) throw boost::property_tree::xml_parser_error("read error", "", 0);
+  std::wstring l_text;
+  std::size_t l_bad = 0;
+  if (!io::decodeUtf8(l_bytes, l_text, l_bad))
+    throw boost::property_tree::xml_parser_error(
+        "read error: not UTF-8 text at byte " + std::to_string(l_bad), p_file.string(), 0);
+  detail::parseText(p_out, l_text, p_root);
 }
 
 inline Tree readFile(boost::filesystem::path const& p_file, std::wstring const& p_root) {

@@ -298,3 +298,28 @@ TEST(WriteChunk, RefusedBeginAndEnd) {
 }
 
 }  // namespace
+
+#include "common/io/Configurable.h"
+
+namespace {
+
+struct ShapeFile {};
+
+}  // namespace
+
+template <>
+char const* const io::Configurable<ShapeFile>::a_OptionID = "shape-file";
+template <>
+char const* const io::Configurable<ShapeFile>::a_OptionDescription = "the shape file";
+
+namespace {
+
+TEST(Configurable, OnePathPerType) {
+  EXPECT_STREQ(io::Configurable<ShapeFile>::a_OptionID, "shape-file");
+  EXPECT_STREQ(io::Configurable<ShapeFile>::a_OptionDescription, "the shape file");
+  io::Configurable<ShapeFile>::Path() = "/catalog/shapes";
+  EXPECT_EQ(io::Configurable<ShapeFile>::Path(), boost::filesystem::path("/catalog/shapes"));
+  EXPECT_TRUE(io::Configurable<int>::Path().empty());
+}
+
+}  // namespace

@@ -64,6 +64,17 @@ TEST(XmlFile, ReadErrors) {
   } catch (boost::property_tree::xml_parser_error const& l_e) {
     EXPECT_EQ(l_e.message(), "read error");
   }
+  writeBytes(l_dir.path() / "latin1.xml", "<root a=\"caf\xE9\"/>");
+  try {
+    xml::readFile(l_dir.path() / "latin1.xml", L"root");
+    FAIL() << "read a file that is not UTF-8";
+  } catch (boost::property_tree::xml_parser_error const& l_e) {
+    EXPECT_EQ(l_e.message(), "read error: not UTF-8 text at byte 12");
+    EXPECT_EQ(l_e.filename(), (l_dir.path() / "latin1.xml").string());
+  }
+  writeBytes(l_dir.path() / "crlf.xml", "<root>\r\n<a x=\"1\">two\r\nlines</a>\r\n</root>\r\n");
+  EXPECT_EQ(xml::readFile(l_dir.path() / "crlf.xml", L"root").get<std::wstring>(L"a"),
+            L"two\nlines");
   writeBytes(l_dir.path() / "bad.xml", "<root>\n<a>\n</root>\n");
   try {
     xml::readFile(l_dir.path() / "bad.xml", L"root");
@@ -233,6 +244,41 @@ TEST(ParseError, ContextLastPushedFirst) {
 
 TEST(PathText, NonAsciiBecomesStar) {
   EXPECT_EQ(xml::pathToWString(xml::Path(L"caf\u00e9/x", L'/')), L"caf*/x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Utf8, StrictDecoding) {
+  struct Row {
+    char const* name;
+    std::string bytes;
+    bool valid;
+    std::size_t bad;
+  };
+  Row const l_rows[] = {
+      {"ascii and multi-byte", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true, 0},
+      {"byte-order mark skipped", "\xEF\xBB\xBFx", true, 0},
+      {"latin-1 byte", "ab\xE9", false, 2},
+      {"cut sequence", "a\xE4\xB8", false, 1},
+      {"overlong", "\xC0\xAF", false, 0},
+      {"surrogate", "\xED\xA0\x80", false, 0},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false, 0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::wstring l_text;
+    std::size_t l_bad = 99;
+    EXPECT_EQ(io::decodeUtf8(l_row.bytes, l_text, l_bad), l_row.valid);
+    if (!l_row.valid) {
+      EXPECT_EQ(l_bad, l_row.bad);
+    }
+  }
+  std::wstring l_text;
+  std::size_t l_bad = 0;
+  ASSERT_TRUE(io::decodeUtf8("a\xC3\xA9\xF0\x9F\x98\x80", l_text, l_bad));
+  EXPECT_EQ(l_text, L"a\u00e9\U0001F600");
 }
 
 }  // namespace
