@@ -418,3 +418,52 @@ TEST(Objects, ObjectsOutliveTheirDeletionUntilTheDocumentCloses)
 }
 
 } // namespace
+
+namespace
+{
+
+// The snapshot sees every kind of change the journal restores (else the undo tests prove
+// nothing).
+TEST(Snapshot, SeesUserDataBytesUserStringsLayersAndUnits)
+{
+  CRhinoDoc l_doc;
+  CRhinoCurveObject* l_object = addLine(l_doc, 0);
+  auto* l_data = new DocProbeData(1, 1, probeId(1));
+  l_object->AttachGeometryUserData(l_data);
+  using pf::testing::DocumentSnapshot;
+  DocumentSnapshot l_base(l_doc);
+  EXPECT_NE(l_base.text().find("userdata class=DocProbeData"), std::string::npos);
+  EXPECT_EQ(DocumentSnapshot(l_doc), l_base);
+
+  l_data->a_value = 2;
+  EXPECT_NE(DocumentSnapshot(l_doc), l_base);
+  l_data->a_value = 1;
+
+  ON_3dmObjectAttributes l_attributes = l_object->Attributes();
+  l_attributes.SetUserString(L"k", L"v");
+  l_object->ModifyAttributes(l_attributes);
+  DocumentSnapshot l_withString(l_doc);
+  EXPECT_NE(l_withString, l_base);
+  EXPECT_NE(l_withString.text().find("\"k\"=\"v\""), std::string::npos);
+
+  ON_Layer l_layer = l_doc.m_layer_table[0];
+  l_layer.SetVisible(false);
+  l_doc.m_layer_table.ModifyLayer(l_layer, 0);
+  DocumentSnapshot l_withLayer(l_doc);
+  EXPECT_NE(l_withLayer, l_withString);
+
+  ON_3dmUnitsAndTolerances l_units = l_doc.Properties().ModelUnitsAndTolerances();
+  l_units.m_angle_tolerance *= 2;
+  l_doc.SetModelUnitsAndTolerances(l_units);
+  EXPECT_NE(DocumentSnapshot(l_doc), l_withLayer);
+
+  // Selection only with the option (objects on hidden layers cannot be selected).
+  EXPECT_EQ(l_object->Select(true), 0);
+  l_layer.SetVisible(true);
+  l_doc.m_layer_table.ModifyLayer(l_layer, 0);
+  EXPECT_EQ(l_object->Select(true), 2);
+  EXPECT_EQ(DocumentSnapshot(l_doc).text().find("selected="), std::string::npos);
+  EXPECT_NE(DocumentSnapshot(l_doc, {true, true}).text().find("selected=2"), std::string::npos);
+}
+
+} // namespace
