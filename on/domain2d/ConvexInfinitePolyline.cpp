@@ -106,14 +106,17 @@ ConvexInfinitePolyline::~ConvexInfinitePolyline() = default;
 double ConvexInfinitePolyline::closestPoint(ON_2dPoint& p_point) const
 {
   TW_ASSERT(!a_points.empty());
-  bool l_beyond = sameSide(p_point - a_points.front(), directOrthogonal(a_start.get_direction()));
-  for (auto l_it = a_points.begin(); !l_beyond && std::next(l_it) != a_points.end(); ++l_it) {
-    ON_2dVector l_u = *std::next(l_it) - *l_it;
-    l_u.Unitize();
-    l_beyond = sameSide(p_point - *l_it, -directOrthogonal(l_u));
-  }
-  if (!l_beyond)
-    l_beyond = sameSide(p_point - a_points.back(), -directOrthogonal(a_end.get_direction()));
+  // A point is beyond a border line when it lies farther than the absolute tolerance on its
+  // outer side. (An angle test would take a far point almost along the line for inside.)
+  double const l_tolerance = Tolerance::Absolute();
+  auto const l_outside = [&](ON_2dPoint const& p_on, ON_2dVector p_outward) {
+    p_outward.Unitize();
+    return (p_point - p_on) * p_outward > l_tolerance;
+  };
+  bool l_beyond = l_outside(a_points.front(), directOrthogonal(a_start.get_direction()));
+  for (auto l_it = a_points.begin(); !l_beyond && std::next(l_it) != a_points.end(); ++l_it)
+    l_beyond = l_outside(*l_it, -directOrthogonal(*std::next(l_it) - *l_it));
+  if (!l_beyond) l_beyond = l_outside(a_points.back(), -directOrthogonal(a_end.get_direction()));
   if (!l_beyond) return 0.;
 
   ON_2dPoint l_best(p_point);

@@ -106,7 +106,8 @@ TEST_F(Domains2d, PolylineConstruction)
   checkClosest(l_u, {{"inside", P(1., 5.), P(1., 5.), 0.},
                      {"below", P(1., -3.), P(1., 0.), 3.},
                      {"left", P(-1., 5.), P(0., 5.), 1.},
-                     {"below left", P(-3., -4.), P(0., 0.), 5.}});
+                     {"below left", P(-3., -4.), P(0., 0.), 5.},
+                     {"far, nearly along a side", P(3., 500.), P(2., 500.), 1.}});
 
   ConvexInfinitePolyline const l_quadrant(V(1., 0.), {P(0., 0.)}, V(0., 1.));
   EXPECT_EQ(l_quadrant.get_start().get_direction(), V(0., 1.));
