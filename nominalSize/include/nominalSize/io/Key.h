@@ -35,7 +35,7 @@ namespace io {
 
 struct Key {
   // The size form shown to the designer (stored as an integer).
-  enum PreferedDisplay { DNdisplay = 0, NPSdisplay = 1 };
+  enum PreferedDisplay : int { DNdisplay = 0, NPSdisplay = 1 };
 
   // The failure of loading the catalog file; its message is a_message.
   struct Error : std::exception {
