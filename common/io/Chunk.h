@@ -57,7 +57,8 @@ constexpr unsigned int ChunkTypecode = 0x40008000u;
 
 class ReadChunk : private boost::noncopyable {
 public:
-  // Opens the next chunk and requires its version to be p_version.
+  // Opens the next chunk and requires its version to be p_version; a chunk of another version is
+  // closed again (the archive is then after it) before the assertion is raised.
   ReadChunk(ReadBinaryArchive& p_archive, Version const& p_version) : ReadChunk(p_archive) {
     if (!(p_version == a_version)) {
       close(false);

@@ -13,7 +13,7 @@ namespace {
 double const g_absolute = 0.01;
 double const g_angle = 0.001;  // radians
 
-class AxisTest : public ::testing::Test {
+class AsterAxisTest : public ::testing::Test {
 protected:
   void SetUp() override { setTolerances(g_absolute, g_angle); }
   static void setTolerances(double p_absolute, double p_angle) {
@@ -26,7 +26,7 @@ protected:
 
 aster::Axis const g_x(ON_3dPoint(1., 2., 3.), ON_3dVector(1., 0., 0.));
 
-TEST_F(AxisTest, ContainsPoints) {
+TEST_F(AsterAxisTest, ContainsPoints) {
   struct Row {
     char const* name;
     ON_3dPoint point;
@@ -54,7 +54,7 @@ TEST_F(AxisTest, ContainsPoints) {
   }
 }
 
-TEST_F(AxisTest, MeetsOtherAxes) {
+TEST_F(AsterAxisTest, MeetsOtherAxes) {
   ON_3dPoint const l_o = g_x.origin;
   struct Row {
     char const* name;
@@ -90,7 +90,7 @@ TEST_F(AxisTest, MeetsOtherAxes) {
   }
 }
 
-TEST_F(AxisTest, TolerancesAreReadAtEachCall) {
+TEST_F(AsterAxisTest, TolerancesAreReadAtEachCall) {
   aster::Axis const l_apart(g_x.origin + ON_3dVector(0., 0., 2. * g_absolute),
                             ON_3dVector(0., 1., 0.));
   ON_3dPoint const l_beside = g_x.origin + ON_3dVector(0., 2. * g_absolute, 0.);
@@ -101,7 +101,7 @@ TEST_F(AxisTest, TolerancesAreReadAtEachCall) {
   EXPECT_TRUE(g_x.contains(l_beside));
 }
 
-TEST_F(AxisTest, CommonPerpendicularFeet) {
+TEST_F(AsterAxisTest, CommonPerpendicularFeet) {
   aster::Axis const l_y(ON_3dPoint(5., 0., 10.), ON_3dVector(0., 1., 0.));
   auto const l_perpendicular = g_x.commonPerpendicular(l_y);
   ASSERT_TRUE(l_perpendicular);

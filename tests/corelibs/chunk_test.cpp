@@ -179,7 +179,7 @@ TEST(ReadChunk, DispatchOnStoredVersion) {
   }
 }
 
-TEST(Version, OrderedAsIntegers) {
+TEST(ChunkVersion, OrderedAsIntegers) {
   EXPECT_LT(io::Version(1, 9), io::Version(1, 10));
   EXPECT_LT(io::Version(1, 10), io::Version(2, 0));
   EXPECT_FALSE(io::Version(1, 10) < io::Version(1, 10));
@@ -314,7 +314,7 @@ char const* const io::Configurable<ShapeFile>::a_OptionDescription = "the shape 
 
 namespace {
 
-TEST(Configurable, OnePathPerType) {
+TEST(IoConfigurable, OnePathPerType) {
   EXPECT_STREQ(io::Configurable<ShapeFile>::a_OptionID, "shape-file");
   EXPECT_STREQ(io::Configurable<ShapeFile>::a_OptionDescription, "the shape file");
   io::Configurable<ShapeFile>::Path() = "/catalog/shapes";

@@ -126,7 +126,7 @@ TEST_F(ConfigTest, KeysOneLevelAtATime) {
   EXPECT_EQ(pf::registry::openHandles(), 2);
 }
 
-TEST(Env, GetAndMissing) {
+TEST(ConfigEnv, GetAndMissing) {
   setenv("TW_CORELIBS_VAR", "x y", 1);
   EXPECT_EQ(config::Env::get("TW_CORELIBS_VAR"), "x y");
   unsetenv("TW_CORELIBS_VAR");

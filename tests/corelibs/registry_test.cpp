@@ -199,7 +199,7 @@ TEST(PreferedList, ChooseAndFront) {
 
 struct Live : instance::listed<Live> {};
 
-TEST(Listed, CreationOrder) {
+TEST(ListedRegistry, CreationOrder) {
   Live l_a;
   auto* l_b = new Live;
   Live l_c;
@@ -213,7 +213,7 @@ struct Rough : instance::singleton_rough<Rough> {};
 struct Owned : instance::singleton<Owned, 0> {};
 struct Lazy : instance::singleton<Lazy, 1> {};
 
-TEST(Singleton, SecondInstanceRefused) {
+TEST(SingletonRegistry, SecondInstanceRefused) {
   {
     Rough l_first;
     EXPECT_EQ(assertionOf([] { Rough l_second; }), L"_Type::a_Instance == 0");
@@ -231,7 +231,7 @@ TEST(Singleton, SecondInstanceRefused) {
   EXPECT_EQ(Owned::_Instance(), nullptr);
 }
 
-TEST(Singleton, CreatedOnFirstUse) {
+TEST(SingletonRegistry, CreatedOnFirstUse) {
   Lazy* const l_first = Lazy::Get_Instance();
   ASSERT_NE(l_first, nullptr);
   EXPECT_EQ(Lazy::Get_Instance(), l_first);

@@ -183,7 +183,7 @@ TEST(AttributeParser, OthersAndOptional) {
   EXPECT_EQ(l_t.count(L"<xmlattr>"), 0u);
 }
 
-TEST(Builder, NodeContextsAndUnexpectedNodes) {
+TEST(XmlBuilder, NodeContextsAndUnexpectedNodes) {
   Tree l_root = parse(
       L"<root><node path=\"a\"><node path=\"b\"><item path=\"c\"/></node></node>"
       L"<item/></root>");
@@ -202,7 +202,7 @@ TEST(Builder, NodeContextsAndUnexpectedNodes) {
             L"Unexpected node '<xmlattr>'.");
 }
 
-TEST(Builder, PathElement) {
+TEST(XmlBuilder, PathElement) {
   Tree l_e = parse(L"<root><p path=\"shapes/x.3dm\"/></root>").get_child(L"p");
   EXPECT_EQ(xml::buildPath(l_e, "/catalog"), fs::path("/catalog/shapes/x.3dm"));
   Tree l_abs = parse(L"<root><p path=\"/abs/x\"/></root>").get_child(L"p");
@@ -224,12 +224,12 @@ struct Radius {
   double a_r = 0.;
 };
 
-TEST(Builder, ValueForm) {
+TEST(XmlBuilder, ValueForm) {
   Tree l_e = parse(L"<root><d r=\"1.25\"/></root>").get_child(L"d");
   EXPECT_EQ(xml::build<Radius>(l_e), 2.5);
 }
 
-TEST(ParseError, ContextLastPushedFirst) {
+TEST(XmlParseError, ContextLastPushedFirst) {
   xml::ParseError l_error(L"Field not found : 'name'");
   EXPECT_EQ(xml::ParseError::context(l_error), L"");
   EXPECT_EQ(xml::ParseError::report(l_error, L"f.xml"),
@@ -242,7 +242,7 @@ TEST(ParseError, ContextLastPushedFirst) {
             L"file: inc.xml\nnode: class\n\n\nField not found : 'name'");
 }
 
-TEST(PathText, NonAsciiBecomesStar) {
+TEST(XmlPathText, NonAsciiBecomesStar) {
   EXPECT_EQ(xml::pathToWString(xml::Path(L"caf\u00e9/x", L'/')), L"caf*/x");
 }
 
@@ -250,7 +250,7 @@ TEST(PathText, NonAsciiBecomesStar) {
 
 namespace {
 
-TEST(Utf8, StrictDecoding) {
+TEST(Utf8Decoding, StrictDecoding) {
   struct Row {
     char const* name;
     std::string bytes;
