@@ -2,9 +2,10 @@
 // The undo journal of a document.
 //
 // A record holds the actions of one outermost command (nested commands share it): object add,
-// delete, replace and attribute changes; layer add, modify, delete, undelete and current; units
-// and tolerances. Undo replays the inverses newest first, with their events, and reinstates the
-// very objects the actions held (never copies); redo replays them forwards. Records and the
+// delete, undelete, replace and attribute changes; layer add, modify, delete, undelete and
+// current; block definition add, modify, delete and undelete; units and tolerances. Undo
+// replays the inverses newest first, with their events, and reinstates the very objects the
+// actions held (never copies); redo replays them forwards. Records and the
 // objects they hold live as long as the document.
 //
 // The CRhinoDoc members (EnableUndoRecording, BeginUndoRecord, EndUndoRecord, Undo, Redo,
