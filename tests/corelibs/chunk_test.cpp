@@ -286,6 +286,16 @@ TEST(WriteChunk, RefusedBeginAndEnd) {
             }),
             L"l_status");
 
+  // A refused end while another failure propagates: that failure alone reaches the caller.
+  pf::MemoryArchive l_refuseEndUnwinding(pf::FaultPlan::FailCall(2));
+  io::WriteBinaryArchive l_out4(l_refuseEndUnwinding);
+  EXPECT_THROW(
+      {
+        io::WriteChunk l_chunk(l_out4, io::Version());
+        throw io::WriteError();
+      },
+      io::WriteError);
+
   // A write failure inside the chunk reaches the caller as itself.
   pf::MemoryArchive l_refuseField(pf::FaultPlan::FailCall(2));
   io::WriteBinaryArchive l_out3(l_refuseField);
