@@ -258,6 +258,37 @@ TEST(Journal, LayerModifyEventKeepsTheOldParent)
   EXPECT_EQ(l_table[l_scene.childLayer].ParentLayer(), nullptr);
 }
 
+TEST(Layers, LoadingReplacesTheTableVerbatim)
+{
+  CRhinoDoc l_doc;
+  std::vector<pf::LayerRecord> l_layers(3);
+  const wchar_t* l_names[] = {L"Piping network", L"Pipes", L"Old"};
+  for (int l_i = 0; l_i < 3; ++l_i)
+  {
+    l_layers[l_i].settings.SetLayerName(l_names[l_i]);
+    l_layers[l_i].settings.m_layer_id = probeId(100 + l_i);
+  }
+  l_layers[1].settings.m_parent_layer_id = probeId(100);
+  l_layers[2].deleted = true;
+  EventRecorder l_events;
+  std::vector<pf::LayerRecord> l_bad = l_layers;
+  l_bad[1].settings.m_parent_layer_id = probeId(999);
+  EXPECT_FALSE(pf::loadLayers(l_doc, l_bad, 0));
+  EXPECT_FALSE(pf::loadLayers(l_doc, l_layers, 2)); // the current layer cannot be deleted
+  EXPECT_FALSE(pf::loadLayers(l_doc, {}, 0));
+  EXPECT_EQ(l_doc.m_layer_table.LayerCount(), 1);
+  ASSERT_TRUE(pf::loadLayers(l_doc, l_layers, 1));
+  const CRhinoLayerTable& l_table = l_doc.m_layer_table;
+  ASSERT_EQ(l_table.LayerCount(), 3);
+  EXPECT_EQ(l_table.CurrentLayerIndex(), 1);
+  EXPECT_EQ(l_table[1].ParentLayer(), &l_table[0]);
+  EXPECT_EQ(l_table[1].LayerIndex(), 1);
+  EXPECT_TRUE(l_table[2].IsDeleted());
+  EXPECT_EQ(l_table.FindLayer(probeId(101)), 1);
+  EXPECT_TRUE(l_events.events().empty());
+  EXPECT_EQ(l_doc.UndoRecordCount(), 0);
+}
+
 TEST(Journal, LayerParentsCannotFormACycle)
 {
   Scene l_scene;

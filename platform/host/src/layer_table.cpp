@@ -156,6 +156,41 @@ bool CRhinoLayerTable::SetCurrentLayerIndex(int p_index, bool)
 namespace pf
 {
 
+bool loadLayers(CRhinoDoc& p_doc, const std::vector<LayerRecord>& p_layers, int p_current)
+{
+  int l_count = static_cast<int>(p_layers.size());
+  if (l_count == 0 || p_current < 0 || p_current >= l_count || p_layers[static_cast<std::size_t>(p_current)].deleted)
+    return false;
+  for (int l_i = 0; l_i < l_count; ++l_i)
+  {
+    const ON_Layer& l_layer = p_layers[static_cast<std::size_t>(l_i)].settings;
+    if (!ON_Layer::IsValidLayerName(l_layer.m_name.Array()) || ON_UuidIsNil(l_layer.m_layer_id))
+      return false;
+    bool l_parentFound = ON_UuidIsNil(l_layer.m_parent_layer_id);
+    for (int l_j = 0; l_j < l_count; ++l_j)
+    {
+      const ON_Layer& l_other = p_layers[static_cast<std::size_t>(l_j)].settings;
+      if (l_j != l_i && l_other.m_layer_id == l_layer.m_layer_id)
+        return false;
+      if (l_j != l_i && l_other.m_layer_id == l_layer.m_parent_layer_id)
+        l_parentFound = true;
+    }
+    if (!l_parentFound)
+      return false;
+  }
+  CRhinoLayerTable& l_table = p_doc.m_layer_table;
+  while (l_table.LayerCount() > 0)
+    DocAccess::popLayer(l_table);
+  for (const LayerRecord& l_record : p_layers)
+  {
+    int l_index = DocAccess::appendLayer(
+      l_table, std::make_unique<CRhinoLayer>(l_record.settings, l_table.LayerCount()));
+    DocAccess::setLayerDeleted(l_table, l_index, l_record.deleted);
+  }
+  DocAccess::setCurrentLayer(l_table, p_current);
+  return true;
+}
+
 void DocAccess::setLayerSettings(CRhinoLayerTable& p_table, int p_index, const ON_Layer& p_settings)
 {
   CRhinoLayer& l_layer = layer(p_table, p_index);

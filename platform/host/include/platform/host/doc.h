@@ -246,6 +246,18 @@ namespace pf
 CRhinoDoc* activeDocument();
 void setActiveDocument(CRhinoDoc* p_doc);
 
+// One layer as a model file stores it.
+struct LayerRecord
+{
+  ON_Layer settings;
+  bool deleted = false;
+};
+// For reading a model file into a new document: replaces the whole layer table verbatim (ids,
+// parents, deleted flags, current index), without events or journal. False, and the table
+// unchanged, for an empty list, an invalid name, a nil or repeated id, a parent id that names
+// no layer of the list, or a current index that is bad or deleted.
+bool loadLayers(CRhinoDoc& p_doc, const std::vector<LayerRecord>& p_layers, int p_current);
+
 // What CRhinoDoc::Redraw calls (the host's drawing); unset: nothing.
 void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler);
 
