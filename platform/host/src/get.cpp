@@ -216,7 +216,8 @@ CRhinoGet::result CRhinoGet::runGet()
     l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::wideToUtf8(l_token));
     auto refuse = [&] {
       l_session->refused(l_token, l_prompt);
-      l_state.lastRefusal = l_item->where() + ": refused '" + pf::wideToUtf8(l_token) + "'";
+      if (l_state.lastRefusal.empty())
+        l_state.lastRefusal = l_item->where() + ": refused '" + pf::wideToUtf8(l_token) + "'";
     };
     a_continue = false;
 
@@ -273,10 +274,10 @@ CRhinoGet::result CRhinoGet::runGet()
           std::wstring l_value = l_parsed->value;
           if (!l_parsed->hasValue)
           {
-            std::wstring l_listPrompt = l_option.m_local_name.Std() + L" (";
+            std::wstring l_values;
             for (auto const& l_name : l_option.m_list_values)
-              l_listPrompt += L"  " + l_name.Std();
-            l_listPrompt += L" )";
+              l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
+            const std::wstring l_listPrompt = l_option.m_local_name.Std() + L" ( " + l_values + L" )";
             auto l_next = pf::ScriptRunner::nextToken(*l_session);
             if (!l_next)
             {

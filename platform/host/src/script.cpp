@@ -535,21 +535,32 @@ std::optional<ScriptItem> ScriptRunner::nextToken(Session& p_session)
   HostState& l_state = HostState::get();
   for (;;)
   {
-    TokenStream* l_stream = p_session.inputStream();
-    if (!l_stream)
-      return std::nullopt;
+    TokenStream* l_stream = nullptr;
     ScriptItem l_item;
     try
     {
+      l_stream = p_session.inputStream();
+      if (!l_stream)
+        return std::nullopt;
       l_item = l_stream->next();
     }
     catch (ScriptSyntaxError const& l_error)
     {
-      if (l_stream->kind() == TokenStream::Kind::File)
-        l_state.scriptError(l_error.where(), l_error.message());
-      else
-        p_session.note(l_error.what());
-      l_stream->drain();
+      // The stream that failed is the first one not at its end, from the innermost.
+      for (std::size_t l_i = p_session.depth(); l_i-- > 0;)
+      {
+        TokenStream* l_failed = p_session.stream(l_i);
+        if (l_failed->name() + ":" != l_error.where().substr(0, l_failed->name().size() + 1))
+          continue;
+        if (l_failed->kind() == TokenStream::Kind::File)
+          l_state.scriptError(l_error.where(), l_error.message());
+        else
+          p_session.note(l_error.what());
+        l_failed->drain();
+        break;
+      }
+      if (l_stream)
+        l_stream->drain();
       continue;
     }
     if (l_item.kind == ScriptItem::Kind::End)
@@ -634,6 +645,7 @@ bool ScriptRunner::runStream(Session& p_session)
     {
       p_session.record("item " + l_item.where() + " " + wideToUtf8(l_text));
       p_session.resetStarvation();
+      l_state.lastRefusal.clear();
     }
     const int l_result = runCommandLoop(*l_command, l_name->dash);
     if (l_result == CRhinoCommand::cancel || l_result == CRhinoCommand::failure ||

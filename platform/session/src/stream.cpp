@@ -122,7 +122,10 @@ ScriptItem TokenStream::scan()
     const std::size_t l_close = a_text.find(L'>', a_pos);
     const std::size_t l_eol = a_text.find(L'\n', a_pos);
     if (l_close == std::wstring::npos || (l_eol != std::wstring::npos && l_eol < l_close))
+    {
+      a_pos = l_eol == std::wstring::npos ? l_size : l_eol;
       throw ScriptSyntaxError(a_name + ":" + std::to_string(a_line), "unbalanced '<'");
+    }
     a_pos = l_close + 1;
   }
   while (a_pos < l_size && !isBlank(a_text[a_pos]))
@@ -132,7 +135,10 @@ ScriptItem TokenStream::scan()
       const std::size_t l_close = a_text.find(L'"', a_pos + 1);
       const std::size_t l_eol = a_text.find(L'\n', a_pos + 1);
       if (l_close == std::wstring::npos || (l_eol != std::wstring::npos && l_eol < l_close))
+      {
+        a_pos = l_eol == std::wstring::npos ? l_size : l_eol;
         throw ScriptSyntaxError(a_name + ":" + std::to_string(a_line), "unbalanced '\"'");
+      }
       a_pos = l_close + 1;
       continue;
     }
