@@ -1,6 +1,7 @@
 // Event dispatch: registration order, changes during an event, guarded calls.
 #include <platform/host/doc.h>
 #include <platform/host/events.h>
+#include <platform/testing/events.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,68 @@ TEST_F(Events, AnEscapingExceptionIsReportedAndTheOthersStillRun)
   EXPECT_EQ(pf::hostErrors().size(), 1u);
   // The object was added all the same.
   EXPECT_EQ(a_doc.LiveObjects().size(), 2u);
+}
+
+// The order of the events of each document change.
+TEST_F(Events, OrdersOfTheDocumentChanges)
+{
+  CRhinoPointObject* l_point = a_doc.AddPointObject(ON_3dPoint(1, 0, 0)); // #1
+  CRhinoPointObject* l_other = a_doc.AddPointObject(ON_3dPoint(2, 0, 0)); // #2
+  a_doc.DeleteObject(l_other);
+  ON_Xform l_move;
+  l_move.Translation(0, 1, 0);
+  struct Row
+  {
+    const char* name;
+    std::function<void()> change;
+    const char* events;
+  };
+  const Row l_rows[] = {
+    {"add", [&] { a_doc.AddPointObject(ON_3dPoint(0, 0, 0)); }, "OnAddObject #3\n"},
+    {"delete", [&] { a_doc.DeleteObject(a_doc.LookupObjectByRuntimeSerialNumber(3)); }, "OnDeleteObject #3\n"},
+    {"undelete", [&] { a_doc.UndeleteObject(l_other); }, "OnUnDeleteObject #2\n"},
+    {"replace",
+     [&] {
+       auto l_new = std::make_unique<CRhinoPointObject>();
+       l_new->SetPoint(ON_3dPoint(5, 5, 5));
+       a_doc.ReplaceObject(l_point, l_new.release());
+     },
+     "OnReplaceObject #1 #4\nOnDeleteObject #1\nOnAddObject #4\n"},
+    {"transform in place", [&] { a_doc.TransformObject(a_doc.LookupObjectByRuntimeSerialNumber(4), l_move); },
+     "OnReplaceObject #4 #5\nOnDeleteObject #4\nOnAddObject #5\n"},
+    {"transform copy", [&] { a_doc.TransformObject(l_other, l_move, false); }, "OnAddObject #6\n"},
+    {"attributes",
+     [&] {
+       ON_3dmObjectAttributes l_a = l_other->Attributes();
+       l_a.m_name = L"n";
+       l_other->ModifyAttributes(l_a);
+     },
+     "OnModifyObjectAttributes #2 layer 0->0\n"},
+    {"layer add then current",
+     [&] {
+       ON_Layer l_layer;
+       l_layer.SetLayerName(L"L");
+       a_doc.m_layer_table.SetCurrentLayerIndex(a_doc.m_layer_table.AddLayer(l_layer));
+     },
+     "LayerTableEvent added 1\nLayerTableEvent current 1\n"},
+    {"scaled units",
+     [&] {
+       ON_3dmUnitsAndTolerances l_units = a_doc.Properties().ModelUnitsAndTolerances();
+       l_units.m_unit_system.SetUnitSystem(ON::centimeters);
+       a_doc.SetModelUnitsAndTolerances(l_units, true);
+     },
+     "OnReplaceObject #5 #7\nOnDeleteObject #5\nOnAddObject #7\n"
+     "OnReplaceObject #2 #8\nOnDeleteObject #2\nOnAddObject #8\n"
+     "OnReplaceObject #6 #9\nOnDeleteObject #6\nOnAddObject #9\n"
+     "OnDocumentPropertiesChanged units=3 absolute=0.001\n"},
+  };
+  for (const Row& l_row : l_rows)
+  {
+    SCOPED_TRACE(l_row.name);
+    pf::testing::EventRecorder l_events;
+    l_row.change();
+    EXPECT_EQ(l_events.text(), l_row.events);
+  }
 }
 
 } // namespace
