@@ -1,0 +1,14 @@
+#pragma once
+// The UI framework stand-in: objects, run-time classes, message maps, windows, dialogs and their
+// data exchange, standard controls, fonts and image lists; the shell's folder browser and
+// ShellExecuteW; the window-bound Win32 calls below them.
+#include <platform/win32/dialog_template.h>
+#include <platform/win32/memory.h>
+#include <platform/win32/window.h>
+#include <platform/ui/object.h>
+#include <platform/ui/cmdtarget.h>
+#include <platform/ui/wnd.h>
+#include <platform/ui/dialog.h>
+#include <platform/ui/controls.h>
+#include <platform/ui/modal.h>
+#include <platform/ui/shell.h>

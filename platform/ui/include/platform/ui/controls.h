@@ -1,0 +1,77 @@
+#pragma once
+// Standard controls, fonts and image lists.
+#include <platform/ui/wnd.h>
+
+class CDC;
+
+class CFont : public CObject {
+public:
+  CFont() = default;
+  ~CFont() override;
+  CFont(CFont const&) = delete;
+  CFont& operator=(CFont const&) = delete;
+  // p_pointSize in tenths of a point. The device context is not used.
+  BOOL CreatePointFont(int p_pointSize, LPCTSTR p_face, CDC* p_dc = nullptr);
+  BOOL DeleteObject();
+  HFONT GetSafeHandle() const { return m_hObject; }
+  operator HFONT() const { return m_hObject; }
+  HFONT m_hObject = nullptr;
+};
+
+class CImageList : public CObject {
+public:
+  CImageList() = default;
+  ~CImageList() override;
+  CImageList(CImageList const&) = delete;
+  CImageList& operator=(CImageList const&) = delete;
+  BOOL Create(int p_cx, int p_cy, UINT p_flags, int p_initial, int p_grow);
+  BOOL DeleteImageList();
+  int GetImageCount() const;
+  BOOL SetImageCount(UINT p_count);
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+  operator HIMAGELIST() const { return m_hImageList; }
+  HIMAGELIST m_hImageList = nullptr;
+};
+
+class CButton : public CWnd {
+public:
+  BOOL Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
+  int GetCheck() const;
+  void SetCheck(int p_check);
+};
+
+class CStatic : public CWnd {
+public:
+  BOOL Create(LPCTSTR p_text, DWORD p_style, const RECT& p_rect, CWnd* p_parent,
+              UINT p_id = 0xFFFF);
+};
+
+class CEdit : public CWnd {
+public:
+  BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
+  BOOL GetModify() const;
+  void SetModify(BOOL p_modified = TRUE);
+  void GetSel(int& p_start, int& p_end) const;
+  void SetSel(int p_start, int p_end, BOOL p_noScroll = FALSE);
+};
+
+class CTreeCtrl : public CWnd {
+public:
+  BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
+  // Returns the list used before (a temporary object, or null).
+  CImageList* SetImageList(CImageList* p_list, int p_kind);
+  HTREEITEM InsertItem(UINT p_mask, LPCTSTR p_text, int p_image, int p_selectedImage,
+                       UINT p_state, UINT p_stateMask, LPARAM p_param, HTREEITEM p_parent,
+                       HTREEITEM p_after);
+  HTREEITEM InsertItem(LPCTSTR p_text, int p_image, int p_selectedImage,
+                       HTREEITEM p_parent = TVI_ROOT, HTREEITEM p_after = TVI_LAST);
+  HTREEITEM GetRootItem() const;
+  HTREEITEM GetChildItem(HTREEITEM p_item) const;
+  HTREEITEM GetNextSiblingItem(HTREEITEM p_item) const;
+  HTREEITEM GetSelectedItem() const;
+  BOOL SelectItem(HTREEITEM p_item);
+  BOOL GetItemImage(HTREEITEM p_item, int& p_image, int& p_selectedImage) const;
+  std::wstring itemText(HTREEITEM p_item) const;  // a convenience of the stand-in
+  UINT GetCount() const;
+  BOOL DeleteAllItems();
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Dialogs and their data exchange. DoModal builds the dialog window from its template, runs
+// OnInitDialog, then plays the answers of the session (see modal.h) until the dialog ends.
+#include <platform/ui/wnd.h>
+#include <platform/win32/dialog_template.h>
+#include <platform/win32/memory.h>
+
+// Thrown by CDataExchange::Fail: a control's value was refused; the dialog stays open.
+class CUserException {};
+
+class CDataExchange {
+public:
+  CDataExchange(CWnd* p_dialog, BOOL p_saveAndValidate);
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  // The control of the dialog with that id; a missing control throws std::invalid_argument.
+  HWND PrepareCtrl(int p_id);
+  [[noreturn]] void Fail();
+};
+
+void DDX_Control(CDataExchange* p_dx, int p_id, CWnd& p_control);
+// The checked state of a check box (BST_UNCHECKED, BST_CHECKED).
+void DDX_Check(CDataExchange* p_dx, int p_id, int& p_value);
+// The index of the checked button of the radio group that starts at p_id (-1: none).
+void DDX_Radio(CDataExchange* p_dx, int p_id, int& p_value);
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+public:
+  CDialog();
+  explicit CDialog(UINT p_templateId, CWnd* p_parent = nullptr);
+  explicit CDialog(LPCTSTR p_templateName, CWnd* p_parent = nullptr);
+  ~CDialog() override;
+
+  // The template of the next modal run: a global memory block holding a DLGTEMPLATE.
+  BOOL InitModalIndirect(HGLOBAL p_template, CWnd* p_parent = nullptr);
+  BOOL InitModalIndirect(LPCDLGTEMPLATE p_template, CWnd* p_parent = nullptr,
+                         void* p_initData = nullptr);
+  // IDOK, IDCANCEL, the value given to EndDialog, or -1 when there is no template or the
+  // dialog cannot be built.
+  virtual INT_PTR DoModal();
+  void EndDialog(int p_result);
+  BOOL UpdateData(BOOL p_saveAndValidate = TRUE);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+
+  BOOL OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT* p_result) override;
+
+  // The template id (0 for a template in memory).
+  UINT m_nIDHelp = 0;
+  LPCTSTR m_lpszTemplateName = nullptr;
+  HGLOBAL m_hDialogTemplate = nullptr;
+  LPCDLGTEMPLATE m_lpDialogTemplate = nullptr;
+  CWnd* m_pParentWnd = nullptr;
+  int m_nModalResult = -1;
+  // True from EndDialog until the modal run returns.
+  bool m_bEndModal = false;
+
+  DECLARE_MESSAGE_MAP()
+};

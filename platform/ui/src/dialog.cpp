@@ -1,0 +1,337 @@
+#include <platform/ui/dialog.h>
+
+#include <platform/ui/controls.h>
+#include <platform/ui/modal.h>
+
+#include <platform/on/string.h>
+#include <platform/session/session.h>
+
+#include <cwctype>
+#include <stdexcept>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+pf::ui::DirectiveRunner& directiveRunner() {
+  static pf::ui::DirectiveRunner l_runner;
+  return l_runner;
+}
+
+bool isNumber(std::wstring const& p_word) {
+  if (p_word.empty()) return false;
+  for (wchar_t l_c : p_word)
+    if (!std::iswdigit(l_c)) return false;
+  return true;
+}
+
+bool isQuoted(std::wstring const& p_word) {
+  return p_word.size() >= 2 && p_word.front() == L'"' && p_word.back() == L'"';
+}
+
+std::wstring unquote(std::wstring const& p_word) {
+  return isQuoted(p_word) ? p_word.substr(1, p_word.size() - 2) : p_word;
+}
+
+std::wstring withoutMnemonics(std::wstring const& p_text) {
+  std::wstring l_out;
+  for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
+    if (p_text[l_i] == L'&' && l_i + 1 < p_text.size()) ++l_i;
+    l_out += p_text[l_i];
+  }
+  return l_out;
+}
+
+// A control of the dialog by id or by quoted text.
+HWND findControl(HWND p_dialog, std::wstring const& p_name) {
+  if (isNumber(p_name)) return ::GetDlgItem(p_dialog, std::stoi(p_name));
+  if (!isQuoted(p_name)) return nullptr;
+  std::wstring l_text = unquote(p_name);
+  for (HWND l_child : pf::win32::children(p_dialog))
+    if (withoutMnemonics(pf::win32::windowInfo(l_child).text) == l_text) return l_child;
+  return nullptr;
+}
+
+// The window class of a template item given by ordinal.
+std::wstring itemClass(pf::win32::TemplateName const& p_name) {
+  if (!p_name.ordinal) return p_name.text;
+  switch (*p_name.ordinal) {
+    case 0x80: return L"Button";
+    case 0x81: return L"Edit";
+    case 0x82: return L"Static";
+    default:
+      throw std::invalid_argument("dialog template: unsupported control class ordinal " +
+                                  std::to_string(*p_name.ordinal));
+  }
+}
+
+}  // namespace
+
+namespace pf {
+namespace ui {
+void setDirectiveRunner(DirectiveRunner p_runner) { directiveRunner() = std::move(p_runner); }
+bool runDirectives() { return directiveRunner() ? directiveRunner()() : false; }
+}  // namespace ui
+}  // namespace pf
+
+CDataExchange::CDataExchange(CWnd* p_dialog, BOOL p_saveAndValidate)
+    : m_bSaveAndValidate(p_saveAndValidate), m_pDlgWnd(p_dialog) {}
+
+HWND CDataExchange::PrepareCtrl(int p_id) {
+  HWND l_control = ::GetDlgItem(m_pDlgWnd->m_hWnd, p_id);
+  if (!l_control)
+    throw std::invalid_argument("data exchange: the dialog has no control " + std::to_string(p_id));
+  return l_control;
+}
+
+void CDataExchange::Fail() { throw CUserException(); }
+
+void DDX_Control(CDataExchange* p_dx, int p_id, CWnd& p_control) {
+  if (p_control.m_hWnd) return;
+  HWND l_control = p_dx->PrepareCtrl(p_id);
+  if (!p_control.SubclassWindow(l_control))
+    throw std::invalid_argument("data exchange: control " + std::to_string(p_id) +
+                                " is already attached");
+}
+
+void DDX_Check(CDataExchange* p_dx, int p_id, int& p_value) {
+  HWND l_control = p_dx->PrepareCtrl(p_id);
+  if (p_dx->m_bSaveAndValidate)
+    p_value = static_cast<int>(::SendMessageW(l_control, BM_GETCHECK, 0, 0));
+  else
+    ::SendMessageW(l_control, BM_SETCHECK, static_cast<WPARAM>(p_value), 0);
+}
+
+void DDX_Radio(CDataExchange* p_dx, int p_id, int& p_value) {
+  HWND l_control = p_dx->PrepareCtrl(p_id);
+  if (p_dx->m_bSaveAndValidate) p_value = -1;
+  int l_index = 0;
+  for (HWND l_button = l_control; l_button; l_button = ::GetWindow(l_button, GW_HWNDNEXT)) {
+    DWORD l_style = static_cast<DWORD>(::GetWindowLongPtrW(l_button, GWL_STYLE));
+    if (l_button != l_control && (l_style & WS_GROUP)) break;
+    DWORD l_type = l_style & BS_TYPEMASK;
+    if (l_type != BS_AUTORADIOBUTTON && l_type != BS_RADIOBUTTON) continue;
+    if (p_dx->m_bSaveAndValidate) {
+      if (::SendMessageW(l_button, BM_GETCHECK, 0, 0) == BST_CHECKED) p_value = l_index;
+    } else {
+      ::SendMessageW(l_button, BM_SETCHECK, l_index == p_value ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    ++l_index;
+  }
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT p_templateId, CWnd* p_parent) : m_nIDHelp(p_templateId), m_pParentWnd(p_parent) {}
+
+CDialog::CDialog(LPCTSTR p_templateName, CWnd* p_parent)
+    : m_lpszTemplateName(p_templateName), m_pParentWnd(p_parent) {}
+
+CDialog::~CDialog() = default;
+
+BOOL CDialog::InitModalIndirect(HGLOBAL p_template, CWnd* p_parent) {
+  m_hDialogTemplate = p_template;
+  m_lpDialogTemplate = nullptr;
+  m_pParentWnd = p_parent;
+  return TRUE;
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE p_template, CWnd* p_parent, void*) {
+  m_lpDialogTemplate = p_template;
+  m_hDialogTemplate = nullptr;
+  m_pParentWnd = p_parent;
+  return TRUE;
+}
+
+void CDialog::EndDialog(int p_result) {
+  m_nModalResult = p_result;
+  m_bEndModal = true;
+}
+
+BOOL CDialog::UpdateData(BOOL p_saveAndValidate) {
+  CDataExchange l_dx(this, p_saveAndValidate);
+  try {
+    DoDataExchange(&l_dx);
+  } catch (CUserException const&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT* p_result) {
+  if (p_message == WM_INITDIALOG) {
+    *p_result = OnInitDialog();
+    return TRUE;
+  }
+  return CWnd::OnWndMsg(p_message, p_wParam, p_lParam, p_result);
+}
+
+namespace {
+
+// Plays one answer on an open dialog; returns the action words as transcribed.
+std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
+                        std::size_t p_first, std::string const& p_caption, bool& p_ok,
+                        bool& p_cancel) {
+  pf::Session* l_session = pf::Session::current();
+  std::string l_text;
+  auto l_refuse = [&](std::wstring const& p_action) {
+    if (l_session) l_session->refused(p_action, pf::utf8ToWide(p_caption));
+  };
+  auto l_note = [&](std::wstring const& p_action) {
+    if (!l_text.empty()) l_text += ' ';
+    l_text += pf::wideToUtf8(p_action);
+  };
+  for (std::size_t l_i = p_first; l_i < p_words.size(); ++l_i) {
+    std::wstring const& l_verb = p_words[l_i];
+    if (l_verb == L"ok" || l_verb == L"cancel") {
+      (l_verb == L"ok" ? p_ok : p_cancel) = true;
+      return l_text;
+    }
+    std::wstring l_action = l_verb;
+    bool l_done = false;
+    if (l_verb == L"set" && l_i + 1 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      l_action += L" " + l_arg;
+      std::size_t l_eq = l_arg.find(L'=');
+      if (l_eq != std::wstring::npos)
+        l_done = pf::win32::userSetText(findControl(p_dialog.m_hWnd, l_arg.substr(0, l_eq)),
+                                        unquote(l_arg.substr(l_eq + 1)));
+    } else if ((l_verb == L"check" || l_verb == L"uncheck" || l_verb == L"click") &&
+               l_i + 1 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      l_action += L" " + l_arg;
+      HWND l_control = findControl(p_dialog.m_hWnd, l_arg);
+      l_done = l_verb == L"click" ? pf::win32::userClick(l_control)
+                                  : pf::win32::userCheck(l_control, l_verb == L"check");
+    } else if (l_verb == L"tree" && l_i + 2 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      std::wstring const& l_path = p_words[++l_i];
+      l_action += L" " + l_arg + L" " + l_path;
+      l_done = pf::win32::userSelectTreePath(findControl(p_dialog.m_hWnd, l_arg), unquote(l_path));
+    }
+    if (l_done) l_note(l_action);
+    else l_refuse(l_action);
+    if (p_dialog.m_bEndModal) return l_text;
+  }
+  return l_text;
+}
+
+void pressButton(CDialog& p_dialog, int p_id) {
+  HWND l_button = ::GetDlgItem(p_dialog.m_hWnd, p_id);
+  if (l_button && pf::win32::userClick(l_button)) return;
+  if (!l_button) p_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(p_id), BN_CLICKED), 0);
+}
+
+}  // namespace
+
+INT_PTR CDialog::DoModal() {
+  void const* l_data = nullptr;
+  std::size_t l_size = 0;
+  if (m_hDialogTemplate) {
+    l_data = ::GlobalLock(m_hDialogTemplate);
+    l_size = ::GlobalSize(m_hDialogTemplate);
+  } else if (m_lpDialogTemplate) {
+    l_data = m_lpDialogTemplate;
+    l_size = static_cast<std::size_t>(-1) / 2;
+  }
+  if (!l_data) return -1;
+  pf::win32::DialogTemplate l_template;
+  try {
+    l_template = pf::win32::parseDialogTemplate(l_data, l_size);
+  } catch (...) {
+    if (m_hDialogTemplate) ::GlobalUnlock(m_hDialogTemplate);
+    throw;
+  }
+  if (m_hDialogTemplate) ::GlobalUnlock(m_hDialogTemplate);
+
+  m_bEndModal = false;
+  m_nModalResult = -1;
+  DWORD l_style = (l_template.header.style & ~WS_CHILD) | WS_VISIBLE;
+  RECT l_rect{l_template.header.x, l_template.header.y, l_template.header.x + l_template.header.cx,
+              l_template.header.y + l_template.header.cy};
+  if (!CreateEx(l_template.header.dwExtendedStyle, L"#32770", l_template.title.c_str(), l_style,
+                l_rect, nullptr, 0))
+    return -1;
+
+  struct Closer {
+    CDialog& dialog;
+    ~Closer() {
+      if (dialog.m_hWnd) dialog.DestroyWindow();
+    }
+  } l_closer{*this};
+
+  for (auto const& l_item : l_template.items) {
+    HWND l_control = ::CreateWindowExW(
+        l_item.header.dwExtendedStyle, itemClass(l_item.windowClass).c_str(),
+        l_item.title.ordinal ? L"" : l_item.title.text.c_str(), l_item.header.style | WS_CHILD,
+        l_item.header.x, l_item.header.y, l_item.header.cx, l_item.header.cy, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(l_item.header.id)), nullptr, nullptr);
+    if (!l_control) return -1;
+  }
+
+  SendMessage(WM_INITDIALOG, 0, 0);
+
+  pf::Session* l_session = pf::Session::current();
+  std::string const l_caption = pf::wideToUtf8(l_template.title);
+  std::string const l_head = "dialog " + std::to_string(m_nIDHelp) + " " + pf::quoted(l_caption);
+  auto l_fits = [this, &l_template](pf::Answer const& p_answer) {
+    if (p_answer.words.empty()) return true;
+    std::wstring const& l_first = p_answer.words.front();
+    if (isNumber(l_first)) return std::stoul(l_first) == m_nIDHelp;
+    if (isQuoted(l_first)) return unquote(l_first) == l_template.title;
+    return true;
+  };
+  auto l_record = [l_session, &l_head](std::string const& p_actions, char const* p_end) {
+    if (l_session)
+      l_session->record(l_head + (p_actions.empty() ? "" : " " + p_actions) + " -> " + p_end,
+                        pf::Session::RecordKind::Message);
+  };
+
+  while (!m_bEndModal) {
+    std::optional<pf::Answer> l_answer;
+    if (l_session) {
+      l_answer = l_session->takeAnswer("dialog", l_fits);
+      if (!l_answer && pf::ui::runDirectives()) l_answer = l_session->takeAnswer("dialog", l_fits);
+    }
+    if (!l_answer) {
+      bool l_cancellable = ::GetDlgItem(m_hWnd, IDCANCEL) != nullptr;
+      pressButton(*this, l_cancellable ? IDCANCEL : IDOK);
+      if (!m_bEndModal) {
+        EndDialog(-1);
+        l_record("", "forced");
+        if (l_session) l_session->starved(l_template.title);
+      } else {
+        l_record("", l_cancellable ? "cancel" : "ok");
+        if (l_cancellable && l_session) l_session->starved(l_template.title);
+      }
+      break;
+    }
+    std::size_t l_first = 0;
+    if (!l_answer->words.empty() &&
+        (isNumber(l_answer->words.front()) || isQuoted(l_answer->words.front())))
+      l_first = 1;
+    bool l_ok = false;
+    bool l_cancel = false;
+    std::string l_actions = playActions(*this, l_answer->words, l_first, l_caption, l_ok, l_cancel);
+    if (!m_bEndModal && (l_ok || l_cancel)) pressButton(*this, l_ok ? IDOK : IDCANCEL);
+    l_record(l_actions, l_ok ? "ok" : l_cancel ? "cancel" : "open");
+  }
+  return m_nModalResult;
+}
