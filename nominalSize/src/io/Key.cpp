@@ -18,6 +18,7 @@
 namespace nominalSize {
 namespace io {
 
+::io::Version const Key::a_Version(2, 0);
 Key::PreferedDisplay Key::a_PreferedDisplay = Key::DNdisplay;
 std::list<Key> Key::a_FixedKeys;
 std::set<nominalSize::Key> Key::a_RecreatedKeys;

@@ -21,6 +21,7 @@
 #include <boost/optional.hpp>
 #include <boost/property_tree/ptree_fwd.hpp>
 
+#include "common/io/Chunk.h"
 #include "common/io/UsedCatalogData.h"
 #include "nominalSize/Key.h"
 #include "nominalSize/io/DN.h"
@@ -50,6 +51,8 @@ struct Key {
   Key(nominalSize::DN const& p_dn, nominalSize::NPS const& p_nps) : a_DN(p_dn), a_NPS(p_nps) {}
   bool operator==(Key const& p) const { return a_DN == p.a_DN && a_NPS == p.a_NPS; }
 
+  // The chunk version of a key in model files.
+  static ::io::Version const a_Version;
   // The form of display and option texts; DN at load.
   static PreferedDisplay a_PreferedDisplay;
   // The records whose NPS fix replaced, as they were, in the order of repair.

@@ -1,0 +1,104 @@
+// XML forms (Boost.Serialization XML archives) of keys, circles and the old nominal-diameter
+// record.
+
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
+#include "common/core/TW_error.h"
+#include "nominalSize/Circle.h"
+#include "nominalSize/old/NominalDiameter.h"
+#include "on/serialization/Circle.h"
+#include "on/serialization/Plane.h"
+
+namespace nominalSize {
+
+namespace {
+// A length quantity as Boost.Units stores it: one element "value", the number of metres.
+struct QuantityForm {
+  double a_value = 0.0;
+  template <class Archive>
+  void serialize(Archive& p_archive, unsigned int) {
+    p_archive & boost::serialization::make_nvp("value", a_value);
+  }
+};
+}  // namespace
+
+// Key -----------------------------------------------------------------------------------------
+
+void Key::save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) const {
+  TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Key>::value);
+  TW_ASSERT(a_impl);
+  unsigned int const l_dn = a_impl->get_DN().get_val();
+  p_archive << boost::serialization::make_nvp("DN", l_dn);
+}
+
+void Key::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Key>::value);
+  unsigned int l_dn = 0;
+  p_archive >> boost::serialization::make_nvp("DN", l_dn);
+  auto const& l_map = Impl::Get_Instances();
+  auto l_it = l_map.find(DN(l_dn));
+  a_impl = l_it == l_map.end() ? nullptr : l_it->second;
+}
+
+// Old nominal-diameter record ------------------------------------------------------------------
+
+namespace old {
+void NominalDiameter::serialize(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<NominalDiameter>::value);
+  if (p_version != 1) {
+    ::io::Access::SerializeOldVersion(p_archive, *this, p_version);
+    return;
+  }
+  std::wstring l_key;
+  QuantityForm l_diameter;
+  p_archive >> boost::serialization::make_nvp("key", l_key);
+  p_archive >> boost::serialization::make_nvp("diameter", l_diameter);
+  a_key.fromString(l_key);
+}
+}  // namespace old
+
+// Circle --------------------------------------------------------------------------------------
+
+void Circle::save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) const {
+  TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Circle>::value);
+  p_archive << boost::serialization::make_nvp("plane", a_plane);
+  p_archive << boost::serialization::make_nvp("a_nd", a_nd);
+}
+
+void Circle::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<Circle>::value);
+  if (p_version == 2) {
+    p_archive >> boost::serialization::make_nvp("plane", a_plane);
+    p_archive >> boost::serialization::make_nvp("a_nd", a_nd);
+    return;
+  }
+  old::NominalDiameter l_old;
+  if (p_version == 1) {
+    p_archive >> boost::serialization::make_nvp("plane", a_plane);
+  } else {
+    ON_Circle l_circle;
+    p_archive >> boost::serialization::make_nvp("ON_Circle", l_circle);
+    a_plane = l_circle.plane;
+  }
+  p_archive >> boost::serialization::make_nvp("a_nd", l_old);
+  a_nd = l_old.a_key;
+}
+
+}  // namespace nominalSize
+
+namespace io {
+template <>
+void Access::SerializeOldVersion<boost::archive::xml_iarchive, nominalSize::old::NominalDiameter>(
+    boost::archive::xml_iarchive& p_archive, nominalSize::old::NominalDiameter& p,
+    unsigned int p_version) {
+  if (p_version != 0) TW_FAIL();
+  std::string l_key;
+  double l_diameter = 0.0;
+  p_archive >> boost::serialization::make_nvp("key", l_key);
+  p_archive >> boost::serialization::make_nvp("diameter", l_diameter);
+  p.a_key.fromString(l_key);
+}
+}  // namespace io

@@ -1,0 +1,209 @@
+#include "nominalSize/io/Binary.h"
+
+#include <platform/on/string.h>
+
+#include "common/core/TW_error.h"
+#include "nominalSize/io/Key.h"
+#include "nominalSize/io/UsedKeys.h"
+
+namespace nominalSize {
+::io::Version const CircleVersion::a_Version(1, 3);
+}
+
+namespace io {
+
+namespace {
+typedef UsedCatalogData<nominalSize::Key> Used;
+
+nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
+
+// The registered key of the DN, recreated from the DN alone when the registry lacks it.
+nominalSize::Key catalogKey(nominalSize::DN const& p_dn) {
+  auto const& l_map = nominalSize::Key::Impl::Get_Instances();
+  if (l_map.find(p_dn) == l_map.end()) return nominalSize::io::Key::Recreate(p_dn);
+  return nominalSize::Key::Get_Instance(p_dn);
+}
+
+// The first chunk of a DN met during a document read: its definition r = (DN, NPS).
+nominalSize::Key adoptDefinition(Used::ReadData& p_data, nominalSize::io::Key r) {
+  r.fix();
+  unsigned int const l_dn = r.a_DN.get_val();
+  auto const& l_map = nominalSize::Key::Impl::Get_Instances();
+  auto l_it = l_map.find(r.a_DN);
+  nominalSize::Key l_key;
+  if (l_it != l_map.end()) {
+    l_key = nominalSize::Key::Get_Instance(r.a_DN);
+    if (!(l_key.get_NPS() == r.a_NPS)) {
+      nominalSize::io::Key const l_catalog(r.a_DN, l_key.get_NPS());
+      bool const l_status = p_data.a_different.emplace(l_dn, std::make_pair(l_catalog, r)).second;
+      TW_ASSERT(l_status);
+      l_it->second->change_id(r.a_NPS);
+    }
+  } else {
+    l_key = nominalSize::Key(r.a_DN, r.a_NPS);
+    bool const l_status = p_data.a_missing.emplace(l_dn, r).second;
+    TW_ASSERT(l_status);
+  }
+  p_data.a_read.emplace(l_dn, l_key);
+  return l_key;
+}
+}  // namespace
+
+// Length --------------------------------------------------------------------------------------
+
+template <>
+void WriteBinaryArchive::write<nominalSize::Length>(nominalSize::Length const& p) {
+  if (!a_archive.WriteDouble(p.value())) throw WriteError();
+}
+
+template <>
+void Access::Read<nominalSize::Length>(ReadBinaryArchive& p_in, nominalSize::Length& p) {
+  double l_value = 0.0;
+  p_in.read(l_value);
+  p = metres(l_value);
+}
+
+// Key -----------------------------------------------------------------------------------------
+
+template <>
+void WriteBinaryArchive::write<nominalSize::Key>(nominalSize::Key const& p) {
+  if (!p) throw UCDkeyError();
+  WriteChunk const l_chunk(*this, nominalSize::io::Key::a_Version);
+  unsigned int const l_dn = p.get_DN().get_val();
+  if (!a_archive.WriteInt(static_cast<int>(l_dn))) throw WriteError();
+  boost::shared_ptr<Used::WrittenMap> const& l_written = Used::WrittenData();
+  if (l_written && l_written->emplace(l_dn, p).second) {
+    if (!a_archive.WriteInt(static_cast<int>(p.get_NPS().get_val()))) throw WriteError();
+  }
+}
+
+template <>
+void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p) {
+  ReadChunk const l_chunk(p_in);
+  unsigned int l_dn = 0;
+  if (l_chunk.get_version() == Version(1, 0)) {
+    p_in.read(l_dn);
+    p = catalogKey(nominalSize::DN(l_dn));
+    return;
+  }
+  TW_ASSERT(l_chunk.get_version() == nominalSize::io::Key::a_Version);
+  p_in.read(l_dn);
+  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  if (!l_data) {
+    p = catalogKey(nominalSize::DN(l_dn));
+    return;
+  }
+  auto l_read = l_data->a_read.find(l_dn);
+  if (l_read != l_data->a_read.end()) {
+    p = l_read->second;
+    return;
+  }
+  // A first occurrence without its definition (a file written outside a document save):
+  // resolved as outside a read.
+  if (p_in.archive().BytesLeftInChunk() == 0) {
+    p = catalogKey(nominalSize::DN(l_dn));
+    return;
+  }
+  unsigned int l_nps = 0;
+  p_in.read(l_nps);
+  p = adoptDefinition(*l_data, nominalSize::io::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_nps)));
+}
+
+// Circle --------------------------------------------------------------------------------------
+
+template <>
+void WriteBinaryArchive::write<nominalSize::Circle>(nominalSize::Circle const& p) {
+  WriteChunk const l_chunk(*this, nominalSize::CircleVersion::a_Version);
+  if (!a_archive.WritePlane(p.plane_())) throw WriteError();
+  write(p.a_nd);
+}
+
+namespace {
+void readOldCircle(ReadBinaryArchive& p_in, nominalSize::Circle& p, Version const& p_version) {
+  TW_ASSERT(p_version.get_major() == 1);
+  TW_ASSERT(p_version.get_minor() <= 2);
+  ON_BinaryArchive& l_archive = p_in.archive();
+  double l_dropped = 0.0;
+  if (p_version.get_minor() == 0) {
+    ON_Circle l_circle;
+    if (!l_archive.ReadCircle(l_circle)) throw ReadError();
+    p.plane_() = l_circle.plane;
+  } else {
+    if (!l_archive.ReadPlane(p.plane_())) throw ReadError();
+  }
+  if (p_version.get_minor() < 2) {
+    std::string l_text;
+    p_in.read(l_text);
+    p.a_nd.fromString(l_text);
+    p_in.read(l_dropped);
+    return;
+  }
+  ReadChunk const l_chunk(p_in, Version(1, 0));
+  std::wstring l_text;
+  p_in.read(l_text);
+  p.a_nd.fromString(l_text);
+  p_in.read(l_dropped);
+}
+}  // namespace
+
+template <>
+void Access::Read<nominalSize::Circle>(ReadBinaryArchive& p_in, nominalSize::Circle& p) {
+  ReadChunk const l_chunk(p_in);
+  Version const& a_Version = nominalSize::CircleVersion::a_Version;
+  if (l_chunk.get_version() == a_Version) {
+    if (!p_in.archive().ReadPlane(p.plane_())) throw ReadError();
+    Read(p_in, p.a_nd);
+    return;
+  }
+  TW_ASSERT(l_chunk.get_version() <= a_Version);
+  readOldCircle(p_in, p, l_chunk.get_version());
+}
+
+template <>
+void Access::Read<boost::shared_ptr<nominalSize::Circle>>(ReadBinaryArchive& p_in,
+                                                         boost::shared_ptr<nominalSize::Circle>& p) {
+  bool l_present = false;
+  if (!p_in.archive().ReadBool(&l_present)) throw ReadError();
+  if (!l_present) return;
+  p.reset(new nominalSize::Circle());
+  Read(p_in, *p);
+}
+
+// Pipe diameter -------------------------------------------------------------------------------
+
+template <>
+void WriteBinaryArchive::write<nominalSize::PipeDiameter>(nominalSize::PipeDiameter const& p) {
+  if (!a_archive.WriteDouble(p.insideD().value())) throw WriteError();
+  if (!a_archive.WriteDouble(p.outsideD().value())) throw WriteError();
+}
+
+template <>
+void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in, nominalSize::PipeDiameter& p) {
+  double l_inside = 0.0;
+  double l_outside = 0.0;
+  p_in.read(l_inside);
+  p_in.read(l_outside);
+  p = nominalSize::PipeDiameter(metres(l_outside), metres(l_inside),
+                                metres((l_outside - l_inside) * 0.5));
+}
+
+// Curvature factor ----------------------------------------------------------------------------
+
+template <>
+void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::CurvatureFactor const& p) {
+  WriteChunk const l_chunk(*this, Version(1, 0));
+  write(p.a_name);
+  write(p.a_factor);
+}
+
+template <>
+void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
+                                               nominalSize::CurvatureFactor& p) {
+  ReadChunk const l_chunk(p_in, Version(1, 0));
+  std::wstring l_name;
+  p_in.read(l_name);
+  p.a_name = l_name;
+  p_in.read(p.a_factor);
+}
+
+}  // namespace io
