@@ -116,6 +116,8 @@ private:
   {
     CRhinoObjectAttributes l_before = a_object.Attributes();
     DocAccess::setAttributes(a_object, p_attributes);
+    if (p_attributes.Mode() != ON_ObjectKinds::normal_object)
+      a_object.Select(false);
     Events::modifyObjectAttributes(p_doc, a_object, l_before);
   }
   CRhinoObject& a_object;

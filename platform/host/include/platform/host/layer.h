@@ -51,6 +51,7 @@ public:
 
   // Every layer, deleted ones included.
   int LayerCount() const { return static_cast<int>(a_layers.size()); }
+  // The layer at the index (the current layer for a bad index).
   const CRhinoLayer& operator[](int p_index) const;
   // The layer of that id; null when absent (or deleted, unless p_includeDeleted).
   const CRhinoLayer* LayerFromId(const ON_UUID& p_id, bool p_includeDeleted = false) const;
