@@ -32,7 +32,7 @@ public:
   bool operator==(const DocumentSnapshot& p_other) const { return a_text == p_other.a_text; }
   bool operator!=(const DocumentSnapshot& p_other) const { return a_text != p_other.a_text; }
 
-  // Pieces, for other listings.
+  // Texts of single items, for other listings.
   static std::string objectText(const CRhinoObject& p_object);
   static std::string geometryText(const ON_Geometry* p_geometry);
   static std::string attributesText(const ON_3dmObjectAttributes& p_attributes);
