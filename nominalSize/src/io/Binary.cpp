@@ -86,7 +86,8 @@ void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p
     p = catalogKey(nominalSize::DN(l_dn));
     return;
   }
-  TW_ASSERT(l_chunk.get_version() == nominalSize::io::Key::a_Version);
+  auto const Version = [] { return nominalSize::io::Key::a_Version; };
+  TW_ASSERT(l_chunk.get_version() == Version());
   p_in.read(l_dn);
   boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
   if (!l_data) {
