@@ -1,0 +1,149 @@
+// XML forms of keys and circles (Boost.Serialization XML archives), current and older versions.
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include "common/core/TW_error.h"
+#include "fixture.h"
+#include "nominalSize/Circle.h"
+#include "on/serialization/Plane.h"
+
+using nominalSize::Circle;
+using nominalSize::DN;
+using nominalSize::Key;
+
+namespace {
+
+template <class T>
+std::string toXml(T const& p) {
+  std::ostringstream l_out;
+  {
+    boost::archive::xml_oarchive l_archive(l_out);
+    l_archive << boost::serialization::make_nvp("value", p);
+  }
+  return l_out.str();
+}
+
+template <class T>
+T fromXml(std::string const& p_text) {
+  std::istringstream l_in(p_text);
+  boost::archive::xml_iarchive l_archive(l_in);
+  T l_value;
+  l_archive >> boost::serialization::make_nvp("value", l_value);
+  return l_value;
+}
+
+// The archive's header and footer around the elements of one value.
+std::string document(std::string const& p_value) {
+  std::string const l_sample = toXml(1);
+  std::string const l_head = l_sample.substr(0, l_sample.find("<value>"));
+  return l_head + p_value + "\n</boost_serialization>\n";
+}
+
+std::wstring expressionOf(std::function<void()> const& p) {
+  try {
+    p();
+  } catch (TW_error::TW_Exception const& l_e) {
+    return l_e.expression();
+  }
+  return L"(no assertion)";
+}
+
+class Xml : public borekitTest::Registry {
+protected:
+  void SetUp() override {
+    borekitTest::Registry::SetUp();
+    borekitTest::registerSizes({{40, 12}, {50, 16}});
+  }
+};
+
+TEST_F(Xml, CircleRoundTrip) {
+  Circle const l_circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1)), Key::Get_Instance(DN(40)));
+  std::string const l_text = toXml(l_circle);
+  EXPECT_NE(l_text.find("<a_nd class_id=\"4\" tracking_level=\"0\" version=\"1\">\n\t\t<DN>40</DN>"), std::string::npos)
+      << l_text;
+  Circle const l_read = fromXml<Circle>(l_text);
+  EXPECT_EQ(l_read.a_nd, l_circle.a_nd);
+  EXPECT_EQ(l_read.plane_().origin, l_circle.plane_().origin);
+  EXPECT_TRUE((l_read.plane_().zaxis - l_circle.plane_().zaxis).IsTiny(1e-15));
+  EXPECT_TRUE(l_read.plane_().IsValid());
+  // Through a shared pointer, as the plug-in's records hold circles.
+  auto const l_shared = boost::make_shared<Circle>(l_circle);
+  EXPECT_EQ(fromXml<boost::shared_ptr<Circle>>(toXml(l_shared))->a_nd, l_circle.a_nd);
+}
+
+TEST_F(Xml, UnknownDnLeavesTheKeyEmpty) {
+  std::string const l_text = toXml(Circle(ON_Plane::World_xy, Key::Get_Instance(DN(50))));
+  Key::Remove_Instance(DN(50));
+  Circle const l_read = fromXml<Circle>(l_text);
+  EXPECT_TRUE(l_read.a_nd.empty());
+  EXPECT_EQ(l_read.plane_(), ON_Plane::World_xy);
+}
+
+std::string const g_vector = "<x>0</x><y>0</y><z>1</z>";
+
+TEST_F(Xml, OlderCircleVersions) {
+  std::string const l_plane0 =
+      "<origin class_id=\"2\" tracking_level=\"0\" version=\"0\"><x>1</x><y>2</y><z>3</z></origin>"
+      "<equation class_id=\"3\" tracking_level=\"0\" version=\"0\">"
+      "<ON_3dVector class_id=\"4\" tracking_level=\"0\" version=\"0\">" + g_vector + "</ON_3dVector><d>-3</d></equation>"
+      "<x><x>1</x><y>0</y><z>0</z></x><y><x>0</x><y>1</y><z>0</z></y><z>" + g_vector + "</z>";
+  // Version 0: a host circle (plane version 0) and an old record of version 0.
+  std::string const l_v0 = document(
+      "<value class_id=\"0\" tracking_level=\"0\" version=\"0\">"
+      "<ON_Circle class_id=\"1\" tracking_level=\"0\" version=\"0\">"
+      "<plane class_id=\"5\" tracking_level=\"0\" version=\"0\">" + l_plane0 + "</plane><radius>7</radius></ON_Circle>"
+      "<a_nd class_id=\"6\" tracking_level=\"0\" version=\"0\"><key>ND40</key><diameter>0.04</diameter></a_nd>"
+      "</value>");
+  Circle const l_read0 = fromXml<Circle>(l_v0);
+  EXPECT_EQ(l_read0.a_nd, Key::Get_Instance(DN(40)));
+  EXPECT_EQ(l_read0.center(), ON_3dPoint(1, 2, 3));
+  EXPECT_EQ(l_read0.plane_().plane_equation.d, -3.0);
+
+  // Version 1: the current plane and an old record of version 1.
+  std::string const l_v1 = document(
+      "<value class_id=\"0\" tracking_level=\"0\" version=\"1\">"
+      "<plane class_id=\"1\" tracking_level=\"0\" version=\"1\">"
+      "<origin class_id=\"2\" tracking_level=\"0\" version=\"0\"><x>1</x><y>2</y><z>3</z></origin>"
+      "<x class_id=\"3\" tracking_level=\"0\" version=\"0\"><x>2</x><y>0</y><z>0</z></x>"
+      "<y><x>0</x><y>3</y><z>0</z></y></plane>"
+      "<a_nd class_id=\"4\" tracking_level=\"0\" version=\"1\"><key>ND50</key>"
+      "<diameter class_id=\"5\" tracking_level=\"0\" version=\"0\"><value>0.05</value></diameter></a_nd>"
+      "</value>");
+  Circle const l_read1 = fromXml<Circle>(l_v1);
+  EXPECT_EQ(l_read1.a_nd, Key::Get_Instance(DN(50)));
+  EXPECT_EQ(l_read1.plane_().xaxis, ON_3dVector(1, 0, 0));  // rebuilt from the frame
+  EXPECT_EQ(l_read1.plane_().zaxis, ON_3dVector(0, 0, 1));
+  EXPECT_EQ(l_read1.plane_().plane_equation.d, -3.0);
+}
+
+TEST_F(Xml, NewerVersionsAreRefused) {
+  std::string const l_text = toXml(Circle(ON_Plane::World_xy, Key::Get_Instance(DN(50))));
+  std::string l_newer = l_text;
+  l_newer.replace(l_newer.find("version=\"2\""), 11, "version=\"3\"");
+  EXPECT_EQ(expressionOf([&] { fromXml<Circle>(l_newer); }),
+            L"p_version <= (unsigned int) boost::serialization::version<Circle>::value");
+  ON_Plane const l_plane = fromXml<ON_Plane>(toXml(ON_Plane::World_yz));
+  EXPECT_EQ(l_plane, ON_Plane::World_yz);
+  std::string l_plane2 = toXml(ON_Plane::World_yz);
+  l_plane2.replace(l_plane2.find("version=\"1\""), 11, "version=\"2\"");
+  EXPECT_EQ(expressionOf([&] { fromXml<ON_Plane>(l_plane2); }),
+            L"p_version <= (unsigned int) boost::serialization::version<ON_Plane>::value");
+  std::string l_degenerate = toXml(ON_Plane::World_xy);
+  std::string const l_one = "<x>1.00000000000000000e+00</x>";
+  l_degenerate.replace(l_degenerate.find(l_one), l_one.size(), "<x>0</x>");
+  EXPECT_EQ(expressionOf([&] { fromXml<ON_Plane>(l_degenerate); }), L"l_status");
+}
+
+TEST_F(Xml, EmptyKeyIsNotWritten) {
+  EXPECT_EQ(expressionOf([] { toXml(Key()); }), L"a_impl");
+}
+
+}  // namespace
