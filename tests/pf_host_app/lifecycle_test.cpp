@@ -1,0 +1,177 @@
+// Whole host runs: the twhost program's exit codes, the profile across runs, refused loads.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct TempDir
+{
+  TempDir()
+  {
+    std::string l_pattern = (fs::temp_directory_path() / "pf_host_life_XXXXXX").string();
+    path = mkdtemp(l_pattern.data());
+  }
+  ~TempDir()
+  {
+    std::error_code l_error;
+    fs::remove_all(path, l_error);
+  }
+  std::string file(std::string const& p_name, std::string const& p_text) const
+  {
+    const std::string l_path = path + "/" + p_name;
+    std::ofstream(l_path) << p_text;
+    return l_path;
+  }
+  std::string read(std::string const& p_name) const
+  {
+    std::ifstream l_in(path + "/" + p_name);
+    std::ostringstream l_text;
+    l_text << l_in.rdbuf();
+    return l_text.str();
+  }
+  std::string path;
+};
+
+std::string program()
+{
+  const char* l_env = std::getenv("TWHOST_PROGRAM");
+  if (l_env && *l_env)
+    return l_env;
+  return (fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path() / "bin" / "twhost").string();
+}
+
+// Runs twhost with the arguments; the exit code.
+int twhost(std::string const& p_arguments, std::string const& p_environment = std::string())
+{
+  const std::string l_command = p_environment + " " + program() + " " + p_arguments + " >/dev/null 2>&1";
+  const int l_status = std::system(l_command.c_str());
+  return WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
+}
+
+TEST(Twhost, ExitCodes)
+{
+  TempDir l_dir;
+  const std::string l_probe = "--plugin " + pf::testing::HostTest::probePath();
+  const std::string l_home = " --home " + l_dir.path + " ";
+  struct Row
+  {
+    const char* name;
+    std::string arguments;
+    std::string script;
+    int code;
+  };
+  const std::vector<Row> l_rows = {
+      {"Runs", l_probe, "-PF_Mode\n", 0},
+      {"NoScript", l_probe, "", 1},
+      {"UnknownOption", "--bogus", "-PF_Mode\n", 1},
+      {"BadSeed", "--seed x", "-PF_Mode\n", 1},
+      {"MissingScriptFile", "", "missing", 1},
+      {"UnknownCommand", l_probe, "-PF_Mode\nNope\n", 2},
+      {"MissingPlugIn", "--plugin " + l_dir.path + "/none.so", "\n", 3},
+      {"Starved", l_probe, "-PF_Loop\n", 4},
+      {"StarvedLenient", l_probe + " --lenient", "-PF_Loop\n", 0},
+      {"Escaped", l_probe, "-PF_Throw\n", 5},
+      {"HighestWins", l_probe, "-PF_Throw\nNope\n", 5},
+  };
+  for (auto const& l_row : l_rows)
+  {
+    SCOPED_TRACE(l_row.name);
+    std::string l_arguments = l_row.arguments + l_home;
+    if (l_row.script == "missing")
+      l_arguments += l_dir.path + "/missing.tws";
+    else if (!l_row.script.empty())
+      l_arguments += l_dir.file("s.tws", l_row.script);
+    EXPECT_EQ(twhost(l_arguments), l_row.code);
+  }
+}
+
+TEST(Twhost, ProfileSurvivesTwoRuns)
+{
+  TempDir l_dir;
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path +
+                                  " --transcript " + l_dir.path + "/t.txt ";
+  ASSERT_EQ(twhost(l_arguments + l_dir.file("a.tws", "-PF_Settings 9\n")), 0);
+  EXPECT_NE(l_dir.read("profile.txt").find("[Probe\\PF_Settings]\nbytes : bytes = 0909\ntext : string = \"v9\"\nvalue : int = 9\n"),
+            std::string::npos)
+      << l_dir.read("profile.txt");
+  ASSERT_EQ(twhost(l_arguments + l_dir.file("b.tws", "-PF_Settings _Enter\n")), 0);
+  EXPECT_NE(l_dir.read("t.txt").find("print \"value 9 text \\\"v9\\\" bytes 2 loads 2\""), std::string::npos)
+      << l_dir.read("t.txt");
+}
+
+TEST(Twhost, ProfileReadOnlyKeepsTheOldFile)
+{
+  TempDir l_dir;
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path + " ";
+  ASSERT_EQ(twhost(l_arguments + l_dir.file("a.tws", "-PF_Settings 3\n")), 0);
+  ASSERT_EQ(twhost(l_arguments + l_dir.file("b.tws", "@fault profile-readonly\n-PF_Settings 4\n")), 0);
+  EXPECT_NE(l_dir.read("profile.txt").find("value : int = 3"), std::string::npos);
+}
+
+TEST(Twhost, RefusedLoadLeavesNoCommand)
+{
+  TempDir l_dir;
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path +
+                                  " --transcript " + l_dir.path + "/t.txt " + l_dir.file("a.tws", "-PF_Mode\n");
+  for (const char* l_switch : {"PF_PROBE_REFUSE=1", "PF_PROBE_THROW_ON_LOAD=1"})
+  {
+    SCOPED_TRACE(l_switch);
+    const int l_code = twhost(l_arguments, l_switch);
+    EXPECT_EQ(l_code, std::string(l_switch).find("THROW") != std::string::npos ? 5 : 3);
+    const std::string l_transcript = l_dir.read("t.txt");
+    EXPECT_NE(l_transcript.find("plugin refused Probe"), std::string::npos) << l_transcript;
+    EXPECT_EQ(l_transcript.find("begin PF_Mode"), std::string::npos) << l_transcript;
+  }
+}
+
+// In-process: a refused plug-in leaves nothing registered (a test process of its own).
+TEST(Loader, RefusedLoadRegistersNothing)
+{
+  if (pf::Host::current())
+    GTEST_SKIP() << "a host already runs in this process";
+  TempDir l_dir;
+  setenv("PF_PROBE_REFUSE", "1", 1);
+  {
+    pf::Host l_host;
+    pf::HostOptions l_options;
+    l_options.plugins = {pf::testing::HostTest::probePath()};
+    l_options.home = l_dir.path;
+    EXPECT_EQ(l_host.start(l_options), 3);
+    EXPECT_TRUE(pf::loadedPlugIns().empty());
+    EXPECT_EQ(pf::findCommand(L"PF_Mode"), nullptr);
+    pf::RunResult l_result = l_host.run("-PF_Mode\n");
+    EXPECT_EQ(l_result.exitCode, 3);
+    ASSERT_EQ(l_result.errors.size(), 1u);
+    EXPECT_EQ(l_result.errors[0], "script.tws:1: unknown command '-PF_Mode'");
+    l_host.shutdown();
+  }
+  unsetenv("PF_PROBE_REFUSE");
+  {
+    pf::Host l_host;
+    pf::HostOptions l_options;
+    l_options.plugins = {pf::testing::HostTest::probePath()};
+    l_options.home = l_dir.path;
+    EXPECT_EQ(l_host.start(l_options), 0);
+    ASSERT_EQ(pf::loadedPlugIns().size(), 1u);
+    EXPECT_NE(pf::findCommand(L"pf_mode"), nullptr);
+    ON_wString l_key;
+    ASSERT_TRUE(pf::loadedPlugIns()[0]->GetPlugInRegistryKey(l_key));
+    EXPECT_EQ(l_key, ON_wString(L"Software\\twhost\\PlugIns\\5F0B3E11-7A2C-4D8E-9B01-2C3344556601"));
+    l_host.shutdown();
+    EXPECT_TRUE(pf::loadedPlugIns().empty());
+    EXPECT_EQ(pf::findCommand(L"PF_Mode"), nullptr);
+  }
+}
+
+} // namespace
