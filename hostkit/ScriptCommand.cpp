@@ -1,0 +1,102 @@
+#include "hostkit/ScriptCommand.h"
+
+#include "common/core/TW_error.h"
+#include "hostkit/App.h"
+#include "hostkit/CommandImpl.h"
+#include "hostkit/Doc.h"
+#include "hostkit/alert.h"
+
+#include <algorithm>
+
+namespace hostkit {
+
+namespace {
+std::list<ScriptCommand*>& requiredCommands() {
+  static std::list<ScriptCommand*>* l_list = new std::list<ScriptCommand*>;
+  return *l_list;
+}
+}  // namespace
+
+std::list<ScriptCommand*>& ScriptCommand::a_RequiredCommands = requiredCommands();
+ScriptCommand* ScriptCommand::a_RunPostedCommands = nullptr;
+
+ScriptCommand::ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName)
+    : Command(new CommandImpl<CRhinoScriptCommand>(this, p_id, p_englishName)) {}
+
+ScriptCommand::~ScriptCommand() = default;
+
+void ScriptCommand::Add_RequiredCommand(ScriptCommand* p) {
+  TW_ASSERT(p);
+  std::list<ScriptCommand*>& l_list = requiredCommands();
+  if (std::find(l_list.begin(), l_list.end(), p) != l_list.end()) return;
+  l_list.push_back(p);
+  std::wstring l_text = std::wstring(L"The command '") + p->name() +
+                        L"' has been posted.\nIt will be executed before next execution of a "
+                        L"Tubewright command.\n\nYou can run it directly";
+  if (a_RunPostedCommands)
+    l_text += std::wstring(L" or run '") + a_RunPostedCommands->name() + L"'";
+  l_text += L".";
+  alert(l_text.c_str());
+}
+
+bool ScriptCommand::Has_RequiredCommand() { return !requiredCommands().empty(); }
+
+void ScriptCommand::Clear_RequiredCommands() { requiredCommands().clear(); }
+
+namespace {
+// Puts the undo recording state back on every way out of the posted commands.
+class RecordingRestorer {
+public:
+  RecordingRestorer(Doc& p_doc, bool p_state) : a_doc(p_doc), a_state(p_state) {}
+  ~RecordingRestorer() {
+    try {
+      a_doc.enableUndoRecording(a_state);
+    } catch (...) {
+    }
+  }
+
+private:
+  Doc& a_doc;
+  bool a_state;
+};
+}  // namespace
+
+void ScriptCommand::preRun(bool p_scripted) {
+  std::list<ScriptCommand*>& l_list = requiredCommands();
+  if (l_list.empty()) return;
+  Doc& l_doc = get_doc();
+  bool const l_recording = l_doc.enableUndoRecording(false);
+  RecordingRestorer l_restorer(l_doc, l_recording);
+  l_doc.clearUndoRecords();
+  while (!l_list.empty()) {
+    ScriptCommand* l_command = l_list.front();
+    if (l_command != this) {
+      l_command->set_doc(get_doc_ptr());
+      RhinoApp().SetStatusBarMessagePane(
+          (std::wstring(L"Running '") + l_command->name() + L"'...").c_str());
+      try {
+        l_command->run(p_scripted);
+      } catch (CommandException const&) {
+      }
+      RhinoApp().SetStatusBarMessagePane(L"");
+    }
+    if (!l_list.empty()) l_list.pop_front();
+  }
+}
+
+void ScriptCommand::RunCommand(std::wstring const& p_command, bool p_dashed,
+                               bool p_alertFailure) {
+  std::wstring const l_script = (p_dashed ? L"-_" : L"_") + p_command;
+  try {
+    App().runScript(l_script, 1);
+  } catch (...) { int const l_line = __LINE__;
+    if (!p_alertFailure) throw;
+    alert((std::string("Unknown exception caught in '") + __FILE__ + "':" +
+           std::to_string(l_line))
+              .c_str());
+  }
+}
+
+void ScriptCommand::Run_delete() { RunCommand(L"Delete", true, true); }
+
+}  // namespace hostkit
