@@ -1,0 +1,80 @@
+#pragma once
+// assembling::ConcreteObjectLink<Owner, Opposite>: the link ends of one class, owned by an Owner
+// and linked to ends owned by an Opposite, whose class is ConcreteObjectLink<Opposite, Owner>.
+//
+// A class with fields of its own derives from it and overrides clone (with cloneAs), read and
+// writeData: a chunk of its own version holding ObjectLink::writeData's chunk, then its fields.
+// a_AttachCallback tells the owner its typed end whenever an end is attached.
+
+#include <functional>
+
+#include "assembling/Assemblable.h"
+#include "assembling/ObjectLink.h"
+#include "assembling/ObjectLinkClassId.h"
+#include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
+
+namespace assembling {
+
+template <class Owner, class Opposite>
+class ConcreteObjectLink : public ObjectLink {
+public:
+  using OppositeLink = ConcreteObjectLink<Opposite, Owner>;
+  using AttachCallback = std::function<void(Owner*, ConcreteObjectLink*)>;
+
+  // Called by attachTo with the owner and the end; an unset callback throws
+  // std::bad_function_call.
+  static AttachCallback a_AttachCallback;
+
+  ConcreteObjectLink() = default;
+
+  ObjectLink* clone() const override { return cloneAs(*this); }
+
+  void attachTo(Assemblable* p) override {
+    set_assemblable(p);
+    p->addLink(this);
+    a_AttachCallback(get_assemblable(), this);
+  }
+
+  ObjectLinkClassId const* classId() const override { return Get_ClassId(); }
+
+  // The owner as an Owner; null when unattached or owned by another class.
+  Owner* get_assemblable() const { return dynamic_cast<Owner*>(owner()); }
+  // The opposite, null when unlinked; assertion "l_return" when it is of another class.
+  OppositeLink* get_opposite() const {
+    if (!isLinked()) return nullptr;
+    OppositeLink* l_return = dynamic_cast<OppositeLink*>(ObjectLink::get_opposite());
+    TW_ASSERT(l_return);
+    return l_return;
+  }
+
+  static ObjectLinkClassId const* Get_ClassId() { return a_ClassId; }
+  static void Set_ClassId(ObjectLinkClassId const* p) { a_ClassId = p; }
+
+protected:
+  ConcreteObjectLink(ConcreteObjectLink const& p) : ObjectLink(p) {}
+
+  // A copy of p (an L) whose clone is relinked when p is linked.
+  template <class L>
+  static ObjectLink* cloneAs(L const& p) {
+    L* l_clone = new L(p);
+    if (p.isLinked()) {
+      try {
+        p.relinkCopy(l_clone);
+      } catch (...) {
+        delete l_clone;
+        throw;
+      }
+    }
+    return l_clone;
+  }
+
+private:
+  static inline ObjectLinkClassId const* a_ClassId = nullptr;
+};
+
+template <class Owner, class Opposite>
+typename ConcreteObjectLink<Owner, Opposite>::AttachCallback
+    ConcreteObjectLink<Owner, Opposite>::a_AttachCallback;
+
+}  // namespace assembling

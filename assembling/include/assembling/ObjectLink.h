@@ -1,0 +1,76 @@
+#pragma once
+// assembling::ObjectLink: one end of a link between two objects. An end belongs to one owner
+// (an assembling::Assemblable, which owns and deletes it) and may be linked to one other end,
+// its opposite; both ends then point at each other.
+//
+// Which end is linked to which is not written with the ends: the owner writes each end's class
+// id and data, and the pairs are written apart, by object identifier and position of the end in
+// its owner (see assembling/Links.h).
+//
+// Destroying an end unlinks its opposite and removes the end from the write registrations and
+// from the index of copied ends, so no end ever points at a destroyed one.
+
+#include "common/io/BinaryArchive.h"
+
+namespace assembling {
+
+class Assemblable;
+class ObjectLinkClassId;
+
+class ObjectLink {
+public:
+  // A link refused; a_reason 1: the other end is already linked.
+  struct LinkError {
+    int a_reason;
+  };
+
+  ObjectLink() = default;
+  ObjectLink& operator=(ObjectLink const&) = delete;
+  virtual ~ObjectLink();
+
+  // A new, unattached end of the same class with the same data; when this end is linked the
+  // clone is handed to relinkCopy.
+  virtual ObjectLink* clone() const = 0;
+  // Makes the end belong to p (the concrete classes call set_assemblable and p->addLink).
+  virtual void attachTo(Assemblable* p) = 0;
+  // A chunk of version 1.0 holding the class-id chunk, then writeData.
+  virtual void write(io::WriteBinaryArchive& p_out) const;
+  virtual ObjectLinkClassId const* classId() const = 0;
+  // The end's data, as writeData wrote it (the base: an empty chunk of version 1.0).
+  virtual void read(io::ReadBinaryArchive& p_in);
+  virtual void writeData(io::WriteBinaryArchive& p_out) const;
+
+  // The owner; assertion "a_assemblable" when there is none.
+  Assemblable* get_assemblable() const;
+  // The position of the end in its owner's list.
+  int getIndex() const;
+  // Assertion "p" for a null owner.
+  void set_assemblable(Assemblable* p);
+
+  // Links this end and p_other to each other. Assertions, in this order: "a_assemblable",
+  // "p_other != this", "a_opposite == 0", "p_other"; LinkError{1} when p_other is already
+  // linked (nothing changed then).
+  void link(ObjectLink* p_other);
+  // Breaks the link on both sides and returns the former opposite; assertions "a_assemblable",
+  // "isLinked()".
+  ObjectLink* unlink();
+  bool isLinked() const { return a_opposite != nullptr; }
+  // The opposite, or null.
+  ObjectLink* get_opposite() const { return a_opposite; }
+
+  // Called on the end being copied, with its clone: links the clones of both ends of a pair to
+  // each other, whichever is copied first (see assembling/Links.h).
+  void relinkCopy(ObjectLink* p_clone) const;
+
+protected:
+  // A copy has the source's data but neither owner nor opposite.
+  ObjectLink(ObjectLink const&) {}
+  // The owner or null, without the assertion.
+  Assemblable* owner() const { return a_assemblable; }
+
+private:
+  Assemblable* a_assemblable = nullptr;
+  ObjectLink* a_opposite = nullptr;
+};
+
+}  // namespace assembling

@@ -1,0 +1,440 @@
+// Objects still to change, link records, pasted identifiers and copied ends.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/on/archive.h>
+
+#include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
+#include "shellDouble.h"
+
+namespace linktest {
+
+std::wstring assertionOf(std::function<void()> const& p);
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using assembling::Assemblable;
+
+class Bookkeeping : public ::testing::Test {
+protected:
+  // A chain e0 - e1 - ... of elements, each linked to the next by a pair of circles.
+  std::vector<std::unique_ptr<Element>> chain(unsigned p_count) {
+    std::vector<std::unique_ptr<Element>> l_chain;
+    for (unsigned l_i = 0; l_i < p_count; ++l_i) {
+      l_chain.push_back(std::make_unique<Element>("e" + std::to_string(l_i)));
+      a_shell.name(l_chain.back().get(), l_i + 1);
+      if (l_i > 0) l_chain[l_i - 1]->addCircle(l_i)->link(l_chain[l_i]->addCircle(l_i));
+    }
+    return l_chain;
+  }
+
+  // Writes the registered pairs, then a marker.
+  Bytes writeRecords() {
+    pf::MemoryArchive l_archive;
+    io::WriteBinaryArchive l_out(l_archive);
+    assembling::writeRegisteredLinks(l_out, a_shell.idFunction());
+    l_out.write(99);
+    return l_archive.bytes();
+  }
+  void readRecords(Bytes const& p_bytes) {
+    pf::MemoryArchive l_archive(p_bytes);
+    io::ReadBinaryArchive l_in(l_archive);
+    assembling::readPendingLinks(l_in);
+    int l_marker = 0;
+    l_in.read(l_marker);
+    EXPECT_EQ(99, l_marker);
+  }
+  // Registers every linked end of the objects, in order, as their writers do.
+  static void registerAll(std::vector<Assemblable*> const& p_objects) {
+    for (Assemblable* l_object : p_objects)
+      for (assembling::ObjectLink* l_link : l_object->links())
+        if (l_link->isLinked()) assembling::registerLinkToWrite(l_link);
+  }
+
+  ShellDouble a_shell;
+};
+
+TEST_F(Bookkeeping, EditsOfLinkedObjects) {
+  struct Row {
+    char const* name;
+    unsigned count;
+    std::vector<unsigned> manipulated;
+    std::vector<unsigned> pending;
+  };
+  std::vector<Row> const l_rows = {
+      {"both of a pair", 2, {0, 1}, {}},
+      {"one of a pair", 2, {0}, {1}},
+      {"the end of a chain", 3, {0}, {1, 2}},
+      {"the middle of a chain", 3, {1}, {0, 2}},
+      {"a whole chain in any order", 3, {2, 0, 1}, {}},
+      {"twice the same object", 2, {0, 0}, {1}},
+      {"a free object", 1, {0}, {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    auto l_chain = chain(l_row.count);
+    for (unsigned l_i : l_row.manipulated) assembling::recordManipulated(l_chain[l_i].get());
+    EXPECT_EQ(l_row.pending.size(), assembling::manipulatedCount());
+    for (unsigned l_i : l_row.pending)
+      EXPECT_TRUE(assembling::isManipulationPending(l_chain[l_i].get())) << l_i;
+    assembling::clearManipulated();
+    EXPECT_EQ(0u, assembling::manipulatedCount());
+  }
+}
+
+TEST_F(Bookkeeping, NothingIsRecordedWhileRecordingIsOff) {
+  auto l_chain = chain(2);
+  assembling::Manipulation::Set_Recording(false);
+  assembling::recordManipulated(l_chain[0].get());
+  EXPECT_EQ(0u, assembling::manipulatedCount());
+  assembling::Manipulation::Set_Recording(true);
+  assembling::recordManipulated(l_chain[0].get());
+  EXPECT_EQ(1u, assembling::manipulatedCount());
+}
+
+TEST_F(Bookkeeping, CollectLinkedFollowsEveryLinkedEnd) {
+  auto l_chain = chain(3);
+  Label l_label;
+  l_chain[2]->addLabelEnd()->link(l_label.addElementEnd());
+  Element l_alone;
+  std::set<Assemblable*> l_set;
+  assembling::collectLinked(l_chain[0].get(), l_set);
+  EXPECT_EQ((std::set<Assemblable*>{l_chain[0].get(), l_chain[1].get(), l_chain[2].get(), &l_label}),
+            l_set);
+}
+
+TEST_F(Bookkeeping, ADestroyedObjectLeavesTheObjectsToChange) {
+  auto l_chain = chain(2);
+  assembling::recordManipulated(l_chain[0].get());
+  l_chain[1].reset();
+  EXPECT_EQ(0u, assembling::manipulatedCount());
+}
+
+TEST_F(Bookkeeping, APairWrittenFromBothSidesGivesOneRecordInRegistrationOrder) {
+  auto l_chain = chain(3);
+  registerAll({l_chain[2].get(), l_chain[1].get(), l_chain[0].get()});
+  EXPECT_EQ(2u, assembling::registeredLinkCount());
+  Bytes const l_bytes = writeRecords();
+  EXPECT_EQ(0u, assembling::registeredLinkCount());
+
+  readRecords(l_bytes);
+  auto const& l_records = assembling::pendingLinks();
+  ASSERT_EQ(2u, l_records.size());
+  // e2's end comes first (registered first), then e1's pair with e0.
+  EXPECT_EQ(uuid(3), l_records[0].a_first);
+  EXPECT_EQ(0, l_records[0].a_firstIndex);
+  EXPECT_EQ(uuid(2), l_records[0].a_second);
+  EXPECT_EQ(1, l_records[0].a_secondIndex);
+  EXPECT_EQ(uuid(2), l_records[1].a_first);
+  EXPECT_EQ(0, l_records[1].a_firstIndex);
+  EXPECT_EQ(uuid(1), l_records[1].a_second);
+  EXPECT_EQ(0, l_records[1].a_secondIndex);
+
+  // A second write right after holds no record.
+  assembling::clearPendingLinks();
+  readRecords(writeRecords());
+  EXPECT_TRUE(assembling::pendingLinks().empty());
+}
+
+TEST_F(Bookkeeping, RecordChunkLayout) {
+  auto l_chain = chain(2);
+  registerAll({l_chain[0].get()});
+  pf::MemoryArchive l_archive(writeRecords());
+  io::ReadBinaryArchive l_in(l_archive);
+  ON_BinaryArchive& l_host = l_archive;
+  {
+    io::ReadChunk l_chunk(l_in, io::Version(1, 0));
+    std::size_t l_count = 0;
+    ASSERT_TRUE(l_host.ReadSize(&l_count));
+    EXPECT_EQ(1u, l_count);
+    ON_UUID l_id;
+    int l_index = -1;
+    ASSERT_TRUE(l_host.ReadUuid(l_id));
+    EXPECT_EQ(uuid(1), l_id);
+    ASSERT_TRUE(l_host.ReadInt(&l_index));
+    EXPECT_EQ(0, l_index);
+    ASSERT_TRUE(l_host.ReadUuid(l_id));
+    EXPECT_EQ(uuid(2), l_id);
+    ASSERT_TRUE(l_host.ReadInt(&l_index));
+    EXPECT_EQ(0, l_index);
+  }
+  int l_marker = 0;
+  l_in.read(l_marker);
+  EXPECT_EQ(99, l_marker);
+}
+
+TEST_F(Bookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOut) {
+  auto l_chain = chain(4);
+  registerAll({l_chain[0].get(), l_chain[1].get(), l_chain[2].get()});
+  EXPECT_EQ(3u, assembling::registeredLinkCount());
+  l_chain[0]->getLink(0)->unlink();
+  l_chain[3].reset();
+  readRecords(writeRecords());
+  ASSERT_EQ(1u, assembling::pendingLinks().size());
+  EXPECT_EQ(uuid(2), assembling::pendingLinks()[0].a_first);
+  EXPECT_EQ(uuid(3), assembling::pendingLinks()[0].a_second);
+}
+
+TEST_F(Bookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
+  auto l_chain = chain(3);
+  registerAll({l_chain[0].get(), l_chain[1].get()});
+  assembling::unregisterLinksOf(l_chain[1].get());
+  EXPECT_EQ(1u, assembling::registeredLinkCount());
+  // e1 registers its pair with e2 again when it is written again.
+  registerAll({l_chain[1].get()});
+  EXPECT_EQ(2u, assembling::registeredLinkCount());
+}
+
+TEST_F(Bookkeeping, AFailedWriteKeepsTheRegisteredPairs) {
+  auto l_chain = chain(3);
+  registerAll({l_chain[0].get(), l_chain[1].get()});
+  for (std::uint64_t l_call = 1; l_call <= 6; ++l_call) {
+    SCOPED_TRACE(l_call);
+    pf::MemoryArchive l_archive(pf::FaultPlan::FailCall(l_call));
+    io::WriteBinaryArchive l_out(l_archive);
+    bool l_failed = false;
+    try {
+      assembling::writeRegisteredLinks(l_out, a_shell.idFunction());
+    } catch (io::WriteError const&) {
+      l_failed = true;
+    } catch (TW_error::TW_Exception const&) {
+      l_failed = true;  // the chunk itself refused
+    }
+    EXPECT_TRUE(l_failed);
+    EXPECT_EQ(2u, assembling::registeredLinkCount());
+  }
+}
+
+TEST_F(Bookkeeping, SavedAndReopenedPairsAreLinkedAgain) {
+  Bytes l_bytes;
+  {
+    auto l_chain = chain(3);
+    registerAll({l_chain[0].get(), l_chain[1].get(), l_chain[2].get()});
+    l_bytes = writeRecords();
+  }
+  // The objects read back: the same identifiers, ends unlinked.
+  Element l_e0, l_e1, l_e2;
+  l_e0.addCircle(1);
+  l_e1.addCircle(1);
+  l_e1.addCircle(2);
+  l_e2.addCircle(2);
+  a_shell.name(&l_e0, 1);
+  a_shell.name(&l_e1, 2);
+  a_shell.name(&l_e2, 3);
+  readRecords(l_bytes);
+  EXPECT_TRUE(assembling::restorePendingLinks(a_shell.lookup()));
+  EXPECT_EQ(l_e1.getLink(0), l_e0.getLink(0)->get_opposite());
+  EXPECT_EQ(l_e2.getLink(0), l_e1.getLink(1)->get_opposite());
+  EXPECT_TRUE(assembling::pendingLinks().empty());
+}
+
+TEST_F(Bookkeeping, RestoringAfterAnOpen) {
+  // Objects 1 and 2 with two circles each, object 3 with one.
+  Element l_e1, l_e2, l_e3;
+  l_e1.addCircle(1);
+  l_e1.addCircle(1);
+  l_e2.addCircle(1);
+  l_e2.addCircle(1);
+  l_e3.addCircle(1);
+  a_shell.name(&l_e1, 1);
+  a_shell.name(&l_e2, 2);
+  a_shell.name(&l_e3, 3);
+  struct Row {
+    char const* name;
+    std::vector<assembling::LinkRecord> records;
+    bool result;
+    std::vector<std::pair<int, int>> linked;  // end of e1 -> end of e2
+  };
+  std::vector<Row> const l_rows = {
+      {"all found", {{uuid(1), 0, uuid(2), 1}, {uuid(1), 1, uuid(2), 0}}, true, {{0, 1}, {1, 0}}},
+      {"an object missing", {{uuid(1), 0, uuid(9), 0}, {uuid(1), 1, uuid(2), 1}}, false, {{1, 1}}},
+      {"an end already linked", {{uuid(1), 0, uuid(2), 0}, {uuid(1), 0, uuid(2), 1}}, false, {{0, 0}}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::MemoryArchive l_archive;
+    {
+      io::WriteBinaryArchive l_out(l_archive);
+      io::WriteChunk l_chunk(l_out, io::Version(1, 0));
+      l_out.write(l_row.records.size());
+      for (auto const& l_record : l_row.records) {
+        l_archive.WriteUuid(l_record.a_first);
+        l_out.write(l_record.a_firstIndex);
+        l_archive.WriteUuid(l_record.a_second);
+        l_out.write(l_record.a_secondIndex);
+      }
+    }
+    {
+      pf::MemoryArchive l_in(l_archive.bytes());
+      io::ReadBinaryArchive l_reader(l_in);
+      assembling::readPendingLinks(l_reader);
+    }
+    EXPECT_EQ(l_row.result, assembling::restorePendingLinks(a_shell.lookup()));
+    EXPECT_TRUE(assembling::pendingLinks().empty());
+    int l_linked = 0;
+    for (auto const& l_pair : l_row.linked) {
+      EXPECT_EQ(l_e2.getLink(l_pair.second), l_e1.getLink(l_pair.first)->get_opposite());
+      ++l_linked;
+    }
+    for (Element* l_e : {&l_e1, &l_e2})
+      for (assembling::ObjectLink* l_link : l_e->links())
+        if (l_link->isLinked()) l_link->unlink();
+    EXPECT_FALSE(l_e3.getLink(0)->isLinked());
+  }
+}
+
+// Appends records to the pending ones through a written chunk.
+void pend(std::vector<assembling::LinkRecord> const& p_records) {
+  pf::MemoryArchive l_archive;
+  {
+    io::WriteBinaryArchive l_out(l_archive);
+    io::WriteChunk l_chunk(l_out, io::Version(1, 0));
+    l_out.write(p_records.size());
+    for (auto const& l_record : p_records) {
+      l_archive.WriteUuid(l_record.a_first);
+      l_out.write(l_record.a_firstIndex);
+      l_archive.WriteUuid(l_record.a_second);
+      l_out.write(l_record.a_secondIndex);
+    }
+  }
+  pf::MemoryArchive l_in(l_archive.bytes());
+  io::ReadBinaryArchive l_reader(l_in);
+  assembling::readPendingLinks(l_reader);
+}
+
+TEST_F(Bookkeeping, AnAssertionAfterAnOpenEndsTheRestorationAndEmptiesThePendingRecords) {
+  Element l_e1, l_e2;
+  l_e1.addCircle(1);
+  l_e2.addCircle(1);
+  l_e2.addCircle(1);
+  a_shell.name(&l_e1, 1);
+  a_shell.name(&l_e2, 2);
+  pend({{uuid(1), 5, uuid(2), 0}, {uuid(1), 0, uuid(2), 1}});
+  try {
+    assembling::restorePendingLinks(a_shell.lookup());
+    ADD_FAILURE() << "no assertion";
+  } catch (TW_error::TW_Exception const& l_e) {
+    EXPECT_EQ(L"CopyPaste::IsPasting()", l_e.expression());
+    EXPECT_NE(std::wstring::npos, l_e.file().find(L"src/IO"));
+  }
+  EXPECT_FALSE(l_e1.getLink(0)->isLinked());
+  EXPECT_TRUE(assembling::pendingLinks().empty());
+}
+
+TEST_F(Bookkeeping, PastedRecordsAreTranslatedAndPairsOutsideThePasteAreSkipped) {
+  // Copied: objects 1, 2 and 3, linked 1-2 and 2-3; pasted: only 1 and 2, as 11 and 12.
+  Element l_p1, l_p2;
+  l_p1.addCircle(1);
+  l_p2.addCircle(1);
+  l_p2.addCircle(2);
+  a_shell.name(&l_p1, 11);
+  a_shell.name(&l_p2, 12);
+  a_shell.a_pasting = true;
+  assembling::addDuplicatedId({uuid(1), uuid(11)});
+  assembling::addDuplicatedId({uuid(2), uuid(12)});
+  assembling::addDuplicatedId({uuid(1), uuid(99)});  // the first pair stays
+  pend({{uuid(2), 1, uuid(3), 0}, {uuid(1), 0, uuid(2), 0}, {uuid(1), 7, uuid(2), 1}});
+  EXPECT_FALSE(assembling::restorePendingLinks(a_shell.lookup()));
+  EXPECT_EQ(l_p2.getLink(0), l_p1.getLink(0)->get_opposite());
+  EXPECT_FALSE(l_p2.getLink(1)->isLinked());
+  EXPECT_TRUE(assembling::pendingLinks().empty());
+}
+
+TEST_F(Bookkeeping, DuplicatedIdentifiers) {
+  assembling::addDuplicatedId({uuid(1), uuid(2)});
+  assembling::addDuplicatedId({uuid(1), uuid(3)});
+  ON_UUID l_id = uuid(1);
+  assembling::duplicateOf(l_id);
+  EXPECT_EQ(uuid(2), l_id);
+  ON_UUID l_unknown = uuid(4);
+  EXPECT_EQ(L"l_it != a_Ids.end()", assertionOf([&] { assembling::duplicateOf(l_unknown); }));
+  assembling::clearDuplicatedIds();
+  EXPECT_EQ(L"l_it != a_Ids.end()", assertionOf([&] { assembling::duplicateOf(l_id); }));
+}
+
+TEST_F(Bookkeeping, PendingRecordsOfAnotherVersionOrTruncatedAreRefused) {
+  pf::MemoryArchive l_archive;
+  {
+    io::WriteBinaryArchive l_out(l_archive);
+    io::WriteChunk l_chunk(l_out, io::Version(1, 1));
+    l_out.write(std::size_t(0));
+  }
+  {
+    pf::MemoryArchive l_in(l_archive.bytes());
+    io::ReadBinaryArchive l_reader(l_in);
+    EXPECT_EQ(L"p_version == a_version", assertionOf([&] { assembling::readPendingLinks(l_reader); }));
+  }
+  auto l_chain = chain(2);
+  registerAll({l_chain[0].get()});
+  Bytes l_bytes = writeRecords();
+  l_bytes.resize(l_bytes.size() - 30);
+  pf::MemoryArchive l_in(l_bytes);
+  io::ReadBinaryArchive l_reader(l_in);
+  bool l_failed = false;
+  try {
+    assembling::readPendingLinks(l_reader);
+  } catch (io::ReadError const&) {
+    l_failed = true;
+  } catch (io::ReadChunkError const&) {
+    l_failed = true;
+  }
+  EXPECT_TRUE(l_failed);
+  EXPECT_TRUE(assembling::pendingLinks().empty());
+}
+
+TEST_F(Bookkeeping, CopiesOfBothEndsOfAPairAreLinkedWhicheverComesFirst) {
+  for (bool l_firstFirst : {true, false}) {
+    SCOPED_TRACE(l_firstFirst);
+    auto l_chain = chain(2);
+    std::unique_ptr<Element> l_copyA, l_copyB;
+    if (l_firstFirst) {
+      l_copyA = std::make_unique<Element>(*l_chain[0]);
+      l_copyB = std::make_unique<Element>(*l_chain[1]);
+    } else {
+      l_copyB = std::make_unique<Element>(*l_chain[1]);
+      l_copyA = std::make_unique<Element>(*l_chain[0]);
+    }
+    EXPECT_EQ(l_copyB->getLink(0), l_copyA->getLink(0)->get_opposite());
+    EXPECT_EQ(l_chain[1]->getLink(0), l_chain[0]->getLink(0)->get_opposite());
+    EXPECT_EQ(0u, assembling::cloneIndexSize());
+  }
+}
+
+TEST_F(Bookkeeping, ACopyOfOneEndStaysFreeAndLeavesTheIndexWhenDestroyed) {
+  auto l_chain = chain(2);
+  {
+    Element l_copy(*l_chain[0]);
+    EXPECT_FALSE(l_copy.getLink(0)->isLinked());
+    EXPECT_EQ(1u, assembling::cloneIndexSize());
+    // Copying the same end again replaces its pair.
+    Element l_second(*l_chain[0]);
+    EXPECT_EQ(1u, assembling::cloneIndexSize());
+    Element l_opposite(*l_chain[1]);
+    EXPECT_EQ(l_opposite.getLink(0), l_second.getLink(0)->get_opposite());
+    EXPECT_FALSE(l_copy.getLink(0)->isLinked());
+  }
+  Element l_again(*l_chain[0]);
+  EXPECT_EQ(1u, assembling::cloneIndexSize());
+  l_chain[0].reset();  // the source end leaves the index too
+  EXPECT_EQ(0u, assembling::cloneIndexSize());
+}
+
+TEST_F(Bookkeeping, CopiesMadeWhileARefusedCommandIsUndoneAreNotRelinked) {
+  auto l_chain = chain(2);
+  Element l_before(*l_chain[0]);
+  EXPECT_EQ(1u, assembling::cloneIndexSize());
+  a_shell.a_undoRequested = true;
+  Element l_copyB(*l_chain[1]);
+  EXPECT_EQ(0u, assembling::cloneIndexSize());
+  EXPECT_FALSE(l_copyB.getLink(0)->isLinked());
+  EXPECT_FALSE(l_before.getLink(0)->isLinked());
+}
+
+}  // namespace
+}  // namespace linktest

@@ -1,0 +1,294 @@
+// Link ends, their owners and class ids.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/on/archive.h>
+
+#include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
+#include "shellDouble.h"
+
+namespace linktest {
+
+LinkClasses g_classes;
+
+std::wstring assertionOf(std::function<void()> const& p) {
+  try {
+    p();
+  } catch (TW_error::TW_Exception const& l_e) {
+    return l_e.expression();
+  }
+  return L"(no assertion)";
+}
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class Links : public ::testing::Test {
+protected:
+  ShellDouble a_shell;
+};
+
+TEST_F(Links, LinkingToALinkedEndIsRefusedAndChangesNothing) {
+  Element l_a, l_b, l_c;
+  CircleLink* l_ea = l_a.addCircle(50);
+  CircleLink* l_eb = l_b.addCircle(50);
+  CircleLink* l_ec = l_c.addCircle(50);
+  l_ea->link(l_eb);
+  try {
+    l_ec->link(l_eb);
+    FAIL() << "no LinkError";
+  } catch (assembling::ObjectLink::LinkError const& l_e) {
+    EXPECT_EQ(1, l_e.a_reason);
+  }
+  EXPECT_EQ(l_eb, l_ea->get_opposite());
+  EXPECT_EQ(l_ea, l_eb->get_opposite());
+  EXPECT_FALSE(l_ec->isLinked());
+}
+
+TEST_F(Links, UnlinkReturnsTheFormerOppositeAndFreesBoth) {
+  Element l_a, l_b;
+  CircleLink* l_ea = l_a.addCircle(1);
+  CircleLink* l_eb = l_b.addCircle(1);
+  l_ea->link(l_eb);
+  EXPECT_EQ(l_eb, l_ea->unlink());
+  EXPECT_FALSE(l_ea->isLinked());
+  EXPECT_FALSE(l_eb->isLinked());
+  EXPECT_EQ(nullptr, l_ea->get_opposite());
+}
+
+TEST_F(Links, MisuseRaisesTheAssertions) {
+  Element l_a, l_b;
+  CircleLink* l_ea = l_a.addCircle(1);
+  CircleLink* l_eb = l_b.addCircle(1);
+  CircleLink l_free;
+  CircleLink l_other;
+  struct Row {
+    char const* name;
+    std::function<void()> call;
+    std::wstring expression;
+  };
+  std::vector<Row> const l_rows = {
+      {"owner of a free end", [&] { l_free.ObjectLink::get_assemblable(); }, L"a_assemblable"},
+      {"index of a free end", [&] { l_free.getIndex(); }, L"a_assemblable"},
+      {"link from a free end", [&] { l_free.link(&l_other); }, L"a_assemblable"},
+      {"unlink a free end", [&] { l_free.unlink(); }, L"a_assemblable"},
+      {"null owner", [&] { l_free.set_assemblable(nullptr); }, L"p"},
+      {"link to itself", [&] { l_ea->link(l_ea); }, L"p_other != this"},
+      {"link to null", [&] { l_ea->link(nullptr); }, L"p_other"},
+      {"unlink an unlinked end", [&] { l_ea->unlink(); }, L"isLinked()"},
+      {"index of a foreign end", [&] { l_a.indexOf(l_eb); }, L"l_it != l_last"},
+      {"index past the end", [&] { l_a.getLink(1); }, L"l_it != a_links.end()"},
+      {"negative index", [&] { l_a.getLink(-1); }, L"l_it != a_links.end()"},
+      {"register an unlinked end", [&] { assembling::registerLinkToWrite(l_ea); },
+       L"p_link->isLinked()"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    EXPECT_EQ(l_row.expression, assertionOf(l_row.call));
+  }
+  l_ea->link(l_eb);
+  EXPECT_EQ(L"a_opposite == 0", assertionOf([&] { l_ea->link(&l_other); }));
+}
+
+TEST_F(Links, IndexesAndClassFilters) {
+  Element l_a;
+  CircleLink* l_c0 = l_a.addCircle(1);
+  ElementToLabel* l_label = l_a.addLabelEnd();
+  CircleLink* l_c1 = l_a.addCircle(2);
+  EXPECT_EQ(l_c0, l_a.getLink(0));
+  EXPECT_EQ(2, l_c1->getIndex());
+  EXPECT_EQ(1, l_a.indexOf(l_label));
+  EXPECT_EQ((std::vector<assembling::ObjectLink*>{l_c0, l_label, l_c1}), l_a.a_attached);
+
+  assembling::Assemblable::Links l_circles;
+  l_a.getLinks(l_circles, &g_classes.a_circle);
+  EXPECT_EQ((assembling::Assemblable::Links{l_c0, l_c1}), l_circles);
+  assembling::Assemblable::Links l_all;
+  l_a.getLinks(l_all, nullptr);
+  EXPECT_EQ((assembling::Assemblable::Links{l_c0, l_label, l_c1}), l_all);
+  EXPECT_EQ(&g_classes.a_elementToLabel, l_label->classId());
+  EXPECT_EQ(2, l_label->classId()->id());
+}
+
+TEST_F(Links, TypedAccessToOwnerAndOpposite) {
+  Element l_element;
+  Label l_label;
+  ElementToLabel* l_end = l_element.addLabelEnd();
+  LabelToElement* l_back = l_label.addElementEnd();
+  EXPECT_EQ(l_back, l_label.a_link);
+  EXPECT_EQ(nullptr, l_end->get_opposite());
+  l_end->link(l_back);
+  EXPECT_EQ(&l_element, l_end->get_assemblable());
+  EXPECT_EQ(l_back, l_end->get_opposite());
+  EXPECT_EQ(l_end, l_back->get_opposite());
+
+  // An element's label end linked to another element's circle is of the wrong class.
+  Element l_other;
+  l_end->unlink();
+  l_end->link(l_other.addCircle(1));
+  EXPECT_EQ(L"l_return", assertionOf([&] { l_end->get_opposite(); }));
+  EXPECT_EQ(nullptr, LabelToElement().get_assemblable());
+}
+
+TEST_F(Links, AttachWithoutCallbackIsABadCall) {
+  auto l_saved = LabelToElement::a_AttachCallback;
+  LabelToElement::a_AttachCallback = nullptr;
+  Label l_label;
+  EXPECT_THROW(l_label.addElementEnd(), std::bad_function_call);
+  LabelToElement::a_AttachCallback = l_saved;
+}
+
+TEST_F(Links, DestroyingAnEndUnlinksItsOpposite) {
+  Element l_a;
+  CircleLink* l_ea = l_a.addCircle(1);
+  {
+    Element l_b;
+    l_ea->link(l_b.addCircle(1));
+  }
+  EXPECT_FALSE(l_ea->isLinked());
+}
+
+TEST_F(Links, AssignmentDeletesAndUnlinksTheEndsHeldBefore) {
+  Element l_a, l_b, l_source;
+  CircleLink* l_old = l_a.addCircle(1);
+  CircleLink* l_eb = l_b.addCircle(1);
+  l_old->link(l_eb);
+  l_source.addCircle(7);
+  l_source.addLabelEnd();
+  l_a = l_source;
+  EXPECT_FALSE(l_eb->isLinked());
+  ASSERT_EQ(2u, l_a.links().size());
+  EXPECT_EQ(7., l_a.circle(0)->a_diameter);
+  EXPECT_EQ(&l_a, l_a.getLink(1)->get_assemblable());
+  l_a = l_a;
+  EXPECT_EQ(2u, l_a.links().size());
+}
+
+TEST_F(Links, ACopyWhoseOppositesAreNotCopiedIsFree) {
+  Element l_a, l_b;
+  l_a.addCircle(1)->link(l_b.addCircle(1));
+  l_a.addCircle(2)->link(l_b.addCircle(2));
+  Element l_copy(l_a);
+  ASSERT_EQ(2u, l_copy.links().size());
+  for (assembling::ObjectLink* l_link : l_copy.links()) {
+    EXPECT_FALSE(l_link->isLinked());
+    EXPECT_EQ(&l_copy, l_link->get_assemblable());
+  }
+  EXPECT_EQ(2., l_copy.circle(1)->a_diameter);
+  EXPECT_TRUE(l_a.getLink(0)->isLinked());
+}
+
+// The ends, written as an owner's writer does.
+Bytes written(assembling::Assemblable const& p) {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  p.writeLinks(l_out);
+  l_out.write(99);
+  return l_archive.bytes();
+}
+
+TEST_F(Links, EndsWrittenAndReadBackUnlinkedInOrder) {
+  Element l_a, l_b;
+  l_a.addCircle(25)->link(l_b.addCircle(25));
+  l_a.addLabelEnd();
+  l_a.addCircle(80);
+
+  pf::MemoryArchive l_archive(written(l_a));
+  io::ReadBinaryArchive l_in(l_archive);
+  Element l_read;
+  l_read.read(l_in);
+  int l_marker = 0;
+  l_in.read(l_marker);
+  EXPECT_EQ(99, l_marker);
+  ASSERT_EQ(3u, l_read.links().size());
+  EXPECT_EQ(&g_classes.a_circle, l_read.getLink(0)->classId());
+  EXPECT_EQ(&g_classes.a_elementToLabel, l_read.getLink(1)->classId());
+  EXPECT_EQ(&g_classes.a_circle, l_read.getLink(2)->classId());
+  EXPECT_EQ(25., l_read.circle(0)->a_diameter);
+  EXPECT_EQ(80., l_read.circle(2)->a_diameter);
+  for (assembling::ObjectLink* l_link : l_read.links()) EXPECT_FALSE(l_link->isLinked());
+  EXPECT_EQ(l_read.links(), l_read.a_attached);
+}
+
+TEST_F(Links, ArchiveFormOfAnEnd) {
+  Element l_a;
+  l_a.addLabelEnd();
+  pf::MemoryArchive l_archive(written(l_a));
+  ON_BinaryArchive& l_host = l_archive;
+  std::size_t l_count = 0;
+  ASSERT_TRUE(l_host.ReadSize(&l_count));
+  EXPECT_EQ(1u, l_count);
+  io::ReadBinaryArchive l_in(l_archive);
+  {
+    io::ReadChunk l_end(l_in, io::Version(1, 0));
+    {
+      io::ReadChunk l_classId(l_in, io::Version(1, 0));
+      int l_id = 0;
+      l_in.read(l_id);
+      EXPECT_EQ(2, l_id);
+    }
+    io::ReadChunk l_data(l_in, io::Version(1, 0));
+  }
+  int l_marker = 0;
+  l_in.read(l_marker);
+  EXPECT_EQ(99, l_marker);
+}
+
+TEST_F(Links, ReadingIntoAnOwnerWithEndsIsRefused) {
+  Element l_a;
+  l_a.addCircle(1);
+  Bytes const l_bytes = written(l_a);
+  {
+    pf::MemoryArchive l_archive(l_bytes);
+    io::ReadBinaryArchive l_in(l_archive);
+    Element l_full;
+    l_full.addCircle(2);
+    EXPECT_EQ(L"a_links.empty()", assertionOf([&] { l_full.read(l_in); }));
+  }
+}
+
+// A link class whose id lives only as long as one test.
+using LabelToLabel = assembling::ConcreteObjectLink<Label, Label>;
+
+TEST_F(Links, ReadingAnUnregisteredClassFails) {
+  Bytes l_bytes;
+  {
+    assembling::ConcreteObjectLinkClassId<LabelToLabel> l_temporary(9);
+    LabelToLabel::a_AttachCallback = [](Label*, LabelToLabel*) {};
+    Label l_label;
+    (new LabelToLabel)->attachTo(&l_label);
+    l_bytes = written(l_label);
+  }
+  EXPECT_EQ(nullptr, LabelToLabel::Get_ClassId());
+  pf::MemoryArchive l_archive(l_bytes);
+  io::ReadBinaryArchive l_in(l_archive);
+  Label l_read;
+  try {
+    l_read.read(l_in);
+    ADD_FAILURE() << "read an unknown class";
+  } catch (instance::detail::indexed_lookup_failure<assembling::ObjectLinkClassId, int> const& l_e) {
+    EXPECT_EQ(9, l_e.id());
+  }
+  EXPECT_TRUE(l_read.links().empty());
+  LabelToLabel::a_AttachCallback = nullptr;
+}
+
+TEST_F(Links, ASecondClassUnderATakenIdIsRefused) {
+  try {
+    assembling::ConcreteObjectLinkClassId<LabelToElement> l_twice(3);
+    ADD_FAILURE() << "id 3 registered twice";
+  } catch (instance::indexed_duplicate_key<assembling::ObjectLinkClassId, int> const& l_e) {
+    EXPECT_EQ(3, l_e.id());
+    EXPECT_EQ(L"3", l_e.text());
+  }
+  EXPECT_EQ(&g_classes.a_circle, assembling::ObjectLinkClassId::Get_Instance(3));
+  EXPECT_EQ(&g_classes.a_labelToElement, LabelToElement::Get_ClassId());
+}
+
+}  // namespace
+}  // namespace linktest
