@@ -91,6 +91,7 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted)
     l_state.record("note " + pf::quoted("no document for " + l_name), Session::RecordKind::Message);
     return CRhinoCommand::failure;
   }
+  const unsigned int l_docSerial = l_doc->RuntimeSerialNumber();
   const bool l_outermost = l_state.commandStack.empty();
   const int l_level = static_cast<int>(l_state.commandStack.size());
   l_state.commandStack.push_back(&p_command);
@@ -127,13 +128,18 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted)
     reportHostError("RunCommand " + l_name, "unknown exception");
     l_result = CRhinoCommand::failure;
   }
-  // The document may have been replaced by the command (New, Open): the events and the
-  // record go to the one the command ran on when it still exists.
+  // The command may have replaced the document (New, Open): the end event and the record go
+  // to the one it ran on only while that one is still the active document.
   CRhinoDoc* l_after = activeDocument();
-  CRhinoCommandContext l_endContext(l_after ? *l_after : *l_doc, &p_command, l_context.m_style);
-  Events::endCommand(p_command, l_after == l_doc ? l_context : l_endContext,
-                     static_cast<CRhinoCommand::result>(l_result));
-  if (l_record && l_after == l_doc && l_doc->CurrentUndoRecord())
+  const bool l_sameDocument = l_after == l_doc && l_after->RuntimeSerialNumber() == l_docSerial;
+  if (l_sameDocument)
+    Events::endCommand(p_command, l_context, static_cast<CRhinoCommand::result>(l_result));
+  else if (l_after)
+  {
+    CRhinoCommandContext l_endContext(*l_after, &p_command, l_context.m_style);
+    Events::endCommand(p_command, l_endContext, static_cast<CRhinoCommand::result>(l_result));
+  }
+  if (l_record && l_sameDocument && l_doc->CurrentUndoRecord())
     l_doc->EndUndoRecord(l_record);
 
   l_state.record("end " + l_name + " " + resultName(l_result));

@@ -19,6 +19,9 @@
 namespace pf
 {
 
+// Opening a model file belongs to the model-file code; until it is linked in, --open fails.
+bool openModel(const std::string& p_path) __attribute__((weak));
+
 namespace
 {
 
@@ -276,11 +279,28 @@ int Host::start(HostOptions const& p_options)
   }
 
   // 6. The first document.
-  l_impl.doc = std::make_unique<CRhinoDoc>();
-  setActiveDocument(l_impl.doc.get());
+  bool l_opened = false;
   if (!p_options.open.empty())
-    l_state.scriptError(p_options.open, "model files cannot be opened by this host yet");
-  Events::newDocument(*l_impl.doc);
+  {
+    if (!openModel)
+      l_state.scriptError(p_options.open, "model files cannot be opened by this host");
+    else if (openModel(p_options.open) && l_impl.doc)
+      l_opened = true;
+    else
+      l_state.scriptError(p_options.open, "the first document cannot be opened");
+  }
+  if (!l_opened)
+  {
+    if (l_impl.doc)
+    {
+      Events::closeDocument(*l_impl.doc);
+      setActiveDocument(nullptr);
+      l_impl.doc.reset();
+    }
+    l_impl.doc = std::make_unique<CRhinoDoc>();
+    setActiveDocument(l_impl.doc.get());
+    Events::newDocument(*l_impl.doc);
+  }
 
   l_impl.startCode = l_state.exitCode;
   l_impl.overall = std::max(l_impl.overall, l_state.exitCode);
