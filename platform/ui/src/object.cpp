@@ -5,8 +5,9 @@
 
 namespace {
 std::vector<CRuntimeClass*>& registered() {
-  static std::vector<CRuntimeClass*> l_classes;
-  return l_classes;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_classes = new std::vector<CRuntimeClass*>();
+  return *l_classes;
 }
 }  // namespace
 

@@ -11,12 +11,14 @@ IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 namespace {
 
 std::map<HWND, CWnd*>& permanent() {
-  static std::map<HWND, CWnd*> l_map;
-  return l_map;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_map = new std::map<HWND, CWnd*>();
+  return *l_map;
 }
 std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
-  static std::map<HWND, std::unique_ptr<CWnd>> l_map;
-  return l_map;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_map = new std::map<HWND, std::unique_ptr<CWnd>>();
+  return *l_map;
 }
 
 LRESULT framework(HWND p_wnd, UINT p_message, WPARAM p_wParam, LPARAM p_lParam) {

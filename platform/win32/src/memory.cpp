@@ -11,8 +11,9 @@ struct Block {
 };
 
 std::map<std::uintptr_t, Block>& blocks() {
-  static std::map<std::uintptr_t, Block> l_blocks;
-  return l_blocks;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_blocks = new std::map<std::uintptr_t, Block>();
+  return *l_blocks;
 }
 std::uintptr_t g_next = 0x10000;
 

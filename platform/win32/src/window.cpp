@@ -52,16 +52,19 @@ struct ImageList {
 };
 
 std::map<std::uintptr_t, std::unique_ptr<Window>>& windows() {
-  static std::map<std::uintptr_t, std::unique_ptr<Window>> l_windows;
-  return l_windows;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_windows = new std::map<std::uintptr_t, std::unique_ptr<Window>>();
+  return *l_windows;
 }
 std::map<std::uintptr_t, Font>& fonts() {
-  static std::map<std::uintptr_t, Font> l_fonts;
-  return l_fonts;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_fonts = new std::map<std::uintptr_t, Font>();
+  return *l_fonts;
 }
 std::map<std::uintptr_t, ImageList>& imageLists() {
-  static std::map<std::uintptr_t, ImageList> l_lists;
-  return l_lists;
+  // Never destroyed: windows and fonts may be released by static objects at exit.
+  static auto* l_lists = new std::map<std::uintptr_t, ImageList>();
+  return *l_lists;
 }
 std::uintptr_t g_nextHandle = 0x1000;
 std::uintptr_t g_nextItem = 0x1000;
