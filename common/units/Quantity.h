@@ -3,10 +3,13 @@
 // (114.3 mm, 4.5in, 0.1143 m). Characters after the symbol are not examined. A text that does
 // not match raises units::QuantityParsingFailure holding the whole text.
 
+#include <cstdlib>
 #include <string>
 
 #include <boost/optional.hpp>
 #include <boost/property_tree/ptree_fwd.hpp>
+#include <boost/phoenix/bind/bind_function.hpp>
+#include <boost/phoenix/operator.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include "common/units/Symbols.h"
@@ -18,13 +21,27 @@ struct QuantityParsingFailure {
   std::wstring a_text;
 };
 
+namespace detail {
+// The number of a text that the real-number parser accepted, correctly rounded (the parser's
+// own conversion may be one unit in the last place off).
+inline double exactNumber(std::wstring const& p) {
+  std::string const l_text(p.begin(), p.end());  // the accepted syntax is plain ASCII
+  return std::strtod(l_text.c_str(), nullptr);
+}
+
+template <class Q>
+Q scaled(std::wstring const& p_number, Q const& p_unit) {
+  return exactNumber(p_number) * p_unit;
+}
+}  // namespace detail
+
 // number >> *space >> symbol; the value is the number times the symbol's length.
 template <class Iterator, class Q = Length>
 struct ValueWithUnitGrammar : boost::spirit::qi::grammar<Iterator, Q()> {
   ValueWithUnitGrammar() : ValueWithUnitGrammar::base_type(a_rule) {
     namespace qi = boost::spirit::qi;
-    a_rule = (qi::double_ >> *qi::standard_wide::space >> a_symbols)
-        [qi::_val = qi::_1 * qi::_2];
+    a_rule = (qi::as_wstring[qi::raw[qi::double_]] >> qi::omit[*qi::standard_wide::space] >> a_symbols)
+        [qi::_val = boost::phoenix::bind(&detail::scaled<Q>, qi::_1, qi::_2)];
   }
 
   Symbols<Q> a_symbols;
@@ -52,8 +69,8 @@ struct LengthTranslator {
 namespace boost {
 namespace property_tree {
 template <>
-struct translator_between<std::wstring, units::Length> {
-  typedef units::LengthTranslator type;
+struct translator_between<std::wstring, ::units::Length> {
+  typedef ::units::LengthTranslator type;
 };
 }  // namespace property_tree
 }  // namespace boost

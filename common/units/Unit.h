@@ -46,8 +46,8 @@ struct UnitTranslator {
 namespace boost {
 namespace property_tree {
 template <>
-struct translator_between<std::wstring, units::Unit<units::Length>> {
-  typedef units::UnitTranslator<units::Length> type;
+struct translator_between<std::wstring, ::units::Unit<::units::Length>> {
+  typedef ::units::UnitTranslator<::units::Length> type;
 };
 }  // namespace property_tree
 }  // namespace boost

@@ -1,0 +1,83 @@
+#pragma once
+// The XML form of a pipe section in the pipe-classes file: a pipe element gives two of "OD",
+// "ID" and "thickness"; its pipe class may fix the unit of each ("OD-unit", "ID-unit",
+// "thickness-unit", unit symbols m, dm, cm, mm, in). A dimension with a fixed unit is a plain
+// number; without one it carries its unit (114.3 mm, 4.5in).
+//
+// Lifetime: the Parameter and the reader register items that refer to them with the
+// element's parser, so both must outlive the parser's run.
+
+#include <memory>
+#include <string>
+
+#include <boost/optional.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "common/units/Unit.h"
+#include "nominalSize/Key.h"
+#include "nominalSize/PipeDiameter.h"
+
+namespace xml {
+class AttributeParser;
+}
+
+namespace nominalSize {
+namespace io {
+
+class PipeDiameter {
+public:
+  typedef units::Unit<Length> Unit;
+
+  // The units a pipe class fixes, known once its element has been parsed.
+  struct Parameter {
+    explicit Parameter(xml::AttributeParser& p_parser);
+    boost::optional<Unit> a_ODunit;
+    boost::optional<Unit> a_IDunit;
+    boost::optional<Unit> a_thicknessUnit;
+  };
+
+  // The source of one dimension's value.
+  struct ValueWithOptionalFixedUnit {
+    virtual void declare(std::wstring const& p_name, xml::AttributeParser& p_parser) = 0;
+    virtual boost::optional<Length> get() const = 0;
+    virtual ~ValueWithOptionalFixedUnit() = default;
+  };
+
+  // Nothing to read, nothing to write.
+  PipeDiameter();
+  // Declares "OD", "ID" and "thickness", each a plain number when the parameter fixes its
+  // unit, else a length with its unit (units::QuantityParsingFailure while the parser runs
+  // when it does not match).
+  PipeDiameter(xml::AttributeParser& p_parser, Parameter const& p_parameter);
+  // Remembers the diameter for toTree.
+  explicit PipeDiameter(nominalSize::PipeDiameter const& p_diameter);
+  ~PipeDiameter();
+
+  // The diameter from exactly two of the three dimensions; the assertions "!a_thickness",
+  // "a_thickness" or "a_insideD && a_thickness" otherwise.
+  nominalSize::PipeDiameter create();
+
+  // A diameter whose inside or outside diameter lies outside [DN / 10, 10 DN] becomes
+  // (1.1 DN, 1.05 DN, 0.025 DN); true when it was repaired.
+  static bool Fix(nominalSize::PipeDiameter& p_diameter, nominalSize::Key const& p_key);
+
+  // The attributes "OD" and "ID" of the remembered diameter, in metres with the unit "m", as
+  // the shortest text that reads back to the same number (0.1143 m).
+  void toTree(boost::property_tree::wptree& p_node) const;
+
+private:
+  std::unique_ptr<ValueWithOptionalFixedUnit> a_outsideSource;
+  std::unique_ptr<ValueWithOptionalFixedUnit> a_insideSource;
+  std::unique_ptr<ValueWithOptionalFixedUnit> a_thicknessSource;
+  boost::optional<Length> a_outsideD;
+  boost::optional<Length> a_insideD;
+  boost::optional<Length> a_thickness;
+  nominalSize::PipeDiameter const* a_written;
+};
+
+// A length as the shortest text that reads back to the same number of metres, a blank and
+// "m".
+std::wstring lengthText(Length const& p);
+
+}  // namespace io
+}  // namespace nominalSize
