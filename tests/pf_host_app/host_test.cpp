@@ -108,6 +108,25 @@ TEST_F(HostTest, RunScriptResults)
             1);
 }
 
+TEST_F(HostTest, RunScriptFromAPlainCommandIsRefused)
+{
+  pf::RunResult l_result = run("-PF_PlainScript\n");
+  EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
+                              {"note \"RunScript refused: PF_PlainScript is not a script command\"",
+                               "print \"RunScript false\"", "end PF_PlainScript success"}));
+  EXPECT_EQ(std::count_if(l_result.commands.begin(), l_result.commands.end(),
+                          [](auto const& p_outcome) { return p_outcome.command == L"PF_Mode"; }),
+            0);
+}
+
+TEST_F(HostTest, EventLogFollowsTheCommandLoop)
+{
+  ASSERT_EQ(run("-PF_AddPoints 1\n").exitCode, 0);
+  std::vector<std::string> const& l_log = host().eventLog();
+  EXPECT_TRUE(containsInOrder(l_log, {"UndoEvent 1 1", "OnBeginCommand PF_AddPoints", "OnAddObject #1",
+                                      "OnEndCommand PF_AddPoints success", "UndoEvent 2 1"}));
+}
+
 TEST_F(HostTest, EchoZeroRecordsOnlyMessages)
 {
   pf::RunResult l_result = run("-PF_Nested Echo=No \"-PF_Points 1,2 _Enter\"\n");

@@ -284,7 +284,9 @@ bool CRhinoApp::RunScript(const wchar_t* p_script, int p_echoMode)
   if (!l_session || !l_state.running || !pf::activeDocument())
     return false;
   const bool l_closed = !l_state.commandStack.empty();
-  if (l_closed && !dynamic_cast<CRhinoScriptCommand*>(l_state.commandStack.back()))
+  // The host's own commands let their event handlers run scripts (an insert at end-open).
+  if (l_closed && !dynamic_cast<CRhinoScriptCommand*>(l_state.commandStack.back()) &&
+      !pf::commandLibrary(l_state.commandStack.back()).empty())
   {
     l_session->note("RunScript refused: " +
                     pf::wideToUtf8(l_state.commandStack.back()->EnglishCommandName()) +

@@ -521,6 +521,19 @@ public:
   }
 } g_option;
 
+// PF_PlainScript: a plain (not script) command that tries RunScript, which the host refuses.
+class PlainScriptCommand : public ProbeCommand<CRhinoCommand>
+{
+public:
+  PlainScriptCommand() : ProbeCommand(L"PF_PlainScript", 17) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override
+  {
+    const bool l_ok = RhinoApp().RunScript(L"-PF_Mode", 1);
+    RhinoApp().Print("RunScript %s\n", l_ok ? "true" : "false");
+    return success;
+  }
+} g_plainScript;
+
 } // namespace
 
 extern "C"

@@ -19,9 +19,10 @@ public:
   CRhinoDoc* ActiveDoc() const;
 
   // Runs script text synchronously, nested in the running command. Callers: a running
-  // CRhinoScriptCommand (the script is closed: when its tokens run out, getters get Cancel),
-  // or any code while no command runs (the script is typed: getters go on reading the input
-  // below it). Any other caller gets false and a note. False on a parse error (unbalanced
+  // CRhinoScriptCommand or one of the host's own commands (and the event handlers they
+  // trigger): the script is closed, when its tokens run out getters get Cancel; or any code
+  // while no command runs: the script is typed, getters go on reading the input below it.
+  // While another plug-in command runs, RunScript gives false and a note. False on a parse error (unbalanced
   // quote or "<"), an unknown command name (the rest of the text is dropped), or a command
   // ending with cancel, failure or an unknown result. Echo 1 records the script and the
   // nested commands' records; echo 0 only messages, dialogs and errors.
