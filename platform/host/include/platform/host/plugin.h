@@ -64,7 +64,8 @@ private:
   mode a_mode;
 };
 
-class CRhinoPlugIn
+// A plug-in object is an ON_Object (no class record of its own).
+class CRhinoPlugIn : public ON_Object
 {
 public:
   enum plug_in_type
@@ -83,7 +84,7 @@ public:
   CRhinoPlugIn();
   CRhinoPlugIn(CRhinoPlugIn const&) = delete;
   CRhinoPlugIn& operator=(CRhinoPlugIn const&) = delete;
-  virtual ~CRhinoPlugIn();
+  ~CRhinoPlugIn() override;
 
   virtual const wchar_t* PlugInName() const = 0;
   virtual ON_UUID PlugInID() const = 0;
