@@ -7,6 +7,8 @@
 #include <platform/session/session.h>
 
 #include <cwctype>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -74,6 +76,40 @@ std::wstring itemClass(pf::win32::TemplateName const& p_name) {
 
 namespace pf {
 namespace ui {
+namespace {
+std::map<UINT, DialogResource>& resources() {
+  // Never destroyed: dialogs may run from static objects at exit.
+  static auto* l_resources = new std::map<UINT, DialogResource>();
+  return *l_resources;
+}
+}  // namespace
+void registerDialogResource(UINT p_id, DialogResource p_resource) {
+  resources()[p_id] = std::move(p_resource);
+}
+void unregisterDialogResource(UINT p_id) { resources().erase(p_id); }
+
+// The template of a registered dialog.
+std::optional<win32::DialogTemplate> registeredTemplate(UINT p_id) {
+  auto l_it = resources().find(p_id);
+  if (l_it == resources().end()) return std::nullopt;
+  DialogResource const& l_res = l_it->second;
+  win32::DialogTemplate l_template;
+  l_template.header = DLGTEMPLATE{l_res.style, 0, static_cast<WORD>(l_res.items.size()),
+                                  l_res.x, l_res.y, l_res.cx, l_res.cy};
+  l_template.title = l_res.title;
+  l_template.face = l_res.face;
+  l_template.pointSize = l_res.pointSize;
+  for (auto const& l_item : l_res.items) {
+    win32::DialogItem l_out;
+    l_out.header = DLGITEMTEMPLATE{l_item.style, 0, l_item.x, l_item.y, l_item.cx, l_item.cy,
+                                   static_cast<WORD>(l_item.id)};
+    l_out.windowClass.text = l_item.className;
+    l_out.title.text = l_item.text;
+    l_template.items.push_back(std::move(l_out));
+  }
+  return l_template;
+}
+
 void setDirectiveRunner(DirectiveRunner p_runner) { directiveRunner() = std::move(p_runner); }
 bool runDirectives() { return directiveRunner() ? directiveRunner()() : false; }
 }  // namespace ui
@@ -251,15 +287,20 @@ INT_PTR CDialog::DoModal() {
     l_data = m_lpDialogTemplate;
     l_size = static_cast<std::size_t>(-1) / 2;
   }
-  if (!l_data) return -1;
   pf::win32::DialogTemplate l_template;
-  try {
-    l_template = pf::win32::parseDialogTemplate(l_data, l_size);
-  } catch (...) {
+  if (l_data) {
+    try {
+      l_template = pf::win32::parseDialogTemplate(l_data, l_size);
+    } catch (...) {
+      if (m_hDialogTemplate) ::GlobalUnlock(m_hDialogTemplate);
+      throw;
+    }
     if (m_hDialogTemplate) ::GlobalUnlock(m_hDialogTemplate);
-    throw;
+  } else if (auto l_registered = pf::ui::registeredTemplate(m_nIDHelp)) {
+    l_template = std::move(*l_registered);
+  } else {
+    return -1;
   }
-  if (m_hDialogTemplate) ::GlobalUnlock(m_hDialogTemplate);
 
   m_bEndModal = false;
   m_nModalResult = -1;

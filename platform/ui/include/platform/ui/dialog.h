@@ -5,6 +5,34 @@
 #include <platform/win32/dialog_template.h>
 #include <platform/win32/memory.h>
 
+#include <vector>
+
+namespace pf {
+namespace ui {
+
+// Dialog resources, written as C++ tables and registered by the library that owns them.
+struct DialogItemResource {
+  std::wstring className;  // "Button", "Static", "Edit", ...
+  std::wstring text;
+  int id = 0;
+  DWORD style = 0;  // WS_CHILD is added
+  short x = 0, y = 0, cx = 0, cy = 0;
+};
+struct DialogResource {
+  DWORD style = 0;
+  std::wstring title;
+  short x = 0, y = 0, cx = 0, cy = 0;
+  std::wstring face;
+  WORD pointSize = 0;
+  std::vector<DialogItemResource> items;
+};
+// Registers a dialog under its template id (replacing an earlier one); CDialog(id) uses it.
+void registerDialogResource(UINT p_id, DialogResource p_resource);
+void unregisterDialogResource(UINT p_id);
+
+}  // namespace ui
+}  // namespace pf
+
 // Thrown by CDataExchange::Fail: a control's value was refused; the dialog stays open.
 class CUserException {};
 
@@ -36,8 +64,8 @@ public:
   BOOL InitModalIndirect(HGLOBAL p_template, CWnd* p_parent = nullptr);
   BOOL InitModalIndirect(LPCDLGTEMPLATE p_template, CWnd* p_parent = nullptr,
                          void* p_initData = nullptr);
-  // IDOK, IDCANCEL, the value given to EndDialog, or -1 when there is no template or the
-  // dialog cannot be built.
+  // IDOK, IDCANCEL, the value given to EndDialog, or -1 when there is no template (in memory,
+  // or registered under the template id) or the dialog cannot be built.
   virtual INT_PTR DoModal();
   void EndDialog(int p_result);
   BOOL UpdateData(BOOL p_saveAndValidate = TRUE);

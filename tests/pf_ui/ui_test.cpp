@@ -1,0 +1,241 @@
+// The UI framework stand-in: message maps, dialogs from registered resources, the defaults of
+// modal runs without answers, data exchange, the shell calls and the Win32 pieces below them.
+#include <platform/afx.h>
+#include <platform/session/session.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kCheckId = 100;
+constexpr UINT kRadioId = 101;
+
+class MappedDialog : public CDialog {
+public:
+  explicit MappedDialog(UINT p_id) : CDialog(p_id) {}
+  int clicks = 0;
+  int sizes = 0;
+  int okCalls = 0;
+  int refuseOk = 0;  // number of OK presses to refuse
+  int check = 0;
+  int radio = 0;
+  CButton bound;
+
+protected:
+  void onClick() { ++clicks; }
+  void OnSize(UINT, int, int) { ++sizes; }
+  void OnOK() override {
+    ++okCalls;
+    if (refuseOk > 0) {
+      --refuseOk;
+      return;
+    }
+    CDialog::OnOK();
+  }
+  void DoDataExchange(CDataExchange* p_dx) override {
+    DDX_Control(p_dx, kCheckId, bound);
+    DDX_Check(p_dx, kCheckId, check);
+    DDX_Radio(p_dx, kRadioId, radio);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MappedDialog, CDialog)
+ON_BN_CLICKED(kCheckId, &MappedDialog::onClick)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+pf::ui::DialogResource resource(bool p_withCancel) {
+  pf::ui::DialogResource l_res;
+  l_res.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  l_res.title = L"Resource";
+  l_res.cx = 200;
+  l_res.cy = 100;
+  l_res.items = {{L"Button", L"OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 70, 50, 14},
+                 {L"Button", L"Tick", static_cast<int>(kCheckId), WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 80, 14},
+                 {L"Button", L"R0", static_cast<int>(kRadioId), WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 30, 40, 14},
+                 {L"Button", L"R1", static_cast<int>(kRadioId + 1), WS_VISIBLE | BS_AUTORADIOBUTTON, 60, 30, 40, 14},
+                 {L"Static", L"text", 110, WS_VISIBLE | WS_GROUP, 10, 50, 80, 14}};
+  if (p_withCancel)
+    l_res.items.push_back({L"Button", L"Cancel", IDCANCEL, WS_VISIBLE, 70, 70, 50, 14});
+  return l_res;
+}
+
+class UiTest : public ::testing::Test {
+protected:
+  pf::Session a_session;
+  void SetUp() override {
+    pf::ui::registerDialogResource(3000, resource(false));
+    pf::ui::registerDialogResource(3001, resource(true));
+  }
+  void TearDown() override {
+    pf::ui::unregisterDialogResource(3000);
+    pf::ui::unregisterDialogResource(3001);
+    pf::ui::setDirectiveRunner(nullptr);
+  }
+  void answer(std::string const& p_line) { a_session.pushAnswer(pf::parseAnswer(p_line, "test")); }
+  std::vector<std::string> const& records() const { return a_session.records(); }
+};
+
+}  // namespace
+
+TEST_F(UiTest, StaticMessageMapsDispatchCommandsAndSizes) {
+  MappedDialog l_dialog(3001);
+  answer("dialog 3001 click 100 click \"Tick\" check 100 uncheck \"R0\" click 110 ok");
+  EXPECT_EQ(IDOK, l_dialog.DoModal());
+  EXPECT_EQ(3, l_dialog.clicks);  // "check" of a ticked box is no click
+  EXPECT_EQ(BST_CHECKED, l_dialog.check);
+  EXPECT_EQ(0, l_dialog.radio);
+  // Unchecking a radio button and clicking a static text do not apply: both are refused.
+  EXPECT_EQ(2, a_session.refusedCount());
+  ASSERT_FALSE(records().empty());
+  EXPECT_EQ("dialog 3001 \"Resource\" click 100 click \"Tick\" check 100 -> ok", records().back());
+  EXPECT_EQ(nullptr, l_dialog.bound.m_hWnd);  // detached when its window went
+}
+
+TEST_F(UiTest, ADialogWithoutCancelIsAcknowledgedWithoutAnAnswer) {
+  MappedDialog l_dialog(3000);
+  EXPECT_EQ(IDOK, l_dialog.DoModal());
+  EXPECT_EQ(1, l_dialog.okCalls);
+  EXPECT_EQ("dialog 3000 \"Resource\" -> ok", records().back());
+  EXPECT_EQ(0, a_session.starvedCount());
+}
+
+TEST_F(UiTest, ADialogStillOpenAfterOkTakesTheNextAnswerOrIsForcedShut) {
+  {
+    MappedDialog l_dialog(3001);
+    l_dialog.refuseOk = 1;
+    answer("dialog ok");
+    answer("dialog click 101 ok");
+    EXPECT_EQ(IDOK, l_dialog.DoModal());
+    EXPECT_EQ(2, l_dialog.okCalls);
+    EXPECT_EQ(0, l_dialog.radio);
+    EXPECT_EQ("dialog 3001 \"Resource\" -> ok", records()[records().size() - 2]);
+  }
+  {
+    // No answer and no way to close: forced shut, starved.
+    MappedDialog l_dialog(3000);
+    l_dialog.refuseOk = 100;
+    EXPECT_EQ(-1, l_dialog.DoModal());
+    EXPECT_EQ("dialog 3000 \"Resource\" -> forced", records()[records().size() - 2]);
+    EXPECT_EQ("starved \"Resource\"", records().back());
+    EXPECT_EQ(1, a_session.starvedCount());
+  }
+}
+
+TEST_F(UiTest, AnswersAreLookedAtAgainAfterTheDirectivesRun) {
+  int l_runs = 0;
+  pf::ui::setDirectiveRunner([&] {
+    ++l_runs;
+    if (l_runs > 1) return false;
+    answer("dialog \"Resource\" click 102 ok");
+    return true;
+  });
+  MappedDialog l_dialog(3001);
+  EXPECT_EQ(IDOK, l_dialog.DoModal());
+  EXPECT_EQ(1, l_runs);
+  EXPECT_EQ(1, l_dialog.radio);
+}
+
+TEST_F(UiTest, WithoutATemplateThereIsNoModalRun) {
+  CDialog l_dialog(4242);
+  EXPECT_EQ(-1, l_dialog.DoModal());
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(UiTest, DialogTemplatesInMemory) {
+  // Header, no menu, standard class, title "Hi\U0001F600", font 8 "A", one static item.
+  std::vector<unsigned char> l_bytes;
+  auto l_put = [&](void const* p_data, std::size_t p_size) {
+    auto const* l_b = static_cast<unsigned char const*>(p_data);
+    l_bytes.insert(l_bytes.end(), l_b, l_b + p_size);
+  };
+  auto l_word = [&](WORD p_w) { l_put(&p_w, 2); };
+  DLGTEMPLATE l_header{WS_POPUP | DS_SETFONT, 0, 1, 1, 2, 30, 40};
+  l_put(&l_header, sizeof l_header);
+  l_word(0);
+  l_word(0);
+  for (char16_t l_u : pf::win32::toUtf16(L"Hi\U0001F600")) l_word(l_u);
+  l_word(0);
+  l_word(8);
+  l_word(u'A');
+  l_word(0);
+  while (l_bytes.size() % 4) l_bytes.push_back(0);
+  DLGITEMTEMPLATE l_item{WS_VISIBLE, 0, 3, 4, 20, 10, 7};
+  l_put(&l_item, sizeof l_item);
+  l_word(0xFFFF);
+  l_word(0x82);
+  l_word(u'x');
+  l_word(0);
+  l_word(0);
+  auto l_parsed = pf::win32::parseDialogTemplate(l_bytes.data(), l_bytes.size());
+  EXPECT_EQ(L"Hi\U0001F600", l_parsed.title);
+  EXPECT_EQ(8, l_parsed.pointSize);
+  EXPECT_EQ(L"A", l_parsed.face);
+  ASSERT_EQ(1u, l_parsed.items.size());
+  EXPECT_EQ(0x82, *l_parsed.items[0].windowClass.ordinal);
+  EXPECT_EQ(L"x", l_parsed.items[0].title.text);
+  EXPECT_EQ(7, l_parsed.items[0].header.id);
+  // Cut anywhere inside, it is refused with the place.
+  for (std::size_t l_cut : {std::size_t(10), std::size_t(25), l_bytes.size() - 1}) {
+    SCOPED_TRACE(l_cut);
+    EXPECT_THROW(pf::win32::parseDialogTemplate(l_bytes.data(), l_cut), std::invalid_argument);
+  }
+}
+
+TEST_F(UiTest, GlobalMemoryBlocks) {
+  int l_before = pf::win32::liveGlobalBlocks();
+  HGLOBAL l_block = ::GlobalAlloc(GMEM_ZEROINIT, 16);
+  ASSERT_NE(nullptr, l_block);
+  EXPECT_EQ(16u, ::GlobalSize(l_block));
+  auto* l_bytes = static_cast<unsigned char*>(::GlobalLock(l_block));
+  EXPECT_EQ(0, l_bytes[15]);
+  EXPECT_FALSE(::GlobalUnlock(l_block));
+  EXPECT_EQ(nullptr, ::GlobalAlloc(GMEM_ZEROINIT, 0));
+  EXPECT_EQ(nullptr, ::GlobalFree(l_block));
+  EXPECT_EQ(l_block, ::GlobalFree(l_block));
+  EXPECT_EQ(l_before, pf::win32::liveGlobalBlocks());
+}
+
+TEST_F(UiTest, HelpPagesAreRecordedNeverOpened) {
+  HINSTANCE l_result = ::ShellExecuteW(nullptr, L"open", L"hh", L"https://help/x", nullptr, 1);
+  EXPECT_GT(reinterpret_cast<std::uintptr_t>(l_result), 32u);
+  EXPECT_EQ("shell open hh \"https://help/x\"", records().back());
+  ASSERT_EQ(1u, a_session.logLines(pf::Session::Log::Shell).size());
+}
+
+TEST_F(UiTest, FolderItemsWithLongPaths) {
+  answer("folder \"/" + std::string(300, 'a') + "\"");
+  wchar_t l_name[MAX_PATH] = {};
+  BROWSEINFOW l_info;
+  l_info.pszDisplayName = l_name;
+  PIDLIST_ABSOLUTE l_item = ::SHBrowseForFolderW(&l_info);
+  ASSERT_NE(nullptr, l_item);
+  std::vector<wchar_t> l_small(MAX_PATH), l_large(1024);
+  EXPECT_FALSE(::SHGetPathFromIDListW(l_item, l_small.data()));
+  EXPECT_TRUE(::SHGetPathFromIDListEx(l_item, l_large.data(), 1024, 0));
+  EXPECT_EQ(301u, std::wcslen(l_large.data()));
+  EXPECT_EQ(MAX_PATH - 1, static_cast<int>(std::wcslen(l_name)));
+  ::CoTaskMemFree(l_item);
+}
+
+TEST_F(UiTest, WindowsGoWithTheirObjects) {
+  int l_before = pf::win32::liveWindows();
+  {
+    CWnd l_top;
+    ASSERT_TRUE(l_top.CreateEx(0, L"#32770", L"top", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    CEdit l_edit;
+    ASSERT_TRUE(l_edit.Create(WS_CHILD | WS_VISIBLE, CRect(5, 6, 25, 16), &l_top, 9));
+    EXPECT_EQ(&l_edit, CWnd::FromHandlePermanent(l_edit.m_hWnd));
+    EXPECT_EQ(&l_edit, l_top.GetDlgItem(9));
+    CRect l_rect;
+    l_edit.GetWindowRect(&l_rect);
+    EXPECT_EQ(CRect(5, 6, 25, 16), l_rect);
+    EXPECT_THROW(::CreateWindowExW(0, L"ListBox", L"", WS_CHILD, 0, 0, 1, 1, l_top.m_hWnd, nullptr,
+                                   nullptr, nullptr),
+                 std::invalid_argument);
+  }
+  EXPECT_EQ(l_before, pf::win32::liveWindows());
+}
