@@ -239,3 +239,38 @@ TEST_F(UiTest, WindowsGoWithTheirObjects) {
   }
   EXPECT_EQ(l_before, pf::win32::liveWindows());
 }
+
+TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
+  struct Row {
+    char const* name;
+    std::vector<std::string> answers;
+    UINT flags;
+    int result;
+    char const* record;
+    int starved;
+  };
+  std::vector<Row> const l_rows = {
+      {"OkOnlyNeedsNoAnswer", {}, MB_OK, IDOK, "msgbox \"Alert\" \"Hi\" OK -> OK", 0},
+      {"YesNoAnswered", {"msgbox Yes"}, MB_YESNO, IDYES, "msgbox \"Alert\" \"Hi\" YesNo -> Yes", 0},
+      {"YesNoStarvedIsNo", {}, MB_YESNO, IDNO, "msgbox \"Alert\" \"Hi\" YesNo -> No", 1},
+      {"CancelWhenOffered", {}, MB_YESNOCANCEL, IDCANCEL, "msgbox \"Alert\" \"Hi\" YesNoCancel -> Cancel", 1},
+      {"OtherCaptionWaits", {"msgbox No \"Other\"", "msgbox OK"}, MB_OKCANCEL, IDOK,
+       "msgbox \"Alert\" \"Hi\" OKCancel -> OK", 0},
+      {"ButtonNotOfferedIsRefused", {"msgbox Yes", "msgbox Cancel"}, MB_OKCANCEL, IDCANCEL,
+       "msgbox \"Alert\" \"Hi\" OKCancel -> Cancel", 0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    a_session.clearAnswers();
+    a_session.clearCounts();
+    a_session.resetStarvation();
+    for (auto const& l_answer : l_row.answers) answer(l_answer);
+    EXPECT_EQ(l_row.result, RhinoMessageBox(L"Hi", L"Alert", l_row.flags));
+    bool l_found = false;
+    for (auto const& l_record : records()) l_found = l_found || l_record == l_row.record;
+    EXPECT_TRUE(l_found);
+    EXPECT_EQ(l_row.starved, a_session.starvedCount());
+  }
+  EXPECT_EQ(IDOK, RhinoMessageBox("caf\xC3\xA9", "Alert", MB_OK));
+  EXPECT_EQ("msgbox \"Alert\" \"caf\xC3\xA9\" OK -> OK", records().back());
+}

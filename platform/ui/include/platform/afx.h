@@ -12,3 +12,4 @@
 #include <platform/ui/controls.h>
 #include <platform/ui/modal.h>
 #include <platform/ui/shell.h>
+#include <platform/ui/rhino_ui.h>
