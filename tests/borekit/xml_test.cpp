@@ -147,3 +147,34 @@ TEST_F(Xml, EmptyKeyIsNotWritten) {
 }
 
 }  // namespace
+
+#include "on/serialization/UnitSystem.h"
+#include "on/serialization/Xform.h"
+
+namespace {
+
+TEST(GeometryXml, UnitSystemStringAndXform) {
+  ON_UnitSystem l_units(ON::inches);
+  ON_UnitSystem const l_read = fromXml<ON_UnitSystem>(toXml(l_units));
+  EXPECT_EQ(l_read.m_unit_system, ON::inches);
+  EXPECT_EQ(l_read.m_custom_unit_scale, l_units.m_custom_unit_scale);
+  std::string const l_v0 = document(
+      "<value class_id=\"0\" tracking_level=\"0\" version=\"0\">"
+      "<name class_id=\"1\" tracking_level=\"0\" version=\"0\"><content>furlong</content></name>"
+      "<scale>0.005</scale><system>11</system></value>");
+  ON_UnitSystem const l_old = fromXml<ON_UnitSystem>(l_v0);
+  EXPECT_EQ(l_old.m_unit_system, ON::custom_unit_system);
+  EXPECT_EQ(l_old.m_custom_unit_name.Std(), L"furlong");
+  EXPECT_EQ(l_old.m_custom_unit_scale, 0.005);
+
+  ON_Xform l_xform;
+  l_xform.Rotation(0.5, ON_3dVector(0, 0, 1), ON_3dPoint(1, 2, 3));
+  ON_Xform const l_xformRead = fromXml<ON_Xform>(toXml(l_xform));
+  for (int l_i = 0; l_i < 4; ++l_i)
+    for (int l_j = 0; l_j < 4; ++l_j) EXPECT_EQ(l_xformRead.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
+  std::string const l_text = toXml(l_xform);
+  EXPECT_NE(l_text.find("<xform>\n\t\t<count>4</count>\n\t\t<item>\n\t\t\t<count>4</count>"), std::string::npos)
+      << l_text;
+}
+
+}  // namespace
