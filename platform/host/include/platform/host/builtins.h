@@ -1,0 +1,36 @@
+#pragma once
+// The host's own commands for files, editing and units. They are ordinary commands, registered
+// when the host library loads and credited to the host, so they run through the command loop
+// and watchers see them by name:
+//
+//   -_New                       an empty document
+//   -_Open "PATH"               opens PATH; a refused file fails and changes nothing
+//   -_Save "PATH" | -_Save _Enter   to PATH (then the document's path) or to the current path
+//   -_Import "PATH" _Enter      merges PATH
+//   -_Delete                    deletes the selection
+//   _Move FROM TO, _Rotate CENTRE DEG, _Scale ORIGIN F   transform the selection in place
+//   _Copy FROM TO [TO...] _Enter                          transformed copies, selected
+//   _CopyToClipboard, _Paste    the selection to the clipboard / back as a merge, selected
+//   _Undo, _Redo
+//   -_Options _Units [_ModelUnits=_Meters] [_ScaleObjects=_Yes|_No]
+//             [_AbsoluteTolerance=T] [_AngleTolerance=DEG] _Enter
+//
+// "@fault save-write N" makes the Nth archive call of the next save fail.
+#include <platform/on.h>
+
+#include <string>
+
+class CRhinoDoc;
+
+namespace pf
+{
+
+// Opens a model file into a new active document, as Open does (no command needed, for the
+// first document of a run). Records `read FILE ok|refused "REASON"`; false when refused, and
+// then nothing changed.
+bool openModel(const std::string& p_path);
+
+// The fault armed for the next save (0: none); taking it disarms it.
+unsigned long long takeSaveFault();
+
+} // namespace pf

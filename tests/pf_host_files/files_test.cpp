@@ -1,0 +1,672 @@
+// Model files and the built-in commands, run as scripts by the headless host.
+#include "file_probe.h"
+
+#include <platform/host/builtins.h>
+#include <platform/host/modelfile.h>
+#include <platform/host/pfhost.h>
+#include <platform/rhino.h>
+#include <platform/testing/events.h>
+#include <platform/testing/snapshot.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace
+{
+
+using pf::testing::DocumentSnapshot;
+using pf::testing::EventRecorder;
+
+std::vector<unsigned char> readBytes(const std::string& p_path)
+{
+  std::ifstream l_in(p_path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& p_path, const std::vector<unsigned char>& p_bytes)
+{
+  std::ofstream l_out(p_path, std::ios::binary | std::ios::trunc);
+  l_out.write(reinterpret_cast<const char*>(p_bytes.data()), static_cast<std::streamsize>(p_bytes.size()));
+}
+
+bool hasRecord(const pf::RunResult& p_result, const std::string& p_start)
+{
+  for (auto const& l_record : p_result.records)
+  {
+    std::string l_line = l_record;
+    l_line.erase(0, l_line.find_first_not_of(' '));
+    if (l_line.compare(0, p_start.size(), p_start) == 0)
+      return true;
+  }
+  return false;
+}
+
+std::string allRecords(const pf::RunResult& p_result)
+{
+  std::string l_text;
+  for (auto const& l_record : p_result.records)
+    l_text += l_record + "\n";
+  return l_text;
+}
+
+// Logs the properties events beside the user data's transforms.
+class PropertiesLog : public CRhinoEventWatcher
+{
+public:
+  PropertiesLog()
+  {
+    Register();
+    Enable(true);
+  }
+  void OnDocumentPropertiesChanged(CRhinoDoc&) override { probeLog().push_back("properties"); }
+};
+
+class FilesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const auto* l_info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string l_name = std::string(l_info->test_suite_name()) + "_" + l_info->name();
+    std::replace(l_name.begin(), l_name.end(), '/', '_');
+    a_dir = std::filesystem::temp_directory_path() /
+            ("pf_host_files_" + std::to_string(::getpid()) + "_" + l_name);
+    std::filesystem::create_directories(a_dir);
+    pf::HostOptions l_options;
+    l_options.home = (a_dir / "home").string();
+    ASSERT_EQ(a_host.start(l_options), 0);
+    probeLog().clear();
+  }
+  void TearDown() override
+  {
+    a_recorder.reset();
+    a_host.shutdown();
+    std::error_code l_error;
+    if (!getenv("PF_KEEP")) std::filesystem::remove_all(a_dir, l_error);
+  }
+
+  pf::RunResult run(const std::string& p_script) { return a_host.run(p_script, "test.tws"); }
+  CRhinoDoc& doc() { return *a_host.doc(); }
+  std::string path(const std::string& p_name) const { return (a_dir / p_name).string(); }
+  EventRecorder& recorder()
+  {
+    if (!a_recorder)
+      a_recorder = std::make_unique<EventRecorder>();
+    return *a_recorder;
+  }
+
+  // A document with one object of each kind, nested layers, a definition and its instance,
+  // user strings and user data, in inches.
+  void populate()
+  {
+    CRhinoDoc& l_doc = doc();
+    ON_Layer l_pipes;
+    l_pipes.SetLayerName(L"Pipes");
+    const int l_pipesIndex = l_doc.LayerTable().AddLayer(l_pipes);
+    ON_Layer l_hot;
+    l_hot.SetLayerName(L"Hot");
+    l_hot.SetParentLayerId(l_doc.LayerTable()[l_pipesIndex].Id());
+    l_hot.SetColor(ON_Color(200, 10, 10));
+    const int l_hotIndex = l_doc.LayerTable().AddLayer(l_hot);
+
+    ON_3dmObjectAttributes l_a;
+    l_doc.GetDefaultObjectAttributes(l_a);
+    l_a.m_name = L"first point";
+    l_a.m_layer_index = l_hotIndex;
+    l_a.SetUserString(L"key", L"value \u00e9\U0001F600");
+    l_a.AddToGroup(3);
+    CRhinoPointObject* l_point = l_doc.AddPointObject(ON_3dPoint(1, 2, 3), &l_a);
+    ASSERT_NE(l_point, nullptr);
+    ASSERT_TRUE(l_point->AttachGeometryUserData(new FileProbeData(7, 1, fileProbeId(1))));
+    auto* l_transient = new TransientProbeData();
+    l_transient->m_userdata_uuid = fileProbeId(40);
+    l_transient->m_userdata_copycount = 1;
+    ASSERT_TRUE(l_point->AttachGeometryUserData(l_transient));
+
+    ASSERT_NE(l_doc.AddCurveObject(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0.1, -2))), nullptr);
+    ASSERT_NE(l_doc.AddCurveObject(ON_Circle(ON_3dPoint(5, 5, 0), 2.5)), nullptr);
+    ASSERT_NE(l_doc.AddCurveObject(ON_Arc(ON_3dPoint(0, 0, 0), 3.0, 1.25)), nullptr);
+    CRhinoBrepObject* l_tube = l_doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 0, 100), 4, 5));
+    ASSERT_NE(l_tube, nullptr);
+    ASSERT_TRUE(l_tube->AttachGeometryUserData(new FileProbeData(11, 0, fileProbeId(2))));
+    ON_Mesh l_mesh;
+    l_mesh.m_V.Append(ON_3dPoint(0, 0, 0));
+    l_mesh.m_V.Append(ON_3dPoint(1, 0, 0));
+    l_mesh.m_V.Append(ON_3dPoint(0, 1, 0.5));
+    ASSERT_NE(l_doc.AddMeshObject(l_mesh), nullptr);
+    auto* l_dot = new CRhinoTextDot();
+    l_dot->SetPoint(ON_3dPoint(4, 4, 4));
+    l_dot->SetTextString(L"dot text");
+    ASSERT_TRUE(l_doc.AddObject(l_dot));
+    auto* l_text = new CRhinoText();
+    ON_TextEntity2 l_entity;
+    l_entity.SetTextValue(L"a label");
+    l_entity.m_height = 2.5;
+    l_text->SetTextEntity(l_entity);
+    ASSERT_TRUE(l_doc.AddObject(l_text));
+
+    ON_InstanceDefinition l_def;
+    l_def.SetName(L"Block");
+    ON_SimpleArray<const CRhinoObject*> l_members;
+    l_members.Append(l_point);
+    l_members.Append(l_tube);
+    const int l_defIndex = l_doc.InstanceDefinitionTable().AddInstanceDefinition(l_def, l_members);
+    ASSERT_GE(l_defIndex, 0);
+    ON_Xform l_move;
+    l_move.Translation(100, 0, 0);
+    ASSERT_NE(l_doc.CreateInstanceObject(l_defIndex, l_move), nullptr);
+
+    ON_3dmUnitsAndTolerances l_units = l_doc.Properties().ModelUnitsAndTolerances();
+    l_units.m_unit_system.SetUnitSystem(ON::inches);
+    l_units.m_absolute_tolerance = 0.0001;
+    ASSERT_TRUE(l_doc.SetModelUnitsAndTolerances(l_units, false));
+  }
+
+  std::filesystem::path a_dir;
+  pf::Host a_host;
+  std::unique_ptr<EventRecorder> a_recorder;
+};
+
+const FileProbeData* probeOf(const CRhinoObject* p_object, int p_n)
+{
+  return FileProbeData::Cast(p_object ? p_object->GetGeometryUserData(fileProbeId(p_n)) : nullptr);
+}
+
+TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
+{
+  populate();
+  const DocumentSnapshot l_before(doc());
+  const std::string l_file = path("model.3dm");
+  recorder().setFilter({"OnBegin", "OnEnd", "OnClose", "OnNew", "OnAdd"});
+  pf::RunResult l_save = run("-_Save \"" + l_file + "\"\n");
+  ASSERT_EQ(l_save.exitCode, 0) << allRecords(l_save);
+  EXPECT_TRUE(hasRecord(l_save, "write " + l_file + " ok")) << allRecords(l_save);
+  EXPECT_EQ(recorder().text(), "OnBeginCommand Save scripted\n"
+                               "OnBeginSaveDocument \"" + l_file + "\" selected=false\n"
+                               "OnEndSaveDocument \"" + l_file + "\" selected=false\n"
+                               "OnEndCommand Save success\n");
+  EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
+
+  const unsigned int l_oldSerial = doc().RuntimeSerialNumber();
+  recorder().clear();
+  pf::RunResult l_open = run("-_Open \"" + l_file + "\"\n");
+  ASSERT_EQ(l_open.exitCode, 0) << allRecords(l_open);
+  EXPECT_TRUE(hasRecord(l_open, "read " + l_file + " ok")) << allRecords(l_open);
+  EXPECT_NE(doc().RuntimeSerialNumber(), l_oldSerial);
+  // Everything but the user data that are not archived.
+  std::string l_expectedText;
+  std::istringstream l_lines(l_before.text());
+  for (std::string l_line; std::getline(l_lines, l_line);)
+    if (l_line.find("class=TransientProbeData") == std::string::npos)
+      l_expectedText += l_line + "\n";
+  EXPECT_EQ(DocumentSnapshot(doc()).text(), l_expectedText);
+  std::string l_expected = "OnBeginCommand Open scripted\n"
+                           "OnCloseDocument " + std::to_string(l_oldSerial) + "\n"
+                           "OnBeginOpenDocument \"" + l_file + "\" merge=false reference=false\n";
+  for (int i = 1; i <= 9; ++i)
+    l_expected += "OnAddObject #" + std::to_string(i) + "\n";
+  l_expected += "OnEndOpenDocument \"" + l_file + "\" merge=false reference=false\n"
+                "OnEndCommand Open success\n";
+  EXPECT_EQ(recorder().text(), l_expected);
+  EXPECT_FALSE(doc().Modified());
+  EXPECT_EQ(doc().UndoRecordCount(), 0);
+  // The archived user data came back; the transient one was not written.
+  CRhinoObject* l_point = doc().SlotObject(0);
+  ASSERT_NE(probeOf(l_point, 1), nullptr);
+  EXPECT_EQ(probeOf(l_point, 1)->a_value, 7);
+  EXPECT_EQ(l_point->Geometry()->UserDataCount(), 1);
+
+  // A second save writes the same bytes.
+  ASSERT_EQ(run("-_Save \"" + path("again.3dm") + "\"\n").exitCode, 0);
+  EXPECT_EQ(readBytes(path("again.3dm")), readBytes(l_file));
+  // Save without a name goes to the document's path.
+  ASSERT_EQ(run("-_Save _Enter\n").exitCode, 0);
+  EXPECT_EQ(readBytes(path("again.3dm")), readBytes(l_file));
+}
+
+TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName)
+{
+  pf::RunResult l_result = run("-_Save _Enter\n");
+  ASSERT_EQ(l_result.commands.size(), 1u);
+  EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
+}
+
+TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
+{
+  populate();
+  const std::string l_file = path("keep.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  const std::vector<unsigned char> l_old = readBytes(l_file);
+  ASSERT_FALSE(l_old.empty());
+  doc().AddPointObject(ON_3dPoint(9, 9, 9));
+  for (int l_call : {1, 5, 40, 200})
+  {
+    SCOPED_TRACE(l_call);
+    pf::RunResult l_result = run("@fault save-write " + std::to_string(l_call) + "\n-_Save \"" + l_file + "\"\n");
+    ASSERT_EQ(l_result.commands.size(), 1u);
+    EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
+    EXPECT_TRUE(hasRecord(l_result, "write " + l_file + " refused \"")) << allRecords(l_result);
+    EXPECT_EQ(readBytes(l_file), l_old);
+    EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
+  }
+  // The fault lasts for one save only.
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  EXPECT_NE(readBytes(l_file), l_old);
+}
+
+struct BadFile
+{
+  const char* name;
+  // Changes the good bytes; returns the offset the refusal must name (-1: any).
+  long long (*damage)(std::vector<unsigned char>&);
+  const char* reason; // part of the reason
+};
+
+const BadFile g_badFiles[] = {
+    {"magic", [](std::vector<unsigned char>& p_b) { p_b[2] = 'X'; return 0LL; }, "TWHMODEL"},
+    {"newer_format", [](std::vector<unsigned char>& p_b) { p_b[8] = 2; return 8LL; }, "newer"},
+    {"newer_chunk_version",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[12 + 12] = 2; // the major version of the first chunk
+       return 12LL;
+     },
+     "newer"},
+    {"check_sum", [](std::vector<unsigned char>& p_b) { p_b[p_b.size() / 2] ^= 0x5A; return -1LL; }, ""},
+    {"truncated", [](std::vector<unsigned char>& p_b) { p_b.resize(p_b.size() - 7); return -1LL; }, ""},
+    {"cut_after_header", [](std::vector<unsigned char>& p_b) { p_b.resize(12); return 12LL; }, "end chunk"},
+    {"empty", [](std::vector<unsigned char>& p_b) { p_b.clear(); return 0LL; }, "TWHMODEL"},
+};
+
+class BadFileTest : public FilesTest, public ::testing::WithParamInterface<BadFile>
+{
+};
+
+TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched)
+{
+  populate();
+  const std::string l_good = path("good.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_good + "\"\n").exitCode, 0);
+  std::vector<unsigned char> l_bytes = readBytes(l_good);
+  const long long l_offset = GetParam().damage(l_bytes);
+  const std::string l_bad = path(std::string("bad_") + GetParam().name + ".3dm");
+  writeBytes(l_bad, l_bytes);
+
+  const DocumentSnapshot l_before(doc());
+  CRhinoDoc* l_docBefore = a_host.doc();
+  recorder().clear();
+  for (const char* l_command : {"-_Open", "-_Import"})
+  {
+    SCOPED_TRACE(l_command);
+    pf::RunResult l_result = run(std::string(l_command) + " \"" + l_bad + "\" _Enter\n");
+    ASSERT_GE(l_result.commands.size(), 1u);
+    EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
+    const std::string l_prefix = "read " + l_bad + " refused \"";
+    ASSERT_TRUE(hasRecord(l_result, l_prefix)) << allRecords(l_result);
+    std::string l_record;
+    for (auto const& l_line : l_result.records)
+      if (l_line.find(l_prefix) != std::string::npos)
+        l_record = l_line;
+    EXPECT_NE(l_record.find(GetParam().reason), std::string::npos) << l_record;
+    if (l_offset >= 0)
+      EXPECT_NE(l_record.find(" at offset " + std::to_string(l_offset) + "\""), std::string::npos) << l_record;
+    else
+      EXPECT_NE(l_record.find(" at offset "), std::string::npos) << l_record;
+    EXPECT_EQ(a_host.doc(), l_docBefore);
+    EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+  }
+  for (auto const& l_event : recorder().events())
+    EXPECT_EQ(l_event.find("OpenDocument"), std::string::npos) << l_event;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(g_badFiles),
+                         [](auto const& p_info) { return std::string(p_info.param.name); });
+
+TEST_F(FilesTest, UserDataReadFailureDropsOnlyThatUserData)
+{
+  CRhinoPointObject* l_first = doc().AddPointObject(ON_3dPoint(1, 0, 0));
+  l_first->AttachGeometryUserData(new FileProbeData(-1, 1, fileProbeId(1))); // its Read fails
+  l_first->AttachGeometryUserData(new FileProbeData(5, 1, fileProbeId(2)));
+  CRhinoPointObject* l_second = doc().AddPointObject(ON_3dPoint(2, 0, 0));
+  l_second->AttachGeometryUserData(new FileProbeData(6, 1, fileProbeId(3)));
+  const ON_UUID l_firstId = l_first->ModelObjectId();
+  const std::string l_file = path("ud.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+
+  pf::RunResult l_open = run("-_Open \"" + l_file + "\"\n");
+  ASSERT_EQ(l_open.exitCode, 0);
+  ASSERT_EQ(doc().LiveObjects().size(), 2u);
+  CRhinoObject* l_read = doc().LookupObject(l_firstId);
+  ASSERT_NE(l_read, nullptr);
+  EXPECT_EQ(probeOf(l_read, 1), nullptr);
+  ASSERT_NE(probeOf(l_read, 2), nullptr);
+  EXPECT_EQ(probeOf(l_read, 2)->a_value, 5);
+  ASSERT_NE(probeOf(doc().SlotObject(1), 3), nullptr);
+  EXPECT_EQ(probeOf(doc().SlotObject(1), 3)->a_value, 6);
+  char l_ud[40], l_object[40];
+  ON_UuidToString(fileProbeId(1), l_ud);
+  ON_UuidToString(l_firstId, l_object);
+  bool l_noted = false;
+  for (auto const& l_record : l_open.records)
+    l_noted = l_noted || (l_record.find("note \"user data FileProbeData") != std::string::npos &&
+                          l_record.find(l_ud) != std::string::npos && l_record.find(l_object) != std::string::npos);
+  EXPECT_TRUE(l_noted) << allRecords(l_open);
+}
+
+// A file written by hand in the documented layout: one point with user data of a class no
+// library registers, and the record of a plug-in that is not loaded.
+struct HandFile
+{
+  ON_UUID unknownClass = {0x0BADC1A5u, 0x1, 0x2, {1, 1, 2, 3, 5, 8, 13, 21}};
+  ON_UUID goneApp = {0x0600E000u, 0x7, 0x8, {9, 9, 9, 9, 9, 9, 9, 9}};
+  ON_UUID objectId = {0x0B1EC700u, 0x5, 0x6, {2, 4, 6, 8, 10, 12, 14, 16}};
+  std::vector<unsigned char> userBytes = {0xDE, 0xAD, 0xBE, 0xEF, 0, 1, 2, 3, 0xFF};
+  std::vector<unsigned char> plugInBytes = {'s', 't', 'a', 'y', 0, 7};
+
+  std::vector<unsigned char> bytes() const
+  {
+    pf::MemoryArchive l_ar;
+    bool l_ok = l_ar.WriteByte(8, "TWHMODEL") && l_ar.WriteInt(1);
+    auto l_chunk = [&](unsigned int p_type, auto p_body) {
+      l_ok = l_ok && l_ar.BeginWrite3dmChunk(p_type, 1, 0);
+      p_body();
+      l_ok = l_ar.EndWrite3dmChunk() && l_ok;
+    };
+    l_chunk(0x00010001u, [&] {
+      l_ok = l_ok && l_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters)) && l_ar.WriteDouble(0.001) &&
+             l_ar.WriteDouble(ON_PI / 180.0) && l_ar.WriteDouble(0.01);
+    });
+    l_chunk(0x00010002u, [&] {
+      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(ON_nil_uuid) && l_ar.WriteUuid(ON_nil_uuid) &&
+             l_ar.WriteString(ON_wString(L"Default")) && l_ar.WriteInt(-1) && l_ar.WriteInt(0u) &&
+             l_ar.WriteInt(0u) && l_ar.WriteBool(true) && l_ar.WriteBool(false) && l_ar.WriteBool(false) &&
+             l_ar.WriteInt(0);
+    });
+    l_chunk(0x00010003u, [&] { l_ok = l_ok && l_ar.WriteInt(0); });
+    l_chunk(0x00010004u, [&] {
+      l_ok = l_ok && l_ar.WriteInt(1);
+      l_chunk(0x00020001u, [&] {
+        l_ok = l_ok && l_ar.WriteInt(1);
+        l_chunk(0x00020002u, [&] {
+          ON_SimpleArray<int> l_groups;
+          l_ok = l_ok && l_ar.WriteUuid(objectId) && l_ar.WriteString(ON_wString(L"hand")) && l_ar.WriteInt(0) &&
+                 l_ar.WriteInt(-1) && l_ar.WriteInt(-1) && l_ar.WriteInt(0) && l_ar.WriteBool(true) &&
+                 l_ar.WriteInt(0u) && l_ar.WriteInt(0u) && l_ar.WriteDouble(0.0) && l_ar.WriteInt(0) &&
+                 l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
+                 l_ar.WriteArray(l_groups) && l_ar.WriteInt(0);
+        });
+        l_chunk(0x00020003u, [&] { l_ok = l_ok && l_ar.WritePoint(ON_3dPoint(3, 2, 1)); });
+        l_ok = l_ok && l_ar.WriteInt(1);
+        l_chunk(0x00020004u, [&] {
+          l_ok = l_ok && l_ar.WriteUuid(unknownClass) && l_ar.WriteUuid(fileProbeId(9)) &&
+                 l_ar.WriteUuid(goneApp) && l_ar.WriteInt(1) && l_ar.WriteXform(ON_Xform(2.0));
+          l_chunk(0x00020005u, [&] { l_ok = l_ok && l_ar.WriteByte(userBytes.size(), userBytes.data()); });
+        });
+      });
+    });
+    l_chunk(0x00010005u, [&] { l_ok = l_ok && l_ar.WritePlane(ON_Plane::World_xy) && l_ar.WriteInt(0); });
+    l_chunk(0x00010006u, [&] {
+      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(goneApp) && l_ar.WriteString(ON_wString(L"Gone")) &&
+             l_ar.WriteSize(plugInBytes.size()) && l_ar.WriteByte(plugInBytes.size(), plugInBytes.data());
+    });
+    l_chunk(0x0001FFFFu, [] {});
+    EXPECT_TRUE(l_ok);
+    return l_ar.bytes();
+  }
+};
+
+TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForByte)
+{
+  const HandFile l_hand;
+  const std::string l_in = path("hand.3dm");
+  const std::string l_out = path("hand_saved.3dm");
+  writeBytes(l_in, l_hand.bytes());
+  ASSERT_EQ(run("-_Open \"" + l_in + "\"\n-_Save \"" + l_out + "\"\n").exitCode, 0);
+  CRhinoObject* l_point = doc().LookupObject(l_hand.objectId);
+  ASSERT_NE(l_point, nullptr);
+  auto* l_unknown = ON_UnknownUserData::Cast(l_point->GetGeometryUserData(fileProbeId(9)));
+  ASSERT_NE(l_unknown, nullptr);
+  EXPECT_EQ(l_unknown->m_unknownclass_uuid, l_hand.unknownClass);
+  EXPECT_EQ(l_unknown->m_buffer, l_hand.userBytes);
+  // The whole file comes back as it was: the layout as documented, the foreign bytes kept.
+  EXPECT_EQ(readBytes(l_out), readBytes(l_in));
+  pf::ModelImage l_image = pf::ModelFile::parseFile(l_out);
+  ASSERT_EQ(l_image.plugIns.size(), 1u);
+  EXPECT_EQ(l_image.plugIns[0].id, l_hand.goneApp);
+  EXPECT_EQ(l_image.plugIns[0].bytes, l_hand.plugInBytes);
+  ASSERT_EQ(l_image.objects.size(), 1u);
+  ASSERT_EQ(l_image.objects[0].userData.size(), 1u);
+  EXPECT_EQ(l_image.objects[0].userData[0].bytes, l_hand.userBytes);
+}
+
+TEST_F(FilesTest, UnknownChunksAreSkipped)
+{
+  const HandFile l_hand;
+  std::vector<unsigned char> l_bytes = l_hand.bytes();
+  pf::MemoryArchive l_extra;
+  ASSERT_TRUE(l_extra.BeginWrite3dmChunk(0x00017777u, 1, 3) && l_extra.WriteInt(42) && l_extra.EndWrite3dmChunk());
+  std::vector<unsigned char> l_chunk = l_extra.bytes();
+  l_bytes.insert(l_bytes.begin() + 12, l_chunk.begin(), l_chunk.end());
+  pf::ModelImage l_image = pf::ModelFile::parse(l_bytes, "extra.3dm");
+  EXPECT_EQ(l_image.objects.size(), 1u);
+}
+
+TEST_F(FilesTest, PasteGivesFreshIdsWhileUserDataKeepWhatTheyRead)
+{
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1, 1, 1));
+  auto* l_data = new FileProbeData(21, 1, fileProbeId(1));
+  l_data->a_point = ON_3dPoint(-4, 5.5, 6);
+  l_data->m_userdata_xform = ON_Xform(3.0);
+  l_point->AttachGeometryUserData(l_data);
+  doc().AddPointObject(ON_3dPoint(2, 2, 2)); // not selected: not copied
+  l_point->Select(true);
+  const ON_UUID l_id = l_point->ModelObjectId();
+  EXPECT_EQ(run("_Paste\n").commands.at(0).result, CRhinoCommand::nothing);
+  recorder().setFilter({"OnBeginOpen", "OnEndOpen", "OnAdd", "OnBeginSave", "OnEndSave"});
+  pf::RunResult l_result = run("_CopyToClipboard\n_Paste\n_Paste\n");
+  ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
+  EXPECT_EQ(recorder().text(), "OnBeginSaveDocument \"\" selected=true\nOnEndSaveDocument \"\" selected=true\n"
+                               "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #3\n"
+                               "OnEndOpenDocument \"\" merge=true reference=false\n"
+                               "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #4\n"
+                               "OnEndOpenDocument \"\" merge=true reference=false\n");
+  ASSERT_EQ(doc().LiveObjects().size(), 4u);
+  std::set<ON_UUID> l_ids;
+  for (CRhinoObject* l_object : doc().LiveObjects())
+    l_ids.insert(l_object->ModelObjectId());
+  EXPECT_EQ(l_ids.size(), 4u);
+  for (int l_slot : {2, 3})
+  {
+    CRhinoObject* l_pasted = doc().SlotObject(l_slot);
+    EXPECT_NE(l_pasted->ModelObjectId(), l_id);
+    const FileProbeData* l_copy = probeOf(l_pasted, 1);
+    ASSERT_NE(l_copy, nullptr);
+    EXPECT_EQ(l_copy->a_value, 21);
+    EXPECT_EQ(l_copy->a_point, ON_3dPoint(-4, 5.5, 6));
+    EXPECT_EQ(l_copy->m_userdata_xform, ON_Xform(3.0));
+  }
+  // The last paste is the selection; undo takes it away.
+  ASSERT_EQ(doc().SelectedObjects().size(), 1u);
+  EXPECT_EQ(doc().SelectedObjects()[0], doc().SlotObject(3));
+  ASSERT_EQ(run("_Undo\n").exitCode, 0);
+  EXPECT_EQ(doc().LiveObjects().size(), 3u);
+}
+
+TEST_F(FilesTest, PasteIntoOtherUnitsScalesTheNewObjects)
+{
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1000, 0, 0));
+  l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
+  l_point->Select(true);
+  ASSERT_EQ(run("_CopyToClipboard\n-_Options _Units _ModelUnits=_Meters _ScaleObjects=_No _Enter\n").exitCode, 0);
+  probeLog().clear();
+  ASSERT_EQ(run("_Paste\n").exitCode, 0);
+  ASSERT_EQ(doc().LiveObjects().size(), 2u);
+  const CRhinoPointObject* l_pasted = CRhinoPointObject::Cast(doc().SlotObject(1));
+  ASSERT_NE(l_pasted, nullptr);
+  EXPECT_EQ(l_pasted->Point().point, ON_3dPoint(1, 0, 0));
+  EXPECT_EQ(probeLog(), std::vector<std::string>{"transform 0.001"});
+}
+
+TEST_F(FilesTest, CopyDuplicatesOnlyUserDataWithAPositiveCopyCount)
+{
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(0, 0, 0));
+  l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
+  l_point->AttachGeometryUserData(new FileProbeData(2, 0, fileProbeId(2)));
+  l_point->Select(true);
+  recorder().setFilter({"OnAdd", "OnBeginCommand", "OnEndCommand"});
+  pf::RunResult l_result = run("_Copy 0,0,0 10,0,0 0,5,0 _Enter\n");
+  ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
+  EXPECT_EQ(recorder().text(), "OnBeginCommand Copy interactive\nOnAddObject #2\nOnAddObject #3\n"
+                               "OnEndCommand Copy success\n");
+  ASSERT_EQ(doc().LiveObjects().size(), 3u);
+  for (int l_slot : {1, 2})
+  {
+    CRhinoObject* l_copy = doc().SlotObject(l_slot);
+    EXPECT_NE(l_copy->ModelObjectId(), l_point->ModelObjectId());
+    EXPECT_NE(probeOf(l_copy, 1), nullptr);
+    EXPECT_EQ(probeOf(l_copy, 2), nullptr);
+    EXPECT_NE(l_copy->IsSelected(), 0);
+  }
+  EXPECT_EQ(l_point->IsSelected(), 0);
+  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(1))->Point().point, ON_3dPoint(10, 0, 0));
+  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(2))->Point().point, ON_3dPoint(0, 5, 0));
+}
+
+TEST_F(FilesTest, UnitChangeWithScalingTransformsUserDataBeforeThePropertiesEvent)
+{
+  for (int i = 0; i < 3; ++i)
+    doc().AddPointObject(ON_3dPoint(i, 2 * i, 0))->AttachGeometryUserData(new FileProbeData(i, 1, fileProbeId(1)));
+  const DocumentSnapshot l_before(doc());
+  PropertiesLog l_log;
+  pf::RunResult l_result = run("-_Options _Units _ModelUnits=_Meters _ScaleObjects=_Yes _Enter\n");
+  ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"transform 0.001", "transform 0.001", "transform 0.001", "properties"}));
+  EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::meters);
+  for (CRhinoObject* l_object : doc().LiveObjects())
+    EXPECT_EQ(probeOf(l_object, 1)->m_userdata_xform, ON_Xform(ON_UnitScale(ON::millimeters, ON::meters)));
+  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(2))->Point().point, ON_3dPoint(0.002, 0.004, 0));
+
+  probeLog().clear();
+  ASSERT_EQ(run("_Undo\n").exitCode, 0);
+  EXPECT_EQ(probeLog(), std::vector<std::string>{"properties"});
+  EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::millimeters);
+  EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+  probeLog().clear();
+  ASSERT_EQ(run("_Redo\n").exitCode, 0);
+  EXPECT_EQ(probeLog(), std::vector<std::string>{"properties"});
+  EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::meters);
+}
+
+TEST_F(FilesTest, TolerancesChangeWithoutScaling)
+{
+  doc().AddPointObject(ON_3dPoint(5, 0, 0));
+  PropertiesLog l_log;
+  ASSERT_EQ(run("-_Options _Units _AbsoluteTolerance=0.01 _AngleTolerance=2 _Enter\n").exitCode, 0);
+  EXPECT_EQ(probeLog(), std::vector<std::string>{"properties"});
+  EXPECT_EQ(doc().Properties().ModelAbsoluteTolerance(), 0.01);
+  EXPECT_DOUBLE_EQ(doc().Properties().ModelAngleToleranceRadians(), 2 * ON_PI / 180.0);
+  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(0))->Point().point, ON_3dPoint(5, 0, 0));
+}
+
+TEST_F(FilesTest, ImportMergesLayersByPathAndKeepsIds)
+{
+  populate();
+  const std::string l_file = path("import.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  ASSERT_EQ(run("-_New\n").exitCode, 0);
+  ON_Layer l_pipes;
+  l_pipes.SetLayerName(L"Pipes");
+  doc().LayerTable().AddLayer(l_pipes);
+  recorder().setFilter({"OnBeginOpen", "OnEndOpen", "LayerTableEvent"});
+  pf::RunResult l_result = run("-_Import \"" + l_file + "\" _Enter\n");
+  ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
+  // "Default" and "Pipes" exist; only "Pipes::Hot" is added, under the document's "Pipes".
+  EXPECT_EQ(recorder().text(), "LayerTableEvent added 2\n"
+                               "OnBeginOpenDocument \"" + l_file + "\" merge=true reference=false\n"
+                               "OnEndOpenDocument \"" + l_file + "\" merge=true reference=false\n")
+      << "layers come before begin-open";
+  ASSERT_EQ(doc().LayerTable().LayerCount(), 3);
+  EXPECT_EQ(doc().LayerTable()[2].ParentLayer()->LayerIndex(), 1);
+  EXPECT_EQ(doc().LiveObjects().size(), 9u);
+  EXPECT_EQ(doc().SlotObject(0)->Attributes().m_layer_index, 2);
+  EXPECT_EQ(doc().InstanceDefinitionTable().InstanceDefinitionCount(), 1);
+  // Import is one undo step.
+  ASSERT_EQ(run("_Undo\n").exitCode, 0);
+  EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
+TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace)
+{
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1, 0, 0));
+  l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
+  const ON_UUID l_id = l_point->ModelObjectId();
+  l_point->Select(true);
+  const DocumentSnapshot l_before(doc());
+  struct Row
+  {
+    const char* script;
+    ON_3dPoint expected;
+  };
+  const Row l_rows[] = {
+      {"_Move 0,0,0 2,3,0\n", ON_3dPoint(3, 3, 0)},
+      {"_Rotate 0,0,0 90\n", ON_3dPoint(-3, 3, 0)},
+      {"_Scale 0,0,0 2\n", ON_3dPoint(-6, 6, 0)},
+  };
+  for (auto const& l_row : l_rows)
+  {
+    SCOPED_TRACE(l_row.script);
+    ASSERT_EQ(run(l_row.script).exitCode, 0);
+    const CRhinoPointObject* l_moved = CRhinoPointObject::Cast(doc().LookupObject(l_id));
+    ASSERT_NE(l_moved, nullptr);
+    EXPECT_LT(l_moved->Point().point.DistanceTo(l_row.expected), 1e-12);
+    EXPECT_NE(l_moved->IsSelected(), 0);
+    EXPECT_EQ(doc().SlotCount(), 1);
+  }
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(run("_Undo\n").exitCode, 0);
+  EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+  pf::RunResult l_nothing = run("_Undo\n");
+  EXPECT_EQ(l_nothing.commands.at(0).result, CRhinoCommand::nothing);
+  EXPECT_TRUE(hasRecord(l_nothing, "print \"Nothing to undo.\""));
+  ASSERT_EQ(run("@select all\n-_Delete\n").exitCode, 0);
+  EXPECT_EQ(doc().LookupObject(l_id), nullptr);
+}
+
+TEST_F(FilesTest, NewGivesAnEmptyDocument)
+{
+  populate();
+  recorder().setFilter({"OnClose", "OnNew"});
+  const unsigned int l_old = doc().RuntimeSerialNumber();
+  ASSERT_EQ(run("-_New\n").exitCode, 0);
+  EXPECT_EQ(recorder().text(), "OnCloseDocument " + std::to_string(l_old) + "\nOnNewDocument " +
+                                   std::to_string(doc().RuntimeSerialNumber()) + "\n");
+  EXPECT_TRUE(doc().LiveObjects().empty());
+  EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::millimeters);
+  EXPECT_EQ(doc().LayerTable().LayerCount(), 1);
+}
+
+TEST_F(FilesTest, ExportWritesTheSelectionWithWhatItNeeds)
+{
+  populate();
+  // Select the instance only: its definition and layers must come along.
+  CRhinoObject* l_instance = doc().SlotObject(doc().SlotCount() - 1);
+  ASSERT_NE(CRhinoInstanceObject::Cast(l_instance), nullptr);
+  l_instance->Select(true);
+  pf::MemoryArchive l_archive;
+  ASSERT_TRUE(pf::ModelFile::write(doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode), L"x"));
+  pf::ModelImage l_image = pf::ModelFile::parse(l_archive.bytes(), "export");
+  ASSERT_EQ(l_image.objects.size(), 1u);
+  ASSERT_EQ(l_image.definitions.size(), 1u);
+  EXPECT_EQ(l_image.definitions[0].objects.size(), 2u);
+  // Default (the instance) plus Pipes and Pipes::Hot (the point inside the definition).
+  EXPECT_EQ(l_image.layers.size(), 3u);
+}
+
+} // namespace
