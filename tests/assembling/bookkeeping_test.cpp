@@ -21,7 +21,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using assembling::Assemblable;
 
-class Bookkeeping : public ::testing::Test {
+class AssemblingBookkeeping : public ::testing::Test {
 protected:
   // A chain e0 - e1 - ... of elements, each linked to the next by a pair of circles.
   std::vector<std::unique_ptr<Element>> chain(unsigned p_count) {
@@ -60,7 +60,7 @@ protected:
   ShellDouble a_shell;
 };
 
-TEST_F(Bookkeeping, EditsOfLinkedObjects) {
+TEST_F(AssemblingBookkeeping, EditsOfLinkedObjects) {
   struct Row {
     char const* name;
     unsigned count;
@@ -88,7 +88,7 @@ TEST_F(Bookkeeping, EditsOfLinkedObjects) {
   }
 }
 
-TEST_F(Bookkeeping, NothingIsRecordedWhileRecordingIsOff) {
+TEST_F(AssemblingBookkeeping, NothingIsRecordedWhileRecordingIsOff) {
   auto l_chain = chain(2);
   assembling::Manipulation::Set_Recording(false);
   assembling::recordManipulated(l_chain[0].get());
@@ -98,7 +98,7 @@ TEST_F(Bookkeeping, NothingIsRecordedWhileRecordingIsOff) {
   EXPECT_EQ(1u, assembling::manipulatedCount());
 }
 
-TEST_F(Bookkeeping, CollectLinkedFollowsEveryLinkedEnd) {
+TEST_F(AssemblingBookkeeping, CollectLinkedFollowsEveryLinkedEnd) {
   auto l_chain = chain(3);
   Label l_label;
   l_chain[2]->addLabelEnd()->link(l_label.addElementEnd());
@@ -109,14 +109,14 @@ TEST_F(Bookkeeping, CollectLinkedFollowsEveryLinkedEnd) {
             l_set);
 }
 
-TEST_F(Bookkeeping, ADestroyedObjectLeavesTheObjectsToChange) {
+TEST_F(AssemblingBookkeeping, ADestroyedObjectLeavesTheObjectsToChange) {
   auto l_chain = chain(2);
   assembling::recordManipulated(l_chain[0].get());
   l_chain[1].reset();
   EXPECT_EQ(0u, assembling::manipulatedCount());
 }
 
-TEST_F(Bookkeeping, APairWrittenFromBothSidesGivesOneRecordInRegistrationOrder) {
+TEST_F(AssemblingBookkeeping, APairWrittenFromBothSidesGivesOneRecordInRegistrationOrder) {
   auto l_chain = chain(3);
   registerAll({l_chain[2].get(), l_chain[1].get(), l_chain[0].get()});
   EXPECT_EQ(2u, assembling::registeredLinkCount());
@@ -142,7 +142,7 @@ TEST_F(Bookkeeping, APairWrittenFromBothSidesGivesOneRecordInRegistrationOrder) 
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
-TEST_F(Bookkeeping, RecordChunkLayout) {
+TEST_F(AssemblingBookkeeping, RecordChunkLayout) {
   auto l_chain = chain(2);
   registerAll({l_chain[0].get()});
   pf::MemoryArchive l_archive(writeRecords());
@@ -169,7 +169,7 @@ TEST_F(Bookkeeping, RecordChunkLayout) {
   EXPECT_EQ(99, l_marker);
 }
 
-TEST_F(Bookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOut) {
+TEST_F(AssemblingBookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOut) {
   auto l_chain = chain(4);
   registerAll({l_chain[0].get(), l_chain[1].get(), l_chain[2].get()});
   EXPECT_EQ(3u, assembling::registeredLinkCount());
@@ -181,7 +181,7 @@ TEST_F(Bookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOut) {
   EXPECT_EQ(uuid(3), assembling::pendingLinks()[0].a_second);
 }
 
-TEST_F(Bookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
+TEST_F(AssemblingBookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
   auto l_chain = chain(3);
   registerAll({l_chain[0].get(), l_chain[1].get()});
   assembling::unregisterLinksOf(l_chain[1].get());
@@ -191,7 +191,7 @@ TEST_F(Bookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
   EXPECT_EQ(2u, assembling::registeredLinkCount());
 }
 
-TEST_F(Bookkeeping, AFailedWriteKeepsTheRegisteredPairs) {
+TEST_F(AssemblingBookkeeping, AFailedWriteKeepsTheRegisteredPairs) {
   auto l_chain = chain(3);
   registerAll({l_chain[0].get(), l_chain[1].get()});
   for (std::uint64_t l_call = 1; l_call <= 6; ++l_call) {
@@ -211,7 +211,7 @@ TEST_F(Bookkeeping, AFailedWriteKeepsTheRegisteredPairs) {
   }
 }
 
-TEST_F(Bookkeeping, SavedAndReopenedPairsAreLinkedAgain) {
+TEST_F(AssemblingBookkeeping, SavedAndReopenedPairsAreLinkedAgain) {
   Bytes l_bytes;
   {
     auto l_chain = chain(3);
@@ -234,7 +234,7 @@ TEST_F(Bookkeeping, SavedAndReopenedPairsAreLinkedAgain) {
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
-TEST_F(Bookkeeping, RestoringAfterAnOpen) {
+TEST_F(AssemblingBookkeeping, RestoringAfterAnOpen) {
   // Objects 1 and 2 with two circles each, object 3 with one.
   Element l_e1, l_e2, l_e3;
   l_e1.addCircle(1);
@@ -308,7 +308,7 @@ void pend(std::vector<assembling::LinkRecord> const& p_records) {
   assembling::readPendingLinks(l_reader);
 }
 
-TEST_F(Bookkeeping, AnAssertionAfterAnOpenEndsTheRestorationAndEmptiesThePendingRecords) {
+TEST_F(AssemblingBookkeeping, AnAssertionAfterAnOpenEndsTheRestorationAndEmptiesThePendingRecords) {
   Element l_e1, l_e2;
   l_e1.addCircle(1);
   l_e2.addCircle(1);
@@ -327,7 +327,7 @@ TEST_F(Bookkeeping, AnAssertionAfterAnOpenEndsTheRestorationAndEmptiesThePending
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
-TEST_F(Bookkeeping, PastedRecordsAreTranslatedAndPairsOutsideThePasteAreSkipped) {
+TEST_F(AssemblingBookkeeping, PastedRecordsAreTranslatedAndPairsOutsideThePasteAreSkipped) {
   // Copied: objects 1, 2 and 3, linked 1-2 and 2-3; pasted: only 1 and 2, as 11 and 12.
   Element l_p1, l_p2;
   l_p1.addCircle(1);
@@ -346,7 +346,7 @@ TEST_F(Bookkeeping, PastedRecordsAreTranslatedAndPairsOutsideThePasteAreSkipped)
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
-TEST_F(Bookkeeping, DuplicatedIdentifiers) {
+TEST_F(AssemblingBookkeeping, DuplicatedIdentifiers) {
   assembling::addDuplicatedId({uuid(1), uuid(2)});
   assembling::addDuplicatedId({uuid(1), uuid(3)});
   ON_UUID l_id = uuid(1);
@@ -358,7 +358,7 @@ TEST_F(Bookkeeping, DuplicatedIdentifiers) {
   EXPECT_EQ(L"l_it != a_Ids.end()", assertionOf([&] { assembling::duplicateOf(l_id); }));
 }
 
-TEST_F(Bookkeeping, PendingRecordsOfAnotherVersionOrTruncatedAreRefused) {
+TEST_F(AssemblingBookkeeping, PendingRecordsOfAnotherVersionOrTruncatedAreRefused) {
   pf::MemoryArchive l_archive;
   {
     io::WriteBinaryArchive l_out(l_archive);
@@ -388,7 +388,7 @@ TEST_F(Bookkeeping, PendingRecordsOfAnotherVersionOrTruncatedAreRefused) {
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
-TEST_F(Bookkeeping, CopiesOfBothEndsOfAPairAreLinkedWhicheverComesFirst) {
+TEST_F(AssemblingBookkeeping, CopiesOfBothEndsOfAPairAreLinkedWhicheverComesFirst) {
   for (bool l_firstFirst : {true, false}) {
     SCOPED_TRACE(l_firstFirst);
     auto l_chain = chain(2);
@@ -406,7 +406,7 @@ TEST_F(Bookkeeping, CopiesOfBothEndsOfAPairAreLinkedWhicheverComesFirst) {
   }
 }
 
-TEST_F(Bookkeeping, ACopyOfOneEndStaysFreeAndLeavesTheIndexWhenDestroyed) {
+TEST_F(AssemblingBookkeeping, ACopyOfOneEndStaysFreeAndLeavesTheIndexWhenDestroyed) {
   auto l_chain = chain(2);
   {
     Element l_copy(*l_chain[0]);
@@ -425,7 +425,7 @@ TEST_F(Bookkeeping, ACopyOfOneEndStaysFreeAndLeavesTheIndexWhenDestroyed) {
   EXPECT_EQ(0u, assembling::cloneIndexSize());
 }
 
-TEST_F(Bookkeeping, CopiesMadeWhileARefusedCommandIsUndoneAreNotRelinked) {
+TEST_F(AssemblingBookkeeping, CopiesMadeWhileARefusedCommandIsUndoneAreNotRelinked) {
   auto l_chain = chain(2);
   Element l_before(*l_chain[0]);
   EXPECT_EQ(1u, assembling::cloneIndexSize());

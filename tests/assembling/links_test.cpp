@@ -28,12 +28,12 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class Links : public ::testing::Test {
+class AssemblingLinks : public ::testing::Test {
 protected:
   ShellDouble a_shell;
 };
 
-TEST_F(Links, LinkingToALinkedEndIsRefusedAndChangesNothing) {
+TEST_F(AssemblingLinks, LinkingToALinkedEndIsRefusedAndChangesNothing) {
   Element l_a, l_b, l_c;
   CircleLink* l_ea = l_a.addCircle(50);
   CircleLink* l_eb = l_b.addCircle(50);
@@ -50,7 +50,7 @@ TEST_F(Links, LinkingToALinkedEndIsRefusedAndChangesNothing) {
   EXPECT_FALSE(l_ec->isLinked());
 }
 
-TEST_F(Links, UnlinkReturnsTheFormerOppositeAndFreesBoth) {
+TEST_F(AssemblingLinks, UnlinkReturnsTheFormerOppositeAndFreesBoth) {
   Element l_a, l_b;
   CircleLink* l_ea = l_a.addCircle(1);
   CircleLink* l_eb = l_b.addCircle(1);
@@ -61,7 +61,7 @@ TEST_F(Links, UnlinkReturnsTheFormerOppositeAndFreesBoth) {
   EXPECT_EQ(nullptr, l_ea->get_opposite());
 }
 
-TEST_F(Links, MisuseRaisesTheAssertions) {
+TEST_F(AssemblingLinks, MisuseRaisesTheAssertions) {
   Element l_a, l_b;
   CircleLink* l_ea = l_a.addCircle(1);
   CircleLink* l_eb = l_b.addCircle(1);
@@ -95,7 +95,7 @@ TEST_F(Links, MisuseRaisesTheAssertions) {
   EXPECT_EQ(L"a_opposite == 0", assertionOf([&] { l_ea->link(&l_other); }));
 }
 
-TEST_F(Links, IndexesAndClassFilters) {
+TEST_F(AssemblingLinks, IndexesAndClassFilters) {
   Element l_a;
   CircleLink* l_c0 = l_a.addCircle(1);
   ElementToLabel* l_label = l_a.addLabelEnd();
@@ -115,7 +115,7 @@ TEST_F(Links, IndexesAndClassFilters) {
   EXPECT_EQ(2, l_label->classId()->id());
 }
 
-TEST_F(Links, TypedAccessToOwnerAndOpposite) {
+TEST_F(AssemblingLinks, TypedAccessToOwnerAndOpposite) {
   Element l_element;
   Label l_label;
   ElementToLabel* l_end = l_element.addLabelEnd();
@@ -135,7 +135,7 @@ TEST_F(Links, TypedAccessToOwnerAndOpposite) {
   EXPECT_EQ(nullptr, LabelToElement().get_assemblable());
 }
 
-TEST_F(Links, AttachWithoutCallbackIsABadCall) {
+TEST_F(AssemblingLinks, AttachWithoutCallbackIsABadCall) {
   auto l_saved = LabelToElement::a_AttachCallback;
   LabelToElement::a_AttachCallback = nullptr;
   Label l_label;
@@ -143,7 +143,7 @@ TEST_F(Links, AttachWithoutCallbackIsABadCall) {
   LabelToElement::a_AttachCallback = l_saved;
 }
 
-TEST_F(Links, DestroyingAnEndUnlinksItsOpposite) {
+TEST_F(AssemblingLinks, DestroyingAnEndUnlinksItsOpposite) {
   Element l_a;
   CircleLink* l_ea = l_a.addCircle(1);
   {
@@ -153,7 +153,7 @@ TEST_F(Links, DestroyingAnEndUnlinksItsOpposite) {
   EXPECT_FALSE(l_ea->isLinked());
 }
 
-TEST_F(Links, AssignmentDeletesAndUnlinksTheEndsHeldBefore) {
+TEST_F(AssemblingLinks, AssignmentDeletesAndUnlinksTheEndsHeldBefore) {
   Element l_a, l_b, l_source;
   CircleLink* l_old = l_a.addCircle(1);
   CircleLink* l_eb = l_b.addCircle(1);
@@ -169,7 +169,7 @@ TEST_F(Links, AssignmentDeletesAndUnlinksTheEndsHeldBefore) {
   EXPECT_EQ(2u, l_a.links().size());
 }
 
-TEST_F(Links, ACopyWhoseOppositesAreNotCopiedIsFree) {
+TEST_F(AssemblingLinks, ACopyWhoseOppositesAreNotCopiedIsFree) {
   Element l_a, l_b;
   l_a.addCircle(1)->link(l_b.addCircle(1));
   l_a.addCircle(2)->link(l_b.addCircle(2));
@@ -192,7 +192,7 @@ Bytes written(assembling::Assemblable const& p) {
   return l_archive.bytes();
 }
 
-TEST_F(Links, EndsWrittenAndReadBackUnlinkedInOrder) {
+TEST_F(AssemblingLinks, EndsWrittenAndReadBackUnlinkedInOrder) {
   Element l_a, l_b;
   l_a.addCircle(25)->link(l_b.addCircle(25));
   l_a.addLabelEnd();
@@ -215,7 +215,7 @@ TEST_F(Links, EndsWrittenAndReadBackUnlinkedInOrder) {
   EXPECT_EQ(l_read.links(), l_read.a_attached);
 }
 
-TEST_F(Links, ArchiveFormOfAnEnd) {
+TEST_F(AssemblingLinks, ArchiveFormOfAnEnd) {
   Element l_a;
   l_a.addLabelEnd();
   pf::MemoryArchive l_archive(written(l_a));
@@ -239,7 +239,7 @@ TEST_F(Links, ArchiveFormOfAnEnd) {
   EXPECT_EQ(99, l_marker);
 }
 
-TEST_F(Links, ReadingIntoAnOwnerWithEndsIsRefused) {
+TEST_F(AssemblingLinks, ReadingIntoAnOwnerWithEndsIsRefused) {
   Element l_a;
   l_a.addCircle(1);
   Bytes const l_bytes = written(l_a);
@@ -255,7 +255,7 @@ TEST_F(Links, ReadingIntoAnOwnerWithEndsIsRefused) {
 // A link class whose id lives only as long as one test.
 using LabelToLabel = assembling::ConcreteObjectLink<Label, Label>;
 
-TEST_F(Links, ReadingAnUnregisteredClassFails) {
+TEST_F(AssemblingLinks, ReadingAnUnregisteredClassFails) {
   Bytes l_bytes;
   {
     assembling::ConcreteObjectLinkClassId<LabelToLabel> l_temporary(9);
@@ -278,7 +278,7 @@ TEST_F(Links, ReadingAnUnregisteredClassFails) {
   LabelToLabel::a_AttachCallback = nullptr;
 }
 
-TEST_F(Links, ASecondClassUnderATakenIdIsRefused) {
+TEST_F(AssemblingLinks, ASecondClassUnderATakenIdIsRefused) {
   try {
     assembling::ConcreteObjectLinkClassId<LabelToElement> l_twice(3);
     ADD_FAILURE() << "id 3 registered twice";
