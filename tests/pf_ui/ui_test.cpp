@@ -274,3 +274,13 @@ TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
   EXPECT_EQ(IDOK, RhinoMessageBox("caf\xC3\xA9", "Alert", MB_OK));
   EXPECT_EQ("msgbox \"Alert\" \"caf\xC3\xA9\" OK -> OK", records().back());
 }
+
+TEST(ModuleState, IsSwitchedForAScope) {
+  AFX_MODULE_STATE* l_app = AfxGetModuleState();
+  EXPECT_EQ(AfxGetAppModuleState(), l_app);
+  {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    EXPECT_EQ(AfxGetStaticModuleState(), AfxGetModuleState());
+  }
+  EXPECT_EQ(l_app, AfxGetModuleState());
+}

@@ -477,3 +477,44 @@ TEST(IconFolder, FileNameAndMessage) {
   }
   gui::Directories::a_IconsDir.clear();
 }
+
+namespace {
+class GroupedDialog : public ProbeDialog {
+public:
+  gui::GroupBox group{this, L"Group"};
+  gui::CheckBox first{this, L"First"};
+  gui::CheckBox second{this, L"Second"};
+
+protected:
+  void defineLayout(boost::shared_ptr<gui::layout::Mgr::Pane> p_root) override {
+    auto l_group = paneCtrl(group, gui::layout::VERTICAL, gui::layout::RESIZE_HOR, 5, 2, 10, 0);
+    l_group << item(first, gui::layout::NORESIZE, gui::layout::Size(0, 0), gui::layout::Size(-1, -1))
+            << item(second, gui::layout::NORESIZE, gui::layout::Size(0, 0), gui::layout::Size(-1, -1));
+    p_root << l_group;
+  }
+};
+}  // namespace
+
+TEST_F(WidgetTest, TheDerivedLayoutComesBeforeTheButtonRow) {
+  GroupedDialog l_dialog;
+  std::vector<CRect> l_rects;
+  CRect l_client;
+  l_dialog.onOpen = [&](ProbeDialog& p_dialog) {
+    for (gui::Widget* l_widget : std::vector<gui::Widget*>{&l_dialog.group, &l_dialog.first,
+                                                           &l_dialog.second, &p_dialog.okButton(),
+                                                           &p_dialog.cancelButton()})
+      l_rects.push_back(rectOf(*l_widget));
+    p_dialog.GetClientRect(&l_client);
+  };
+  l_dialog.setDynamicDlg(L"Grouped");
+  l_dialog.DoModal();
+  std::vector<CRect> const l_expected = {CRect(5, 5, 175, 67), CRect(10, 20, 90, 40),
+                                         CRect(10, 42, 90, 62), CRect(10, 72, 90, 100),
+                                         CRect(90, 72, 170, 100)};
+  ASSERT_EQ(l_expected.size(), l_rects.size());
+  for (std::size_t l_i = 0; l_i < l_expected.size(); ++l_i) {
+    SCOPED_TRACE(l_i);
+    EXPECT_EQ(l_expected[l_i], l_rects[l_i]);
+  }
+  EXPECT_EQ(CRect(0, 0, 180, 110), l_client);
+}

@@ -5,6 +5,7 @@
 #include <platform/win32/dialog_template.h>
 #include <platform/win32/memory.h>
 #include <platform/win32/window.h>
+#include <platform/ui/module.h>
 #include <platform/ui/object.h>
 #include <platform/ui/cmdtarget.h>
 #include <platform/ui/wnd.h>

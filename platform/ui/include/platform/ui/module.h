@@ -1,0 +1,32 @@
+#pragma once
+// Module state: which library's resources the framework looks at. Dialog resources are
+// registered process-wide (pf::ui::registerDialogResource), so switching the state only records
+// which module is current; the switch is scoped, as AFX_MANAGE_STATE makes it.
+struct AFX_MODULE_STATE {
+  const char* m_name;
+};
+
+// The current state (the application's when nothing switched it).
+AFX_MODULE_STATE* AfxGetModuleState();
+AFX_MODULE_STATE* AfxGetAppModuleState();
+// Makes a state current; returns the previous one.
+AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* p_state);
+
+// The state of the calling library (one per translation unit in the stand-in).
+static inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  static AFX_MODULE_STATE l_state{"static"};
+  return &l_state;
+}
+
+class AFX_MAINTAIN_STATE2 {
+public:
+  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* p_state) : a_previous(AfxSetModuleState(p_state)) {}
+  ~AFX_MAINTAIN_STATE2() { AfxSetModuleState(a_previous); }
+  AFX_MAINTAIN_STATE2(AFX_MAINTAIN_STATE2 const&) = delete;
+  AFX_MAINTAIN_STATE2& operator=(AFX_MAINTAIN_STATE2 const&) = delete;
+
+private:
+  AFX_MODULE_STATE* a_previous;
+};
+
+#define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
