@@ -16,6 +16,7 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "common/io/Chunk.h"
 #include "nominalSize/Key.h"
 #include "on/Circle.h"
 
@@ -23,6 +24,9 @@ namespace nominalSize {
 
 class Circle {
 public:
+  // The chunk version of a circle in model files.
+  static ::io::Version const a_Version;
+
   // Construction and access.
   Circle() = default;  // the world XY plane, no size
   Circle(ON_Plane const& p_plane, Key const& p_nd) : a_nd(p_nd), a_plane(p_plane) {}

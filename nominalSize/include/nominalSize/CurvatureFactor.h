@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "common/io/Chunk.h"
 #include "nominalSize/Key.h"
 
 namespace nominalSize {
 
 class CurvatureFactor {
 public:
+  // The chunk version of a curvature factor in model files (read only from exactly this one).
+  static ::io::Version const a_Version;
+
   CurvatureFactor(std::wstring const& p_name = std::wstring(), double const& p_factor = 0.0)
       : a_name(p_name), a_factor(p_factor) {}
 

@@ -7,8 +7,9 @@
 #include "nominalSize/io/UsedKeys.h"
 
 namespace nominalSize {
-::io::Version const CircleVersion::a_Version(1, 3);
-}
+::io::Version const Circle::a_Version(1, 3);
+::io::Version const CurvatureFactor::a_Version(1, 0);
+}  // namespace nominalSize
 
 namespace io {
 
@@ -114,7 +115,7 @@ void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p
 
 template <>
 void WriteBinaryArchive::write<nominalSize::Circle>(nominalSize::Circle const& p) {
-  WriteChunk const l_chunk(*this, nominalSize::CircleVersion::a_Version);
+  WriteChunk const l_chunk(*this, nominalSize::Circle::a_Version);
   if (!a_archive.WritePlane(p.plane_())) throw WriteError();
   write(p.a_nd);
 }
@@ -150,7 +151,7 @@ void readOldCircle(ReadBinaryArchive& p_in, nominalSize::Circle& p, Version cons
 template <>
 void Access::Read<nominalSize::Circle>(ReadBinaryArchive& p_in, nominalSize::Circle& p) {
   ReadChunk const l_chunk(p_in);
-  Version const& a_Version = nominalSize::CircleVersion::a_Version;
+  Version const& a_Version = nominalSize::Circle::a_Version;
   if (l_chunk.get_version() == a_Version) {
     if (!p_in.archive().ReadPlane(p.plane_())) throw ReadError();
     Read(p_in, p.a_nd);
@@ -192,7 +193,7 @@ void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in, nominalSiz
 
 template <>
 void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::CurvatureFactor const& p) {
-  WriteChunk const l_chunk(*this, Version(1, 0));
+  WriteChunk const l_chunk(*this, nominalSize::CurvatureFactor::a_Version);
   write(p.a_name);
   write(p.a_factor);
 }
@@ -200,7 +201,7 @@ void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::Curvat
 template <>
 void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
                                                nominalSize::CurvatureFactor& p) {
-  ReadChunk const l_chunk(p_in, Version(1, 0));
+  ReadChunk const l_chunk(p_in, nominalSize::CurvatureFactor::a_Version);
   std::wstring l_name;
   p_in.read(l_name);
   p.a_name = l_name;

@@ -23,13 +23,6 @@
 #include "nominalSize/Key.h"
 #include "nominalSize/PipeDiameter.h"
 
-namespace nominalSize {
-// The chunk version of circles.
-struct CircleVersion {
-  static ::io::Version const a_Version;
-};
-}  // namespace nominalSize
-
 namespace io {
 
 template <>
