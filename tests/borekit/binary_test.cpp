@@ -364,3 +364,34 @@ TEST_F(Binary, RefusedWritesThrow) {
 }
 
 }  // namespace
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST_F(Binary, CatalogUpdatedOrCreatedFromAModel) {
+  namespace fs = boost::filesystem;
+  fs::path const l_folder = fs::temp_directory_path() / fs::unique_path("borekit-%%%%-%%%%");
+  fs::create_directories(l_folder);
+  fs::path const l_saved = Used::Path();
+  Used::Path() = l_folder / "catalog" / Used::CanonicalPath();
+  Used::ReadData_() = boost::make_shared<Used::ReadData>();
+  readModel(modelWith({{15, 4}, {100, 32}}), 2);
+  // Create a catalog: only what the model uses, with the sizes it added.
+  Used::KeepOnlyRead();
+  nio::Key::Save();
+  std::ifstream l_in(Used::Path().string());
+  std::stringstream l_text;
+  l_text << l_in.rdbuf();
+  EXPECT_EQ(l_text.str(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<nominal-sizes>\n"
+            "  <item NPS=\"1/2\" DN=\"15\"/>\n  <item NPS=\"4\" DN=\"100\"/>\n</nominal-sizes>\n");
+  EXPECT_EQ(Used::ClassString(), L"nominal diameters");
+  EXPECT_EQ(Used::AccessRight(), io::AppendOnly);
+  Used::Path() = l_saved;
+  fs::remove_all(l_folder);
+}
+
+}  // namespace

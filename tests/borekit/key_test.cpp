@@ -193,3 +193,25 @@ TEST_F(Keys, EmptyKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Keys, MinElementUnderAnOrder) {
+  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return a < b; })->get_DN(), DN(15));
+  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return b < a; })->get_DN(), DN(25));
+  // Ties keep the earlier (smaller DN).
+  EXPECT_EQ(Key::Impl::MinElement([](DN const&, DN const&) { return false; })->get_DN(), DN(15));
+  Key::Clear_Instances();
+  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return a < b; }), nullptr);
+}
+
+TEST_F(Keys, RemovedKeysLeaveBothIndexes) {
+  Key::Remove_Instance(DN(20));
+  EXPECT_THROW(Key::Get_Instance(NPS(6)), Key::UnknownKey);
+  EXPECT_EQ(Key::Impl::Get_Instances(static_cast<NPS const*>(nullptr)).size(), 2u);
+  EXPECT_NO_THROW(Key::CheckOrder());
+  Key const l_again(DN(20), NPS(6));
+  EXPECT_EQ(Key::Get_Instance(NPS(6)), l_again);
+}
+
+}  // namespace
