@@ -173,4 +173,47 @@ TEST_F(AssemblingHost, ADocumentClosedWithACopyWaitingForItsOppositeLeavesNothin
   EXPECT_EQ("node 3: 0[0]->free 1[1]->4.0", l_shown[3]);
 }
 
+// The events a linked pair goes through: what the link bookkeeping relies on, in order.
+TEST_F(AssemblingHost, EventOrdersForALinkedPair) {
+  std::string const l_path = temporaryFolder() + "/pair.3dm";
+  struct Row {
+    char const* name;
+    std::string script;
+    std::vector<std::string> events;
+  };
+  std::vector<Row> const l_rows = {
+      {"save: every object's data, then the records",
+       "-_Save \"" + l_path + "\"\n",
+       {"begin Save", "write data, registered 1", "write data, registered 1", "write records 1",
+        "end Save, manipulated 0"}},
+      {"open: every object read and added, then the records, then the end of the open",
+       "-_Open \"" + l_path + "\"\n",
+       {"begin Open", "read data", "add", "read data", "add", "read records 1",
+        "end open, restored all", "end Open, manipulated 0"}},
+      {"move of the pair: each replaced object deleted once",
+       "-LP_Select 0 1 _Enter\n_Move 0,0,0 0,1,0\n",
+       {"begin Move", "replace", "delete, manipulated 1", "add", "replace",
+        "delete, manipulated 0", "add", "end Move, manipulated 0"}},
+      {"paste: the objects added under new ids before the records are read",
+       "-LP_Select 0 1 _Enter\n_CopyToClipboard\n_Paste\n",
+       {"begin CopyToClipboard", "write data, registered 1", "write data, registered 1",
+        "write records 1", "end CopyToClipboard, manipulated 0", "begin Paste", "read data",
+        "add pasted under a new id", "read data", "add pasted under a new id", "read records 1",
+        "end open, restored all", "end Paste, manipulated 0"}},
+  };
+  run("-LP_Nodes 2 2\n-LP_Link 0 1 1 0\n");
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_result = run("-LP_Trace 1\n" + l_row.script + "-LP_Trace 0\n");
+    EXPECT_EQ(0, l_result.exitCode);
+    std::vector<std::string> l_events;
+    for (std::string const& l_text : startingWith(printed(l_result), "event "))
+      if (l_text.find("LP_") == std::string::npos) l_events.push_back(l_text.substr(6));
+    EXPECT_EQ(l_row.events, l_events);
+  }
+  EXPECT_EQ((std::vector<std::string>{"node 0: 0[0]->free 1[1]->1.0", "node 1: 0[100]->0.1 1[101]->free",
+                                      "node 2: 0[0]->free 1[1]->3.0", "node 3: 0[100]->2.1 1[101]->free"}),
+            show(""));
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 //   LP_Show             prints each node's ends with their numbers: "node 0: 0[0]->1.0 1[1]->free"
 //                       ("gone": the opposite is not on a live node)
 //   LP_State            prints the bookkeeping sizes
+//   LP_Trace 1|0        switches the event trace on or off: "event ..." lines for the events
+//                       and callbacks that concern nodes
 #include <platform/rhino.h>
 
 #include <map>
@@ -32,6 +34,7 @@ constexpr ON_UUID g_plugInId = {0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0
 constexpr ON_UUID g_dataId = {0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0x22, 0x7F, 0x00, 0x00, 0x02}};
 
 class LinkProbeData;
+void trace(std::wstring const& p_line);
 
 // An end with a number of its own, linked to an end of another node.
 class ProbeEnd : public assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData> {
@@ -81,6 +84,7 @@ public:
       writeLinks(l_out);
       for (assembling::ObjectLink* l_link : links())
         if (l_link->isLinked()) assembling::registerLinkToWrite(l_link);
+      trace(L"write data, registered " + std::to_wstring(assembling::registeredLinkCount()));
       return true;
     } catch (...) {
       assembling::unregisterLinksOf(this);
@@ -93,6 +97,7 @@ public:
       io::ReadChunk l_chunk(l_in, io::Version(1, 0));
       if (!p_archive.ReadUuid(a_ownerId)) throw io::ReadError();
       assembling::Assemblable::read(l_in);
+      trace(L"read data");
       return true;
     } catch (...) {
       return false;
@@ -129,6 +134,12 @@ ON_UUID idOf(assembling::Assemblable* p) {
 
 bool g_pasting = false;
 bool g_undoRequested = false;
+bool g_trace = false;
+
+// One line of the event trace (LP_Trace).
+void trace(std::wstring const& p_line) {
+  if (g_trace) RhinoApp().Print(L"event %ls\n", p_line.c_str());
+}
 
 bool isOwnCommand(std::wstring const& p_name) { return p_name.rfind(L"LP_", 0) == 0; }
 bool isUndoOrRedo(std::wstring const& p_name) { return p_name == L"Undo" || p_name == L"Redo"; }
@@ -139,12 +150,14 @@ public:
     ++a_depth;
     std::wstring const l_name = const_cast<CRhinoCommand&>(p_command).EnglishCommandName();
     if (l_name == L"Paste") g_pasting = true;
+    trace(L"begin " + l_name);
     if (isOwnCommand(l_name) || isUndoOrRedo(l_name)) assembling::Manipulation::Set_Recording(false);
   }
   void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext& p_context,
                     CRhinoCommand::result) override {
     --a_depth;
     std::wstring const l_name = const_cast<CRhinoCommand&>(p_command).EnglishCommandName();
+    trace(L"end " + l_name + L", manipulated " + std::to_wstring(assembling::manipulatedCount()));
     bool const l_foreign = !isOwnCommand(l_name) && !isUndoOrRedo(l_name);
     if (l_foreign && a_depth == 0) {
       if (assembling::manipulatedCount() != 0) {
@@ -171,12 +184,20 @@ public:
     assembling::clearDuplicatedIds();
   }
   void OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override {
-    if (LinkProbeData* l_data = dataOf(&p_object)) assembling::recordManipulated(l_data);
+    if (LinkProbeData* l_data = dataOf(&p_object)) {
+      assembling::recordManipulated(l_data);
+      trace(L"delete, manipulated " + std::to_wstring(assembling::manipulatedCount()));
+    }
+  }
+  void OnReplaceObject(CRhinoDoc&, CRhinoObject& p_old, CRhinoObject&) override {
+    if (dataOf(&p_old)) trace(L"replace");
   }
   void OnAddObject(CRhinoDoc&, CRhinoObject& p_object) override {
     LinkProbeData* l_data = dataOf(&p_object);
     if (!l_data) return;
     if (g_pasting) assembling::addDuplicatedId({l_data->a_ownerId, p_object.ModelObjectId()});
+    trace(std::wstring(L"add") + (g_pasting ? L" pasted" : L"") +
+          (l_data->a_ownerId == p_object.ModelObjectId() ? L"" : L" under a new id"));
     l_data->a_ownerId = p_object.ModelObjectId();
   }
   void OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t*, bool, bool) override {
@@ -187,6 +208,7 @@ public:
     } catch (TW_error::TW_Exception const& l_e) {
       RhinoApp().Print(L"assertion %ls\n", l_e.expression().c_str());
     }
+    trace(std::wstring(L"end open, restored ") + (l_restored ? L"all" : L"not all"));
     if (!l_restored && !g_pasting)
       RhinoApp().Print(L"An error occurred when trying to connect piping elements.\n");
   }
@@ -220,6 +242,7 @@ public:
   int WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive, const CRhinoFileWriteOptions&) override {
     try {
       io::WriteBinaryArchive l_out(p_archive);
+      trace(L"write records " + std::to_wstring(assembling::registeredLinkCount()));
       assembling::writeRegisteredLinks(l_out, idOf);
       return 1;
     } catch (...) {
@@ -230,6 +253,7 @@ public:
     try {
       io::ReadBinaryArchive l_in(p_archive);
       assembling::readPendingLinks(l_in);
+      trace(L"read records " + std::to_wstring(assembling::pendingLinks().size()));
       return 1;
     } catch (...) {
       return 0;
@@ -387,6 +411,17 @@ public:
     return success;
   }
 } g_state;
+
+class TraceCommand : public ProbeCommand {
+public:
+  TraceCommand() : ProbeCommand(L"LP_Trace", 7) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
+    int l_on = 0;
+    if (!number(L"On", l_on)) return cancel;
+    g_trace = l_on != 0;
+    return success;
+  }
+} g_traceCommand;
 
 }  // namespace
 
