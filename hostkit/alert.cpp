@@ -57,7 +57,12 @@ HidableAlert::HidableAlert(std::wstring const& p_text) : a_Text(p_text), a_Hidde
   if (l_tok.begin() != l_tok.end()) TW_ASSERT(++l_tok.begin() == l_tok.end());
 }
 
-HidableAlert::~HidableAlert() = default;
+HidableAlert::~HidableAlert() {
+  // The key stays silenced; only the pointer to this object goes.
+  Registry& l_registry = disabledRegistry();
+  auto const l_found = l_registry.find(a_Text);
+  if (l_found != l_registry.end()) l_found->second.erase(this);
+}
 
 void HidableAlert::show() {
   if (a_Hidden) return;

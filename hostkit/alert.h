@@ -4,8 +4,8 @@
 //
 // A HidableAlert can be silenced with its "Don't show anymore" box. The silenced texts (the
 // keys) are kept in one process-wide registry that lives until the process ends; Concat and
-// Split turn it into one string and back (each key followed by "|"). Hidable alerts are never
-// taken out of the registry: keep each one in a function-local static object.
+// Split turn it into one string and back (each key followed by "|"). Keep each hidable alert in
+// a function-local static object; destroying one keeps its key silenced.
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +34,7 @@ public:
   explicit HidableAlert(std::wstring const& p_text);
   HidableAlert(HidableAlert const&) = default;
   HidableAlert& operator=(HidableAlert const&) = default;
+  // Leaves the registry's set of its key (the key stays).
   ~HidableAlert();
 
   // Shows the alert dialog unless the alert is silenced; OK with the box ticked silences it.
