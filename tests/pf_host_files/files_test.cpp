@@ -6,13 +6,13 @@
 #include <platform/host/pfhost.h>
 #include <platform/rhino.h>
 #include <platform/testing/events.h>
+#include <platform/testing/fixture.h>
 #include <platform/testing/snapshot.h>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +21,14 @@
 
 namespace
 {
+
+// The probe plug-in and the files probe, whose record goes into every model file.
+const bool g_plugIns = [] {
+  const std::string l_probe = pf::testing::HostTest::probePath();
+  const std::string l_lib = l_probe.substr(0, l_probe.rfind('/') + 1);
+  pf::testing::HostTest::setPlugIns({l_probe, l_lib + "pf_probe_files.so"});
+  return true;
+}();
 
 using pf::testing::DocumentSnapshot;
 using pf::testing::EventRecorder;
@@ -35,6 +43,23 @@ void writeBytes(const std::string& p_path, const std::vector<unsigned char>& p_b
 {
   std::ofstream l_out(p_path, std::ios::binary | std::ios::trunc);
   l_out.write(reinterpret_cast<const char*>(p_bytes.data()), static_cast<std::streamsize>(p_bytes.size()));
+}
+
+// The bytes of a model file before its plug-ins chunk (walking the top-level chunks).
+std::vector<unsigned char> beforePlugIns(const std::vector<unsigned char>& p_bytes)
+{
+  std::size_t l_at = 12;
+  while (l_at + 12 <= p_bytes.size())
+  {
+    std::uint32_t l_type = 0;
+    std::uint64_t l_length = 0;
+    std::memcpy(&l_type, p_bytes.data() + l_at, 4);
+    std::memcpy(&l_length, p_bytes.data() + l_at + 4, 8);
+    if (l_type == 0x00010006u)
+      break;
+    l_at += 12 + static_cast<std::size_t>(l_length);
+  }
+  return std::vector<unsigned char>(p_bytes.begin(), p_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(l_at, p_bytes.size())));
 }
 
 bool hasRecord(const pf::RunResult& p_result, const std::string& p_start)
@@ -69,32 +94,23 @@ public:
   void OnDocumentPropertiesChanged(CRhinoDoc&) override { probeLog().push_back("properties"); }
 };
 
-class FilesTest : public ::testing::Test
+class FilesTest : public pf::testing::HostTest
 {
 protected:
   void SetUp() override
   {
-    const auto* l_info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string l_name = std::string(l_info->test_suite_name()) + "_" + l_info->name();
-    std::replace(l_name.begin(), l_name.end(), '/', '_');
-    a_dir = std::filesystem::temp_directory_path() /
-            ("pf_host_files_" + std::to_string(::getpid()) + "_" + l_name);
-    std::filesystem::create_directories(a_dir);
-    pf::HostOptions l_options;
-    l_options.home = (a_dir / "home").string();
-    ASSERT_EQ(a_host.start(l_options), 0);
+    HostTest::SetUp();
+    a_dir = temporaryFolder();
     probeLog().clear();
+    pf::ModelFile::clipboard().clear();
   }
   void TearDown() override
   {
     a_recorder.reset();
-    a_host.shutdown();
-    std::error_code l_error;
-    if (!getenv("PF_KEEP")) std::filesystem::remove_all(a_dir, l_error);
+    HostTest::TearDown();
   }
 
-  pf::RunResult run(const std::string& p_script) { return a_host.run(p_script, "test.tws"); }
-  CRhinoDoc& doc() { return *a_host.doc(); }
+  pf::Host& a_host = host();
   std::string path(const std::string& p_name) const { return (a_dir / p_name).string(); }
   EventRecorder& recorder()
   {
@@ -171,7 +187,6 @@ protected:
   }
 
   std::filesystem::path a_dir;
-  pf::Host a_host;
   std::unique_ptr<EventRecorder> a_recorder;
 };
 
@@ -224,12 +239,13 @@ TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
   EXPECT_EQ(probeOf(l_point, 1)->a_value, 7);
   EXPECT_EQ(l_point->Geometry()->UserDataCount(), 1);
 
-  // A second save writes the same bytes.
+  // A second save writes the same bytes up to the plug-in records (the files probe counts its
+  // writes); a save without a name goes to the document's path.
   ASSERT_EQ(run("-_Save \"" + path("again.3dm") + "\"\n").exitCode, 0);
-  EXPECT_EQ(readBytes(path("again.3dm")), readBytes(l_file));
-  // Save without a name goes to the document's path.
+  EXPECT_EQ(beforePlugIns(readBytes(path("again.3dm"))), beforePlugIns(readBytes(l_file)));
+  std::filesystem::remove(path("again.3dm"));
   ASSERT_EQ(run("-_Save _Enter\n").exitCode, 0);
-  EXPECT_EQ(readBytes(path("again.3dm")), readBytes(l_file));
+  EXPECT_EQ(beforePlugIns(readBytes(path("again.3dm"))), beforePlugIns(readBytes(l_file)));
 }
 
 TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName)
@@ -369,6 +385,8 @@ struct HandFile
   ON_UUID objectId = {0x0B1EC700u, 0x5, 0x6, {2, 4, 6, 8, 10, 12, 14, 16}};
   std::vector<unsigned char> userBytes = {0xDE, 0xAD, 0xBE, 0xEF, 0, 1, 2, 3, 0xFF};
   std::vector<unsigned char> plugInBytes = {'s', 't', 'a', 'y', 0, 7};
+  // Where the plug-ins chunk starts (set by bytes()).
+  mutable std::size_t plugInsAt = 0;
 
   std::vector<unsigned char> bytes() const
   {
@@ -412,6 +430,7 @@ struct HandFile
       });
     });
     l_chunk(0x00010005u, [&] { l_ok = l_ok && l_ar.WritePlane(ON_Plane::World_xy) && l_ar.WriteInt(0); });
+    plugInsAt = static_cast<std::size_t>(l_ar.CurrentPosition());
     l_chunk(0x00010006u, [&] {
       l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(goneApp) && l_ar.WriteString(ON_wString(L"Gone")) &&
              l_ar.WriteSize(plugInBytes.size()) && l_ar.WriteByte(plugInBytes.size(), plugInBytes.data());
@@ -435,15 +454,82 @@ TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForB
   ASSERT_NE(l_unknown, nullptr);
   EXPECT_EQ(l_unknown->m_unknownclass_uuid, l_hand.unknownClass);
   EXPECT_EQ(l_unknown->m_buffer, l_hand.userBytes);
-  // The whole file comes back as it was: the layout as documented, the foreign bytes kept.
-  EXPECT_EQ(readBytes(l_out), readBytes(l_in));
+  // Up to the plug-in records the file comes back as it was: the layout as documented, the
+  // foreign bytes kept. The loaded plug-ins' records come first, then the kept one.
+  const std::vector<unsigned char> l_saved = readBytes(l_out);
+  const std::vector<unsigned char> l_original = readBytes(l_in);
+  ASSERT_GT(l_saved.size(), l_hand.plugInsAt);
+  EXPECT_TRUE(std::equal(l_original.begin(), l_original.begin() + static_cast<std::ptrdiff_t>(l_hand.plugInsAt),
+                         l_saved.begin()));
   pf::ModelImage l_image = pf::ModelFile::parseFile(l_out);
-  ASSERT_EQ(l_image.plugIns.size(), 1u);
-  EXPECT_EQ(l_image.plugIns[0].id, l_hand.goneApp);
-  EXPECT_EQ(l_image.plugIns[0].bytes, l_hand.plugInBytes);
+  ASSERT_EQ(l_image.plugIns.size(), 3u);
+  EXPECT_EQ(l_image.plugIns[0].name, ON_wString(L"Probe"));
+  EXPECT_EQ(l_image.plugIns[1].name, ON_wString(L"FilesProbe"));
+  EXPECT_EQ(l_image.plugIns[2].id, l_hand.goneApp);
+  EXPECT_EQ(l_image.plugIns[2].bytes, l_hand.plugInBytes);
   ASSERT_EQ(l_image.objects.size(), 1u);
   ASSERT_EQ(l_image.objects[0].userData.size(), 1u);
   EXPECT_EQ(l_image.objects[0].userData[0].bytes, l_hand.userBytes);
+}
+
+// The files probe's lines in the transcript, without indentation.
+std::vector<std::string> probeLines(const pf::RunResult& p_result)
+{
+  std::vector<std::string> l_lines;
+  for (auto const& l_record : p_result.records)
+  {
+    const std::size_t l_at = l_record.find("print \"FilesProbe ");
+    if (l_at != std::string::npos)
+      l_lines.push_back(l_record.substr(l_at + 18, l_record.size() - l_at - 19));
+  }
+  return l_lines;
+}
+
+TEST_F(FilesTest, PlugInRecordsAreWrittenInLoadOrderAndReadAfterTheObjects)
+{
+  doc().AddPointObject(ON_3dPoint(1, 2, 3));
+  const std::string l_file = path("records.3dm");
+  pf::RunResult l_save = run("-_Save \"" + l_file + "\"\n");
+  ASSERT_EQ(l_save.exitCode, 0);
+  const std::vector<std::string> l_saveLines = probeLines(l_save);
+  ASSERT_EQ(l_saveLines.size(), 3u) << allRecords(l_save);
+  EXPECT_EQ(l_saveLines[0], "OnBeginSaveDocument");
+  EXPECT_EQ(l_saveLines[1].substr(0, 19), "WriteDocument save ");
+  EXPECT_EQ(l_saveLines[2], "OnEndSaveDocument");
+  const std::string l_number = l_saveLines[1].substr(19);
+
+  pf::RunResult l_open = run("-_Open \"" + l_file + "\"\n");
+  EXPECT_EQ(probeLines(l_open), (std::vector<std::string>{"OnBeginOpenDocument", "OnAddObject #1",
+                                                          "ReadDocument open " + l_number + " save",
+                                                          "OnEndOpenDocument"}));
+  pf::RunResult l_import = run("-_Import \"" + l_file + "\" _Enter\n");
+  EXPECT_EQ(probeLines(l_import), (std::vector<std::string>{"OnBeginOpenDocument merge", "OnAddObject #2",
+                                                            "ReadDocument import " + l_number + " save",
+                                                            "OnEndOpenDocument merge"}));
+  pf::RunResult l_copy = run("@select all\n_CopyToClipboard\n_Paste\n");
+  const std::vector<std::string> l_copyLines = probeLines(l_copy);
+  ASSERT_EQ(l_copyLines.size(), 8u) << allRecords(l_copy);
+  EXPECT_EQ(l_copyLines[1].substr(0, 24), "WriteDocument clipboard ");
+  EXPECT_EQ(l_copyLines[6], "ReadDocument paste " + l_copyLines[1].substr(24) + " clipboard");
+  // Geometry-only writes call no WriteDocument.
+  pf::MemoryArchive l_archive;
+  ASSERT_TRUE(pf::ModelFile::write(doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode),
+                                   L"x", true));
+  EXPECT_TRUE(pf::ModelFile::parse(l_archive.bytes(), "x").plugIns.empty());
+}
+
+TEST_F(FilesTest, FirstDocumentFromTheOpenOption)
+{
+  populate();
+  const std::string l_file = path("first.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  const std::string l_before = DocumentSnapshot(doc()).text();
+  ASSERT_TRUE(pf::openModel(l_file));
+  EXPECT_EQ(pf::ModelFile::documentPath(doc()), l_file);
+  EXPECT_EQ(doc().LiveObjects().size(), 9u);
+  EXPECT_EQ(DocumentSnapshot(doc()).text().substr(0, 40), l_before.substr(0, 40));
+  EXPECT_FALSE(pf::openModel(path("missing.3dm")));
+  EXPECT_EQ(doc().LiveObjects().size(), 9u);
 }
 
 TEST_F(FilesTest, UnknownChunksAreSkipped)
