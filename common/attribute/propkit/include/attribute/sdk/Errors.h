@@ -1,0 +1,38 @@
+#pragma once
+// Exceptions shared by the attribute library and its callers.
+
+#include <exception>
+#include <string>
+
+namespace attribute {
+namespace sdk {
+
+// A text that is not a value of its type. Thrown by value, caught by reference; not a
+// std::exception, so handlers of standard exceptions let it through.
+struct Error {
+  std::wstring a_message;
+  std::wstring const& message() const { return a_message; }
+};
+
+namespace io {
+// A catalog or attribute file that could not be loaded; the message names the file.
+struct LoadingError {
+  std::wstring a_message;
+  std::wstring const& message() const { return a_message; }
+};
+}  // namespace io
+
+namespace spec {
+// A failure of the attribute specification reported through what() (narrow, UTF-8).
+class Error : public std::exception {
+ public:
+  explicit Error(std::string p_what) : a_what(std::move(p_what)) {}
+  char const* what() const noexcept override { return a_what.c_str(); }
+
+ private:
+  std::string a_what;
+};
+}  // namespace spec
+
+}  // namespace sdk
+}  // namespace attribute

@@ -1,0 +1,3 @@
+#include "fixture.h"
+
+ON_OBJECT_IMPLEMENT(PropkitMarkUD, ON_UserData, "6C0E8E2A-3C1B-4F4E-9B7E-2D5A1F0C9A11");
