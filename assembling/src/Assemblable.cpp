@@ -92,7 +92,7 @@ void Assemblable::read(io::ReadBinaryArchive& p_in) {
     }
     l_link.release();
   }
-  TW_ASSERT(a_links.size() == (unsigned int) l_nbLinks);
+  TW_ASSERT(a_links.size() == (unsigned int)l_nbLinks);
 }
 
 void Assemblable::writeLinks(io::WriteBinaryArchive& p_out) const {

@@ -50,15 +50,14 @@ void clearRegisteredLinks() {
 void unregisterLinksOf(Assemblable const* p) {
   detail::State& l_state = *detail::state();
   auto& l_registered = l_state.a_registered;
-  auto l_kept = std::remove_if(l_registered.begin(), l_registered.end(),
-                               [&](detail::Registration const& l_registration) {
-                                 if (l_registration.a_registrant != p) return false;
-                                 l_state.a_registeredEnds.erase(l_registration.a_end);
-                                 if (l_registration.a_end->isLinked())
-                                   l_state.a_registeredEnds.erase(
-                                       l_registration.a_end->get_opposite());
-                                 return true;
-                               });
+  auto l_kept = std::remove_if(
+      l_registered.begin(), l_registered.end(), [&](detail::Registration const& l_registration) {
+        if (l_registration.a_registrant != p) return false;
+        l_state.a_registeredEnds.erase(l_registration.a_end);
+        if (l_registration.a_end->isLinked())
+          l_state.a_registeredEnds.erase(l_registration.a_end->get_opposite());
+        return true;
+      });
   l_registered.erase(l_kept, l_registered.end());
 }
 

@@ -9,11 +9,11 @@
 namespace assembling {
 
 ObjectLink::~ObjectLink() {
+  detail::forgetLink(this);
   if (a_opposite) {
     a_opposite->a_opposite = nullptr;
     a_opposite = nullptr;
   }
-  detail::forgetLink(this);
 }
 
 void ObjectLink::write(io::WriteBinaryArchive& p_out) const {
@@ -24,7 +24,9 @@ void ObjectLink::write(io::WriteBinaryArchive& p_out) const {
   writeData(p_out);
 }
 
-void ObjectLink::read(io::ReadBinaryArchive& p_in) { io::ReadChunk l_chunk(p_in, io::Version(1, 0)); }
+void ObjectLink::read(io::ReadBinaryArchive& p_in) {
+  io::ReadChunk l_chunk(p_in, io::Version(1, 0));
+}
 
 void ObjectLink::writeData(io::WriteBinaryArchive& p_out) const {
   io::WriteChunk l_chunk(p_out, io::Version(1, 0));

@@ -1,5 +1,6 @@
 #include "State.h"
 
+#include "assembling/ObjectLink.h"
 #include "common/instance/processWide.h"
 
 namespace assembling {
@@ -15,9 +16,12 @@ void forgetLink(ObjectLink const* p_link) {
   State* l_state = state();
   if (!l_state) return;
   if (l_state->a_registeredEnds.erase(p_link) != 0) {
+    // The pair leaves the registrations whichever of its ends was registered.
+    ObjectLink const* l_opposite = p_link->get_opposite();
+    if (l_opposite) l_state->a_registeredEnds.erase(l_opposite);
     auto& l_registered = l_state->a_registered;
     for (auto l_it = l_registered.begin(); l_it != l_registered.end(); ++l_it) {
-      if (l_it->a_end == p_link) {
+      if (l_it->a_end == p_link || (l_opposite && l_it->a_end == l_opposite)) {
         l_registered.erase(l_it);
         break;
       }

@@ -45,7 +45,8 @@ struct State {
 // The state; null once it was destroyed at the end of the process.
 State* state();
 
-// Removes an end being destroyed from the registrations and the index of copied ends.
+// Removes an end being destroyed (still linked) from the registrations, with its pair, and
+// from the index of copied ends.
 void forgetLink(ObjectLink const* p_link);
 // Removes an object being destroyed from the objects still to be changed.
 void forgetAssemblable(Assemblable const* p);

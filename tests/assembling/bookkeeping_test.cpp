@@ -22,7 +22,7 @@ using Bytes = std::vector<unsigned char>;
 using assembling::Assemblable;
 
 class AssemblingBookkeeping : public ::testing::Test {
-protected:
+ protected:
   // A chain e0 - e1 - ... of elements, each linked to the next by a pair of circles.
   std::vector<std::unique_ptr<Element>> chain(unsigned p_count) {
     std::vector<std::unique_ptr<Element>> l_chain;
@@ -105,8 +105,9 @@ TEST_F(AssemblingBookkeeping, CollectLinkedFollowsEveryLinkedEnd) {
   Element l_alone;
   std::set<Assemblable*> l_set;
   assembling::collectLinked(l_chain[0].get(), l_set);
-  EXPECT_EQ((std::set<Assemblable*>{l_chain[0].get(), l_chain[1].get(), l_chain[2].get(), &l_label}),
-            l_set);
+  EXPECT_EQ(
+      (std::set<Assemblable*>{l_chain[0].get(), l_chain[1].get(), l_chain[2].get(), &l_label}),
+      l_set);
 }
 
 TEST_F(AssemblingBookkeeping, ADestroyedObjectLeavesTheObjectsToChange) {
@@ -175,10 +176,20 @@ TEST_F(AssemblingBookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOu
   EXPECT_EQ(3u, assembling::registeredLinkCount());
   l_chain[0]->getLink(0)->unlink();
   l_chain[3].reset();
+  EXPECT_EQ(2u, assembling::registeredLinkCount());
+  // The end freed by the destruction links and registers again.
+  Element l_new;
+  a_shell.name(&l_new, 9);
+  l_chain[2]->getLink(1)->link(l_new.addCircle(5));
+  registerAll({&l_new});
   readRecords(writeRecords());
-  ASSERT_EQ(1u, assembling::pendingLinks().size());
-  EXPECT_EQ(uuid(2), assembling::pendingLinks()[0].a_first);
-  EXPECT_EQ(uuid(3), assembling::pendingLinks()[0].a_second);
+  auto const& l_records = assembling::pendingLinks();
+  ASSERT_EQ(2u, l_records.size());
+  EXPECT_EQ(uuid(2), l_records[0].a_first);
+  EXPECT_EQ(uuid(3), l_records[0].a_second);
+  EXPECT_EQ(uuid(9), l_records[1].a_first);
+  EXPECT_EQ(uuid(3), l_records[1].a_second);
+  EXPECT_EQ(1, l_records[1].a_secondIndex);
 }
 
 TEST_F(AssemblingBookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
@@ -254,7 +265,10 @@ TEST_F(AssemblingBookkeeping, RestoringAfterAnOpen) {
   std::vector<Row> const l_rows = {
       {"all found", {{uuid(1), 0, uuid(2), 1}, {uuid(1), 1, uuid(2), 0}}, true, {{0, 1}, {1, 0}}},
       {"an object missing", {{uuid(1), 0, uuid(9), 0}, {uuid(1), 1, uuid(2), 1}}, false, {{1, 1}}},
-      {"an end already linked", {{uuid(1), 0, uuid(2), 0}, {uuid(1), 0, uuid(2), 1}}, false, {{0, 0}}},
+      {"an end already linked",
+       {{uuid(1), 0, uuid(2), 0}, {uuid(1), 0, uuid(2), 1}},
+       false,
+       {{0, 0}}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -368,7 +382,8 @@ TEST_F(AssemblingBookkeeping, PendingRecordsOfAnotherVersionOrTruncatedAreRefuse
   {
     pf::MemoryArchive l_in(l_archive.bytes());
     io::ReadBinaryArchive l_reader(l_in);
-    EXPECT_EQ(L"p_version == a_version", assertionOf([&] { assembling::readPendingLinks(l_reader); }));
+    EXPECT_EQ(L"p_version == a_version",
+              assertionOf([&] { assembling::readPendingLinks(l_reader); }));
   }
   auto l_chain = chain(2);
   registerAll({l_chain[0].get()});

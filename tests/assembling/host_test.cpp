@@ -20,7 +20,7 @@ std::string const g_tearMessage =
 std::string const g_connectMessage = "An error occurred when trying to connect piping elements.";
 
 class AssemblingHost : public HostTest {
-protected:
+ protected:
   // The printed texts of a run, in order.
   static std::vector<std::string> printed(pf::RunResult const& p_result) {
     std::vector<std::string> l_texts;
@@ -46,7 +46,8 @@ protected:
     return false;
   }
   // Runs the script, then LP_Show; the shown lines.
-  std::vector<std::string> show(std::string const& p_script, std::vector<std::string>* p_printed = nullptr) {
+  std::vector<std::string> show(std::string const& p_script,
+                                std::vector<std::string>* p_printed = nullptr) {
     pf::RunResult const l_result = run(p_script + "-LP_Show\n");
     EXPECT_EQ(0, l_result.exitCode);
     for (std::string const& l_error : l_result.errors) ADD_FAILURE() << l_error;
@@ -98,7 +99,8 @@ TEST_F(AssemblingHost, CopiesInsideTheModelAreLinkedToEachOther) {
 }
 
 TEST_F(AssemblingHost, ACopyOfOneEndIsFree) {
-  std::vector<std::string> const l_shown = show(chain() + "-LP_Select 2 _Enter\n_Copy 0,0,0 0,5,0 _Enter\n");
+  std::vector<std::string> const l_shown =
+      show(chain() + "-LP_Select 2 _Enter\n_Copy 0,0,0 0,5,0 _Enter\n");
   ASSERT_EQ(4u, l_shown.size());
   EXPECT_EQ("node 3: 0[200]->free 1[201]->free", l_shown[3]);
   EXPECT_EQ(chainShown()[2], l_shown[2]);
@@ -137,9 +139,11 @@ TEST_F(AssemblingHost, EditsThatTearLinkedObjectsApartAreUndone) {
   };
   std::vector<Row> const l_rows = {
       {"moving one end of a pair", "-LP_Select 0 _Enter\n_Move 0,0,0 1,1,0\n", true, chainShown()},
-      {"moving the middle of the chain", "-LP_Select 1 _Enter\n_Rotate 0,0,0 30\n", true, chainShown()},
+      {"moving the middle of the chain", "-LP_Select 1 _Enter\n_Rotate 0,0,0 30\n", true,
+       chainShown()},
       {"deleting one end of a pair", "-LP_Select 2 _Enter\n-_Delete\n", true, chainShown()},
-      {"moving the whole chain", "-LP_Select 0 1 2 _Enter\n_Move 0,0,0 1,1,0\n", false, chainShown()},
+      {"moving the whole chain", "-LP_Select 0 1 2 _Enter\n_Move 0,0,0 1,1,0\n", false,
+       chainShown()},
       {"deleting the whole chain", "-LP_Select 2 0 1 _Enter\n-_Delete\n", false, {}},
   };
   for (Row const& l_row : l_rows) {
@@ -156,7 +160,8 @@ TEST_F(AssemblingHost, EditsThatTearLinkedObjectsApartAreUndone) {
 TEST_F(AssemblingHost, DestroyingAnEndUnlinksItsOpposite) {
   std::vector<std::string> const l_shown = show(chain() + "-LP_Detach 1\n");
   // Node 1 lost its data: the nodes left are the former 0 and 2, both free.
-  EXPECT_EQ((std::vector<std::string>{"node 0: 0[0]->free 1[1]->free", "node 1: 0[200]->free 1[201]->free"}),
+  EXPECT_EQ((std::vector<std::string>{"node 0: 0[0]->free 1[1]->free",
+                                      "node 1: 0[200]->free 1[201]->free"}),
             l_shown);
 }
 
@@ -192,8 +197,8 @@ TEST_F(AssemblingHost, EventOrdersForALinkedPair) {
         "end open, restored all", "end Open, manipulated 0"}},
       {"move of the pair: each replaced object deleted once",
        "-LP_Select 0 1 _Enter\n_Move 0,0,0 0,1,0\n",
-       {"begin Move", "replace", "delete, manipulated 1", "add", "replace",
-        "delete, manipulated 0", "add", "end Move, manipulated 0"}},
+       {"begin Move", "replace", "delete, manipulated 1", "add", "replace", "delete, manipulated 0",
+        "add", "end Move, manipulated 0"}},
       {"paste: the objects added under new ids before the records are read",
        "-LP_Select 0 1 _Enter\n_CopyToClipboard\n_Paste\n",
        {"begin CopyToClipboard", "write data, registered 1", "write data, registered 1",
@@ -211,8 +216,9 @@ TEST_F(AssemblingHost, EventOrdersForALinkedPair) {
       if (l_text.find("LP_") == std::string::npos) l_events.push_back(l_text.substr(6));
     EXPECT_EQ(l_row.events, l_events);
   }
-  EXPECT_EQ((std::vector<std::string>{"node 0: 0[0]->free 1[1]->1.0", "node 1: 0[100]->0.1 1[101]->free",
-                                      "node 2: 0[0]->free 1[1]->3.0", "node 3: 0[100]->2.1 1[101]->free"}),
+  EXPECT_EQ((std::vector<std::string>{
+                "node 0: 0[0]->free 1[1]->1.0", "node 1: 0[100]->0.1 1[101]->free",
+                "node 2: 0[0]->free 1[1]->3.0", "node 3: 0[100]->2.1 1[101]->free"}),
             show(""));
 }
 

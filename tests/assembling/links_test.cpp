@@ -29,7 +29,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 class AssemblingLinks : public ::testing::Test {
-protected:
+ protected:
   ShellDouble a_shell;
 };
 
@@ -271,7 +271,8 @@ TEST_F(AssemblingLinks, ReadingAnUnregisteredClassFails) {
   try {
     l_read.read(l_in);
     ADD_FAILURE() << "read an unknown class";
-  } catch (instance::detail::indexed_lookup_failure<assembling::ObjectLinkClassId, int> const& l_e) {
+  } catch (
+      instance::detail::indexed_lookup_failure<assembling::ObjectLinkClassId, int> const& l_e) {
     EXPECT_EQ(9, l_e.id());
   }
   EXPECT_TRUE(l_read.links().empty());

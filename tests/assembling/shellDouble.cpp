@@ -6,7 +6,8 @@
 namespace linktest {
 
 LinkClasses::LinkClasses() {
-  CircleLink::a_AttachCallback = [](Element* p_owner, assembling::ConcreteObjectLink<Element, Element>* p) {
+  CircleLink::a_AttachCallback = [](Element* p_owner,
+                                    assembling::ConcreteObjectLink<Element, Element>* p) {
     p_owner->a_attached.push_back(p);
   };
   ElementToLabel::a_AttachCallback = [](Element* p_owner, ElementToLabel* p) {

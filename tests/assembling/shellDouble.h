@@ -24,10 +24,11 @@ class Label;
 
 // An element's end towards another element, with a field of its own.
 class CircleLink : public assembling::ConcreteObjectLink<Element, Element> {
-public:
+ public:
   CircleLink() = default;
   explicit CircleLink(double p_diameter) : a_diameter(p_diameter) {}
-  CircleLink(CircleLink const& p) : assembling::ConcreteObjectLink<Element, Element>(p), a_diameter(p.a_diameter) {}
+  CircleLink(CircleLink const& p)
+      : assembling::ConcreteObjectLink<Element, Element>(p), a_diameter(p.a_diameter) {}
 
   assembling::ObjectLink* clone() const override { return cloneAs(*this); }
   void writeData(io::WriteBinaryArchive& p_out) const override {
@@ -49,7 +50,7 @@ using ElementToLabel = assembling::ConcreteObjectLink<Element, Label>;
 using LabelToElement = assembling::ConcreteObjectLink<Label, Element>;
 
 class Element : public assembling::Assemblable {
-public:
+ public:
   explicit Element(std::string p_name = "") : a_name(std::move(p_name)) {}
   Element(Element const& p) : assembling::Assemblable(), a_name(p.a_name + "'") {
     assembling::Assemblable::operator=(p);
@@ -74,7 +75,7 @@ public:
 };
 
 class Label : public assembling::Assemblable {
-public:
+ public:
   Label() = default;
   Label(Label const& p) : assembling::Assemblable() { assembling::Assemblable::operator=(p); }
 
@@ -98,7 +99,7 @@ struct LinkClasses {
 
 // The shell's flags and the document's objects by identifier.
 class ShellDouble {
-public:
+ public:
   ShellDouble();
   ~ShellDouble();
 
@@ -117,7 +118,7 @@ public:
   bool a_pasting = false;
   bool a_undoRequested = false;
 
-private:
+ private:
   std::map<assembling::Assemblable*, ON_UUID> a_ids;
 };
 

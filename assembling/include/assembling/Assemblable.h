@@ -12,7 +12,7 @@ namespace assembling {
 class ObjectLinkClassId;
 
 class Assemblable {
-public:
+ public:
   using Links = std::vector<ObjectLink*>;
 
   Assemblable() = default;
@@ -46,7 +46,7 @@ public:
   // linked end, assembling::registerLinkToWrite).
   void writeLinks(io::WriteBinaryArchive& p_out) const;
 
-private:
+ private:
   void deleteLinks();
 
   Links a_links;

@@ -18,7 +18,7 @@ namespace assembling {
 
 template <class Owner, class Opposite>
 class ConcreteObjectLink : public ObjectLink {
-public:
+ public:
   using OppositeLink = ConcreteObjectLink<Opposite, Owner>;
   using AttachCallback = std::function<void(Owner*, ConcreteObjectLink*)>;
 
@@ -51,7 +51,7 @@ public:
   static ObjectLinkClassId const* Get_ClassId() { return a_ClassId; }
   static void Set_ClassId(ObjectLinkClassId const* p) { a_ClassId = p; }
 
-protected:
+ protected:
   ConcreteObjectLink(ConcreteObjectLink const& p) : ObjectLink(p) {}
 
   // A copy of p (an L) whose clone is relinked when p is linked.
@@ -69,7 +69,7 @@ protected:
     return l_clone;
   }
 
-private:
+ private:
   static inline ObjectLinkClassId const* a_ClassId = nullptr;
 };
 

@@ -97,7 +97,7 @@ void clearCloneIndex();
 // The paste flag: true while the host's "Paste" command runs. The shell hands in a predicate
 // over its own flag (none: never pasting).
 class CopyPaste {
-public:
+ public:
   static bool IsPasting();
   static void Set_PastingPredicate(std::function<bool()> p_predicate);
 };
@@ -105,7 +105,7 @@ public:
 // The recording switch of recordManipulated (on by default) and the undo flag, raised while
 // the shell undoes a command it refused (copies made then are not relinked).
 class Manipulation {
-public:
+ public:
   static bool Get_Recording();
   static void Set_Recording(bool p_on);
   static bool IsUndoRequested();

@@ -18,7 +18,7 @@ class Assemblable;
 class ObjectLinkClassId;
 
 class ObjectLink {
-public:
+ public:
   // A link refused; a_reason 1: the other end is already linked.
   struct LinkError {
     int a_reason;
@@ -62,13 +62,13 @@ public:
   // each other, whichever is copied first (see assembling/Links.h).
   void relinkCopy(ObjectLink* p_clone) const;
 
-protected:
+ protected:
   // A copy has the source's data but neither owner nor opposite.
   ObjectLink(ObjectLink const&) {}
   // The owner or null, without the assertion.
   Assemblable* owner() const { return a_assemblable; }
 
-private:
+ private:
   Assemblable* a_assemblable = nullptr;
   ObjectLink* a_opposite = nullptr;
 };

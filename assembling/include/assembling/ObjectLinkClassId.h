@@ -9,7 +9,7 @@
 namespace assembling {
 
 class ObjectLinkClassId : public instance::indexed<ObjectLinkClassId, int> {
-public:
+ public:
   // Registers the id; instance::indexed_duplicate_key<ObjectLinkClassId, int> when it is taken.
   explicit ObjectLinkClassId(int p_id) : instance::indexed<ObjectLinkClassId, int>(p_id) {}
   ~ObjectLinkClassId() override = default;
@@ -27,7 +27,7 @@ public:
 // The class id of the link class L; L::Set_ClassId makes L's classId() return it.
 template <class L>
 class ConcreteObjectLinkClassId : public ObjectLinkClassId {
-public:
+ public:
   explicit ConcreteObjectLinkClassId(int p_id) : ObjectLinkClassId(p_id) { L::Set_ClassId(this); }
   ~ConcreteObjectLinkClassId() override {
     if (L::Get_ClassId() == this) L::Set_ClassId(nullptr);

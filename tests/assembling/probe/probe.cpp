@@ -30,17 +30,20 @@
 
 namespace {
 
-constexpr ON_UUID g_plugInId = {0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0x22, 0x7F, 0x00, 0x00, 0x01}};
-constexpr ON_UUID g_dataId = {0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0x22, 0x7F, 0x00, 0x00, 0x02}};
+constexpr ON_UUID g_plugInId = {
+    0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0x22, 0x7F, 0x00, 0x00, 0x01}};
+constexpr ON_UUID g_dataId = {
+    0x3C7E51A0, 0x44B2, 0x4F19, {0x8D, 0x6A, 0x10, 0x22, 0x7F, 0x00, 0x00, 0x02}};
 
 class LinkProbeData;
 void trace(std::wstring const& p_line);
 
 // An end with a number of its own, linked to an end of another node.
 class ProbeEnd : public assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData> {
-public:
+ public:
   ProbeEnd() = default;
-  ProbeEnd(ProbeEnd const& p) : assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData>(p), a_tag(p.a_tag) {}
+  ProbeEnd(ProbeEnd const& p)
+      : assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData>(p), a_tag(p.a_tag) {}
   assembling::ObjectLink* clone() const override { return cloneAs(*this); }
   void writeData(io::WriteBinaryArchive& p_out) const override {
     io::WriteChunk l_chunk(p_out, io::Version(1, 0));
@@ -59,13 +62,14 @@ public:
 class LinkProbeData : public ON_UserData, public assembling::Assemblable {
   ON_OBJECT_DECLARE(LinkProbeData);
 
-public:
+ public:
   LinkProbeData() {
     m_userdata_uuid = g_dataId;
     m_application_uuid = g_plugInId;
     m_userdata_copycount = 1;
   }
-  LinkProbeData(LinkProbeData const& p) : ON_UserData(p), assembling::Assemblable(), a_ownerId(p.a_ownerId) {
+  LinkProbeData(LinkProbeData const& p)
+      : ON_UserData(p), assembling::Assemblable(), a_ownerId(p.a_ownerId) {
     assembling::Assemblable::operator=(p);
   }
   LinkProbeData& operator=(LinkProbeData const& p) {
@@ -145,13 +149,14 @@ bool isOwnCommand(std::wstring const& p_name) { return p_name.rfind(L"LP_", 0) =
 bool isUndoOrRedo(std::wstring const& p_name) { return p_name == L"Undo" || p_name == L"Redo"; }
 
 class LinkWatcher : public CRhinoEventWatcher {
-public:
+ public:
   void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&) override {
     ++a_depth;
     std::wstring const l_name = const_cast<CRhinoCommand&>(p_command).EnglishCommandName();
     if (l_name == L"Paste") g_pasting = true;
     trace(L"begin " + l_name);
-    if (isOwnCommand(l_name) || isUndoOrRedo(l_name)) assembling::Manipulation::Set_Recording(false);
+    if (isOwnCommand(l_name) || isUndoOrRedo(l_name))
+      assembling::Manipulation::Set_Recording(false);
   }
   void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext& p_context,
                     CRhinoCommand::result) override {
@@ -162,8 +167,9 @@ public:
     if (l_foreign && a_depth == 0) {
       if (assembling::manipulatedCount() != 0) {
         assembling::clearManipulated();
-        RhinoApp().Print(L"You have tried to delete or transform a connected piping object without "
-                         L"changing his neighbours.\n");
+        RhinoApp().Print(
+            L"You have tried to delete or transform a connected piping object without "
+            L"changing his neighbours.\n");
         g_undoRequested = true;
       } else {
         assembling::clearManipulated();
@@ -213,19 +219,20 @@ public:
       RhinoApp().Print(L"An error occurred when trying to connect piping elements.\n");
   }
 
-private:
+ private:
   int a_depth = 0;
 };
 
 class LinkProbePlugIn : public CRhinoUtilityPlugIn {
-public:
+ public:
   const wchar_t* PlugInName() const override { return L"LinkProbe"; }
   ON_UUID PlugInID() const override { return g_plugInId; }
   const wchar_t* PlugInVersion() const override { return L"1.0"; }
 
   int OnLoadPlugIn() override {
     a_classId = std::make_unique<assembling::ConcreteObjectLinkClassId<ProbeEnd>>(3);
-    ProbeEnd::a_AttachCallback = [](LinkProbeData*, assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData>*) {};
+    ProbeEnd::a_AttachCallback =
+        [](LinkProbeData*, assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData>*) {};
     assembling::CopyPaste::Set_PastingPredicate([] { return g_pasting; });
     assembling::Manipulation::Set_UndoPredicate([] { return g_undoRequested; });
     a_watcher.Register();
@@ -239,7 +246,8 @@ public:
     assembling::Manipulation::Set_UndoPredicate(nullptr);
   }
 
-  int WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive, const CRhinoFileWriteOptions&) override {
+  int WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
+                    const CRhinoFileWriteOptions&) override {
     try {
       io::WriteBinaryArchive l_out(p_archive);
       trace(L"write records " + std::to_wstring(assembling::registeredLinkCount()));
@@ -260,7 +268,7 @@ public:
     }
   }
 
-private:
+ private:
   std::unique_ptr<assembling::ConcreteObjectLinkClassId<ProbeEnd>> a_classId;
   LinkWatcher a_watcher;
 };
@@ -274,12 +282,12 @@ ON_UUID commandId(unsigned char p_n) {
 }
 
 class ProbeCommand : public CRhinoCommand {
-public:
+ public:
   ProbeCommand(const wchar_t* p_name, unsigned char p_id) : a_name(p_name), a_id(commandId(p_id)) {}
   ON_UUID CommandUUID() override { return a_id; }
   const wchar_t* EnglishCommandName() override { return a_name; }
 
-protected:
+ protected:
   // The next number, or false.
   static bool number(const wchar_t* p_prompt, int& p_value, bool p_acceptNothing = false) {
     CRhinoGetNumber l_get;
@@ -298,13 +306,13 @@ protected:
     return l_nodes[static_cast<std::size_t>(p_index)];
   }
 
-private:
+ private:
   const wchar_t* a_name;
   ON_UUID a_id;
 };
 
 class NodesCommand : public ProbeCommand {
-public:
+ public:
   NodesCommand() : ProbeCommand(L"LP_Nodes", 1) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     int l_count = 0, l_ends = 0;
@@ -331,11 +339,12 @@ public:
 } g_nodes;
 
 class LinkCommand : public ProbeCommand {
-public:
+ public:
   LinkCommand() : ProbeCommand(L"LP_Link", 2) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     int l_a = 0, l_i = 0, l_b = 0, l_j = 0;
-    if (!number(L"Node", l_a) || !number(L"End", l_i) || !number(L"Node", l_b) || !number(L"End", l_j))
+    if (!number(L"Node", l_a) || !number(L"End", l_i) || !number(L"Node", l_b) ||
+        !number(L"End", l_j))
       return cancel;
     CRhinoObject* l_first = node(p_context.m_doc, l_a);
     CRhinoObject* l_second = node(p_context.m_doc, l_b);
@@ -346,7 +355,7 @@ public:
 } g_link;
 
 class SelectCommand : public ProbeCommand {
-public:
+ public:
   SelectCommand() : ProbeCommand(L"LP_Select", 3) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     p_context.m_doc.UnselectAll();
@@ -361,7 +370,7 @@ public:
 } g_select;
 
 class DetachCommand : public ProbeCommand {
-public:
+ public:
   DetachCommand() : ProbeCommand(L"LP_Detach", 4) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     int l_index = 0;
@@ -372,7 +381,7 @@ public:
 } g_detach;
 
 class ShowCommand : public ProbeCommand {
-public:
+ public:
   ShowCommand() : ProbeCommand(L"LP_Show", 5) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     std::vector<CRhinoObject*> const l_nodes = nodes(p_context.m_doc);
@@ -389,9 +398,9 @@ public:
         }
         assembling::ObjectLink* l_opposite = l_link->get_opposite();
         auto l_it = l_index.find(l_opposite->get_assemblable());
-        l_line += l_it == l_index.end()
-                      ? std::wstring(L"gone")
-                      : std::to_wstring(l_it->second) + L"." + std::to_wstring(l_opposite->getIndex());
+        l_line += l_it == l_index.end() ? std::wstring(L"gone")
+                                        : std::to_wstring(l_it->second) + L"." +
+                                              std::to_wstring(l_opposite->getIndex());
       }
       RhinoApp().Print(L"%ls\n", l_line.c_str());
     }
@@ -400,7 +409,7 @@ public:
 } g_show;
 
 class StateCommand : public ProbeCommand {
-public:
+ public:
   StateCommand() : ProbeCommand(L"LP_State", 6) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
     RhinoApp().Print(L"manipulated %d registered %d pending %d clones %d\n",
@@ -413,7 +422,7 @@ public:
 } g_state;
 
 class TraceCommand : public ProbeCommand {
-public:
+ public:
   TraceCommand() : ProbeCommand(L"LP_Trace", 7) {}
   CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
     int l_on = 0;
