@@ -1,7 +1,7 @@
 #include "hostkit/App.h"
 
-#include "hostkit/alert.h"
 #include "hostkit/HostUi.h"
+#include "hostkit/alert.h"
 #include "tracekit/File.h"
 
 #include <boost/property_tree/info_parser.hpp>

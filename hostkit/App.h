@@ -11,7 +11,7 @@
 namespace hostkit {
 
 class App {
-public:
+ public:
   // What a caller was doing when a script failed, and the values it used.
   struct Context {
     std::wstring action;
@@ -42,7 +42,7 @@ public:
   // World coordinates to the active view's construction-plane coordinates.
   ON_Xform viewportTransformation() const;
 
-private:
+ private:
   CRhinoApp& a_Impl;
 };
 

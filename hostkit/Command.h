@@ -26,13 +26,13 @@ class ProfileContext;
 // Ends a command run early with a host result code: 1 cancel, 2 nothing, 3 failure. The
 // adapter traces "Status: " and the code's name and hands the code to the host.
 class CommandException : public std::exception {
-public:
+ public:
   explicit CommandException(int p_status) : status(p_status) {}
   int status;
 };
 
 class Command {
-public:
+ public:
   class Impl;
 
   // Destroys the adapter (its host command part included) and releases the document.
@@ -47,7 +47,7 @@ public:
   Command(Command const&) = delete;
   Command& operator=(Command const&) = delete;
 
-protected:
+ protected:
   // An adapter over CRhinoCommand with this object as owner.
   Command(ON_UUID const& p_id, wchar_t const* p_englishName);
   // Takes ownership of the adapter.
@@ -68,7 +68,7 @@ protected:
   void set_doc(std::shared_ptr<Doc> const& p_doc);
   wchar_t const* name() const;
 
-private:
+ private:
   // Settings in the command's profile section; do nothing here.
   virtual void load(ProfileContext& p_context);
   virtual void save(ProfileContext& p_context);
@@ -86,7 +86,7 @@ private:
 
 // The adapter's side that does not depend on the host command class.
 class Command::Impl {
-public:
+ public:
   Impl(Command* p_owner, ON_UUID const& p_id, wchar_t const* p_englishName);
   Impl(Impl const&) = default;
   Impl& operator=(Impl const&) = default;
@@ -105,7 +105,7 @@ public:
   bool contextHelpURL(ON_wString& p_url) const;
   bool hasChangedThenFailed() const { return a_HasChangedThenFailed; }
 
-private:
+ private:
   ON_UUID a_Id;
   wchar_t const* a_EnglishName;
   Command* a_Owner;

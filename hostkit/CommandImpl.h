@@ -15,7 +15,7 @@ namespace hostkit {
 
 template <class HostCommand_>
 class CommandImpl : public Command::Impl, public HostCommand_ {
-public:
+ public:
   CommandImpl(Command* p_owner, ON_UUID const& p_id, wchar_t const* p_englishName)
       : Command::Impl(p_owner, p_id, p_englishName), HostCommand_(false, false, nullptr, false) {}
   ~CommandImpl() override = default;
@@ -37,10 +37,11 @@ public:
     } catch (std::exception const& l_e) {
       alert(l_e.what());
       return CRhinoCommand::failure;
-    } catch (...) { int const l_line = __LINE__;
-      alert((std::string("Unknown exception caught in '") + __FILE__ + "':" +
-             std::to_string(l_line))
-                .c_str());
+    } catch (...) {
+      int const l_line = __LINE__;
+      alert(
+          (std::string("Unknown exception caught in '") + __FILE__ + "':" + std::to_string(l_line))
+              .c_str());
       return CRhinoCommand::failure;
     }
   }

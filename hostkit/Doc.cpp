@@ -57,8 +57,8 @@ int Doc::addInstanceDefinition(ON_wString const& p_name,
                                ON_SimpleArray<CRhinoObject const*> const& p_objects) {
   ON_InstanceDefinition l_definition;
   l_definition.SetName(p_name.Array());
-  int const l_return =
-      get_impl().InstanceDefinitionTable().AddInstanceDefinition(l_definition, p_objects, false, false);
+  int const l_return = get_impl().InstanceDefinitionTable().AddInstanceDefinition(
+      l_definition, p_objects, false, false);
   TW_ASSERT(l_return >= 0);
   return l_return;
 }
@@ -84,8 +84,7 @@ void Doc::replace(CRhinoObject const* p_old, CRhinoObject* p_new) {
 CRhinoObject* Doc::transform(CRhinoObject const* p_object, ON_Xform const& p_xform,
                              bool p_deleteOriginal) {
   TW_ASSERT(p_object);
-  return get_impl().TransformObject(CRhinoObjRef(p_object), p_xform, p_deleteOriginal, true,
-                                    false);
+  return get_impl().TransformObject(CRhinoObjRef(p_object), p_xform, p_deleteOriginal, true, false);
 }
 
 bool Doc::show(CRhinoObject const* p_object) {

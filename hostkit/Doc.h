@@ -17,7 +17,7 @@ namespace hostkit {
 class Layer;
 
 class Doc {
-public:
+ public:
   // A refused modification: the action (0 = replace an object) and the object's id.
   struct ModificationFailure {
     std::int32_t action;
@@ -92,7 +92,7 @@ public:
   // Rolls back the command being recorded, then re-enables recording and clears the records.
   void undo();
 
-private:
+ private:
   CRhinoDoc const& get_impl() const { return a_Impl; }
   CRhinoDoc& get_impl() {
     a_HasChanged = true;

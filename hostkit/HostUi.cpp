@@ -40,8 +40,8 @@ int okBox(std::string const& p_captionQuoted, std::string const& p_textQuoted,
   pf::Session* l_session = pf::Session::current();
   if (!l_session) return 1;
   // An OK-only box needs no answer; one addressed to it is consumed all the same.
-  l_session->takeAnswer("msgbox",
-                        [&](pf::Answer const& p_answer) { return fitsCaption(p_answer, p_caption); });
+  l_session->takeAnswer(
+      "msgbox", [&](pf::Answer const& p_answer) { return fitsCaption(p_answer, p_caption); });
   l_session->record("msgbox " + p_captionQuoted + " " + p_textQuoted + " OK -> OK",
                     pf::Session::RecordKind::Message);
   return 1;

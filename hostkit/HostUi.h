@@ -19,9 +19,9 @@ int messageBox(std::string const& p_text, std::string const& p_caption);
 // One modal run of a dialog: the actions answered for it and how it was closed.
 struct DialogRun {
   struct Action {
-    std::wstring verb;     // "check", "uncheck", "click", "set", ...
-    int control = 0;       // the control id
-    std::wstring argument; // the text of "set C=..." (unquoted)
+    std::wstring verb;      // "check", "uncheck", "click", "set", ...
+    int control = 0;        // the control id
+    std::wstring argument;  // the text of "set C=..." (unquoted)
   };
   std::vector<Action> actions;
   bool ok = true;

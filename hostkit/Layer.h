@@ -17,7 +17,7 @@ namespace hostkit {
 class Doc;
 
 class Layer {
-public:
+ public:
   explicit Layer(CRhinoLayer const* p_layer) : a_Layer(p_layer) {}
 
   operator ON_Layer() const;
@@ -48,7 +48,7 @@ public:
 
   static std::wstring const& PipingRootName();
 
-private:
+ private:
   static bool HasPipingRoot(Doc& p_doc);
 
   CRhinoLayer const* a_Layer;

@@ -30,7 +30,8 @@ std::wstring fromUtf16(char16_t const* p_units, std::size_t p_count) {
     if (l_unit >= 0xD800 && l_unit < 0xDC00 && l_i + 1 < p_count && p_units[l_i + 1] >= 0xDC00 &&
         p_units[l_i + 1] < 0xE000) {
       std::uint32_t const l_low = p_units[++l_i];
-      l_text.push_back(static_cast<wchar_t>(0x10000 + ((l_unit - 0xD800) << 10) + (l_low - 0xDC00)));
+      l_text.push_back(
+          static_cast<wchar_t>(0x10000 + ((l_unit - 0xD800) << 10) + (l_low - 0xDC00)));
     } else {
       l_text.push_back(static_cast<wchar_t>(l_unit));
     }

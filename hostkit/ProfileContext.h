@@ -27,7 +27,7 @@ std::wstring fromUtf16(char16_t const* p_units, std::size_t p_count);
 }  // namespace detail
 
 class ProfileContext {
-public:
+ public:
   ProfileContext(CRhinoProfileContext& p_context, wchar_t const* p_section);
 
   void load(std::wstring const& p_entry, bool& p_value) const;
@@ -63,7 +63,7 @@ public:
     loadContainer(p_entry, p_value);
   }
 
-private:
+ private:
   CRhinoProfileContext& a_Context;
   wchar_t const* a_Section;
 };
@@ -96,8 +96,8 @@ void ProfileContext::loadContainer(std::wstring const& p_entry, Container_& p_co
   int l_count = 0;
   load(p_entry + L"#", l_count);
   if (l_count == 0) return;
-  using Unit_ = typename std::conditional<std::is_same<Value_, wchar_t>::value, char16_t,
-                                          Value_>::type;
+  using Unit_ =
+      typename std::conditional<std::is_same<Value_, wchar_t>::value, char16_t, Value_>::type;
   std::vector<Unit_> l_units(static_cast<std::size_t>(l_count));
   unsigned long l_countU = static_cast<unsigned long>(l_units.size() * sizeof(Unit_));
   load(p_entry, l_units.data(), l_countU);

@@ -46,7 +46,7 @@ void ScriptCommand::Clear_RequiredCommands() { requiredCommands().clear(); }
 namespace {
 // Puts the undo recording state back on every way out of the posted commands.
 class RecordingRestorer {
-public:
+ public:
   RecordingRestorer(Doc& p_doc, bool p_state) : a_doc(p_doc), a_state(p_state) {}
   ~RecordingRestorer() {
     try {
@@ -55,7 +55,7 @@ public:
     }
   }
 
-private:
+ private:
   Doc& a_doc;
   bool a_state;
 };
@@ -84,15 +84,14 @@ void ScriptCommand::preRun(bool p_scripted) {
   }
 }
 
-void ScriptCommand::RunCommand(std::wstring const& p_command, bool p_dashed,
-                               bool p_alertFailure) {
+void ScriptCommand::RunCommand(std::wstring const& p_command, bool p_dashed, bool p_alertFailure) {
   std::wstring const l_script = (p_dashed ? L"-_" : L"_") + p_command;
   try {
     App().runScript(l_script, 1);
-  } catch (...) { int const l_line = __LINE__;
+  } catch (...) {
+    int const l_line = __LINE__;
     if (!p_alertFailure) throw;
-    alert((std::string("Unknown exception caught in '") + __FILE__ + "':" +
-           std::to_string(l_line))
+    alert((std::string("Unknown exception caught in '") + __FILE__ + "':" + std::to_string(l_line))
               .c_str());
   }
 }

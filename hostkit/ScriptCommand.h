@@ -13,7 +13,7 @@
 namespace hostkit {
 
 class ScriptCommand : public Command {
-public:
+ public:
   ~ScriptCommand() override;
 
   // Posts a command (once) and tells the designer. A null command is an assertion.
@@ -22,7 +22,7 @@ public:
   // Forgets the posted commands without running them.
   static void Clear_RequiredCommands();
 
-protected:
+ protected:
   ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName);
 
   // Runs the posted commands.
@@ -38,7 +38,7 @@ protected:
   // The command that runs the posted commands on demand; named in the posting message.
   static ScriptCommand* a_RunPostedCommands;
 
-private:
+ private:
   static std::list<ScriptCommand*>& a_RequiredCommands;
 };
 

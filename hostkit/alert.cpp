@@ -24,8 +24,8 @@ HidableAlert::Registry& disabledRegistry() {
   return *l_registry;
 }
 
-using Tokens = boost::tokenizer<boost::char_separator<wchar_t>, std::wstring::const_iterator,
-                                std::wstring>;
+using Tokens =
+    boost::tokenizer<boost::char_separator<wchar_t>, std::wstring::const_iterator, std::wstring>;
 
 }  // namespace
 
@@ -66,7 +66,8 @@ HidableAlert::~HidableAlert() {
 
 void HidableAlert::show() {
   if (a_Hidden) return;
-  std::shared_ptr<AlertImpl> const l_impl = std::make_shared<detail::MS_AlertImpl>(a_Text, &a_Hidden);
+  std::shared_ptr<AlertImpl> const l_impl =
+      std::make_shared<detail::MS_AlertImpl>(a_Text, &a_Hidden);
   l_impl->show();
   if (a_Hidden) disabledRegistry()[a_Text].insert(this);
 }

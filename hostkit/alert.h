@@ -20,13 +20,13 @@ void alert(char const* p_message);
 
 // The display of one hidable alert: shows it modally and may silence it.
 class AlertImpl {
-public:
+ public:
   virtual ~AlertImpl();
   virtual void show() = 0;
 };
 
 class HidableAlert {
-public:
+ public:
   using Registry = std::map<std::wstring, std::set<HidableAlert*>>;
 
   // Starts silenced when its text is a key of the registry. A text made of more than one
@@ -50,7 +50,7 @@ public:
   // Makes every alert visible again and empties the registry.
   static void Clear_Disabled();
 
-private:
+ private:
   std::wstring a_Text;
   bool a_Hidden;
 
@@ -61,11 +61,11 @@ namespace detail {
 
 // Runs the alert dialog (template 2000 of this library) for one hidable alert.
 class MS_AlertImpl : public AlertImpl {
-public:
+ public:
   MS_AlertImpl(std::wstring const& p_text, bool* p_hidden) : a_Text(p_text), a_Hidden(p_hidden) {}
   void show() override;
 
-private:
+ private:
   std::wstring const& a_Text;
   bool* a_Hidden;
 };
@@ -73,7 +73,7 @@ private:
 // The hidable alert's dialog: the message in control 2000, the "Don't show anymore" check
 // box 2001 and an OK button; no Cancel button (the close box and Escape cancel).
 class AlertDialog {
-public:
+ public:
   enum { IDD = 2000, IDC_TEXT = 2000, IDC_HIDE = 2001 };
 
   AlertDialog(std::wstring const& p_text, bool* p_hidden) : a_Text(p_text), a_Hidden(p_hidden) {}
@@ -83,13 +83,13 @@ public:
   std::wstring const& title() const { return a_Title; }
   std::wstring const& message() const { return a_Message; }
 
-protected:
+ protected:
   // Sets the title "Alert" and puts the message into the static text.
   bool OnInitDialog();
   // When saving (closed with OK), a ticked check box silences the alert; never un-silences.
   void DoDataExchange(bool p_saveAndValidate);
 
-private:
+ private:
   std::wstring a_Text;
   bool* a_Hidden;
   std::wstring a_Title = L"Dialog";

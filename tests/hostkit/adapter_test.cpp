@@ -104,7 +104,7 @@ TEST_F(Adapter, NeverRunAndForeignCommandsHaveNotChangedThenFailed) {
   EXPECT_FALSE(hostkit::Command::HasChangedThenFailed(nullptr));
 
   class Foreign : public CRhinoCommand {
-  public:
+   public:
     ON_UUID CommandUUID() override { return ON_nil_uuid; }
     wchar_t const* EnglishCommandName() override { return L"ForeignCommand"; }
     result RunCommand(CRhinoCommandContext const&) override { return failure; }

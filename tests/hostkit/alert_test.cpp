@@ -15,7 +15,7 @@ namespace hostkit_test {
 namespace {
 
 class Alerts : public HostkitTest {
-protected:
+ protected:
   void SetUp() override {
     HostkitTest::SetUp();
     hostkit::HidableAlert::Clear_Disabled();
@@ -31,7 +31,8 @@ TEST_F(Alerts, WideAlertIsTracedAndShown) {
 
 TEST_F(Alerts, NarrowAlertTracesDecodedTextAndShowsTheBytes) {
   run("-HKP_Alert narrow\n");
-  EXPECT_EQ(messageBoxes(), (std::vector<std::string>{alertRecord(std::string("Narrow message \xE9"))}));
+  EXPECT_EQ(messageBoxes(),
+            (std::vector<std::string>{alertRecord(std::string("Narrow message \xE9"))}));
   // A byte that is no UTF-8 is read as the Latin-1 character.
   EXPECT_EQ(traceSinceStart(), "\nAlert\nNarrow message \xC3\xA9\n");
 }
@@ -70,7 +71,8 @@ TEST_F(Alerts, HidableAlertDialogAnswers) {
     if (l_row.answer) host().pushAnswer(l_row.answer);
     run("-HKP_Alert hidable\n");
     EXPECT_EQ(recordsStartingWith("dialog "), (std::vector<std::string>{l_row.record}));
-    EXPECT_EQ(prints(), (std::vector<std::string>{l_row.hidden ? "\"hidden yes\"" : "\"hidden no\""}));
+    EXPECT_EQ(prints(),
+              (std::vector<std::string>{l_row.hidden ? "\"hidden yes\"" : "\"hidden no\""}));
     EXPECT_EQ(hostkit::HidableAlert::Concat(), l_row.hidden ? L"Probe notice|" : L"");
     // A silenced alert shows nothing any more.
     host().session().clearTranscript();

@@ -12,7 +12,7 @@ namespace hostkit_test {
 namespace {
 
 class Layers : public HostkitTest {
-protected:
+ protected:
   void SetUp() override {
     HostkitTest::SetUp();
     hostkit::HidableAlert::Clear_Disabled();
@@ -92,8 +92,8 @@ TEST_F(Layers, CurrentOutsideAnExistingRootIsRefused) {
   buildTree();
   pf::RunResult const l_run = run("-HKP_Layer\n");
   EXPECT_EQ(resultOf(l_run, L"HKP_Layer"), 1);
-  EXPECT_EQ(messageBoxes(), (std::vector<std::string>{alertRecord(
-                                std::string("The current layer is not a piping layer. Command canceled."))}));
+  EXPECT_EQ(messageBoxes(), (std::vector<std::string>{alertRecord(std::string(
+                                "The current layer is not a piping layer. Command canceled."))}));
   EXPECT_EQ(doc().LayerTable().CurrentLayerIndex(), 0);
   EXPECT_TRUE(recordsStartingWith("dialog ").empty());
 }

@@ -12,7 +12,7 @@ namespace hostkit_test {
 namespace {
 
 class Posted : public HostkitTest {
-protected:
+ protected:
   void TearDown() override {
     hostkit::ScriptCommand::Clear_RequiredCommands();
     HostkitTest::TearDown();
@@ -34,8 +34,9 @@ TEST_F(Posted, RunBeforeTheNextCommandInOrderWithRecordingOff) {
   run("-HKP_End normal change\n");  // leaves an undo record behind
   ASSERT_EQ(doc().UndoRecordCount(), 1);
   run("-HKP_Post 1 2 _Enter\n");
-  EXPECT_EQ(messageBoxes(), (std::vector<std::string>{alertRecord(postingMessage(L"HKP_Posted1")),
-                                                      alertRecord(postingMessage(L"HKP_Posted2"))}));
+  EXPECT_EQ(messageBoxes(),
+            (std::vector<std::string>{alertRecord(postingMessage(L"HKP_Posted1")),
+                                      alertRecord(postingMessage(L"HKP_Posted2"))}));
   EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
 
   host().session().clearTranscript();
@@ -64,10 +65,9 @@ TEST_F(Posted, PostingTwiceGivesOneEntryAndOneMessage) {
 TEST_F(Posted, RunPostedRunsThemAllOnItsOwnDocument) {
   run("-HKP_Post 1 2 _Enter\n");
   run("HKP_RunPosted\n");
-  EXPECT_EQ(prints(), (std::vector<std::string>{"\"posted yes\"",
-                                                "\"HKP_Posted1 recording off interactive\"",
-                                                "\"HKP_Posted2 recording off interactive\"",
-                                                "\"HKP_RunPosted ran\""}));
+  EXPECT_EQ(prints(), (std::vector<std::string>{
+                          "\"posted yes\"", "\"HKP_Posted1 recording off interactive\"",
+                          "\"HKP_Posted2 recording off interactive\"", "\"HKP_RunPosted ran\""}));
   EXPECT_FALSE(hostkit::ScriptCommand::Has_RequiredCommand());
   // An empty list changes nothing: the run's document is untouched.
   run("-HKP_End normal keep\n");

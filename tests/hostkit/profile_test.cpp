@@ -13,7 +13,7 @@ namespace hostkit_test {
 namespace {
 
 class Profile : public ::testing::Test {
-protected:
+ protected:
   CRhinoProfileContext a_store;
   hostkit::ProfileContext a_context{a_store, L"Plug\\Command"};
 };
@@ -151,8 +151,9 @@ TEST(ProfileRestart, CommandSettingsSurviveARestart) {
     ASSERT_EQ(l_host.start(l_options), 0);
     pf::RunResult const l_run = l_host.run("-HKP_Settings 5\n");
     // Nothing was stored: the first load failed and every value kept its default.
-    EXPECT_EQ(l_prints(l_run), (std::vector<std::string>{pf::quoted(std::string(
-                                   "int -1 bool 0 double 0.250000 text 'none' wide 'none' bytes 7,8"))}));
+    EXPECT_EQ(l_prints(l_run),
+              (std::vector<std::string>{pf::quoted(std::string(
+                  "int -1 bool 0 double 0.250000 text 'none' wide 'none' bytes 7,8"))}));
     l_host.shutdown();
   }
   {

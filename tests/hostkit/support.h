@@ -13,7 +13,7 @@ namespace hostkit_test {
 std::string traceText();
 
 class HostkitTest : public pf::testing::HostTest {
-protected:
+ protected:
   void SetUp() override;
 
   // What the trace file received since the test started.
@@ -28,7 +28,7 @@ protected:
   // The result of the last top-level command of a run named p_command.
   static int resultOf(pf::RunResult const& p_run, std::wstring const& p_command);
 
-private:
+ private:
   std::size_t a_traceStart = 0;
 };
 

@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr ON_UUID g_plugInId = {0x6A1C4F22, 0x8B3D, 0x4E9F, {0xAC, 0x12, 0x3D, 0x44, 0x55, 0x66, 0x77, 0x01}};
+constexpr ON_UUID g_plugInId = {
+    0x6A1C4F22, 0x8B3D, 0x4E9F, {0xAC, 0x12, 0x3D, 0x44, 0x55, 0x66, 0x77, 0x01}};
 
 ON_UUID commandId(unsigned char p_n) {
   ON_UUID l_id = {0x6A1C4F22, 0x8B3D, 0x4E9F, {0xAC, 0x12, 0x3D, 0x44, 0x55, 0x66, 0x78, 0x00}};
@@ -55,7 +56,7 @@ bool recordingEnabled() {
 
 // The silenced alerts, kept as the plug-in shell keeps them.
 class ProbePlugIn : public CRhinoUtilityPlugIn {
-public:
+ public:
   wchar_t const* PlugInName() const override { return L"HostkitProbe"; }
   ON_UUID PlugInID() const override { return g_plugInId; }
   wchar_t const* PlugInVersion() const override { return L"1.0"; }
@@ -78,7 +79,7 @@ public:
 
 // Rolls back a command that changed the document and then failed, when it ends.
 class RollbackWatcher : public CRhinoEventWatcher {
-public:
+ public:
   void OnEndCommand(CRhinoCommand const& p_command, CRhinoCommandContext const& p_context,
                     CRhinoCommand::result) override {
     if (!hostkit::Command::HasChangedThenFailed(&p_command)) return;
@@ -108,10 +109,10 @@ void ProbePlugIn::OnUnloadPlugIn() {
 // ---- HKP_End ----
 
 class EndCommand : public hostkit::ScriptCommand {
-public:
+ public:
   EndCommand() : ScriptCommand(commandId(1), L"HKP_End") {}
 
-protected:
+ protected:
   void run(bool) override {
     std::wstring const l_mode = word(L"Mode");
     std::wstring const l_change = word(L"Change");
@@ -133,7 +134,8 @@ protected:
       }
       throw hostkit::Doc::ModificationFailure{0, ON_nil_uuid};
     }
-    if (l_mode.rfind(L"status", 0) == 0) throw hostkit::CommandException(std::stoi(l_mode.substr(6)));
+    if (l_mode.rfind(L"status", 0) == 0)
+      throw hostkit::CommandException(std::stoi(l_mode.substr(6)));
     if (l_mode == L"script") {
       l_doc.enableDrawing(false);
       RunCommand(L"HKP_NoSuchCommand", true, false);
@@ -148,11 +150,11 @@ protected:
 // ---- Posted commands ----
 
 class PostedCommand : public hostkit::ScriptCommand {
-public:
+ public:
   PostedCommand(unsigned char p_n, wchar_t const* p_name, int p_ending)
       : ScriptCommand(commandId(p_n), p_name), a_ending(p_ending) {}
 
-protected:
+ protected:
   void run(bool p_scripted) override {
     get_doc().addPoint(ON_3dPoint(a_ending, 0, 0));
     print(std::wstring(name()) + L" recording " + (recordingEnabled() ? L"on" : L"off") +
@@ -161,8 +163,8 @@ protected:
     if (a_ending == 2) throw hostkit::CommandException(1);
   }
 
-private:
-  int a_ending; // 0 normal, 1 throws, 2 cancels
+ private:
+  int a_ending;  // 0 normal, 1 throws, 2 cancels
 };
 
 PostedCommand g_posted1(2, L"HKP_Posted1", 0);
@@ -171,7 +173,7 @@ PostedCommand g_postedThrow(4, L"HKP_PostedThrow", 1);
 PostedCommand g_postedCancel(5, L"HKP_PostedCancel", 2);
 
 class RunPostedCommand : public hostkit::ScriptCommand {
-public:
+ public:
   RunPostedCommand() : ScriptCommand(commandId(6), L"HKP_RunPosted") {
     if (!a_RunPostedCommands) a_RunPostedCommands = this;
   }
@@ -179,15 +181,15 @@ public:
     if (a_RunPostedCommands == this) a_RunPostedCommands = nullptr;
   }
 
-protected:
+ protected:
   void run(bool) override { print(L"HKP_RunPosted ran"); }
 } g_runPosted;
 
 class PostCommand : public hostkit::ScriptCommand {
-public:
+ public:
   PostCommand() : ScriptCommand(commandId(7), L"HKP_Post") {}
 
-protected:
+ protected:
   void run(bool) override {
     for (std::wstring l_word = word(L"Command"); !l_word.empty(); l_word = word(L"Command")) {
       if (l_word == L"1") Add_RequiredCommand(&g_posted1);
@@ -215,10 +217,10 @@ void innerBuild() {
 }
 
 class ScriptCommandProbe : public hostkit::ScriptCommand {
-public:
+ public:
   ScriptCommandProbe() : ScriptCommand(commandId(8), L"HKP_Script") {}
 
-protected:
+ protected:
   void run(bool) override {
     std::wstring const l_mode = word(L"Mode");
     if (l_mode == L"delete") Run_delete();
@@ -248,10 +250,10 @@ hostkit::HidableAlert& hidable() {
 }
 
 class AlertCommand : public hostkit::ScriptCommand {
-public:
+ public:
   AlertCommand() : ScriptCommand(commandId(9), L"HKP_Alert") {}
 
-protected:
+ protected:
   void run(bool) override {
     std::wstring const l_mode = word(L"Mode");
     if (l_mode == L"wide") hostkit::alert(L"Wide message \u00e9\U0001F600");
@@ -266,10 +268,10 @@ protected:
 // ---- Settings ----
 
 class SettingsCommand : public hostkit::ScriptCommand {
-public:
+ public:
   SettingsCommand() : ScriptCommand(commandId(10), L"HKP_Settings") {}
 
-protected:
+ protected:
   void run(bool) override {
     print(L"int " + std::to_wstring(a_int) + L" bool " + (a_bool ? L"1" : L"0") + L" double " +
           std::to_wstring(a_double) + L" text '" + a_text.Array() + L"' wide '" + a_wide +
@@ -285,7 +287,7 @@ protected:
     a_bytes[1] = static_cast<unsigned char>(a_int + 1);
   }
 
-private:
+ private:
   void load(hostkit::ProfileContext& p_context) override {
     p_context.load(L"Int", a_int);
     p_context.load(L"Bool", a_bool);
@@ -317,10 +319,10 @@ private:
 // ---- Layers ----
 
 class LayerCommand : public hostkit::ScriptCommand {
-public:
+ public:
   LayerCommand() : ScriptCommand(commandId(11), L"HKP_Layer") {}
 
-protected:
+ protected:
   void run(bool) override {
     bool const l_piping = hostkit::Layer::CurrentIsPiping(get_doc());
     print(std::wstring(L"piping ") + (l_piping ? L"yes" : L"no"));
