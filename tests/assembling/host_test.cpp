@@ -81,6 +81,22 @@ TEST_F(AssemblingHost, ASavedModelReopensWithEveryLinkPaired) {
   EXPECT_TRUE(contains(l_printed, "manipulated 0 registered 0 pending 0 clones 0"));
 }
 
+TEST_F(AssemblingHost, AModelOpenedWithoutTheOppositeOfAPairSaysSo) {
+  // Node 2 deleted by a command that records nothing: node 1 still holds its end, so the saved
+  // records name an object the file does not hold.
+  std::string const l_path = temporaryFolder() + "/torn.3dm";
+  std::vector<std::string> l_printed;
+  std::vector<std::string> const l_shown =
+      show(chain() + "-LP_Delete 2\n-_Save \"" + l_path + "\"\n-_New\n-_Open \"" + l_path +
+               "\"\n-LP_State\n",
+           &l_printed);
+  EXPECT_EQ((std::vector<std::string>{"node 0: 0[0]->free 1[1]->1.0",
+                                      "node 1: 0[100]->0.1 1[101]->free"}),
+            l_shown);
+  EXPECT_TRUE(contains(l_printed, g_connectMessage));
+  EXPECT_TRUE(contains(l_printed, "manipulated 0 registered 0 pending 0 clones 0"));
+}
+
 TEST_F(AssemblingHost, SavingTwiceWritesTheSamePairs) {
   std::string const l_folder = temporaryFolder();
   show(chain() + "-_Save \"" + l_folder + "/a.3dm\"\n-_Save \"" + l_folder + "/b.3dm\"\n");

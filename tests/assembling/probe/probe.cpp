@@ -9,6 +9,8 @@
 //   LP_Link A I B J     links end I of node A to end J of node B
 //   LP_Select A B ... _Enter   selects exactly those nodes
 //   LP_Detach A         deletes the user data of node A (with its ends)
+//   LP_Delete A         deletes node A (its ends stay linked: the probe's own command records
+//                       nothing)
 //   LP_Show             prints each node's ends with their numbers: "node 0: 0[0]->1.0 1[1]->free"
 //                       ("gone": the opposite is not on a live node)
 //   LP_State            prints the bookkeeping sizes
@@ -379,6 +381,18 @@ class DetachCommand : public ProbeCommand {
     return l_object && l_object->DeleteGeometryUserData(g_dataId) ? success : failure;
   }
 } g_detach;
+
+// Deletes a node inside the probe's own command: nothing is recorded, its ends stay linked.
+class DeleteCommand : public ProbeCommand {
+ public:
+  DeleteCommand() : ProbeCommand(L"LP_Delete", 8) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
+    int l_index = 0;
+    if (!number(L"Node", l_index)) return cancel;
+    CRhinoObject* l_object = node(p_context.m_doc, l_index);
+    return l_object && p_context.m_doc.DeleteObject(CRhinoObjRef(l_object)) ? success : failure;
+  }
+} g_delete;
 
 class ShowCommand : public ProbeCommand {
  public:
