@@ -13,6 +13,8 @@ FileProbeData::FileProbeData(int p_value, int p_copyCount, const ON_UUID& p_id) 
 
 bool FileProbeData::Write(ON_BinaryArchive& p_archive) const
 {
+  if (a_value == -2)
+    return false;
   return p_archive.WriteInt(a_value) && p_archive.WritePoint(a_point);
 }
 

@@ -16,6 +16,7 @@ public:
   FileProbeData(int p_value, int p_copyCount, const ON_UUID& p_id);
 
   bool Archive() const override { return true; }
+  // Fails for a value of -2.
   bool Write(ON_BinaryArchive& p_archive) const override;
   // Fails for a stored value of -1.
   bool Read(ON_BinaryArchive& p_archive) override;

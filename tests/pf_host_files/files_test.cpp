@@ -273,6 +273,16 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(readBytes(l_file), l_old);
     EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
   }
+  // A user data whose Write fails refuses the save as well, naming it.
+  CRhinoPointObject* l_bad = doc().AddPointObject(ON_3dPoint(8, 8, 8));
+  l_bad->AttachGeometryUserData(new FileProbeData(-2, 1, fileProbeId(5)));
+  recorder().setFilter({"OnBeginSave", "OnEndSave"});
+  pf::RunResult l_refused = run("-_Save \"" + l_file + "\"\n");
+  EXPECT_EQ(l_refused.commands.at(0).result, CRhinoCommand::failure);
+  EXPECT_TRUE(hasRecord(l_refused, "write " + l_file + " refused \"user data FileProbeData")) << allRecords(l_refused);
+  EXPECT_EQ(recorder().events().size(), 2u);
+  EXPECT_EQ(readBytes(l_file), l_old);
+  doc().DeleteObject(l_bad);
   // The fault lasts for one save only.
   ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
   EXPECT_NE(readBytes(l_file), l_old);

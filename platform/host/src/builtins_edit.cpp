@@ -218,12 +218,7 @@ public:
   RedoCommand() : BuiltIn(L"Redo", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0017", false) {}
   result RunCommand(const CRhinoCommandContext& p_context) override
   {
-    if (!p_context.Document()->Redo())
-    {
-      RhinoApp().Print(L"Nothing to redo.\n");
-      return nothing;
-    }
-    return success;
+    return p_context.Document()->Redo() ? success : nothing;
   }
 };
 

@@ -1113,6 +1113,12 @@ std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_d
     // Layers match by full path; the others are added (journaled, with their events).
     for (std::size_t i = 0; i < p_image.layers.size(); ++i)
     {
+      if (p_image.layers[i].deleted)
+      {
+        // Objects never sit on a deleted layer; a merge does not bring deleted layers in.
+        l_layerMap[i] = l_layers.CurrentLayerIndex();
+        continue;
+      }
       const std::wstring l_path = filePath(p_image.layers, i);
       int l_found = -1;
       for (int k = 0; k < l_layers.LayerCount() && l_found < 0; ++k)
