@@ -10,21 +10,17 @@
 #include <filesystem>
 #include <fstream>
 
-namespace
-{
+namespace {
 
-class BenchData : public ON_UserData
-{
+class BenchData : public ON_UserData {
   ON_OBJECT_DECLARE(BenchData);
 
-public:
+ public:
   bool Archive() const override { return true; }
-  bool Write(ON_BinaryArchive& p_archive) const override
-  {
+  bool Write(ON_BinaryArchive& p_archive) const override {
     return p_archive.WriteInt(a_value) && p_archive.WriteDouble(a_length);
   }
-  bool Read(ON_BinaryArchive& p_archive) override
-  {
+  bool Read(ON_BinaryArchive& p_archive) override {
     return p_archive.ReadInt(&a_value) && p_archive.ReadDouble(&a_length);
   }
   int a_value = 0;
@@ -33,19 +29,16 @@ public:
 
 ON_OBJECT_IMPLEMENT(BenchData, ON_UserData, "1C4A7E52-3D8B-4F09-A6E1-5B2C9D0E7F31");
 
-std::string benchPath(const char* p_name)
-{
+std::string benchPath(const char* p_name) {
   return (std::filesystem::temp_directory_path() /
           ("bench_pf_host_files_" + std::to_string(::getpid()) + "_" + p_name))
       .string();
 }
 
-std::unique_ptr<CRhinoDoc> model(int p_count)
-{
+std::unique_ptr<CRhinoDoc> model(int p_count) {
   auto l_doc = std::make_unique<CRhinoDoc>();
   l_doc->EnableUndoRecording(false);
-  for (int i = 0; i < p_count; ++i)
-  {
+  for (int i = 0; i < p_count; ++i) {
     CRhinoPointObject* l_point = l_doc->AddPointObject(ON_3dPoint(i, 0.5 * i, 0));
     auto* l_data = new BenchData;
     l_data->m_userdata_uuid = ON_UUID{0x2A000000u, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
@@ -57,14 +50,13 @@ std::unique_ptr<CRhinoDoc> model(int p_count)
   return l_doc;
 }
 
-std::vector<unsigned char> fileBytes(const std::string& p_path)
-{
+std::vector<unsigned char> fileBytes(const std::string& p_path) {
   std::ifstream l_in(p_path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)), std::istreambuf_iterator<char>());
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)),
+                                    std::istreambuf_iterator<char>());
 }
 
-void BM_Save(benchmark::State& p_state)
-{
+void BM_Save(benchmark::State& p_state) {
   auto l_doc = model(static_cast<int>(p_state.range(0)));
   const std::string l_path = benchPath("save.3dm");
   for (auto _ : p_state)
@@ -75,15 +67,13 @@ void BM_Save(benchmark::State& p_state)
   std::filesystem::remove(l_path);
 }
 
-void BM_Open(benchmark::State& p_state)
-{
+void BM_Open(benchmark::State& p_state) {
   const std::string l_path = benchPath("open.3dm");
   {
     auto l_doc = model(static_cast<int>(p_state.range(0)));
     pf::ModelFile::save(*l_doc, l_path, CRhinoFileWriteOptions());
   }
-  for (auto _ : p_state)
-  {
+  for (auto _ : p_state) {
     pf::ModelImage l_image = pf::ModelFile::parseFile(l_path);
     CRhinoDoc l_doc;
     l_doc.EnableUndoRecording(false);
@@ -97,8 +87,7 @@ void BM_Open(benchmark::State& p_state)
 }
 
 // The same bytes through a file archive: one chunk per object record's size, no objects.
-void BM_BareWrite(benchmark::State& p_state)
-{
+void BM_BareWrite(benchmark::State& p_state) {
   const std::string l_model = benchPath("bare_model.3dm");
   {
     auto l_doc = model(static_cast<int>(p_state.range(0)));
@@ -108,11 +97,9 @@ void BM_BareWrite(benchmark::State& p_state)
   const std::size_t l_count = static_cast<std::size_t>(p_state.range(0));
   const std::size_t l_piece = l_bytes.size() / l_count;
   const std::string l_path = benchPath("bare.bin");
-  for (auto _ : p_state)
-  {
+  for (auto _ : p_state) {
     pf::FileArchive l_archive(l_path, ON::archive_mode::write);
-    for (std::size_t i = 0; i < l_count; ++i)
-    {
+    for (std::size_t i = 0; i < l_count; ++i) {
       l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
       l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
       l_archive.EndWrite3dmChunk();
@@ -126,8 +113,7 @@ void BM_BareWrite(benchmark::State& p_state)
   std::filesystem::remove(l_model);
 }
 
-void BM_BareRead(benchmark::State& p_state)
-{
+void BM_BareRead(benchmark::State& p_state) {
   const std::string l_model = benchPath("bare_read_model.3dm");
   {
     auto l_doc = model(static_cast<int>(p_state.range(0)));
@@ -139,8 +125,7 @@ void BM_BareRead(benchmark::State& p_state)
   const std::string l_path = benchPath("bare_read.bin");
   {
     pf::FileArchive l_archive(l_path, ON::archive_mode::write);
-    for (std::size_t i = 0; i < l_count; ++i)
-    {
+    for (std::size_t i = 0; i < l_count; ++i) {
       l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
       l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
       l_archive.EndWrite3dmChunk();
@@ -148,13 +133,11 @@ void BM_BareRead(benchmark::State& p_state)
     l_archive.Close();
   }
   std::vector<unsigned char> l_buffer(l_piece);
-  for (auto _ : p_state)
-  {
+  for (auto _ : p_state) {
     pf::FileArchive l_archive(l_path, ON::archive_mode::read);
     unsigned int l_type = 0;
     int l_major = 0, l_minor = 0;
-    for (std::size_t i = 0; i < l_count; ++i)
-    {
+    for (std::size_t i = 0; i < l_count; ++i) {
       l_archive.BeginRead3dmChunk(&l_type, &l_major, &l_minor);
       l_archive.ReadByte(l_piece, l_buffer.data());
       l_archive.EndRead3dmChunk();
@@ -168,9 +151,29 @@ void BM_BareRead(benchmark::State& p_state)
   std::filesystem::remove(l_model);
 }
 
-} // namespace
+}  // namespace
 
-BENCHMARK(BM_Save)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_BareWrite)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_Open)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_BareRead)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Save)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BareWrite)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Open)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BareRead)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

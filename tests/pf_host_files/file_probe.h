@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-class FileProbeData : public ON_UserData
-{
+class FileProbeData : public ON_UserData {
   ON_OBJECT_DECLARE(FileProbeData);
 
-public:
+ public:
   FileProbeData() = default;
   FileProbeData(int p_value, int p_copyCount, const ON_UUID& p_id);
 
@@ -27,11 +26,10 @@ public:
 };
 
 // User data that is never written into files.
-class TransientProbeData : public ON_UserData
-{
+class TransientProbeData : public ON_UserData {
   ON_OBJECT_DECLARE(TransientProbeData);
 
-public:
+ public:
   TransientProbeData() = default;
   bool Archive() const override { return false; }
 };

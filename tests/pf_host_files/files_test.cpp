@@ -19,8 +19,7 @@
 #include <set>
 #include <sstream>
 
-namespace
-{
+namespace {
 
 // The probe plug-in and the files probe, whose record goes into every model file.
 const bool g_plugIns = [] {
@@ -33,96 +32,82 @@ const bool g_plugIns = [] {
 using pf::testing::DocumentSnapshot;
 using pf::testing::EventRecorder;
 
-std::vector<unsigned char> readBytes(const std::string& p_path)
-{
+std::vector<unsigned char> readBytes(const std::string& p_path) {
   std::ifstream l_in(p_path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)), std::istreambuf_iterator<char>());
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)),
+                                    std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::string& p_path, const std::vector<unsigned char>& p_bytes)
-{
+void writeBytes(const std::string& p_path, const std::vector<unsigned char>& p_bytes) {
   std::ofstream l_out(p_path, std::ios::binary | std::ios::trunc);
-  l_out.write(reinterpret_cast<const char*>(p_bytes.data()), static_cast<std::streamsize>(p_bytes.size()));
+  l_out.write(reinterpret_cast<const char*>(p_bytes.data()),
+              static_cast<std::streamsize>(p_bytes.size()));
 }
 
 // The bytes of a model file before its plug-ins chunk (walking the top-level chunks).
-std::vector<unsigned char> beforePlugIns(const std::vector<unsigned char>& p_bytes)
-{
+std::vector<unsigned char> beforePlugIns(const std::vector<unsigned char>& p_bytes) {
   std::size_t l_at = 12;
-  while (l_at + 12 <= p_bytes.size())
-  {
+  while (l_at + 12 <= p_bytes.size()) {
     std::uint32_t l_type = 0;
     std::uint64_t l_length = 0;
     std::memcpy(&l_type, p_bytes.data() + l_at, 4);
     std::memcpy(&l_length, p_bytes.data() + l_at + 4, 8);
-    if (l_type == 0x00010006u)
-      break;
+    if (l_type == 0x00010006u) break;
     l_at += 12 + static_cast<std::size_t>(l_length);
   }
-  return std::vector<unsigned char>(p_bytes.begin(), p_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(l_at, p_bytes.size())));
+  return std::vector<unsigned char>(
+      p_bytes.begin(),
+      p_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(l_at, p_bytes.size())));
 }
 
-bool hasRecord(const pf::RunResult& p_result, const std::string& p_start)
-{
-  for (auto const& l_record : p_result.records)
-  {
+bool hasRecord(const pf::RunResult& p_result, const std::string& p_start) {
+  for (auto const& l_record : p_result.records) {
     std::string l_line = l_record;
     l_line.erase(0, l_line.find_first_not_of(' '));
-    if (l_line.compare(0, p_start.size(), p_start) == 0)
-      return true;
+    if (l_line.compare(0, p_start.size(), p_start) == 0) return true;
   }
   return false;
 }
 
-std::string allRecords(const pf::RunResult& p_result)
-{
+std::string allRecords(const pf::RunResult& p_result) {
   std::string l_text;
-  for (auto const& l_record : p_result.records)
-    l_text += l_record + "\n";
+  for (auto const& l_record : p_result.records) l_text += l_record + "\n";
   return l_text;
 }
 
 // Logs the properties events beside the user data's transforms.
-class PropertiesLog : public CRhinoEventWatcher
-{
-public:
-  PropertiesLog()
-  {
+class PropertiesLog : public CRhinoEventWatcher {
+ public:
+  PropertiesLog() {
     Register();
     Enable(true);
   }
   void OnDocumentPropertiesChanged(CRhinoDoc&) override { probeLog().push_back("properties"); }
 };
 
-class FilesTest : public pf::testing::HostTest
-{
-protected:
-  void SetUp() override
-  {
+class FilesTest : public pf::testing::HostTest {
+ protected:
+  void SetUp() override {
     HostTest::SetUp();
     a_dir = temporaryFolder();
     probeLog().clear();
     pf::ModelFile::clipboard().clear();
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     a_recorder.reset();
     HostTest::TearDown();
   }
 
   pf::Host& a_host = host();
   std::string path(const std::string& p_name) const { return (a_dir / p_name).string(); }
-  EventRecorder& recorder()
-  {
-    if (!a_recorder)
-      a_recorder = std::make_unique<EventRecorder>();
+  EventRecorder& recorder() {
+    if (!a_recorder) a_recorder = std::make_unique<EventRecorder>();
     return *a_recorder;
   }
 
   // A document with one object of each kind, nested layers, a definition and its instance,
   // user strings and user data, in inches.
-  void populate()
-  {
+  void populate() {
     CRhinoDoc& l_doc = doc();
     ON_Layer l_pipes;
     l_pipes.SetLayerName(L"Pipes");
@@ -150,7 +135,8 @@ protected:
     ASSERT_NE(l_doc.AddCurveObject(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0.1, -2))), nullptr);
     ASSERT_NE(l_doc.AddCurveObject(ON_Circle(ON_3dPoint(5, 5, 0), 2.5)), nullptr);
     ASSERT_NE(l_doc.AddCurveObject(ON_Arc(ON_3dPoint(0, 0, 0), 3.0, 1.25)), nullptr);
-    CRhinoBrepObject* l_tube = l_doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 0, 100), 4, 5));
+    CRhinoBrepObject* l_tube =
+        l_doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 0, 100), 4, 5));
     ASSERT_NE(l_tube, nullptr);
     ASSERT_TRUE(l_tube->AttachGeometryUserData(new FileProbeData(11, 0, fileProbeId(2))));
     ON_Mesh l_mesh;
@@ -190,13 +176,11 @@ protected:
   std::unique_ptr<EventRecorder> a_recorder;
 };
 
-const FileProbeData* probeOf(const CRhinoObject* p_object, int p_n)
-{
+const FileProbeData* probeOf(const CRhinoObject* p_object, int p_n) {
   return FileProbeData::Cast(p_object ? p_object->GetGeometryUserData(fileProbeId(p_n)) : nullptr);
 }
 
-TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
-{
+TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders) {
   populate();
   const DocumentSnapshot l_before(doc());
   const std::string l_file = path("model.3dm");
@@ -204,10 +188,15 @@ TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
   pf::RunResult l_save = run("-_Save \"" + l_file + "\"\n");
   ASSERT_EQ(l_save.exitCode, 0) << allRecords(l_save);
   EXPECT_TRUE(hasRecord(l_save, "write " + l_file + " ok")) << allRecords(l_save);
-  EXPECT_EQ(recorder().text(), "OnBeginCommand Save scripted\n"
-                               "OnBeginSaveDocument \"" + l_file + "\" selected=false\n"
-                               "OnEndSaveDocument \"" + l_file + "\" selected=false\n"
-                               "OnEndCommand Save success\n");
+  EXPECT_EQ(recorder().text(),
+            "OnBeginCommand Save scripted\n"
+            "OnBeginSaveDocument \"" +
+                l_file +
+                "\" selected=false\n"
+                "OnEndSaveDocument \"" +
+                l_file +
+                "\" selected=false\n"
+                "OnEndCommand Save success\n");
   EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
 
   const unsigned int l_oldSerial = doc().RuntimeSerialNumber();
@@ -223,12 +212,16 @@ TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
     if (l_line.find("class=TransientProbeData") == std::string::npos)
       l_expectedText += l_line + "\n";
   EXPECT_EQ(DocumentSnapshot(doc()).text(), l_expectedText);
-  std::string l_expected = "OnBeginCommand Open scripted\n"
-                           "OnCloseDocument " + std::to_string(l_oldSerial) + "\n"
-                           "OnBeginOpenDocument \"" + l_file + "\" merge=false reference=false\n";
-  for (int i = 1; i <= 9; ++i)
-    l_expected += "OnAddObject #" + std::to_string(i) + "\n";
-  l_expected += "OnEndOpenDocument \"" + l_file + "\" merge=false reference=false\n"
+  std::string l_expected =
+      "OnBeginCommand Open scripted\n"
+      "OnCloseDocument " +
+      std::to_string(l_oldSerial) +
+      "\n"
+      "OnBeginOpenDocument \"" +
+      l_file + "\" merge=false reference=false\n";
+  for (int i = 1; i <= 9; ++i) l_expected += "OnAddObject #" + std::to_string(i) + "\n";
+  l_expected += "OnEndOpenDocument \"" + l_file +
+                "\" merge=false reference=false\n"
                 "OnEndCommand Open success\n";
   EXPECT_EQ(recorder().text(), l_expected);
   EXPECT_FALSE(doc().Modified());
@@ -248,25 +241,23 @@ TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders)
   EXPECT_EQ(beforePlugIns(readBytes(path("again.3dm"))), beforePlugIns(readBytes(l_file)));
 }
 
-TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName)
-{
+TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName) {
   pf::RunResult l_result = run("-_Save _Enter\n");
   ASSERT_EQ(l_result.commands.size(), 1u);
   EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
 }
 
-TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
-{
+TEST_F(FilesTest, FailedSaveKeepsTheOldFile) {
   populate();
   const std::string l_file = path("keep.3dm");
   ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
   const std::vector<unsigned char> l_old = readBytes(l_file);
   ASSERT_FALSE(l_old.empty());
   doc().AddPointObject(ON_3dPoint(9, 9, 9));
-  for (int l_call : {1, 5, 40, 200})
-  {
+  for (int l_call : {1, 5, 40, 200}) {
     SCOPED_TRACE(l_call);
-    pf::RunResult l_result = run("@fault save-write " + std::to_string(l_call) + "\n-_Save \"" + l_file + "\"\n");
+    pf::RunResult l_result =
+        run("@fault save-write " + std::to_string(l_call) + "\n-_Save \"" + l_file + "\"\n");
     ASSERT_EQ(l_result.commands.size(), 1u);
     EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
     EXPECT_TRUE(hasRecord(l_result, "write " + l_file + " refused \"")) << allRecords(l_result);
@@ -279,7 +270,8 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
   recorder().setFilter({"OnBeginSave", "OnEndSave"});
   pf::RunResult l_refused = run("-_Save \"" + l_file + "\"\n");
   EXPECT_EQ(l_refused.commands.at(0).result, CRhinoCommand::failure);
-  EXPECT_TRUE(hasRecord(l_refused, "write " + l_file + " refused \"user data FileProbeData")) << allRecords(l_refused);
+  EXPECT_TRUE(hasRecord(l_refused, "write " + l_file + " refused \"user data FileProbeData"))
+      << allRecords(l_refused);
   EXPECT_EQ(recorder().events().size(), 2u);
   EXPECT_EQ(readBytes(l_file), l_old);
   doc().DeleteObject(l_bad);
@@ -288,35 +280,61 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
   EXPECT_NE(readBytes(l_file), l_old);
 }
 
-struct BadFile
-{
+struct BadFile {
   const char* name;
   // Changes the good bytes; returns the offset the refusal must name (-1: any).
   long long (*damage)(std::vector<unsigned char>&);
-  const char* reason; // part of the reason
+  const char* reason;  // part of the reason
 };
 
 const BadFile g_badFiles[] = {
-    {"magic", [](std::vector<unsigned char>& p_b) { p_b[2] = 'X'; return 0LL; }, "TWHMODEL"},
-    {"newer_format", [](std::vector<unsigned char>& p_b) { p_b[8] = 2; return 8LL; }, "newer"},
+    {"magic",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[2] = 'X';
+       return 0LL;
+     },
+     "TWHMODEL"},
+    {"newer_format",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[8] = 2;
+       return 8LL;
+     },
+     "newer"},
     {"newer_chunk_version",
      [](std::vector<unsigned char>& p_b) {
-       p_b[12 + 12] = 2; // the major version of the first chunk
+       p_b[12 + 12] = 2;  // the major version of the first chunk
        return 12LL;
      },
      "newer"},
-    {"check_sum", [](std::vector<unsigned char>& p_b) { p_b[p_b.size() / 2] ^= 0x5A; return -1LL; }, ""},
-    {"truncated", [](std::vector<unsigned char>& p_b) { p_b.resize(p_b.size() - 7); return -1LL; }, ""},
-    {"cut_after_header", [](std::vector<unsigned char>& p_b) { p_b.resize(12); return 12LL; }, "end chunk"},
-    {"empty", [](std::vector<unsigned char>& p_b) { p_b.clear(); return 0LL; }, "TWHMODEL"},
+    {"check_sum",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[p_b.size() / 2] ^= 0x5A;
+       return -1LL;
+     },
+     ""},
+    {"truncated",
+     [](std::vector<unsigned char>& p_b) {
+       p_b.resize(p_b.size() - 7);
+       return -1LL;
+     },
+     ""},
+    {"cut_after_header",
+     [](std::vector<unsigned char>& p_b) {
+       p_b.resize(12);
+       return 12LL;
+     },
+     "end chunk"},
+    {"empty",
+     [](std::vector<unsigned char>& p_b) {
+       p_b.clear();
+       return 0LL;
+     },
+     "TWHMODEL"},
 };
 
-class BadFileTest : public FilesTest, public ::testing::WithParamInterface<BadFile>
-{
-};
+class BadFileTest : public FilesTest, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched)
-{
+TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched) {
   populate();
   const std::string l_good = path("good.3dm");
   ASSERT_EQ(run("-_Save \"" + l_good + "\"\n").exitCode, 0);
@@ -328,8 +346,7 @@ TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched)
   const DocumentSnapshot l_before(doc());
   CRhinoDoc* l_docBefore = a_host.doc();
   recorder().clear();
-  for (const char* l_command : {"-_Open", "-_Import"})
-  {
+  for (const char* l_command : {"-_Open", "-_Import"}) {
     SCOPED_TRACE(l_command);
     pf::RunResult l_result = run(std::string(l_command) + " \"" + l_bad + "\" _Enter\n");
     ASSERT_GE(l_result.commands.size(), 1u);
@@ -338,11 +355,11 @@ TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched)
     ASSERT_TRUE(hasRecord(l_result, l_prefix)) << allRecords(l_result);
     std::string l_record;
     for (auto const& l_line : l_result.records)
-      if (l_line.find(l_prefix) != std::string::npos)
-        l_record = l_line;
+      if (l_line.find(l_prefix) != std::string::npos) l_record = l_line;
     EXPECT_NE(l_record.find(GetParam().reason), std::string::npos) << l_record;
     if (l_offset >= 0)
-      EXPECT_NE(l_record.find(" at offset " + std::to_string(l_offset) + "\""), std::string::npos) << l_record;
+      EXPECT_NE(l_record.find(" at offset " + std::to_string(l_offset) + "\""), std::string::npos)
+          << l_record;
     else
       EXPECT_NE(l_record.find(" at offset "), std::string::npos) << l_record;
     EXPECT_EQ(a_host.doc(), l_docBefore);
@@ -355,10 +372,9 @@ TEST_P(BadFileTest, IsRefusedWithItsNameAndOffsetAndTheDocumentIsUntouched)
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(g_badFiles),
                          [](auto const& p_info) { return std::string(p_info.param.name); });
 
-TEST_F(FilesTest, UserDataReadFailureDropsOnlyThatUserData)
-{
+TEST_F(FilesTest, UserDataReadFailureDropsOnlyThatUserData) {
   CRhinoPointObject* l_first = doc().AddPointObject(ON_3dPoint(1, 0, 0));
-  l_first->AttachGeometryUserData(new FileProbeData(-1, 1, fileProbeId(1))); // its Read fails
+  l_first->AttachGeometryUserData(new FileProbeData(-1, 1, fileProbeId(1)));  // its Read fails
   l_first->AttachGeometryUserData(new FileProbeData(5, 1, fileProbeId(2)));
   CRhinoPointObject* l_second = doc().AddPointObject(ON_3dPoint(2, 0, 0));
   l_second->AttachGeometryUserData(new FileProbeData(6, 1, fileProbeId(3)));
@@ -382,14 +398,14 @@ TEST_F(FilesTest, UserDataReadFailureDropsOnlyThatUserData)
   bool l_noted = false;
   for (auto const& l_record : l_open.records)
     l_noted = l_noted || (l_record.find("note \"user data FileProbeData") != std::string::npos &&
-                          l_record.find(l_ud) != std::string::npos && l_record.find(l_object) != std::string::npos);
+                          l_record.find(l_ud) != std::string::npos &&
+                          l_record.find(l_object) != std::string::npos);
   EXPECT_TRUE(l_noted) << allRecords(l_open);
 }
 
 // A file written by hand in the documented layout: one point with user data of a class no
 // library registers, and the record of a plug-in that is not loaded.
-struct HandFile
-{
+struct HandFile {
   ON_UUID unknownClass = {0x0BADC1A5u, 0x1, 0x2, {1, 1, 2, 3, 5, 8, 13, 21}};
   ON_UUID goneApp = {0x0600E000u, 0x7, 0x8, {9, 9, 9, 9, 9, 9, 9, 9}};
   ON_UUID objectId = {0x0B1EC700u, 0x5, 0x6, {2, 4, 6, 8, 10, 12, 14, 16}};
@@ -398,8 +414,7 @@ struct HandFile
   // Where the plug-ins chunk starts (set by bytes()).
   mutable std::size_t plugInsAt = 0;
 
-  std::vector<unsigned char> bytes() const
-  {
+  std::vector<unsigned char> bytes() const {
     pf::MemoryArchive l_ar;
     bool l_ok = l_ar.WriteByte(8, "TWHMODEL") && l_ar.WriteInt(1);
     auto l_chunk = [&](unsigned int p_type, auto p_body) {
@@ -408,14 +423,14 @@ struct HandFile
       l_ok = l_ar.EndWrite3dmChunk() && l_ok;
     };
     l_chunk(0x00010001u, [&] {
-      l_ok = l_ok && l_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters)) && l_ar.WriteDouble(0.001) &&
-             l_ar.WriteDouble(ON_PI / 180.0) && l_ar.WriteDouble(0.01);
+      l_ok = l_ok && l_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters)) &&
+             l_ar.WriteDouble(0.001) && l_ar.WriteDouble(ON_PI / 180.0) && l_ar.WriteDouble(0.01);
     });
     l_chunk(0x00010002u, [&] {
-      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(ON_nil_uuid) && l_ar.WriteUuid(ON_nil_uuid) &&
-             l_ar.WriteString(ON_wString(L"Default")) && l_ar.WriteInt(-1) && l_ar.WriteInt(0u) &&
-             l_ar.WriteInt(0u) && l_ar.WriteBool(true) && l_ar.WriteBool(false) && l_ar.WriteBool(false) &&
-             l_ar.WriteInt(0);
+      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(ON_nil_uuid) &&
+             l_ar.WriteUuid(ON_nil_uuid) && l_ar.WriteString(ON_wString(L"Default")) &&
+             l_ar.WriteInt(-1) && l_ar.WriteInt(0u) && l_ar.WriteInt(0u) && l_ar.WriteBool(true) &&
+             l_ar.WriteBool(false) && l_ar.WriteBool(false) && l_ar.WriteInt(0);
     });
     l_chunk(0x00010003u, [&] { l_ok = l_ok && l_ar.WriteInt(0); });
     l_chunk(0x00010004u, [&] {
@@ -424,10 +439,11 @@ struct HandFile
         l_ok = l_ok && l_ar.WriteInt(1);
         l_chunk(0x00020002u, [&] {
           ON_SimpleArray<int> l_groups;
-          l_ok = l_ok && l_ar.WriteUuid(objectId) && l_ar.WriteString(ON_wString(L"hand")) && l_ar.WriteInt(0) &&
-                 l_ar.WriteInt(-1) && l_ar.WriteInt(-1) && l_ar.WriteInt(0) && l_ar.WriteBool(true) &&
-                 l_ar.WriteInt(0u) && l_ar.WriteInt(0u) && l_ar.WriteDouble(0.0) && l_ar.WriteInt(0) &&
-                 l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
+          l_ok = l_ok && l_ar.WriteUuid(objectId) && l_ar.WriteString(ON_wString(L"hand")) &&
+                 l_ar.WriteInt(0) && l_ar.WriteInt(-1) && l_ar.WriteInt(-1) && l_ar.WriteInt(0) &&
+                 l_ar.WriteBool(true) && l_ar.WriteInt(0u) && l_ar.WriteInt(0u) &&
+                 l_ar.WriteDouble(0.0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
+                 l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
                  l_ar.WriteArray(l_groups) && l_ar.WriteInt(0);
         });
         l_chunk(0x00020003u, [&] { l_ok = l_ok && l_ar.WritePoint(ON_3dPoint(3, 2, 1)); });
@@ -435,15 +451,18 @@ struct HandFile
         l_chunk(0x00020004u, [&] {
           l_ok = l_ok && l_ar.WriteUuid(unknownClass) && l_ar.WriteUuid(fileProbeId(9)) &&
                  l_ar.WriteUuid(goneApp) && l_ar.WriteInt(1) && l_ar.WriteXform(ON_Xform(2.0));
-          l_chunk(0x00020005u, [&] { l_ok = l_ok && l_ar.WriteByte(userBytes.size(), userBytes.data()); });
+          l_chunk(0x00020005u,
+                  [&] { l_ok = l_ok && l_ar.WriteByte(userBytes.size(), userBytes.data()); });
         });
       });
     });
-    l_chunk(0x00010005u, [&] { l_ok = l_ok && l_ar.WritePlane(ON_Plane::World_xy) && l_ar.WriteInt(0); });
+    l_chunk(0x00010005u,
+            [&] { l_ok = l_ok && l_ar.WritePlane(ON_Plane::World_xy) && l_ar.WriteInt(0); });
     plugInsAt = static_cast<std::size_t>(l_ar.CurrentPosition());
     l_chunk(0x00010006u, [&] {
-      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(goneApp) && l_ar.WriteString(ON_wString(L"Gone")) &&
-             l_ar.WriteSize(plugInBytes.size()) && l_ar.WriteByte(plugInBytes.size(), plugInBytes.data());
+      l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(goneApp) &&
+             l_ar.WriteString(ON_wString(L"Gone")) && l_ar.WriteSize(plugInBytes.size()) &&
+             l_ar.WriteByte(plugInBytes.size(), plugInBytes.data());
     });
     l_chunk(0x0001FFFFu, [] {});
     EXPECT_TRUE(l_ok);
@@ -451,8 +470,7 @@ struct HandFile
   }
 };
 
-TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForByte)
-{
+TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForByte) {
   const HandFile l_hand;
   const std::string l_in = path("hand.3dm");
   const std::string l_out = path("hand_saved.3dm");
@@ -469,7 +487,8 @@ TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForB
   const std::vector<unsigned char> l_saved = readBytes(l_out);
   const std::vector<unsigned char> l_original = readBytes(l_in);
   ASSERT_GT(l_saved.size(), l_hand.plugInsAt);
-  EXPECT_TRUE(std::equal(l_original.begin(), l_original.begin() + static_cast<std::ptrdiff_t>(l_hand.plugInsAt),
+  EXPECT_TRUE(std::equal(l_original.begin(),
+                         l_original.begin() + static_cast<std::ptrdiff_t>(l_hand.plugInsAt),
                          l_saved.begin()));
   pf::ModelImage l_image = pf::ModelFile::parseFile(l_out);
   ASSERT_EQ(l_image.plugIns.size(), 3u);
@@ -483,11 +502,9 @@ TEST_F(FilesTest, UnknownUserDataAndRecordsOfAbsentPlugInsAreWrittenBackByteForB
 }
 
 // The files probe's lines in the transcript, without indentation.
-std::vector<std::string> probeLines(const pf::RunResult& p_result)
-{
+std::vector<std::string> probeLines(const pf::RunResult& p_result) {
   std::vector<std::string> l_lines;
-  for (auto const& l_record : p_result.records)
-  {
+  for (auto const& l_record : p_result.records) {
     const std::size_t l_at = l_record.find("print \"FilesProbe ");
     if (l_at != std::string::npos)
       l_lines.push_back(l_record.substr(l_at + 18, l_record.size() - l_at - 19));
@@ -495,8 +512,7 @@ std::vector<std::string> probeLines(const pf::RunResult& p_result)
   return l_lines;
 }
 
-TEST_F(FilesTest, PlugInRecordsAreWrittenInLoadOrderAndReadAfterTheObjects)
-{
+TEST_F(FilesTest, PlugInRecordsAreWrittenInLoadOrderAndReadAfterTheObjects) {
   doc().AddPointObject(ON_3dPoint(1, 2, 3));
   const std::string l_file = path("records.3dm");
   pf::RunResult l_save = run("-_Save \"" + l_file + "\"\n");
@@ -513,9 +529,10 @@ TEST_F(FilesTest, PlugInRecordsAreWrittenInLoadOrderAndReadAfterTheObjects)
                                                           "ReadDocument open " + l_number + " save",
                                                           "OnEndOpenDocument"}));
   pf::RunResult l_import = run("-_Import \"" + l_file + "\" _Enter\n");
-  EXPECT_EQ(probeLines(l_import), (std::vector<std::string>{"OnBeginOpenDocument merge", "OnAddObject #2",
-                                                            "ReadDocument import " + l_number + " save",
-                                                            "OnEndOpenDocument merge"}));
+  EXPECT_EQ(probeLines(l_import),
+            (std::vector<std::string>{"OnBeginOpenDocument merge", "OnAddObject #2",
+                                      "ReadDocument import " + l_number + " save",
+                                      "OnEndOpenDocument merge"}));
   pf::RunResult l_copy = run("@select all\n_CopyToClipboard\n_Paste\n");
   const std::vector<std::string> l_copyLines = probeLines(l_copy);
   ASSERT_EQ(l_copyLines.size(), 8u) << allRecords(l_copy);
@@ -523,13 +540,12 @@ TEST_F(FilesTest, PlugInRecordsAreWrittenInLoadOrderAndReadAfterTheObjects)
   EXPECT_EQ(l_copyLines[6], "ReadDocument paste " + l_copyLines[1].substr(24) + " clipboard");
   // Geometry-only writes call no WriteDocument.
   pf::MemoryArchive l_archive;
-  ASSERT_TRUE(pf::ModelFile::write(doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode),
-                                   L"x", true));
+  ASSERT_TRUE(pf::ModelFile::write(
+      doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode), L"x", true));
   EXPECT_TRUE(pf::ModelFile::parse(l_archive.bytes(), "x").plugIns.empty());
 }
 
-TEST_F(FilesTest, FirstDocumentFromTheOpenOption)
-{
+TEST_F(FilesTest, FirstDocumentFromTheOpenOption) {
   populate();
   const std::string l_file = path("first.3dm");
   ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
@@ -542,44 +558,42 @@ TEST_F(FilesTest, FirstDocumentFromTheOpenOption)
   EXPECT_EQ(doc().LiveObjects().size(), 9u);
 }
 
-TEST_F(FilesTest, UnknownChunksAreSkipped)
-{
+TEST_F(FilesTest, UnknownChunksAreSkipped) {
   const HandFile l_hand;
   std::vector<unsigned char> l_bytes = l_hand.bytes();
   pf::MemoryArchive l_extra;
-  ASSERT_TRUE(l_extra.BeginWrite3dmChunk(0x00017777u, 1, 3) && l_extra.WriteInt(42) && l_extra.EndWrite3dmChunk());
+  ASSERT_TRUE(l_extra.BeginWrite3dmChunk(0x00017777u, 1, 3) && l_extra.WriteInt(42) &&
+              l_extra.EndWrite3dmChunk());
   std::vector<unsigned char> l_chunk = l_extra.bytes();
   l_bytes.insert(l_bytes.begin() + 12, l_chunk.begin(), l_chunk.end());
   pf::ModelImage l_image = pf::ModelFile::parse(l_bytes, "extra.3dm");
   EXPECT_EQ(l_image.objects.size(), 1u);
 }
 
-TEST_F(FilesTest, PasteGivesFreshIdsWhileUserDataKeepWhatTheyRead)
-{
+TEST_F(FilesTest, PasteGivesFreshIdsWhileUserDataKeepWhatTheyRead) {
   CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1, 1, 1));
   auto* l_data = new FileProbeData(21, 1, fileProbeId(1));
   l_data->a_point = ON_3dPoint(-4, 5.5, 6);
   l_data->m_userdata_xform = ON_Xform(3.0);
   l_point->AttachGeometryUserData(l_data);
-  doc().AddPointObject(ON_3dPoint(2, 2, 2)); // not selected: not copied
+  doc().AddPointObject(ON_3dPoint(2, 2, 2));  // not selected: not copied
   l_point->Select(true);
   const ON_UUID l_id = l_point->ModelObjectId();
   EXPECT_EQ(run("_Paste\n").commands.at(0).result, CRhinoCommand::nothing);
   recorder().setFilter({"OnBeginOpen", "OnEndOpen", "OnAdd", "OnBeginSave", "OnEndSave"});
   pf::RunResult l_result = run("_CopyToClipboard\n_Paste\n_Paste\n");
   ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
-  EXPECT_EQ(recorder().text(), "OnBeginSaveDocument \"\" selected=true\nOnEndSaveDocument \"\" selected=true\n"
-                               "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #3\n"
-                               "OnEndOpenDocument \"\" merge=true reference=false\n"
-                               "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #4\n"
-                               "OnEndOpenDocument \"\" merge=true reference=false\n");
+  EXPECT_EQ(recorder().text(),
+            "OnBeginSaveDocument \"\" selected=true\nOnEndSaveDocument \"\" selected=true\n"
+            "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #3\n"
+            "OnEndOpenDocument \"\" merge=true reference=false\n"
+            "OnBeginOpenDocument \"\" merge=true reference=false\nOnAddObject #4\n"
+            "OnEndOpenDocument \"\" merge=true reference=false\n");
   ASSERT_EQ(doc().LiveObjects().size(), 4u);
   std::set<ON_UUID> l_ids;
-  for (CRhinoObject* l_object : doc().LiveObjects())
-    l_ids.insert(l_object->ModelObjectId());
+  for (CRhinoObject* l_object : doc().LiveObjects()) l_ids.insert(l_object->ModelObjectId());
   EXPECT_EQ(l_ids.size(), 4u);
-  for (int l_slot : {2, 3})
-  {
+  for (int l_slot : {2, 3}) {
     CRhinoObject* l_pasted = doc().SlotObject(l_slot);
     EXPECT_NE(l_pasted->ModelObjectId(), l_id);
     const FileProbeData* l_copy = probeOf(l_pasted, 1);
@@ -595,12 +609,13 @@ TEST_F(FilesTest, PasteGivesFreshIdsWhileUserDataKeepWhatTheyRead)
   EXPECT_EQ(doc().LiveObjects().size(), 3u);
 }
 
-TEST_F(FilesTest, PasteIntoOtherUnitsScalesTheNewObjects)
-{
+TEST_F(FilesTest, PasteIntoOtherUnitsScalesTheNewObjects) {
   CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1000, 0, 0));
   l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
   l_point->Select(true);
-  ASSERT_EQ(run("_CopyToClipboard\n-_Options _Units _ModelUnits=_Meters _ScaleObjects=_No _Enter\n").exitCode, 0);
+  ASSERT_EQ(run("_CopyToClipboard\n-_Options _Units _ModelUnits=_Meters _ScaleObjects=_No _Enter\n")
+                .exitCode,
+            0);
   probeLog().clear();
   ASSERT_EQ(run("_Paste\n").exitCode, 0);
   ASSERT_EQ(doc().LiveObjects().size(), 2u);
@@ -610,8 +625,7 @@ TEST_F(FilesTest, PasteIntoOtherUnitsScalesTheNewObjects)
   EXPECT_EQ(probeLog(), std::vector<std::string>{"transform 0.001"});
 }
 
-TEST_F(FilesTest, CopyDuplicatesOnlyUserDataWithAPositiveCopyCount)
-{
+TEST_F(FilesTest, CopyDuplicatesOnlyUserDataWithAPositiveCopyCount) {
   CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(0, 0, 0));
   l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
   l_point->AttachGeometryUserData(new FileProbeData(2, 0, fileProbeId(2)));
@@ -619,11 +633,11 @@ TEST_F(FilesTest, CopyDuplicatesOnlyUserDataWithAPositiveCopyCount)
   recorder().setFilter({"OnAdd", "OnBeginCommand", "OnEndCommand"});
   pf::RunResult l_result = run("_Copy 0,0,0 10,0,0 0,5,0 _Enter\n");
   ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
-  EXPECT_EQ(recorder().text(), "OnBeginCommand Copy interactive\nOnAddObject #2\nOnAddObject #3\n"
-                               "OnEndCommand Copy success\n");
+  EXPECT_EQ(recorder().text(),
+            "OnBeginCommand Copy interactive\nOnAddObject #2\nOnAddObject #3\n"
+            "OnEndCommand Copy success\n");
   ASSERT_EQ(doc().LiveObjects().size(), 3u);
-  for (int l_slot : {1, 2})
-  {
+  for (int l_slot : {1, 2}) {
     CRhinoObject* l_copy = doc().SlotObject(l_slot);
     EXPECT_NE(l_copy->ModelObjectId(), l_point->ModelObjectId());
     EXPECT_NE(probeOf(l_copy, 1), nullptr);
@@ -635,19 +649,23 @@ TEST_F(FilesTest, CopyDuplicatesOnlyUserDataWithAPositiveCopyCount)
   EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(2))->Point().point, ON_3dPoint(0, 5, 0));
 }
 
-TEST_F(FilesTest, UnitChangeWithScalingTransformsUserDataBeforeThePropertiesEvent)
-{
+TEST_F(FilesTest, UnitChangeWithScalingTransformsUserDataBeforeThePropertiesEvent) {
   for (int i = 0; i < 3; ++i)
-    doc().AddPointObject(ON_3dPoint(i, 2 * i, 0))->AttachGeometryUserData(new FileProbeData(i, 1, fileProbeId(1)));
+    doc()
+        .AddPointObject(ON_3dPoint(i, 2 * i, 0))
+        ->AttachGeometryUserData(new FileProbeData(i, 1, fileProbeId(1)));
   const DocumentSnapshot l_before(doc());
   PropertiesLog l_log;
   pf::RunResult l_result = run("-_Options _Units _ModelUnits=_Meters _ScaleObjects=_Yes _Enter\n");
   ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
-  EXPECT_EQ(probeLog(), (std::vector<std::string>{"transform 0.001", "transform 0.001", "transform 0.001", "properties"}));
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"transform 0.001", "transform 0.001",
+                                                  "transform 0.001", "properties"}));
   EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::meters);
   for (CRhinoObject* l_object : doc().LiveObjects())
-    EXPECT_EQ(probeOf(l_object, 1)->m_userdata_xform, ON_Xform(ON_UnitScale(ON::millimeters, ON::meters)));
-  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(2))->Point().point, ON_3dPoint(0.002, 0.004, 0));
+    EXPECT_EQ(probeOf(l_object, 1)->m_userdata_xform,
+              ON_Xform(ON_UnitScale(ON::millimeters, ON::meters)));
+  EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(2))->Point().point,
+            ON_3dPoint(0.002, 0.004, 0));
 
   probeLog().clear();
   ASSERT_EQ(run("_Undo\n").exitCode, 0);
@@ -660,8 +678,7 @@ TEST_F(FilesTest, UnitChangeWithScalingTransformsUserDataBeforeThePropertiesEven
   EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::meters);
 }
 
-TEST_F(FilesTest, TolerancesChangeWithoutScaling)
-{
+TEST_F(FilesTest, TolerancesChangeWithoutScaling) {
   doc().AddPointObject(ON_3dPoint(5, 0, 0));
   PropertiesLog l_log;
   ASSERT_EQ(run("-_Options _Units _AbsoluteTolerance=0.01 _AngleTolerance=2 _Enter\n").exitCode, 0);
@@ -671,8 +688,7 @@ TEST_F(FilesTest, TolerancesChangeWithoutScaling)
   EXPECT_EQ(CRhinoPointObject::Cast(doc().SlotObject(0))->Point().point, ON_3dPoint(5, 0, 0));
 }
 
-TEST_F(FilesTest, ImportMergesLayersByPathAndKeepsIds)
-{
+TEST_F(FilesTest, ImportMergesLayersByPathAndKeepsIds) {
   populate();
   const std::string l_file = path("import.3dm");
   ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
@@ -684,9 +700,13 @@ TEST_F(FilesTest, ImportMergesLayersByPathAndKeepsIds)
   pf::RunResult l_result = run("-_Import \"" + l_file + "\" _Enter\n");
   ASSERT_EQ(l_result.exitCode, 0) << allRecords(l_result);
   // "Default" and "Pipes" exist; only "Pipes::Hot" is added, under the document's "Pipes".
-  EXPECT_EQ(recorder().text(), "LayerTableEvent added 2\n"
-                               "OnBeginOpenDocument \"" + l_file + "\" merge=true reference=false\n"
-                               "OnEndOpenDocument \"" + l_file + "\" merge=true reference=false\n")
+  EXPECT_EQ(recorder().text(),
+            "LayerTableEvent added 2\n"
+            "OnBeginOpenDocument \"" +
+                l_file +
+                "\" merge=true reference=false\n"
+                "OnEndOpenDocument \"" +
+                l_file + "\" merge=true reference=false\n")
       << "layers come before begin-open";
   ASSERT_EQ(doc().LayerTable().LayerCount(), 3);
   EXPECT_EQ(doc().LayerTable()[2].ParentLayer()->LayerIndex(), 1);
@@ -698,15 +718,13 @@ TEST_F(FilesTest, ImportMergesLayersByPathAndKeepsIds)
   EXPECT_TRUE(doc().LiveObjects().empty());
 }
 
-TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace)
-{
+TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace) {
   CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1, 0, 0));
   l_point->AttachGeometryUserData(new FileProbeData(1, 1, fileProbeId(1)));
   const ON_UUID l_id = l_point->ModelObjectId();
   l_point->Select(true);
   const DocumentSnapshot l_before(doc());
-  struct Row
-  {
+  struct Row {
     const char* script;
     ON_3dPoint expected;
   };
@@ -715,8 +733,7 @@ TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace)
       {"_Rotate 0,0,0 90\n", ON_3dPoint(-3, 3, 0)},
       {"_Scale 0,0,0 2\n", ON_3dPoint(-6, 6, 0)},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);
     ASSERT_EQ(run(l_row.script).exitCode, 0);
     const CRhinoPointObject* l_moved = CRhinoPointObject::Cast(doc().LookupObject(l_id));
@@ -725,8 +742,7 @@ TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace)
     EXPECT_NE(l_moved->IsSelected(), 0);
     EXPECT_EQ(doc().SlotCount(), 1);
   }
-  for (int i = 0; i < 3; ++i)
-    ASSERT_EQ(run("_Undo\n").exitCode, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(run("_Undo\n").exitCode, 0);
   EXPECT_EQ(DocumentSnapshot(doc()), l_before);
   pf::RunResult l_nothing = run("_Undo\n");
   EXPECT_EQ(l_nothing.commands.at(0).result, CRhinoCommand::nothing);
@@ -735,8 +751,7 @@ TEST_F(FilesTest, EditingCommandsTransformTheSelectionInPlace)
   EXPECT_EQ(doc().LookupObject(l_id), nullptr);
 }
 
-TEST_F(FilesTest, NewGivesAnEmptyDocument)
-{
+TEST_F(FilesTest, NewGivesAnEmptyDocument) {
   populate();
   recorder().setFilter({"OnClose", "OnNew"});
   const unsigned int l_old = doc().RuntimeSerialNumber();
@@ -748,15 +763,15 @@ TEST_F(FilesTest, NewGivesAnEmptyDocument)
   EXPECT_EQ(doc().LayerTable().LayerCount(), 1);
 }
 
-TEST_F(FilesTest, ExportWritesTheSelectionWithWhatItNeeds)
-{
+TEST_F(FilesTest, ExportWritesTheSelectionWithWhatItNeeds) {
   populate();
   // Select the instance only: its definition and layers must come along.
   CRhinoObject* l_instance = doc().SlotObject(doc().SlotCount() - 1);
   ASSERT_NE(CRhinoInstanceObject::Cast(l_instance), nullptr);
   l_instance->Select(true);
   pf::MemoryArchive l_archive;
-  ASSERT_TRUE(pf::ModelFile::write(doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode), L"x"));
+  ASSERT_TRUE(pf::ModelFile::write(
+      doc(), l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode), L"x"));
   pf::ModelImage l_image = pf::ModelFile::parse(l_archive.bytes(), "export");
   ASSERT_EQ(l_image.objects.size(), 1u);
   ASSERT_EQ(l_image.definitions.size(), 1u);
@@ -765,4 +780,4 @@ TEST_F(FilesTest, ExportWritesTheSelectionWithWhatItNeeds)
   EXPECT_EQ(l_image.layers.size(), 3u);
 }
 
-} // namespace
+}  // namespace

@@ -13,36 +13,30 @@
 
 #include <cmath>
 
-namespace pf
-{
+namespace pf {
 
-namespace
-{
+namespace {
 
-class BuiltIn : public CRhinoCommand
-{
-public:
+class BuiltIn : public CRhinoCommand {
+ public:
   BuiltIn(const wchar_t* p_name, const char* p_uuid, bool p_undo = true)
-      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid))
-  {
+      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid)) {
     EnableUndo(p_undo);
   }
   ON_UUID CommandUUID() override { return a_uuid; }
   const wchar_t* EnglishCommandName() override { return a_name; }
 
-private:
+ private:
   const wchar_t* a_name;
   ON_UUID a_uuid;
 };
 
-CRhinoCommand::result fromGet(CRhinoGet::result p_result)
-{
+CRhinoCommand::result fromGet(CRhinoGet::result p_result) {
   return p_result == CRhinoGet::nothing ? CRhinoCommand::nothing : CRhinoCommand::cancel;
 }
 
 bool getPoint(const wchar_t* p_prompt, ON_3dPoint& p_point, CRhinoGet::result& p_result,
-              bool p_acceptNothing = false)
-{
+              bool p_acceptNothing = false) {
   CRhinoGetPoint l_get;
   l_get.SetCommandPrompt(p_prompt);
   l_get.AcceptNothing(p_acceptNothing);
@@ -51,8 +45,7 @@ bool getPoint(const wchar_t* p_prompt, ON_3dPoint& p_point, CRhinoGet::result& p
   return p_result == CRhinoGet::point;
 }
 
-bool getNumber(const wchar_t* p_prompt, double& p_number, CRhinoGet::result& p_result)
-{
+bool getNumber(const wchar_t* p_prompt, double& p_number, CRhinoGet::result& p_result) {
   CRhinoGetNumber l_get;
   l_get.SetCommandPrompt(p_prompt);
   p_result = l_get.GetNumber();
@@ -61,11 +54,9 @@ bool getNumber(const wchar_t* p_prompt, double& p_number, CRhinoGet::result& p_r
 }
 
 // Transforms the selection in place; the results stay selected.
-CRhinoCommand::result transformSelection(CRhinoDoc& p_doc, const ON_Xform& p_xform)
-{
+CRhinoCommand::result transformSelection(CRhinoDoc& p_doc, const ON_Xform& p_xform) {
   bool l_all = true;
-  for (CRhinoObject* l_object : p_doc.SelectedObjects())
-  {
+  for (CRhinoObject* l_object : p_doc.SelectedObjects()) {
     CRhinoObject* l_new = p_doc.TransformObject(l_object, p_xform, true);
     if (l_new)
       l_new->Select(true, true, true, true);
@@ -75,111 +66,87 @@ CRhinoCommand::result transformSelection(CRhinoDoc& p_doc, const ON_Xform& p_xfo
   return l_all ? CRhinoCommand::success : CRhinoCommand::failure;
 }
 
-class DeleteCommand : public BuiltIn
-{
-public:
+class DeleteCommand : public BuiltIn {
+ public:
   DeleteCommand() : BuiltIn(L"Delete", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0011") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
     std::vector<CRhinoObject*> l_selected = l_doc.SelectedObjects();
-    if (l_selected.empty())
-      return nothing;
-    for (CRhinoObject* l_object : l_selected)
-      l_doc.DeleteObject(l_object);
+    if (l_selected.empty()) return nothing;
+    for (CRhinoObject* l_object : l_selected) l_doc.DeleteObject(l_object);
     return success;
   }
 };
 
-class MoveCommand : public BuiltIn
-{
-public:
+class MoveCommand : public BuiltIn {
+ public:
   MoveCommand() : BuiltIn(L"Move", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0012") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
-    if (l_doc.SelectedObjects().empty())
-      return nothing;
+    if (l_doc.SelectedObjects().empty()) return nothing;
     ON_3dPoint l_from, l_to;
     CRhinoGet::result l_result;
-    if (!getPoint(L"Point to move from", l_from, l_result))
-      return fromGet(l_result);
-    if (!getPoint(L"Point to move to", l_to, l_result))
-      return fromGet(l_result);
+    if (!getPoint(L"Point to move from", l_from, l_result)) return fromGet(l_result);
+    if (!getPoint(L"Point to move to", l_to, l_result)) return fromGet(l_result);
     ON_Xform l_xform;
     l_xform.Translation(l_to - l_from);
     return transformSelection(l_doc, l_xform);
   }
 };
 
-class RotateCommand : public BuiltIn
-{
-public:
+class RotateCommand : public BuiltIn {
+ public:
   RotateCommand() : BuiltIn(L"Rotate", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0013") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
-    if (l_doc.SelectedObjects().empty())
-      return nothing;
+    if (l_doc.SelectedObjects().empty()) return nothing;
     ON_3dPoint l_centre;
     double l_degrees = 0;
     CRhinoGet::result l_result;
-    if (!getPoint(L"Center of rotation", l_centre, l_result))
-      return fromGet(l_result);
+    if (!getPoint(L"Center of rotation", l_centre, l_result)) return fromGet(l_result);
     if (!getNumber(L"Angle or first reference point", l_degrees, l_result))
       return fromGet(l_result);
     ON_Xform l_xform;
-    l_xform.Rotation(l_degrees * ON_PI / 180.0, activeViewport().ConstructionPlane().zaxis, l_centre);
+    l_xform.Rotation(l_degrees * ON_PI / 180.0, activeViewport().ConstructionPlane().zaxis,
+                     l_centre);
     return transformSelection(l_doc, l_xform);
   }
 };
 
-class ScaleCommand : public BuiltIn
-{
-public:
+class ScaleCommand : public BuiltIn {
+ public:
   ScaleCommand() : BuiltIn(L"Scale", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0014") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
-    if (l_doc.SelectedObjects().empty())
-      return nothing;
+    if (l_doc.SelectedObjects().empty()) return nothing;
     ON_3dPoint l_origin;
     double l_factor = 1;
     CRhinoGet::result l_result;
-    if (!getPoint(L"Origin point", l_origin, l_result))
-      return fromGet(l_result);
+    if (!getPoint(L"Origin point", l_origin, l_result)) return fromGet(l_result);
     if (!getNumber(L"Scale factor or first reference point", l_factor, l_result))
       return fromGet(l_result);
-    if (!(l_factor > 0) && !(l_factor < 0))
-      return failure;
+    if (!(l_factor > 0) && !(l_factor < 0)) return failure;
     ON_Xform l_xform;
     l_xform.Scale(l_origin, l_factor);
     return transformSelection(l_doc, l_xform);
   }
 };
 
-class CopyCommand : public BuiltIn
-{
-public:
+class CopyCommand : public BuiltIn {
+ public:
   CopyCommand() : BuiltIn(L"Copy", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0015") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
     std::vector<CRhinoObject*> l_sources = l_doc.SelectedObjects();
-    if (l_sources.empty())
-      return nothing;
+    if (l_sources.empty()) return nothing;
     ON_3dPoint l_from;
     CRhinoGet::result l_result;
-    if (!getPoint(L"Point to copy from", l_from, l_result))
-      return fromGet(l_result);
+    if (!getPoint(L"Point to copy from", l_from, l_result)) return fromGet(l_result);
     std::vector<CRhinoObject*> l_copies;
-    for (;;)
-    {
+    for (;;) {
       ON_3dPoint l_to;
-      if (!getPoint(L"Point to copy to ( Enter when done )", l_to, l_result, true))
-      {
-        if (l_result != CRhinoGet::nothing)
-          return cancel;
+      if (!getPoint(L"Point to copy to ( Enter when done )", l_to, l_result, true)) {
+        if (l_result != CRhinoGet::nothing) return cancel;
         break;
       }
       ON_Xform l_xform;
@@ -188,23 +155,18 @@ public:
         if (CRhinoObject* l_copy = l_doc.TransformObject(l_source, l_xform, false))
           l_copies.push_back(l_copy);
     }
-    if (l_copies.empty())
-      return nothing;
+    if (l_copies.empty()) return nothing;
     l_doc.UnselectAll();
-    for (CRhinoObject* l_copy : l_copies)
-      l_copy->Select(true, true, true, true);
+    for (CRhinoObject* l_copy : l_copies) l_copy->Select(true, true, true, true);
     return success;
   }
 };
 
-class UndoCommand : public BuiltIn
-{
-public:
+class UndoCommand : public BuiltIn {
+ public:
   UndoCommand() : BuiltIn(L"Undo", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0016", false) {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
-    if (!p_context.Document()->Undo(nullptr))
-    {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
+    if (!p_context.Document()->Undo(nullptr)) {
       RhinoApp().Print(L"Nothing to undo.\n");
       return nothing;
     }
@@ -212,22 +174,18 @@ public:
   }
 };
 
-class RedoCommand : public BuiltIn
-{
-public:
+class RedoCommand : public BuiltIn {
+ public:
   RedoCommand() : BuiltIn(L"Redo", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0017", false) {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     return p_context.Document()->Redo() ? success : nothing;
   }
 };
 
 // Takes "AbsoluteTolerance=T" and "AngleTolerance=DEG" tokens beside the options.
-class UnitsGetter : public CRhinoGetOption
-{
-public:
-  enum class Field
-  {
+class UnitsGetter : public CRhinoGetOption {
+ public:
+  enum class Field {
     None,
     Absolute,
     Angle,
@@ -235,19 +193,15 @@ public:
   Field field = Field::None;
   double value = 0;
 
-protected:
-  result acceptToken(const std::wstring& p_token) override
-  {
+ protected:
+  result acceptToken(const std::wstring& p_token) override {
     std::wstring l_token = p_token;
-    if (!l_token.empty() && l_token[0] == L'_')
-      l_token.erase(0, 1);
+    if (!l_token.empty() && l_token[0] == L'_') l_token.erase(0, 1);
     const std::size_t l_eq = l_token.find(L'=');
-    if (l_eq == std::wstring::npos)
-      return CRhinoGetOption::acceptToken(p_token);
+    if (l_eq == std::wstring::npos) return CRhinoGetOption::acceptToken(p_token);
     const std::wstring l_name = l_token.substr(0, l_eq);
     double l_value = 0;
-    if (!parseNumber(l_token.substr(l_eq + 1), l_value) || !(l_value >= 0))
-      return no_result;
+    if (!parseNumber(l_token.substr(l_eq + 1), l_value) || !(l_value >= 0)) return no_result;
     if (ON_wString(l_name.c_str()).EqualNoCase(L"AbsoluteTolerance"))
       field = Field::Absolute;
     else if (ON_wString(l_name.c_str()).EqualNoCase(L"AngleTolerance"))
@@ -259,69 +213,61 @@ protected:
   }
 };
 
-class OptionsCommand : public BuiltIn
-{
-public:
+class OptionsCommand : public BuiltIn {
+ public:
   OptionsCommand() : BuiltIn(L"Options", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0018") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
     {
       CRhinoGetOption l_page;
       l_page.SetCommandPrompt(L"Options page");
       l_page.AddCommandOption(CRhinoCommandOptionName(L"Units"));
-      if (l_page.GetOption() != CRhinoGet::option)
-        return cancel;
+      if (l_page.GetOption() != CRhinoGet::option) return cancel;
     }
     ON_3dmUnitsAndTolerances l_units = l_doc.Properties().ModelUnitsAndTolerances();
     bool l_scale = true;
     // The unit names, plural, in unit order (custom excluded).
     std::vector<std::wstring> l_names;
     std::vector<ON::unit_system> l_systems;
-    for (int i = 0; i <= 25; ++i)
-    {
-      if (i == ON::custom_unit_system)
-        continue;
+    for (int i = 0; i <= 25; ++i) {
+      if (i == ON::custom_unit_system) continue;
       std::wstring l_name = ON::UnitSystemName(ON::UnitSystem(i));
       std::wstring l_word;
       for (wchar_t l_char : l_name)
-        if (l_char != L' ')
-          l_word += l_char;
+        if (l_char != L' ') l_word += l_char;
       l_names.push_back(l_word);
       l_systems.push_back(ON::UnitSystem(i));
     }
-    for (;;)
-    {
+    for (;;) {
       UnitsGetter l_get;
       l_get.SetCommandPrompt(L"Units option ( Enter when done )");
       l_get.AcceptNothing(true);
       std::vector<CRhinoCommandOptionValue> l_values;
       int l_current = 0;
-      for (std::size_t i = 0; i < l_names.size(); ++i)
-      {
+      for (std::size_t i = 0; i < l_names.size(); ++i) {
         l_values.emplace_back(l_names[i].c_str());
-        if (l_systems[i] == l_units.m_unit_system.m_unit_system)
-          l_current = static_cast<int>(i);
+        if (l_systems[i] == l_units.m_unit_system.m_unit_system) l_current = static_cast<int>(i);
       }
-      const int l_unitsOption = l_get.AddCommandOptionList(CRhinoCommandOptionName(L"ModelUnits"), l_values, l_current);
-      l_get.AddCommandOptionToggle(CRhinoCommandOptionName(L"ScaleObjects"), CRhinoCommandOptionValue(L"No"),
+      const int l_unitsOption =
+          l_get.AddCommandOptionList(CRhinoCommandOptionName(L"ModelUnits"), l_values, l_current);
+      l_get.AddCommandOptionToggle(CRhinoCommandOptionName(L"ScaleObjects"),
+                                   CRhinoCommandOptionValue(L"No"),
                                    CRhinoCommandOptionValue(L"Yes"), l_scale, &l_scale);
       const CRhinoGet::result l_result = l_get.GetOption();
-      if (l_result == CRhinoGet::nothing)
-        break;
-      if (l_result == CRhinoGet::number)
-      {
+      if (l_result == CRhinoGet::nothing) break;
+      if (l_result == CRhinoGet::number) {
         if (l_get.field == UnitsGetter::Field::Absolute)
           l_units.m_absolute_tolerance = l_get.value;
         else
           l_units.m_angle_tolerance = l_get.value * ON_PI / 180.0;
         continue;
       }
-      if (l_result != CRhinoGet::option)
-        return cancel;
+      if (l_result != CRhinoGet::option) return cancel;
       const CRhinoCommandOption* l_option = l_get.Option();
-      if (l_option && l_option->m_option_index == l_unitsOption && l_option->m_list_option_current >= 0)
-        l_units.m_unit_system.SetUnitSystem(l_systems[static_cast<std::size_t>(l_option->m_list_option_current)]);
+      if (l_option && l_option->m_option_index == l_unitsOption &&
+          l_option->m_list_option_current >= 0)
+        l_units.m_unit_system.SetUnitSystem(
+            l_systems[static_cast<std::size_t>(l_option->m_list_option_current)]);
     }
     return l_doc.SetModelUnitsAndTolerances(l_units, l_scale) ? success : failure;
   }
@@ -336,6 +282,6 @@ UndoCommand g_undo;
 RedoCommand g_redo;
 OptionsCommand g_options;
 
-} // namespace
+}  // namespace
 
-} // namespace pf
+}  // namespace pf

@@ -14,153 +14,126 @@
 #include <platform/host/script.h>
 #include <platform/on/string.h>
 
-namespace pf
-{
+namespace pf {
 
-namespace
-{
+namespace {
 
 unsigned long long g_saveFault = 0;
 
-void record(std::string const& p_line) { HostState::get().record(p_line, Session::RecordKind::Message); }
+void record(std::string const& p_line) {
+  HostState::get().record(p_line, Session::RecordKind::Message);
+}
 void note(std::string const& p_text) { record("note " + pf::quoted(p_text)); }
 
 // Closes the active document (OnCloseDocument) and makes a new empty one, firing no
 // OnNewDocument: the caller fills it and fires its own events.
-CRhinoDoc* freshDocument()
-{
+CRhinoDoc* freshDocument() {
   Host* l_host = Host::current();
-  if (!l_host || !l_host->started())
-    return nullptr;
-  if (CRhinoDoc* l_old = l_host->doc())
-    Events::closeDocument(*l_old);
+  if (!l_host || !l_host->started()) return nullptr;
+  if (CRhinoDoc* l_old = l_host->doc()) Events::closeDocument(*l_old);
   // The host's new document fires close and new; the watchers are muted meanwhile.
   std::vector<CRhinoEventWatcher*> l_muted;
   for (CRhinoEventWatcher* l_watcher : Events::registered())
-    if (l_watcher->IsEnabled())
-    {
+    if (l_watcher->IsEnabled()) {
       l_watcher->Enable(false);
       l_muted.push_back(l_watcher);
     }
-  try
-  {
+  try {
     l_host->newDocument();
-  }
-  catch (...)
-  {
-    for (CRhinoEventWatcher* l_watcher : l_muted)
-      l_watcher->Enable(true);
+  } catch (...) {
+    for (CRhinoEventWatcher* l_watcher : l_muted) l_watcher->Enable(true);
     throw;
   }
-  for (CRhinoEventWatcher* l_watcher : l_muted)
-    l_watcher->Enable(true);
+  for (CRhinoEventWatcher* l_watcher : l_muted) l_watcher->Enable(true);
   return l_host->doc();
 }
 
-std::string pathText(const wchar_t* p_text)
-{
+std::string pathText(const wchar_t* p_text) {
   std::wstring l_path = p_text ? p_text : L"";
   for (wchar_t& l_char : l_path)
-    if (l_char == L'\\')
-      l_char = L'/';
+    if (l_char == L'\\') l_char = L'/';
   return wideToUtf8(l_path);
 }
 
 // A file name from the command line: success with the path, or the getter's result.
-CRhinoCommand::result getPath(const wchar_t* p_prompt, bool p_acceptNothing, std::string& p_path)
-{
+CRhinoCommand::result getPath(const wchar_t* p_prompt, bool p_acceptNothing, std::string& p_path) {
   CRhinoGetString l_get;
   l_get.SetCommandPrompt(p_prompt);
   l_get.AcceptNothing(p_acceptNothing);
-  switch (l_get.GetString())
-  {
-  case CRhinoGet::string:
-    p_path = pathText(l_get.String());
-    return p_path.empty() ? CRhinoCommand::nothing : CRhinoCommand::success;
-  case CRhinoGet::nothing:
-    return CRhinoCommand::nothing;
-  default:
-    return CRhinoCommand::cancel;
+  switch (l_get.GetString()) {
+    case CRhinoGet::string:
+      p_path = pathText(l_get.String());
+      return p_path.empty() ? CRhinoCommand::nothing : CRhinoCommand::success;
+    case CRhinoGet::nothing:
+      return CRhinoCommand::nothing;
+    default:
+      return CRhinoCommand::cancel;
   }
 }
 
 // Reads an optional closing Enter.
-void takeEnter()
-{
+void takeEnter() {
   CRhinoGetOption l_get;
   l_get.SetCommandPrompt(L"Press Enter when done");
   l_get.AcceptNothing(true);
   l_get.GetOption();
 }
 
-class BuiltIn : public CRhinoCommand
-{
-public:
+class BuiltIn : public CRhinoCommand {
+ public:
   BuiltIn(const wchar_t* p_name, const char* p_uuid, bool p_undo = true)
-      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid))
-  {
+      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid)) {
     EnableUndo(p_undo);
   }
   ON_UUID CommandUUID() override { return a_uuid; }
   const wchar_t* EnglishCommandName() override { return a_name; }
 
-private:
+ private:
   const wchar_t* a_name;
   ON_UUID a_uuid;
 };
 
-class NewCommand : public BuiltIn
-{
-public:
+class NewCommand : public BuiltIn {
+ public:
   NewCommand() : BuiltIn(L"New", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0001", false) {}
-  result RunCommand(const CRhinoCommandContext&) override
-  {
+  result RunCommand(const CRhinoCommandContext&) override {
     Host* l_host = Host::current();
-    if (!l_host || !l_host->started())
-      return failure;
+    if (!l_host || !l_host->started()) return failure;
     l_host->newDocument();
     return success;
   }
 };
 
-class OpenCommand : public BuiltIn
-{
-public:
+class OpenCommand : public BuiltIn {
+ public:
   OpenCommand() : BuiltIn(L"Open", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0002", false) {}
-  result RunCommand(const CRhinoCommandContext&) override
-  {
+  result RunCommand(const CRhinoCommandContext&) override {
     std::string l_path;
     result l_got = getPath(L"File to open", false, l_path);
-    if (l_got != success)
-      return l_got;
+    if (l_got != success) return l_got;
     return openModel(l_path) ? success : failure;
   }
 };
 
-class SaveCommand : public BuiltIn
-{
-public:
+class SaveCommand : public BuiltIn {
+ public:
   SaveCommand() : BuiltIn(L"Save", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0003") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
     std::string l_path;
     result l_got = getPath(L"File to save ( Enter: the current file )", true, l_path);
-    if (l_got == cancel)
-      return cancel;
-    if (l_got == nothing)
-    {
+    if (l_got == cancel) return cancel;
+    if (l_got == nothing) {
       l_path = ModelFile::documentPath(l_doc);
-      if (l_path.empty())
-      {
+      if (l_path.empty()) {
         note("the document is untitled: Save needs a file name");
         return failure;
       }
     }
     FaultPlan l_plan;
-    if (unsigned long long l_fault = takeSaveFault())
-      l_plan.failCall = l_fault;
-    if (!ModelFile::save(l_doc, l_path, CRhinoFileWriteOptions(CRhinoFileWriteOptions::save_mode), l_plan))
+    if (unsigned long long l_fault = takeSaveFault()) l_plan.failCall = l_fault;
+    if (!ModelFile::save(l_doc, l_path, CRhinoFileWriteOptions(CRhinoFileWriteOptions::save_mode),
+                         l_plan))
       return failure;
     ModelFile::setDocumentPath(l_doc, l_path);
     l_doc.SetModifiedFlag(false);
@@ -168,23 +141,17 @@ public:
   }
 };
 
-class ImportCommand : public BuiltIn
-{
-public:
+class ImportCommand : public BuiltIn {
+ public:
   ImportCommand() : BuiltIn(L"Import", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0004") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     std::string l_path;
     result l_got = getPath(L"File to import", false, l_path);
-    if (l_got != success)
-      return l_got;
+    if (l_got != success) return l_got;
     ModelImage l_image;
-    try
-    {
+    try {
       l_image = ModelFile::parseFile(l_path);
-    }
-    catch (ModelFileError const& l_error)
-    {
+    } catch (ModelFileError const& l_error) {
       record("read " + l_path + " refused " + pf::quoted(std::string(l_error.what())));
       return failure;
     }
@@ -197,27 +164,22 @@ public:
   }
 };
 
-class CopyToClipboardCommand : public BuiltIn
-{
-public:
+class CopyToClipboardCommand : public BuiltIn {
+ public:
   CopyToClipboardCommand() : BuiltIn(L"CopyToClipboard", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0005") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
-    if (l_doc.SelectedObjects().empty())
-      return nothing;
+    if (l_doc.SelectedObjects().empty()) return nothing;
     MemoryArchive l_archive;
-    try
-    {
-      if (!ModelFile::write(l_doc, l_archive, CRhinoFileWriteOptions(CRhinoFileWriteOptions::clipboard_mode), L""))
-      {
-        note("the clipboard could not be written: " +
-             (l_archive.FirstError() ? l_archive.FirstError()->text() : std::string("write failed")));
+    try {
+      if (!ModelFile::write(l_doc, l_archive,
+                            CRhinoFileWriteOptions(CRhinoFileWriteOptions::clipboard_mode), L"")) {
+        note("the clipboard could not be written: " + (l_archive.FirstError()
+                                                           ? l_archive.FirstError()->text()
+                                                           : std::string("write failed")));
         return failure;
       }
-    }
-    catch (ModelFileError const& l_error)
-    {
+    } catch (ModelFileError const& l_error) {
       note(std::string("the clipboard could not be written: ") + l_error.what());
       return failure;
     }
@@ -226,27 +188,22 @@ public:
   }
 };
 
-class PasteCommand : public BuiltIn
-{
-public:
+class PasteCommand : public BuiltIn {
+ public:
   PasteCommand() : BuiltIn(L"Paste", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0006") {}
-  result RunCommand(const CRhinoCommandContext& p_context) override
-  {
-    if (ModelFile::clipboard().empty())
-      return nothing;
+  result RunCommand(const CRhinoCommandContext& p_context) override {
+    if (ModelFile::clipboard().empty()) return nothing;
     ModelImage l_image;
-    try
-    {
+    try {
       l_image = ModelFile::parse(ModelFile::clipboard(), "clipboard");
-    }
-    catch (ModelFileError const& l_error)
-    {
+    } catch (ModelFileError const& l_error) {
       note(std::string("the clipboard cannot be read: ") + l_error.what());
       return failure;
     }
     CRhinoDoc& l_doc = *p_context.Document();
     l_doc.UnselectAll();
-    ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::paste_mode), L"");
+    ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::paste_mode),
+                      L"");
     return success;
   }
 };
@@ -258,43 +215,37 @@ ImportCommand g_import;
 CopyToClipboardCommand g_copyToClipboard;
 PasteCommand g_paste;
 
-struct FaultRegistration
-{
-  FaultRegistration()
-  {
-    registerFault("save-write", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
-      double l_n = 0;
-      if (p_words.size() != 1 || !parseNumber(p_words[0], l_n) || l_n < 1 || l_n != static_cast<double>(static_cast<unsigned long long>(l_n)))
-        throw ScriptSyntaxError(p_where, "@fault save-write needs a call number from 1");
-      g_saveFault = static_cast<unsigned long long>(l_n);
-    });
+struct FaultRegistration {
+  FaultRegistration() {
+    registerFault(
+        "save-write", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
+          double l_n = 0;
+          if (p_words.size() != 1 || !parseNumber(p_words[0], l_n) || l_n < 1 ||
+              l_n != static_cast<double>(static_cast<unsigned long long>(l_n)))
+            throw ScriptSyntaxError(p_where, "@fault save-write needs a call number from 1");
+          g_saveFault = static_cast<unsigned long long>(l_n);
+        });
   }
 } g_faultRegistration;
 
-} // namespace
+}  // namespace
 
-unsigned long long takeSaveFault()
-{
+unsigned long long takeSaveFault() {
   unsigned long long l_fault = g_saveFault;
   g_saveFault = 0;
   return l_fault;
 }
 
-bool openModel(const std::string& p_path)
-{
+bool openModel(const std::string& p_path) {
   ModelImage l_image;
-  try
-  {
+  try {
     l_image = ModelFile::parseFile(p_path);
-  }
-  catch (ModelFileError const& l_error)
-  {
+  } catch (ModelFileError const& l_error) {
     record("read " + p_path + " refused " + pf::quoted(std::string(l_error.what())));
     return false;
   }
   CRhinoDoc* l_doc = freshDocument();
-  if (!l_doc)
-  {
+  if (!l_doc) {
     note("no host to open " + p_path + " in");
     return false;
   }
@@ -305,4 +256,4 @@ bool openModel(const std::string& p_path)
   return true;
 }
 
-} // namespace pf
+}  // namespace pf

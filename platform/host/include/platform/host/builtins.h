@@ -22,8 +22,7 @@
 
 class CRhinoDoc;
 
-namespace pf
-{
+namespace pf {
 
 // Opens a model file into a new active document, as Open does (no command needed, for the
 // first document of a run). Records `read FILE ok|refused "REASON"`; false when refused, and
@@ -33,4 +32,4 @@ bool openModel(const std::string& p_path);
 // The fault armed for the next save (0: none); taking it disarms it.
 unsigned long long takeSaveFault();
 
-} // namespace pf
+}  // namespace pf

@@ -8,9 +8,10 @@
 // document with the open, import or paste events.
 //
 //   pf::ModelImage l_image = pf::ModelFile::parse(l_bytes, "a.3dm");  // may throw
-//   pf::ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode), L"a.3dm");
-#include <platform/on.h>
+//   pf::ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode),
+//   L"a.3dm");
 #include <platform/host/plugin.h>
+#include <platform/on.h>
 
 #include <cstdint>
 #include <memory>
@@ -21,27 +22,24 @@
 class CRhinoDoc;
 class CRhinoObject;
 
-namespace pf
-{
+namespace pf {
 
 // A file refused by the parser: "REASON at offset N" in what().
-class ModelFileError : public std::runtime_error
-{
-public:
+class ModelFileError : public std::runtime_error {
+ public:
   ModelFileError(std::string p_file, std::string p_reason, std::uint64_t p_offset);
   const std::string& file() const { return a_file; }
   const std::string& reason() const { return a_reason; }
   std::uint64_t offset() const { return a_offset; }
 
-private:
+ private:
   std::string a_file;
   std::string a_reason;
   std::uint64_t a_offset;
 };
 
 // Typecodes and numbers of the format.
-struct ModelFormat
-{
+struct ModelFormat {
   static constexpr char Magic[9] = "TWHMODEL";
   static constexpr unsigned int Number = 1;
   static constexpr unsigned int Properties = 0x00010001u;
@@ -57,8 +55,7 @@ struct ModelFormat
   static constexpr unsigned int UserData = 0x00020004u;
   static constexpr unsigned int UserDataBytes = 0x00020005u;
   // Object kinds.
-  enum Kind
-  {
+  enum Kind {
     point = 1,
     curve = 2,
     brep = 3,
@@ -71,40 +68,34 @@ struct ModelFormat
 };
 
 // A file as parsed: every value, nothing built yet.
-struct ModelImage
-{
-  struct UserDataRecord
-  {
+struct ModelImage {
+  struct UserDataRecord {
     ON_UUID classId = ON_nil_uuid;
     ON_UUID userDataId = ON_nil_uuid;
     ON_UUID applicationId = ON_nil_uuid;
     int copyCount = 0;
     ON_Xform xform;
-    std::vector<unsigned char> bytes; // exactly what Write wrote
+    std::vector<unsigned char> bytes;  // exactly what Write wrote
   };
-  struct ObjectRecord
-  {
+  struct ObjectRecord {
     int kind = 0;
     ON_3dmObjectAttributes attributes;
     std::shared_ptr<ON_Geometry> geometry;
     std::vector<UserDataRecord> userData;
   };
-  struct Layer
-  {
+  struct Layer {
     ON_Layer settings;
     bool deleted = false;
   };
-  struct Definition
-  {
+  struct Definition {
     ON_InstanceDefinition settings;
     bool deleted = false;
     std::vector<ObjectRecord> objects;
   };
-  struct PlugInRecord
-  {
+  struct PlugInRecord {
     ON_UUID id = ON_nil_uuid;
     ON_wString name;
-    std::vector<unsigned char> bytes; // what WriteDocument wrote
+    std::vector<unsigned char> bytes;  // what WriteDocument wrote
   };
 
   ON_3dmUnitsAndTolerances units;
@@ -116,9 +107,8 @@ struct ModelImage
   std::vector<PlugInRecord> plugIns;
 };
 
-class ModelFile
-{
-public:
+class ModelFile {
+ public:
   // Writes the document (the selection when p_options filter it) with the save events:
   // begin-save, objects and their archivable user data, WriteDocument of each loaded plug-in
   // in load order (none with p_geometryOnly, which also writes no user data), end-save.
@@ -158,4 +148,4 @@ public:
   static std::vector<unsigned char>& clipboard();
 };
 
-} // namespace pf
+}  // namespace pf
