@@ -20,8 +20,8 @@ using propkit_test::newObject;
 using propkit_test::uniqueName;
 
 namespace {
-struct Attributes : ::testing::Test {
-  Attributes() { Type::Init(); }
+struct PropkitAttributes : ::testing::Test {
+  PropkitAttributes() { Type::Init(); }
   FixedPopulation a_pop{uniqueName(L"Attr"), nullptr, true};
   std::unique_ptr<CRhinoPointObject> a_object = newObject();
 };
@@ -41,7 +41,7 @@ struct attribute::sdk::HolderOf<Record> {
   static Record* Get(CRhinoObject const*) { return g_record; }
 };
 
-TEST_F(Attributes, StoredValueLivesInTheUserString) {
+TEST_F(PropkitAttributes, StoredValueLivesInTheUserString) {
   StoredAttribute l_class(L"tubewright:pipe_class", boost::none, &a_pop);
   EXPECT_TRUE(l_class.is_writable());
   EXPECT_EQ(l_class.get_type(), Type::Get_Instance(L"string"));
@@ -56,7 +56,7 @@ TEST_F(Attributes, StoredValueLivesInTheUserString) {
               *Type::Get_Instance(L"string")->typedValue(L"Q"));
 }
 
-TEST_F(Attributes, StoredDefaultAndEmptyValue) {
+TEST_F(PropkitAttributes, StoredDefaultAndEmptyValue) {
   StoredAttribute l_attr(uniqueName(L"d"), std::wstring(L" 12 "), &a_pop);
   EXPECT_EQ(l_attr.valueString(a_object.get()), L" 12 ");
   EXPECT_TRUE(l_attr.setValue(a_object.get(), L"x"));
@@ -66,7 +66,7 @@ TEST_F(Attributes, StoredDefaultAndEmptyValue) {
   EXPECT_EQ(l_attr.valueString(a_object.get()), L" 12 ");
 }
 
-TEST_F(Attributes, NamesChecked) {
+TEST_F(PropkitAttributes, NamesChecked) {
   for (std::wstring const l_bad : {L"-a", L"a+b", L"ab*", L"50%", L"x:y-z"}) {
     SCOPED_TRACE(std::string(l_bad.begin(), l_bad.end()));
     try {
@@ -86,7 +86,7 @@ TEST_F(Attributes, NamesChecked) {
       TW_error::TW_Exception);
 }
 
-TEST_F(Attributes, DeclarationOrderAndCompatibility) {
+TEST_F(PropkitAttributes, DeclarationOrderAndCompatibility) {
   unsigned int const l_before = Attribute::a_DeclarationCount;
   StoredAttribute a(L"same", boost::none, &a_pop);
   FixedPopulation l_other(uniqueName(L"Other"), nullptr, true);
@@ -100,7 +100,7 @@ TEST_F(Attributes, DeclarationOrderAndCompatibility) {
   EXPECT_FALSE(a.isCompatible(&c));
 }
 
-TEST_F(Attributes, ComputedIsReadOnlyAndRecomputedAtEveryRead) {
+TEST_F(PropkitAttributes, ComputedIsReadOnlyAndRecomputedAtEveryRead) {
   auto* l_length = new StoredAttribute(L"len", boost::none, &a_pop, Type::Get_Instance(L"length"));
   auto* l_mass =
       new StoredAttribute(L"lin", boost::none, &a_pop, Type::Get_Instance(L"lineic-mass"));
@@ -123,7 +123,7 @@ TEST_F(Attributes, ComputedIsReadOnlyAndRecomputedAtEveryRead) {
   delete l_mass;
 }
 
-TEST_F(Attributes, ComputedValueMissingAnOperand) {
+TEST_F(PropkitAttributes, ComputedValueMissingAnOperand) {
   StoredAttribute l_a(L"a", boost::none, &a_pop, Type::Get_Instance(L"double"));
   StoredAttribute l_b(L"b", std::wstring(L"x"), &a_pop, Type::Get_Instance(L"double"));
   ComputedAttribute l_sum(L"sum", &a_pop, aio::Formula::Read(L"a + b").create(&a_pop));
@@ -132,7 +132,7 @@ TEST_F(Attributes, ComputedValueMissingAnOperand) {
   EXPECT_THROW(l_sum.valueString(a_object.get()), Error);
 }
 
-TEST_F(Attributes, Redefinitions) {
+TEST_F(PropkitAttributes, Redefinitions) {
   FixedPopulation l_sub(uniqueName(L"Sub"), &a_pop, true);
   StoredAttribute l_inherited(L"r", boost::none, &a_pop, Type::Get_Instance(L"length"), false);
   std::unique_ptr<StoredAttribute> l_redefined(StoredAttribute::redefineStoredAttribute(
@@ -162,7 +162,7 @@ TEST_F(Attributes, Redefinitions) {
   EXPECT_EQ(l_sub2.get_attribute(L"d", false), l_computed.get());
 }
 
-TEST_F(Attributes, RelocatedValuesLiveInTheHolder) {
+TEST_F(PropkitAttributes, RelocatedValuesLiveInTheHolder) {
   Record l_record;
   RelocatedAttribute<Record> l_withDefault(L"w", &a_pop, Type::Get_Instance(L"string"),
                                            std::wstring(L"dflt"));
@@ -194,7 +194,7 @@ TEST_F(Attributes, RelocatedValuesLiveInTheHolder) {
   g_record = nullptr;
 }
 
-TEST_F(Attributes, ProjectAttributesReadTheProject) {
+TEST_F(PropkitAttributes, ProjectAttributesReadTheProject) {
   RelocatedAttribute<Project> l_number(uniqueName(L"project:number"), &a_pop,
                                        Type::Get_Instance(L"string"), boost::none, true);
   Project::Get_Instance()->set_attributeValue(l_number.get_name(), L"P-42");
@@ -203,7 +203,7 @@ TEST_F(Attributes, ProjectAttributesReadTheProject) {
   EXPECT_EQ(Project::Get_Instance()->get_attributeValue(l_number.get_name()), L"P-43");
 }
 
-TEST_F(Attributes, InnerValuesComputedAtEveryRead) {
+TEST_F(PropkitAttributes, InnerValuesComputedAtEveryRead) {
   int l_calls = 0;
   InnerAttribute<std::wstring> l_id(L"rhino:test_id", &a_pop, [&l_calls](CRhinoObject const*) {
     ++l_calls;

@@ -28,14 +28,14 @@ struct ComboMaker : ComboCreatorCreator {
   WidgetCreator* create(Enumeration::Literals const& p) override { return new Combo(p); }
 };
 
-struct Sizes : ::testing::Test {
-  Sizes() { Type::Init(); }
+struct PropkitSizes : ::testing::Test {
+  PropkitSizes() { Type::Init(); }
   Enumeration a_sizes{L"test-sizes", {L"small", L"medium", L"large", L"small"}};
 };
 
 }  // namespace
 
-TEST_F(Sizes, ValuesAreTheLiteralsExactly) {
+TEST_F(PropkitSizes, ValuesAreTheLiteralsExactly) {
   EXPECT_NO_THROW(a_sizes.check(L"medium"));
   EXPECT_THROW(a_sizes.check(L"Medium"), TW_error::TW_Exception);
   EXPECT_THROW(a_sizes.check(L""), TW_error::TW_Exception);
@@ -49,7 +49,7 @@ TEST_F(Sizes, ValuesAreTheLiteralsExactly) {
   EXPECT_NO_THROW(l_withEmpty.check(L""));
 }
 
-TEST_F(Sizes, OrderedByPosition) {
+TEST_F(PropkitSizes, OrderedByPosition) {
   EXPECT_FALSE(a_sizes.lowerThan(L"large", L"small"));
   EXPECT_TRUE(a_sizes.lowerThan(L"small", L"large"));
   EXPECT_TRUE(*a_sizes.typedValue(L"medium") < *a_sizes.typedValue(L"large"));
@@ -65,11 +65,11 @@ TEST_F(Sizes, OrderedByPosition) {
   }
 }
 
-TEST_F(Sizes, NotReadByFormulas) {
+TEST_F(PropkitSizes, NotReadByFormulas) {
   EXPECT_THROW(a_sizes.newAttributeFormula(nullptr), TW_error::TW_Exception);
 }
 
-TEST_F(Sizes, ValuesOfTwoEnumerationsDoNotCompare) {
+TEST_F(PropkitSizes, ValuesOfTwoEnumerationsDoNotCompare) {
   Enumeration l_other(L"test-sizes-2", {L"small", L"medium", L"large"});
   try {
     (void)(*a_sizes.typedValue(L"small") < *l_other.typedValue(L"large"));
@@ -82,12 +82,14 @@ TEST_F(Sizes, ValuesOfTwoEnumerationsDoNotCompare) {
       TW_error::TW_Exception);
 }
 
-TEST_F(Sizes, NameTakenByABuiltInType) {
+TEST_F(PropkitSizes, NameTakenByABuiltInType) {
   EXPECT_THROW(Enumeration(L"integer", {L"a"}), TypeDuplicate);
   EXPECT_EQ(Type::Get_Instance(L"integer")->name(), L"integer");
 }
 
-TEST_F(Sizes, RegisteredUnderItsName) { EXPECT_EQ(Type::Get_Instance(L"test-sizes"), &a_sizes); }
+TEST_F(PropkitSizes, RegisteredUnderItsName) {
+  EXPECT_EQ(Type::Get_Instance(L"test-sizes"), &a_sizes);
+}
 
 TEST(PropkitEnumeration, WidgetCreatorMadeOnceAndReleasedThroughItsBase) {
   Type::Init();

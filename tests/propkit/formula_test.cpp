@@ -28,8 +28,8 @@ namespace {
 std::wstring reread(std::wstring const& p_text) { return aio::Formula::Read(p_text).toString(); }
 
 // Objects with double attributes a..e, lengths l1, l2, lineic mass m, integers i, j.
-struct Formulas : ::testing::Test {
-  Formulas() {
+struct PropkitFormulas : ::testing::Test {
+  PropkitFormulas() {
     Type::Init();
     for (wchar_t const* l_name : {L"a", L"b", L"c", L"d", L"e", L"2x", L"tubewright:pipe_class"})
       add(l_name, L"double");
@@ -39,7 +39,7 @@ struct Formulas : ::testing::Test {
     add(L"i", L"integer");
     add(L"j", L"integer");
   }
-  ~Formulas() override {
+  ~PropkitFormulas() override {
     for (auto* a : a_attributes) delete a;
   }
   void add(std::wstring const& p_name, wchar_t const* p_type) {
@@ -63,7 +63,7 @@ struct Formulas : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Formulas, DoubleArithmetic) {
+TEST_F(PropkitFormulas, DoubleArithmetic) {
   set(L"a", L"0.1");
   set(L"b", L"0.2");
   EXPECT_EQ(value(L"a+b"), L"0.30000000000000004");
@@ -83,7 +83,7 @@ TEST_F(Formulas, DoubleArithmetic) {
   EXPECT_TRUE(l_nan == L"nan" || l_nan == L"-nan");
 }
 
-TEST_F(Formulas, LengthTimesLineicMassIsAMass) {
+TEST_F(PropkitFormulas, LengthTimesLineicMassIsAMass) {
   set(L"l1", L"2000 mm");
   set(L"m", L"1.5 kg/m");
   for (std::wstring const l_text : {L"l1 * m", L"m * l1"}) {
@@ -100,7 +100,7 @@ TEST_F(Formulas, LengthTimesLineicMassIsAMass) {
   EXPECT_EQ(value(L"l1*m"), L"1234.57 kg");
 }
 
-TEST_F(Formulas, SingleAttributeFormula) {
+TEST_F(PropkitFormulas, SingleAttributeFormula) {
   set(L"i", L"+12");
   auto const l_formula = make(L"i");
   EXPECT_EQ(l_formula->type(), Type::Get_Instance(L"integer"));
@@ -111,7 +111,7 @@ TEST_F(Formulas, SingleAttributeFormula) {
   EXPECT_EQ(make(L"a+a")->formattedValue(a_object.get(), boost::wformat(L"%.2f")), L"2.47");
 }
 
-TEST_F(Formulas, PairsWithoutOperation) {
+TEST_F(PropkitFormulas, PairsWithoutOperation) {
   typedef instance::detail::indexed_lookup_failure<OperationType<boost::lambda::plus_action>,
                                                    TypePair>
       NoPlus;
@@ -126,7 +126,7 @@ TEST_F(Formulas, PairsWithoutOperation) {
   EXPECT_THROW(make(L"(l1 * l2) + a"), NoTimes);
 }
 
-TEST_F(Formulas, UnknownNameReportedFirst) {
+TEST_F(PropkitFormulas, UnknownNameReportedFirst) {
   try {
     make(L"a + zz");
     FAIL();
@@ -148,7 +148,7 @@ TEST_F(Formulas, UnknownNameReportedFirst) {
   }
 }
 
-TEST_F(Formulas, OperandClassMismatchAsserts) {
+TEST_F(PropkitFormulas, OperandClassMismatchAsserts) {
   auto const& l_entry = OperationType<boost::lambda::multiply_action>::Registry::Get_Instance(
       TypePair(Type::Get_Instance(L"length"), Type::Get_Instance(L"lineic-mass")));
   FormulaPtr l_double(make(L"a"));
@@ -246,7 +246,7 @@ TEST(PropkitFormulaText, RulesUsableInALargerGrammar) {
   EXPECT_EQ(std::wstring(l_first, l_last), L" rest");
 }
 
-TEST_F(Formulas, TextOfEvaluableFormulaKeepsItsMeaning) {
+TEST_F(PropkitFormulas, TextOfEvaluableFormulaKeepsItsMeaning) {
   set(L"a", L"1");
   set(L"b", L"2");
   set(L"c", L"4");
@@ -257,7 +257,7 @@ TEST_F(Formulas, TextOfEvaluableFormulaKeepsItsMeaning) {
   EXPECT_EQ(make(L"a - (b - c)")->valueString(a_object.get()), L"3");
 }
 
-TEST_F(Formulas, FiveOperands) {
+TEST_F(PropkitFormulas, FiveOperands) {
   set(L"a", L"1");
   set(L"b", L"2");
   set(L"c", L"3");

@@ -22,9 +22,9 @@ StoredAttribute* stored(std::wstring const& p_name, Population* p) {
 }
 
 // A chain: Global > piping (marked objects) > pipe (fixed answer).
-struct Chain : ::testing::Test {
-  Chain() { Type::Init(); }
-  ~Chain() override {
+struct PropkitChain : ::testing::Test {
+  PropkitChain() { Type::Init(); }
+  ~PropkitChain() override {
     for (auto* a : a_attributes) delete a;
   }
   StoredAttribute* add(std::wstring const& p_name, Population* p) {
@@ -40,7 +40,7 @@ struct Chain : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Chain, GlobalIsTheRoot) {
+TEST_F(PropkitChain, GlobalIsTheRoot) {
   EXPECT_EQ(a_global->get_name(), L"Global");
   EXPECT_EQ(a_global->get_super(), nullptr);
   EXPECT_EQ(GlobalPopulation::Get_Instance(), a_global);
@@ -51,7 +51,7 @@ TEST_F(Chain, GlobalIsTheRoot) {
   EXPECT_EQ(GlobalPopulation::Get_Instance(), a_global);
 }
 
-TEST_F(Chain, MembershipFollowsTheChainAndUserData) {
+TEST_F(PropkitChain, MembershipFollowsTheChainAndUserData) {
   auto const l_marked = newObject(true);
   auto const l_plain = newObject(false);
   EXPECT_TRUE(a_global->contains<1>(l_plain.get()));
@@ -64,7 +64,7 @@ TEST_F(Chain, MembershipFollowsTheChainAndUserData) {
   EXPECT_TRUE(a_pipe.contains<1>(l_marked.get()));
 }
 
-TEST_F(Chain, Inclusion) {
+TEST_F(PropkitChain, Inclusion) {
   EXPECT_FALSE(a_pipe.isIncludedBy(&a_pipe));
   EXPECT_TRUE(a_pipe.isIncludedBy(&a_piping));
   EXPECT_TRUE(a_pipe.isIncludedBy(a_global));
@@ -73,7 +73,7 @@ TEST_F(Chain, Inclusion) {
   EXPECT_FALSE(a_piping.isIncludedBy(&a_pipe));
 }
 
-TEST_F(Chain, LookupUpTheChain) {
+TEST_F(PropkitChain, LookupUpTheChain) {
   std::wstring const l_shared = uniqueName(L"shared");
   std::wstring const l_top = uniqueName(L"top");
   auto* l_onGlobal = add(l_shared, a_global);
@@ -93,7 +93,7 @@ TEST_F(Chain, LookupUpTheChain) {
   EXPECT_EQ(a_pipe.get_attributes().size(), 1u);
 }
 
-TEST_F(Chain, DuplicatePopulationRefused) {
+TEST_F(PropkitChain, DuplicatePopulationRefused) {
   EXPECT_THROW(FixedPopulation(a_pipe.get_name(), nullptr, true), PopulationDuplicate);
   EXPECT_EQ(Population::Registry::Get_Instance(a_pipe.get_name()), &a_pipe);
   // A user-data population whose name only the second registry refuses leaves no trace.
@@ -102,7 +102,7 @@ TEST_F(Chain, DuplicatePopulationRefused) {
   EXPECT_THROW(Population::Registry::Get_Instance(l_name), PopulationLookupFailure);
 }
 
-TEST_F(Chain, DuplicatesCollectedWhileDeclaringGoesOn) {
+TEST_F(PropkitChain, DuplicatesCollectedWhileDeclaringGoesOn) {
   std::wstring const a = uniqueName(L"a"), b = uniqueName(L"b"), c = uniqueName(L"c");
   auto* l_first = add(a, &a_pipe);
   add(b, &a_pipe);
@@ -126,7 +126,7 @@ TEST_F(Chain, DuplicatesCollectedWhileDeclaringGoesOn) {
             L"Duplicate attributes found:\n\tAAA\n\t\tz\n\t" + a_pipe.get_name().substr(0, 2));
 }
 
-TEST_F(Chain, LabelOfTheMostSpecificPopulation) {
+TEST_F(PropkitChain, LabelOfTheMostSpecificPopulation) {
   LabelStereotype* l_label = LabelStereotype::Get_Instance();
   EXPECT_EQ(Stereotype::Registry::Get_Instance(L"label"), l_label);
   EXPECT_EQ(LabelStereotype::Get_Instance(), l_label);
