@@ -4,6 +4,8 @@
 #include "hostkit/CommandImpl.h"
 #include "hostkit/Doc.h"
 #include "hostkit/HostUi.h"
+
+#include <platform/afx.h>
 #include "hostkit/ProfileContext.h"
 #include "hostkit/alert.h"
 #include "tracekit/File.h"
@@ -96,7 +98,7 @@ bool Command::Impl::contextHelpURL(ON_wString& p_url) const {
 
 void Command::Impl::contextHelp() const {
   std::shared_ptr<std::wstring> const l_url = a_Owner->contextHelpURL();
-  if (l_url) detail::shellExecute(L"open", L"hh", *l_url);
+  if (l_url) ShellExecuteW(nullptr, L"open", L"hh", l_url->c_str(), nullptr, 1);
 }
 
 void Command::Impl::load(wchar_t const* p_section, CRhinoProfileContext& p_context) {

@@ -2,7 +2,6 @@
 
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
-#include "hostkit/HostUi.h"
 #include "tracekit/File.h"
 
 #include <boost/tokenizer.hpp>
@@ -32,13 +31,13 @@ using Tokens =
 void alert(wchar_t const* p_message) {
   std::wstring const l_text = p_message ? p_message : L"";
   traceAlert(l_text);
-  detail::messageBox(l_text, L"Alert");
+  RhinoMessageBox(l_text.c_str(), L"Alert", 0);
 }
 
 void alert(char const* p_message) {
   std::string const l_text = p_message ? p_message : "";
   traceAlert(widen(l_text));
-  detail::messageBox(l_text, "Alert");
+  RhinoMessageBox(l_text.c_str(), "Alert", 0);
 }
 
 AlertImpl::~AlertImpl() = default;
@@ -100,36 +99,50 @@ void HidableAlert::Clear_Disabled() {
 
 namespace detail {
 
+namespace {
+
+// Dialog resource 2000: the hidable alert.
+struct AlertResource {
+  AlertResource() {
+    pf::ui::DialogResource l_dialog;
+    l_dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
+    l_dialog.title = L"Dialog";
+    l_dialog.cx = 277;
+    l_dialog.cy = 90;
+    l_dialog.face = L"MS Shell Dlg";
+    l_dialog.pointSize = 8;
+    l_dialog.items.push_back(
+        {L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 220, 69, 50, 14});
+    l_dialog.items.push_back({L"Static", L"Static", AlertDialog::IDC_TEXT,
+                              SS_LEFT | WS_GROUP | WS_VISIBLE, 7, 7, 263, 61});
+    l_dialog.items.push_back({L"Button", L"Don't show anymore", AlertDialog::IDC_HIDE,
+                              BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 68, 120, 15});
+    pf::ui::registerDialogResource(AlertDialog::IDD, l_dialog);
+  }
+} g_alertResource;
+
+}  // namespace
+
 void MS_AlertImpl::show() {
-  AlertDialog l_dialog(a_Text, a_Hidden);
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AlertDialog l_dialog(nullptr, a_Text, a_Hidden);
   l_dialog.DoModal();
 }
 
-bool AlertDialog::OnInitDialog() {
-  a_Title = L"Alert";
-  a_Message = a_Text;
-  return true;
+AlertDialog::AlertDialog(CWnd* p_parent, std::wstring const& p_text, bool* p_hidden)
+    : CRhinoDialog(IDD, p_parent), a_Text(p_text), a_Hidden(p_hidden) {}
+
+BOOL AlertDialog::OnInitDialog() {
+  CRhinoDialog::OnInitDialog();
+  SetWindowText(L"Alert");
+  if (CWnd* l_text = GetDlgItem(IDC_TEXT)) l_text->SetWindowText(a_Text.c_str());
+  return TRUE;
 }
 
-void AlertDialog::DoDataExchange(bool p_saveAndValidate) {
-  if (p_saveAndValidate && a_Checked) *a_Hidden = true;
-}
-
-int AlertDialog::DoModal() {
-  OnInitDialog();
-  DialogRun const l_run = runDialog(IDD, a_Title, false);
-  for (DialogRun::Action const& l_action : l_run.actions)
-    if (l_action.control == IDC_HIDE) {
-      if (l_action.verb == L"check")
-        a_Checked = true;
-      else if (l_action.verb == L"uncheck")
-        a_Checked = false;
-      else if (l_action.verb == L"click")
-        a_Checked = !a_Checked;
-    }
-  if (!l_run.ok) return 2;
-  DoDataExchange(true);
-  return 1;
+void AlertDialog::DoDataExchange(CDataExchange* p_dx) {
+  CRhinoDialog::DoDataExchange(p_dx);
+  DDX_Control(p_dx, IDC_HIDE, a_Check);
+  if (p_dx->m_bSaveAndValidate && a_Check.GetCheck() == BST_CHECKED) *a_Hidden = true;
 }
 
 }  // namespace detail

@@ -6,6 +6,8 @@
 // keys) are kept in one process-wide registry that lives until the process ends; Concat and
 // Split turn it into one string and back (each key followed by "|"). Keep each hidable alert in
 // a function-local static object; destroying one keeps its key silenced.
+#include <platform/afx.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -70,31 +72,25 @@ class MS_AlertImpl : public AlertImpl {
   bool* a_Hidden;
 };
 
-// The hidable alert's dialog: the message in control 2000, the "Don't show anymore" check
-// box 2001 and an OK button; no Cancel button (the close box and Escape cancel).
-class AlertDialog {
+// The hidable alert's dialog on template 2000 of this library: the message in the static text
+// 2000, the "Don't show anymore" check box 2001 and an OK button; no Cancel button (the close
+// box and Escape cancel).
+class AlertDialog : public CRhinoDialog {
  public:
   enum { IDD = 2000, IDC_TEXT = 2000, IDC_HIDE = 2001 };
 
-  AlertDialog(std::wstring const& p_text, bool* p_hidden) : a_Text(p_text), a_Hidden(p_hidden) {}
-  // Runs the dialog modally; returns 1 for OK, 2 for a cancel.
-  int DoModal();
-
-  std::wstring const& title() const { return a_Title; }
-  std::wstring const& message() const { return a_Message; }
+  AlertDialog(CWnd* p_parent, std::wstring const& p_text, bool* p_hidden);
 
  protected:
   // Sets the title "Alert" and puts the message into the static text.
-  bool OnInitDialog();
+  BOOL OnInitDialog() override;
   // When saving (closed with OK), a ticked check box silences the alert; never un-silences.
-  void DoDataExchange(bool p_saveAndValidate);
+  void DoDataExchange(CDataExchange* p_dx) override;
 
  private:
   std::wstring a_Text;
   bool* a_Hidden;
-  std::wstring a_Title = L"Dialog";
-  std::wstring a_Message = L"Static";
-  bool a_Checked = false;
+  CButton a_Check;
 };
 
 }  // namespace detail

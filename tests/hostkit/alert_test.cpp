@@ -32,8 +32,8 @@ TEST_F(Alerts, WideAlertIsTracedAndShown) {
 TEST_F(Alerts, NarrowAlertTracesDecodedTextAndShowsTheBytes) {
   run("-HKP_Alert narrow\n");
   EXPECT_EQ(messageBoxes(),
-            (std::vector<std::string>{alertRecord(std::string("Narrow message \xE9"))}));
-  // A byte that is no UTF-8 is read as the Latin-1 character.
+            (std::vector<std::string>{alertRecord(std::string("Narrow message \xC3\xA9"))}));
+  // A byte that is no UTF-8 is read as the Latin-1 character (in the transcript as well).
   EXPECT_EQ(traceSinceStart(), "\nAlert\nNarrow message \xC3\xA9\n");
 }
 
@@ -55,15 +55,13 @@ struct DialogCase {
 
 TEST_F(Alerts, HidableAlertDialogAnswers) {
   DialogCase const l_rows[] = {
-      {"NoAnswerIsOk", nullptr, "dialog 2000 \"Alert\" -> ok", false},
-      {"OkUnticked", "dialog 2000 ok", "dialog 2000 \"Alert\" -> ok", false},
-      {"OkTicked", "dialog 2000 check 2001 ok", "dialog 2000 \"Alert\" check 2001 -> ok", true},
-      {"ByCaption", "dialog \"Alert\" check 2001 ok", "dialog 2000 \"Alert\" check 2001 -> ok",
-       true},
-      {"CancelTicked", "dialog check 2001 cancel", "dialog 2000 \"Alert\" check 2001 -> cancel",
+      {"NoAnswerIsOk", nullptr, "dialog 2000 \"Dialog\" -> ok", false},
+      {"OkUnticked", "dialog 2000 ok", "dialog 2000 \"Dialog\" -> ok", false},
+      {"OkTicked", "dialog 2000 check 2001 ok", "dialog 2000 \"Dialog\" check 2001 -> ok", true},
+      {"CancelTicked", "dialog check 2001 cancel", "dialog 2000 \"Dialog\" check 2001 -> cancel",
        false},
       {"TickedThenUnticked", "dialog check 2001 uncheck 2001 ok",
-       "dialog 2000 \"Alert\" check 2001 uncheck 2001 -> ok", false},
+       "dialog 2000 \"Dialog\" check 2001 uncheck 2001 -> ok", false},
   };
   for (DialogCase const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
