@@ -241,6 +241,21 @@ TEST_F(FilesTest, SaveThenOpenKeepsTheSnapshotInTheEventOrders) {
   EXPECT_EQ(beforePlugIns(readBytes(path("again.3dm"))), beforePlugIns(readBytes(l_file)));
 }
 
+TEST_F(FilesTest, InteractiveOpenAsksWithTheFileDialog) {
+  doc().AddPointObject(ON_3dPoint(1, 2, 3));
+  const std::string l_file = path("asked.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n-_New\n").exitCode, 0);
+  pf::RunResult l_open =
+      run("@answer file \"" + path("missing.3dm") + "\"\n@answer file \"" + l_file + "\"\n_Open\n");
+  ASSERT_EQ(l_open.commands.at(0).result, CRhinoCommand::success) << allRecords(l_open);
+  EXPECT_TRUE(hasRecord(l_open, "file open \"Model files (*.3dm)|*.3dm\" -> \"" + l_file + "\""));
+  EXPECT_EQ(doc().LiveObjects().size(), 1u);
+  pf::RunResult l_cancel = run("_Open\n");
+  EXPECT_EQ(l_cancel.commands.at(0).result, CRhinoCommand::cancel);
+  EXPECT_TRUE(hasRecord(l_cancel, "file open \"Model files (*.3dm)|*.3dm\" -> cancel"));
+  EXPECT_EQ(doc().LiveObjects().size(), 1u);
+}
+
 TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName) {
   pf::RunResult l_result = run("-_Save _Enter\n");
   ASSERT_EQ(l_result.commands.size(), 1u);

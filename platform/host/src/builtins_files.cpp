@@ -14,6 +14,9 @@
 #include <platform/host/script.h>
 #include <platform/on/string.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace pf {
 
 namespace {
@@ -107,11 +110,32 @@ class NewCommand : public BuiltIn {
 class OpenCommand : public BuiltIn {
  public:
   OpenCommand() : BuiltIn(L"Open", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0002", false) {}
-  result RunCommand(const CRhinoCommandContext&) override {
+  result RunCommand(const CRhinoCommandContext& p_context) override {
     std::string l_path;
-    result l_got = getPath(L"File to open", false, l_path);
+    result l_got =
+        p_context.IsInteractive() ? askPath(l_path) : getPath(L"File to open", false, l_path);
     if (l_got != success) return l_got;
     return openModel(l_path) ? success : failure;
+  }
+
+ private:
+  // The file dialog: a `file "PATH"|cancel` answer; a file that does not exist is refused and
+  // the next answer taken; no answer is cancel.
+  static result askPath(std::string& p_path) {
+    Session* l_session = HostState::get().session;
+    const std::string l_filter = pf::quoted(std::string("Model files (*.3dm)|*.3dm"));
+    for (;;) {
+      std::optional<Answer> l_answer = l_session ? l_session->takeAnswer("file") : std::nullopt;
+      if (!l_answer || l_answer->words.empty() || l_answer->words[0] == L"cancel") {
+        record("file open " + l_filter + " -> cancel");
+        return cancel;
+      }
+      p_path = pathText(unquote(l_answer->words[0]).c_str());
+      record("file open " + l_filter + " -> " + pf::quoted(p_path));
+      std::error_code l_error;
+      if (std::filesystem::is_regular_file(p_path, l_error)) return success;
+      note("the file " + p_path + " does not exist");
+    }
   }
 };
 

@@ -5,6 +5,7 @@
 //
 //   -_New                       an empty document
 //   -_Open "PATH"               opens PATH; a refused file fails and changes nothing
+//   _Open                       the same, the path answered as a file dialog (`file "PATH"`)
 //   -_Save "PATH" | -_Save _Enter   to PATH (then the document's path) or to the current path
 //   -_Import "PATH" _Enter      merges PATH
 //   -_Delete                    deletes the selection
