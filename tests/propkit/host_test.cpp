@@ -8,12 +8,21 @@
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/Type.h"
+#include "attribute/sdk/WithAttributeValues.h"
 #include "fixture.h"
 
 using namespace attribute::sdk;
 using propkit_test::uniqueName;
 
 namespace {
+
+// The probe plug-in and the plug-in that keeps the project's values in model files.
+bool const g_plugIns = [] {
+  std::string const l_probe = pf::testing::HostTest::probePath();
+  std::string const l_lib = l_probe.substr(0, l_probe.rfind('/') + 1);
+  pf::testing::HostTest::setPlugIns({l_probe, l_lib + "propkit_probe_project.so"});
+  return true;
+}();
 
 struct PropkitStoredInDocument : pf::testing::HostTest {
   void SetUp() override {
@@ -63,4 +72,23 @@ TEST_F(PropkitStoredInDocument, PopulationOfDocumentObjectsWithUserData) {
   EXPECT_EQ(a_marked.get_attribute(l_tag.get_name(), false), &l_tag);
   EXPECT_TRUE(l_tag.setValue(l_marked, L"A1"));
   EXPECT_EQ(l_tag.valueString(doc().LookupObject(l_marked->ModelObjectId())), L"A1");
+}
+
+TEST_F(PropkitStoredInDocument, ProjectValuesLiveWithTheirModel) {
+  Project* l_project = Project::Get_Instance();
+  l_project->set_attributeValue(L"project:number", L"P-42");
+  l_project->set_attributeValue(L"project:site", L"North");
+  std::string const l_folder = temporaryFolder();
+  ASSERT_EQ(run("-_Save \"" + l_folder + "/first.3dm\"\n").exitCode, 0);
+  // Another model starts without the first one's values.
+  ASSERT_EQ(run("-_New\n").exitCode, 0);
+  EXPECT_TRUE(l_project->get_attributeValues().empty());
+  l_project->set_attributeValue(L"project:number", L"Q-7");
+  ASSERT_EQ(run("-_Save \"" + l_folder + "/second.3dm\"\n").exitCode, 0);
+  ASSERT_EQ(run("-_Open \"" + l_folder + "/first.3dm\"\n").exitCode, 0);
+  EXPECT_EQ(l_project->get_attributeValue(L"project:number"), L"P-42");
+  EXPECT_EQ(l_project->get_attributeValue(L"project:site"), L"North");
+  ASSERT_EQ(run("-_Open \"" + l_folder + "/second.3dm\"\n").exitCode, 0);
+  EXPECT_EQ(l_project->get_attributeValues(),
+            (WithAttributeValues::Values{{L"project:number", L"Q-7"}}));
 }
