@@ -39,6 +39,23 @@ std::wstring fromUtf16(char16_t const* p_units, std::size_t p_count) {
   return l_text;
 }
 
+std::vector<unsigned char> toLittleEndian(std::vector<char16_t> const& p_units) {
+  std::vector<unsigned char> l_bytes;
+  l_bytes.reserve(p_units.size() * 2);
+  for (char16_t l_unit : p_units) {
+    l_bytes.push_back(static_cast<unsigned char>(l_unit & 0xFF));
+    l_bytes.push_back(static_cast<unsigned char>(l_unit >> 8));
+  }
+  return l_bytes;
+}
+
+std::vector<char16_t> fromLittleEndian(unsigned char const* p_bytes, std::size_t p_count) {
+  std::vector<char16_t> l_units(p_count);
+  for (std::size_t l_i = 0; l_i < p_count; ++l_i)
+    l_units[l_i] = static_cast<char16_t>(p_bytes[2 * l_i] | (p_bytes[2 * l_i + 1] << 8));
+  return l_units;
+}
+
 }  // namespace detail
 
 ProfileContext::ProfileContext(CRhinoProfileContext& p_context, wchar_t const* p_section)

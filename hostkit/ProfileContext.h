@@ -21,9 +21,11 @@ namespace hostkit {
 class MissingProfileEntry : public std::exception {};
 
 namespace detail {
-// Texts are stored as UTF-16 code units, whatever the width of wchar_t.
+// Texts are stored as UTF-16 code units, little-endian, whatever the width of wchar_t.
 std::vector<char16_t> toUtf16(std::wstring const& p_text);
 std::wstring fromUtf16(char16_t const* p_units, std::size_t p_count);
+std::vector<unsigned char> toLittleEndian(std::vector<char16_t> const& p_units);
+std::vector<char16_t> fromLittleEndian(unsigned char const* p_bytes, std::size_t p_count);
 }  // namespace detail
 
 class ProfileContext {
@@ -78,8 +80,10 @@ void ProfileContext::saveContainer(std::wstring const& p_entry,
         detail::toUtf16(std::wstring(p_container.begin(), p_container.end()));
     int const l_count = static_cast<int>(l_units.size());
     save(p_entry + L"#", l_count);
-    if (l_count != 0)
-      save(p_entry, l_units.data(), static_cast<unsigned long>(l_count * sizeof(char16_t)));
+    if (l_count != 0) {
+      std::vector<unsigned char> const l_bytes = detail::toLittleEndian(l_units);
+      save(p_entry, l_bytes.data(), static_cast<unsigned long>(l_bytes.size()));
+    }
   } else {
     std::vector<Value_> const l_values(p_container.begin(), p_container.end());
     int const l_count = static_cast<int>(l_values.size());
@@ -103,7 +107,9 @@ void ProfileContext::loadContainer(std::wstring const& p_entry, Container_& p_co
   load(p_entry, l_units.data(), l_countU);
   TW_ASSERT(l_countU == l_count * sizeof(Unit_));
   if constexpr (std::is_same<Value_, wchar_t>::value) {
-    std::wstring const l_text = detail::fromUtf16(l_units.data(), l_units.size());
+    std::vector<char16_t> const l_native = detail::fromLittleEndian(
+        reinterpret_cast<unsigned char const*>(l_units.data()), l_units.size());
+    std::wstring const l_text = detail::fromUtf16(l_native.data(), l_native.size());
     p_container.insert(p_container.end(), l_text.begin(), l_text.end());
   } else {
     p_container.insert(p_container.end(), l_units.begin(), l_units.end());

@@ -163,3 +163,43 @@ TEST(HidableAlertRestart, SilencedAlertsAreStoredAndHonouredAfterARestart) {
 
 }  // namespace
 }  // namespace hostkit_test
+
+namespace hostkit_test {
+namespace {
+
+// The dialog as the designer sees it once it is initialised.
+class SeenAlertDialog : public hostkit::detail::AlertDialog {
+ public:
+  using AlertDialog::AlertDialog;
+  std::wstring title, message;
+
+ protected:
+  BOOL OnInitDialog() override {
+    BOOL const l_result = AlertDialog::OnInitDialog();
+    title = text(this);
+    message = text(GetDlgItem(IDC_TEXT));
+    return l_result;
+  }
+
+ private:
+  static std::wstring text(CWnd const* p_window) {
+    if (!p_window) return L"<none>";
+    std::wstring l_text(static_cast<std::size_t>(p_window->GetWindowTextLength()) + 1, L'\0');
+    l_text.resize(static_cast<std::size_t>(
+        p_window->GetWindowText(l_text.data(), static_cast<int>(l_text.size()))));
+    return l_text;
+  }
+};
+
+TEST_F(Alerts, AlertDialogShowsTheMessageUnderTheCaptionAlert) {
+  bool l_hidden = false;
+  SeenAlertDialog l_dialog(nullptr, L"Two\nlines", &l_hidden);
+  host().pushAnswer("dialog 2000 check 2001 ok");
+  EXPECT_EQ(l_dialog.DoModal(), IDOK);
+  EXPECT_EQ(l_dialog.title, L"Alert");
+  EXPECT_EQ(l_dialog.message, L"Two\nlines");
+  EXPECT_TRUE(l_hidden);
+}
+
+}  // namespace
+}  // namespace hostkit_test
