@@ -821,8 +821,13 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
 ModelImage ModelFile::parseFile(const std::string& p_path) {
   std::ifstream l_in(p_path, std::ios::binary);
   if (!l_in) throw ModelFileError(p_path, "cannot open the file", 0);
-  std::vector<unsigned char> l_bytes((std::istreambuf_iterator<char>(l_in)),
-                                     std::istreambuf_iterator<char>());
+  l_in.seekg(0, std::ios::end);
+  const std::streamoff l_size = l_in.tellg();
+  l_in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> l_bytes(l_size > 0 ? static_cast<std::size_t>(l_size) : 0);
+  if (!l_bytes.empty() && !l_in.read(reinterpret_cast<char*>(l_bytes.data()),
+                                     static_cast<std::streamsize>(l_bytes.size())))
+    throw ModelFileError(p_path, "cannot read the file", static_cast<std::uint64_t>(l_in.gcount()));
   return parse(l_bytes, p_path);
 }
 
