@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <boost/format.hpp>
 
 #include "attribute/sdk/Attribute.h"
@@ -179,6 +181,9 @@ TEST_F(PropkitAttributes, RelocatedValuesLiveInTheHolder) {
   EXPECT_EQ(l_bare.valueString(a_object.get()), L"v");
   EXPECT_EQ(RelocatedAttribute<Record>::Registry::Get_Instance(PopulationAndName(&a_pop, L"b")),
             &l_bare);
+  std::wostringstream l_key;
+  l_key << l_bare.id();
+  EXPECT_EQ(l_key.str(), L"(" + a_pop.get_name() + L", b)");
   // Writes post the holder kind for saving once it exists.
   {
     RecordKind l_kind;

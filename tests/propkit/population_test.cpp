@@ -121,9 +121,10 @@ TEST_F(PropkitChain, DuplicatesCollectedWhileDeclaringGoesOn) {
   EXPECT_EQ(l_duplicates->msg(),
             L"Duplicate attributes found:\n\t" + a_pipe.get_name() + L"\n\t\t" + a + L"\n\t\t" + b);
   DuplicateAttribute l_other(L"AAA", L"z");
+  l_other.merge(DuplicateAttribute(a_pipe.get_name(), a));
   l_duplicates->merge(l_other);
-  EXPECT_EQ(l_duplicates->msg().substr(0, 40),
-            L"Duplicate attributes found:\n\tAAA\n\t\tz\n\t" + a_pipe.get_name().substr(0, 2));
+  EXPECT_EQ(l_duplicates->msg(), L"Duplicate attributes found:\n\tAAA\n\t\tz\n\t" +
+                                     a_pipe.get_name() + L"\n\t\t" + a + L"\n\t\t" + b);
 }
 
 TEST_F(PropkitChain, LabelOfTheMostSpecificPopulation) {

@@ -22,7 +22,7 @@
 namespace attribute {
 namespace sdk {
 
-typedef std::pair<Population const*, std::wstring> PopulationAndName;
+typedef std::pair<Population*, std::wstring> PopulationAndName;
 
 // "(" population name ", " attribute name ")"
 std::wostream& operator<<(std::wostream& p_out, PopulationAndName const& p);
@@ -40,10 +40,10 @@ struct HolderOf<Project> {
 template <class R>
 class RelocatedAttribute
     : public RelocatedAttribute_Base,
-      public instance::indexed<RelocatedAttribute<R>, PopulationAndName, 1, 0> {
+      public instance::indexed<RelocatedAttribute<R>, PopulationAndName, 0, 0> {
  public:
   typedef boost::function<R*(CRhinoObject const*)> HolderFunction;
-  typedef instance::common_indexed<RelocatedAttribute<R>, PopulationAndName, 1, 0, 1> Registry;
+  typedef instance::common_indexed<RelocatedAttribute<R>, PopulationAndName, 0, 0, 1> Registry;
 
   RelocatedAttribute(std::wstring const& p_name, Population* p_population, Type const* p_type,
                      boost::optional<std::wstring> const& p_default,
@@ -51,7 +51,7 @@ class RelocatedAttribute
                      Stereotype const* p_stereotype = nullptr,
                      HolderFunction p_holder = &HolderOf<R>::Get)
       : RelocatedAttribute_Base(p_name, p_population, p_type, p_default, p_writable, p_stereotype),
-        instance::indexed<RelocatedAttribute<R>, PopulationAndName, 1, 0>(
+        instance::indexed<RelocatedAttribute<R>, PopulationAndName, 0, 0>(
             PopulationAndName(p_population, p_name)),
         a_holder(std::move(p_holder)) {}
 
