@@ -145,7 +145,7 @@ class CopyCommand : public BuiltIn {
     std::vector<CRhinoObject*> l_copies;
     for (;;) {
       ON_3dPoint l_to;
-      if (!getPoint(L"Point to copy to ( Enter when done )", l_to, l_result, true)) {
+      if (!getPoint(L"Point to copy to. Press Enter when done", l_to, l_result, true)) {
         if (l_result != CRhinoGet::nothing) return cancel;
         break;
       }
@@ -240,7 +240,7 @@ class OptionsCommand : public BuiltIn {
     }
     for (;;) {
       UnitsGetter l_get;
-      l_get.SetCommandPrompt(L"Units option ( Enter when done )");
+      l_get.SetCommandPrompt(L"Units options. Press Enter when done");
       l_get.AcceptNothing(true);
       std::vector<CRhinoCommandOptionValue> l_values;
       int l_current = 0;

@@ -145,7 +145,7 @@ class SaveCommand : public BuiltIn {
   result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
     std::string l_path;
-    result l_got = getPath(L"File to save ( Enter: the current file )", true, l_path);
+    result l_got = getPath(L"File to save. Press Enter for the current file", true, l_path);
     if (l_got == cancel) return cancel;
     if (l_got == nothing) {
       l_path = ModelFile::documentPath(l_doc);
