@@ -5,6 +5,8 @@
 #include "hostkit/HostUi.h"
 #include "hostkit/Layer.h"
 
+#include <platform/host/view.h>
+
 namespace hostkit {
 
 std::string Doc::ModificationFailure::text() const {
@@ -137,7 +139,7 @@ int Doc::findInstanceDefinition(ON_wString const& p_name) const {
 
 bool Doc::enableDrawing(bool p_on) {
   if (!detail::hasViews(a_Impl)) return p_on;
-  return detail::enableDrawing(p_on);
+  return CRhinoView::EnableDrawing(p_on);
 }
 
 void Doc::redraw() {

@@ -3,8 +3,9 @@
 #include "support.h"
 
 #include "hostkit/Command.h"
-#include "hostkit/HostUi.h"
 #include "tracekit/File.h"
+
+#include <platform/host/view.h>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(Adapter, EveryEndingOfARun) {
       EXPECT_FALSE(doc().LiveObjects().empty());
     }
     if (std::string(l_row.mode) == "script") {
-      EXPECT_TRUE(hostkit::detail::drawingEnabled());
+      EXPECT_TRUE(CRhinoView::DrawingEnabled());
     }
   }
 }

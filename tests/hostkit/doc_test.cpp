@@ -3,8 +3,9 @@
 
 #include "common/core/TW_error.h"
 #include "hostkit/Doc.h"
-#include "hostkit/HostUi.h"
 #include "hostkit/Layer.h"
+
+#include <platform/host/view.h>
 
 #include <gtest/gtest.h>
 
@@ -116,14 +117,14 @@ TEST_F(DocWrapper, DrawingSwitch) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_doc.enableDrawing(l_row.set), l_row.previous);
-    EXPECT_EQ(hostkit::detail::drawingEnabled(), l_row.set);
+    EXPECT_EQ(CRhinoView::DrawingEnabled(), l_row.set);
   }
   l_doc.enableDrawing(false);
   l_doc.redraw();
-  EXPECT_FALSE(hostkit::detail::drawingEnabled());
+  EXPECT_FALSE(CRhinoView::DrawingEnabled());
   l_doc.enableDrawing(true);
   l_doc.redraw();
-  EXPECT_TRUE(hostkit::detail::drawingEnabled());
+  EXPECT_TRUE(CRhinoView::DrawingEnabled());
   EXPECT_FALSE(l_doc.hasChanged());
 }
 
