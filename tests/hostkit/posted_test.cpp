@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include "hostkit/ScriptCommand.h"
+#include "tracekit/File.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,35 @@ TEST_F(Posted, ANullCommandIsRefused) {
   EXPECT_NE(l_boxes[0].find("Assertion failed in file 'hostkit/ScriptCommand.cpp', line "),
             std::string::npos);
   EXPECT_NE(l_boxes[0].find(" : p\""), std::string::npos) << l_boxes[0];
+  EXPECT_FALSE(hostkit::ScriptCommand::Has_RequiredCommand());
+}
+
+}  // namespace
+}  // namespace hostkit_test
+
+namespace hostkit_test {
+namespace {
+
+class LocalCommand : public hostkit::ScriptCommand {
+ public:
+  LocalCommand() : ScriptCommand(ON_nil_uuid, L"LocalCommand") {}
+
+ protected:
+  void run(bool) override {}
+};
+
+TEST(PostedWithoutRunPosted, MessageNamesOnlyThePostedCommand) {
+  if (pf::Host::current()) GTEST_SKIP() << "the probe's run command is loaded in this process";
+  LocalCommand l_command;
+  traceFile();
+  std::size_t const l_start = traceText().size();
+  hostkit::ScriptCommand::Add_RequiredCommand(&l_command);
+  hostkit::ScriptCommand::Add_RequiredCommand(&l_command);
+  EXPECT_EQ(traceText().substr(l_start),
+            "\nAlert\nThe command 'LocalCommand' has been posted.\nIt will be executed before next "
+            "execution of a Tubewright command.\n\nYou can run it directly.\n");
+  EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
+  hostkit::ScriptCommand::Clear_RequiredCommands();
   EXPECT_FALSE(hostkit::ScriptCommand::Has_RequiredCommand());
 }
 
