@@ -256,6 +256,15 @@ TEST_F(FilesTest, InteractiveOpenAsksWithTheFileDialog) {
   EXPECT_EQ(doc().LiveObjects().size(), 1u);
 }
 
+TEST_F(FilesTest, AFileNameWrittenLikeACommandIsRefused) {
+  pf::RunResult l_result = run("-_Save\n-_New\n");
+  EXPECT_EQ(l_result.exitCode, 2);
+  EXPECT_TRUE(hasRecord(l_result, "refused -_New")) << allRecords(l_result);
+  ASSERT_EQ(l_result.commands.size(), 1u);
+  EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::cancel);
+  EXPECT_FALSE(std::filesystem::exists("-_New"));
+}
+
 TEST_F(FilesTest, SaveOfAnUntitledDocumentNeedsAName) {
   pf::RunResult l_result = run("-_Save _Enter\n");
   ASSERT_EQ(l_result.commands.size(), 1u);

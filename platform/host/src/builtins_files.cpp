@@ -58,9 +58,21 @@ std::string pathText(const wchar_t* p_text) {
   return wideToUtf8(l_path);
 }
 
+// A string getter that refuses unquoted words written like command names ("-_Open"), so a
+// missing file name never turns the next command into one.
+class PathGetter : public CRhinoGetString {
+ protected:
+  result acceptToken(const std::wstring& p_token) override {
+    if (!isEnter(p_token) && !isQuoted(p_token) && !p_token.empty() &&
+        (p_token[0] == L'-' || p_token[0] == L'_' || p_token[0] == L'!'))
+      return no_result;
+    return CRhinoGetString::acceptToken(p_token);
+  }
+};
+
 // A file name from the command line: success with the path, or the getter's result.
 CRhinoCommand::result getPath(const wchar_t* p_prompt, bool p_acceptNothing, std::string& p_path) {
-  CRhinoGetString l_get;
+  PathGetter l_get;
   l_get.SetCommandPrompt(p_prompt);
   l_get.AcceptNothing(p_acceptNothing);
   switch (l_get.GetString()) {
