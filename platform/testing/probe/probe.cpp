@@ -536,22 +536,9 @@ public:
 
 } // namespace
 
-extern "C"
-{
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"Probe"; }
-const wchar_t* RhinoPlugInId() { return L"5F0B3E11-7A2C-4D8E-9B01-2C3344556601"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
+PF_PLUGIN_EXPORTS(L"Probe", L"5F0B3E11-7A2C-4D8E-9B01-2C3344556601", "1.0", L"Tubewright test team")
 
+extern "C" {
 // The watcher's lines, one per line; cleared by pf_probe_clear.
 const char* pf_probe_watcher_text()
 {

@@ -448,18 +448,4 @@ class TraceCommand : public ProbeCommand {
 
 }  // namespace
 
-extern "C" {
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"LinkProbe"; }
-const wchar_t* RhinoPlugInId() { return L"3C7E51A0-44B2-4F19-8D6A-10227F000001"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
-}
+PF_PLUGIN_EXPORTS(L"LinkProbe", L"3C7E51A0-44B2-4F19-8D6A-10227F000001", "1.0", L"Tubewright test team")

@@ -332,18 +332,4 @@ class LayerCommand : public hostkit::ScriptCommand {
 
 }  // namespace
 
-extern "C" {
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"HostkitProbe"; }
-const wchar_t* RhinoPlugInId() { return L"6A1C4F22-8B3D-4E9F-AC12-3D4455667701"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
-}
+PF_PLUGIN_EXPORTS(L"HostkitProbe", L"6A1C4F22-8B3D-4E9F-AC12-3D4455667701", "1.0", L"Tubewright test team")

@@ -56,18 +56,4 @@ class ProjectReset : public CRhinoEventWatcher {
 
 }  // namespace
 
-extern "C" {
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"ProjectProbe"; }
-const wchar_t* RhinoPlugInId() { return L"3A7D2C10-5E4B-4C21-9F31-6A124410205C"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
-}
+PF_PLUGIN_EXPORTS(L"ProjectProbe", L"3A7D2C10-5E4B-4C21-9F31-6A124410205C", "1.0", L"Tubewright test team")

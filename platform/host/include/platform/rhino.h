@@ -13,4 +13,5 @@
 #include <platform/host/iterator.h>
 #include <platform/host/events.h>
 #include <platform/host/undo.h>
+#include <platform/host/view.h>
 #include <platform/host/pfhost.h>

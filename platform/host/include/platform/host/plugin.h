@@ -10,11 +10,30 @@
 //   const char* RhinoPlugInVersion()
 //   const wchar_t* RhinoPlugInDeveloperOrganization(), ...Address(), ...Country(), ...Phone(),
 //     ...Fax(), ...Email(), ...Website(), RhinoPlugInUpdateURL()
-// The loader checks these before calling OnLoadPlugIn.
+// The loader checks these before calling OnLoadPlugIn. PF_PLUGIN_EXPORTS below defines them.
 #include <platform/on.h>
 
 #include <string>
 #include <vector>
+
+// Defines the exports above for a plug-in whose developer details other than the organization
+// are "-" (the SDK and service-release numbers are the ones the loader expects).
+#define PF_PLUGIN_EXPORTS(NAME, ID, VERSION, ORGANIZATION)                              \
+  extern "C" {                                                                        \
+  int RhinoPlugInSdkVersion() { return 201103035; }                                   \
+  int RhinoPlugInSdkServiceRelease() { return 201406095; }                            \
+  const wchar_t* RhinoPlugInName() { return NAME; }                                   \
+  const wchar_t* RhinoPlugInId() { return ID; }                                       \
+  const char* RhinoPlugInVersion() { return VERSION; }                                \
+  const wchar_t* RhinoPlugInDeveloperOrganization() { return ORGANIZATION; }          \
+  const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }                       \
+  const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }                       \
+  const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }                         \
+  const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }                           \
+  const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }                         \
+  const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }                       \
+  const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }                              \
+  }
 
 class CRhinoDoc;
 class CRhinoProfileContext;
