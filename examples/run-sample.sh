@@ -8,6 +8,8 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 exec_status=0
 build="$(cd "$build" && pwd)"
-cd "$here"
-"$build/bin/twhost" --home "$home" --plugin "$build/lib/pf_probe.so" scripts/sample.tws || exec_status=$?
+# The model file the script saves goes to the temporary home, beside a copy of the script.
+cp "$here/scripts/sample.tws" "$home/"
+cd "$home"
+"$build/bin/twhost" --home "$home" --plugin "$build/lib/pf_probe.so" sample.tws || exec_status=$?
 exit "$exec_status"
