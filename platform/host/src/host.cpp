@@ -10,6 +10,8 @@
 #include <platform/host/profile.h>
 #include <platform/host/script.h>
 #include <platform/on/string.h>
+#include <platform/ui/modal.h>
+#include <platform/win32/registry.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +113,59 @@ private:
   }
 };
 
+// A "FILE:LINE: REASON" error of a start file, reported as a script error at FILE:LINE.
+void startFileError(std::string const& p_file, std::string const& p_what)
+{
+  std::size_t l_colon = std::string::npos;
+  if (p_what.compare(0, p_file.size(), p_file) == 0)
+    l_colon = p_what.find(": ", p_file.size());
+  if (l_colon == std::string::npos)
+    l_colon = p_what.rfind(": ");
+  if (l_colon == std::string::npos)
+    HostState::get().scriptError(p_file, p_what);
+  else
+    HostState::get().scriptError(p_what.substr(0, l_colon), p_what.substr(l_colon + 2));
+}
+
+// Runs the directive lines that come next in the input stream (never tokens): how a modal UI
+// without a fitting answer lets the script queue one.
+bool runFollowingDirectives()
+{
+  Session* l_session = HostState::get().session;
+  if (!l_session)
+    return false;
+  bool l_ran = false;
+  for (;;)
+  {
+    TokenStream* l_stream = l_session->inputStream();
+    if (!l_stream)
+      return l_ran;
+    ScriptItem l_item;
+    try
+    {
+      if (!l_stream->directiveNext())
+        return l_ran;
+      l_item = l_stream->next();
+    }
+    catch (ScriptSyntaxError const&)
+    {
+      // Left for the reader of the tokens to report.
+      return l_ran;
+    }
+    l_ran = true;
+    try
+    {
+      ScriptRunner::runDirective(l_item.text, l_item.where());
+    }
+    catch (ScriptSyntaxError const& l_error)
+    {
+      HostState::get().scriptError(l_error.where(), l_error.message());
+      l_stream->drain();
+      return l_ran;
+    }
+  }
+}
+
 void writeLines(std::string const& p_path, std::vector<std::string> const& p_lines)
 {
   if (p_path.empty())
@@ -135,6 +190,7 @@ struct Host::Impl
   std::ofstream transcriptFile;
   std::string home;
   std::string profilePath;
+  std::string registryPath;
   bool started = false;
   int startCode = 0;
   int overall = 0;
@@ -229,7 +285,7 @@ int Host::start(HostOptions const& p_options)
   else if (p_options.transcriptToStdout)
     l_impl.session.setSink(&std::cout);
 
-  // 1. Profile.
+  // 1. Profile and registry.
   l_impl.home = p_options.home;
   if (l_impl.home.empty())
   {
@@ -249,6 +305,22 @@ int Host::start(HostOptions const& p_options)
     l_impl.profile.clear();
   }
   l_impl.profile.setReadOnly(false);
+
+  // The registry: a missing file is an empty store, a bad line a start error (the store stays
+  // empty).
+  l_impl.registryPath = p_options.registry.empty() ? l_impl.home + "/registry.txt" : p_options.registry;
+  try
+  {
+    registry::clear();
+    registry::load(l_impl.registryPath);
+  }
+  catch (std::exception const& l_error)
+  {
+    startFileError(l_impl.registryPath, l_error.what());
+  }
+
+  // A modal UI with no fitting answer runs the directive lines that follow.
+  ui::setDirectiveRunner(&runFollowingDirectives);
 
   if (!p_options.answers.empty())
   {
@@ -452,6 +524,7 @@ int Host::shutdown()
 
   const int l_code = l_state.exitCode;
   setHostErrorHandler(nullptr);
+  ui::setDirectiveRunner(nullptr);
   l_impl.session.setSink(nullptr);
   if (l_impl.transcriptFile.is_open())
     l_impl.transcriptFile.close();

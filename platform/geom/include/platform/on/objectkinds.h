@@ -1,7 +1,7 @@
 #pragma once
 // Kinds, modes and attribute sources of model objects. The values are stored in files: never
-// renumber. (The ON class may derive from this struct so that ON::point_object and the like
-// name the same values.)
+// renumber. The ON class (units.h) derives from this struct, so ON::point_object and
+// ON_ObjectKinds::point_object name the same value.
 
 struct ON_ObjectKinds
 {

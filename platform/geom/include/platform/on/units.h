@@ -5,9 +5,12 @@
 // units are exact multiples of the inch (0.0254 m), and each scale is one correctly rounded
 // division of exact numbers, so mm -> m is exactly 0.001 and inch -> mm exactly 25.4.
 #include <platform/on/base.h>
+#include <platform/on/objectkinds.h>
 #include <platform/on/string.h>
 
-class ON {
+// The library's enums: unit systems and archive modes here, the object kinds, modes and
+// attribute sources from ON_ObjectKinds (ON::point_object, ON::normal_object...).
+class ON : public ON_ObjectKinds {
  public:
   // The numbering is stored in files: never renumber.
   enum unit_system : unsigned int {
