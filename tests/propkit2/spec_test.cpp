@@ -16,6 +16,7 @@
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/WithAttributeValues.h"
 #include "attribute/sdk/spec/Parse.h"
+#include "common/core/convert.h"
 #include "fixture.h"
 
 namespace attribute {
@@ -328,4 +329,25 @@ TEST_F(PropkitSpecification, ThePathOptionIsTheParsersFilePath) {
   ::io::Configurable<Parse>::Path() = "/etc/specification.xml";
   EXPECT_EQ(Parse::a_FilePath, fs::path("/etc/specification.xml"));
   Parse::a_FilePath = l_saved;
+}
+
+TEST_F(PropkitSpecification, TheSampleSpecificationLoads) {
+  ASSERT_EQ(load(fs::path(PROPKIT2_SAMPLE_SPECIFICATION)), L"");
+  EXPECT_FALSE(a_duplicates) << narrow(a_duplicates->msg());
+  Attribute const* l_pressure = global()->get_attribute(L"process:design_pressure", true);
+  ASSERT_NE(l_pressure, nullptr);
+  EXPECT_EQ(l_pressure->get_type(), Type::Get_Instance(L"pressure"));
+  EXPECT_TRUE(l_pressure->get_type()->lowerThan(L"999999 Pa", L"10 bar"));
+  EXPECT_FALSE(l_pressure->get_type()->lowerThan(L"1000000 Pa", L"10 bar"));
+  EXPECT_NE(dynamic_cast<Enumeration const*>(
+                global()->get_attribute(L"process:material", true)->get_type()),
+            nullptr);
+  auto const* l_mass =
+      dynamic_cast<ComputedAttribute const*>(global()->get_attribute(L"weight:mass", true));
+  ASSERT_NE(l_mass, nullptr);
+  EXPECT_EQ(l_mass->get_type(), Type::Get_Instance(L"mass"));
+  EXPECT_EQ(l_mass->get_description(), L"Mass of the element: its length times its lineic mass");
+  EXPECT_EQ(RelocatedAttribute<Project>::Registry::Get_Instances().count(
+                PopulationAndName(global(), L"project_name")),
+            1u);
 }
