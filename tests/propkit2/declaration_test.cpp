@@ -25,7 +25,8 @@ namespace {
 
 class AllPopulation : public Population {
  public:
-  AllPopulation(std::wstring const& p_name, Population const* p_super) : Population(p_name, p_super) {}
+  AllPopulation(std::wstring const& p_name, Population const* p_super)
+      : Population(p_name, p_super) {}
   bool accepts(CRhinoObject const*) const override { return true; }
 };
 
@@ -56,8 +57,12 @@ class PropkitDeclarations : public ::testing::Test {
 }  // namespace
 
 TEST_F(PropkitDeclarations, ReadingAppliesCategoryFlagAndDescriptions) {
-  Tree l_tree = element({{L"name", L"diameter"}, {L"category", L"pipe"}, {L"type", L"length"},
-                         {L"read-only", L" 1 "}, {L"description", L"A"}, {L"default", L"1 m"},
+  Tree l_tree = element({{L"name", L"diameter"},
+                         {L"category", L"pipe"},
+                         {L"type", L"length"},
+                         {L"read-only", L" 1 "},
+                         {L"description", L"A"},
+                         {L"default", L"1 m"},
                          {L"stereotype", L"label"}});
   l_tree.push_back(Tree::value_type(L"description", Tree(L"B")));
   l_tree.push_back(Tree::value_type(L"description", Tree(L"C")));
@@ -101,9 +106,17 @@ TEST_F(PropkitDeclarations, BadElementsFailInReadingOrder) {
     wchar_t const* message;
   } const l_rows[] = {
       {"no attribute at all", {}, nullptr, L"Field not found : 'name'"},
-      {"flag yes", {{L"name", L"n"}, {L"read-only", L"yes"}}, nullptr, L"Unexpected fields:\n\t- read-only"},
-      {"flag TRUE", {{L"name", L"n"}, {L"read-only", L"TRUE"}}, nullptr, L"Unexpected fields:\n\t- read-only"},
-      {"extra", {{L"name", L"n"}, {L"unit", L"mm"}, {L"size", L"2"}}, nullptr,
+      {"flag yes",
+       {{L"name", L"n"}, {L"read-only", L"yes"}},
+       nullptr,
+       L"Unexpected fields:\n\t- read-only"},
+      {"flag TRUE",
+       {{L"name", L"n"}, {L"read-only", L"TRUE"}},
+       nullptr,
+       L"Unexpected fields:\n\t- read-only"},
+      {"extra",
+       {{L"name", L"n"}, {L"unit", L"mm"}, {L"size", L"2"}},
+       nullptr,
        L"Unexpected fields:\n\t- unit\n\t- size"},
       {"child unit", {{L"name", L"n"}}, L"unit", L"Unexpected node: 'unit'"},
   };
@@ -114,8 +127,7 @@ TEST_F(PropkitDeclarations, BadElementsFailInReadingOrder) {
     EXPECT_EQ(contentError([&] { dio::readAttribute(l_tree); }), l_row.message);
   }
   Tree l_unknownType = element({{L"name", L"n"}, {L"type", L"colour"}});
-  EXPECT_THROW(dio::readAttribute(l_unknownType),
-               TypeLookupFailure);
+  EXPECT_THROW(dio::readAttribute(l_unknownType), TypeLookupFailure);
 }
 
 TEST_F(PropkitDeclarations, StoredComputedAndStereotypedAttributesAreDeclared) {
@@ -130,10 +142,12 @@ TEST_F(PropkitDeclarations, StoredComputedAndStereotypedAttributesAreDeclared) {
   Attribute const* l_stored = a_root.get_attribute(L"length", true);
   ASSERT_NE(l_stored, nullptr);
   EXPECT_EQ(l_stored->get_description(), L"L");
-  auto const* l_computed = dynamic_cast<ComputedAttribute const*>(a_root.get_attribute(L"mass", true));
+  auto const* l_computed =
+      dynamic_cast<ComputedAttribute const*>(a_root.get_attribute(L"mass", true));
   ASSERT_NE(l_computed, nullptr);
   EXPECT_EQ(l_computed->get_type(), Type::Get_Instance(L"mass"));
-  EXPECT_EQ(LabelStereotype::Get_Instance()->get_map().at(&a_root), a_root.get_attribute(L"tag", true));
+  EXPECT_EQ(LabelStereotype::Get_Instance()->get_map().at(&a_root),
+            a_root.get_attribute(L"tag", true));
 
   // Records made back from the live attributes.
   dio::Attribute const l_fromComputed(*l_computed);
@@ -142,7 +156,8 @@ TEST_F(PropkitDeclarations, StoredComputedAndStereotypedAttributesAreDeclared) {
   dio::Attribute const l_fromStored(*dynamic_cast<StoredAttribute const*>(l_stored));
   EXPECT_TRUE(l_fromStored.get_description() == boost::optional<std::wstring>(L"L"));
   EXPECT_FALSE(l_fromStored.get_default());
-  dio::Attribute const l_tagRecord(*dynamic_cast<StoredAttribute const*>(a_root.get_attribute(L"tag", true)));
+  dio::Attribute const l_tagRecord(
+      *dynamic_cast<StoredAttribute const*>(a_root.get_attribute(L"tag", true)));
   EXPECT_TRUE(l_tagRecord.get_stereotype() == boost::optional<std::wstring>(L"label"));
   EXPECT_FALSE(l_tagRecord.get_description());
   EXPECT_FALSE(l_tagRecord.toTree().get_child_optional(L"<xmlattr>.description"));
@@ -169,12 +184,13 @@ TEST_F(PropkitDeclarations, ComputedDeclarationsAreChecked) {
   Tree l_unknown = element({{L"name", L"broken"}, {L"compute", L"len + width"}});
   EXPECT_EQ(contentError([&] { dio::declareAttribute(&a_root, l_unknown); }),
             L"The computed attribute named 'broken' uses an unknown attribute: 'width' in "
-            L"population '" + a_root.get_name() + L"'.");
+            L"population '" +
+                a_root.get_name() + L"'.");
   Tree l_stereotype = element({{L"name", L"s"}, {L"stereotype", L"headline"}});
   EXPECT_EQ(contentError([&] { dio::declareAttribute(&a_root, l_stereotype); }),
             L"Unknown stereotype: 'headline'");
   dio::Attribute const l_writableComputed(L"c", boost::none, boost::none, boost::none, true,
-                                         boost::none, dio::Formula::Read(L"len"));
+                                          boost::none, dio::Formula::Read(L"len"));
   EXPECT_EQ(assertionOf([&] { l_writableComputed.toTree(); }), L"a_writable && !*a_writable");
 }
 
@@ -186,7 +202,9 @@ TEST_F(PropkitDeclarations, ADeclarationBelowAnInheritedNameRedefinesIt) {
   dio::declareAttribute(&a_root, l_other);
   dio::declareAttribute(&a_root, l_weight);
 
-  Tree l_stored = element({{L"name", L"size"}, {L"default", L"2 m"}, {L"stereotype", L"label"},
+  Tree l_stored = element({{L"name", L"size"},
+                           {L"default", L"2 m"},
+                           {L"stereotype", L"label"},
                            {L"description", L"redefined"}});
   Attribute* l_redefined = dio::declareAttribute(dio::readAttribute(l_stored), &a_sub);
   ASSERT_NE(l_redefined, nullptr);
@@ -200,14 +218,16 @@ TEST_F(PropkitDeclarations, ADeclarationBelowAnInheritedNameRedefinesIt) {
   EXPECT_NE(dio::declareAttribute(dio::readAttribute(l_computed), &a_sub), nullptr);
 
   Tree l_otherType = element({{L"name", L"weight"}, {L"compute", L"size"}});
-  EXPECT_THROW(dio::declareAttribute(dio::readAttribute(l_otherType), &a_sub), Attribute::RedefineTypeError);
+  EXPECT_THROW(dio::declareAttribute(dio::readAttribute(l_otherType), &a_sub),
+               Attribute::RedefineTypeError);
 
   pf::Session l_session;
   Tree l_unknown = element({{L"name", L"weight"}, {L"compute", L"nothing"}});
   EXPECT_EQ(dio::declareAttribute(dio::readAttribute(l_unknown), &a_sub), nullptr);
   EXPECT_EQ(a_sub.get_attributes().count(L"weight"), 0u);
   EXPECT_NE(l_session.transcript().find("msgbox \"Alert\" \"Failed to redefine attribute 'weight': "
-                                        "population '" + narrow(a_sub.get_name()) +
+                                        "population '" +
+                                        narrow(a_sub.get_name()) +
                                         "' has no attribute named 'nothing'.\""),
             std::string::npos)
       << l_session.transcript();

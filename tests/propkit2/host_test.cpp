@@ -37,7 +37,8 @@ TEST_F(PropkitStartedByAPlugIn, TheSpecificationSorterAndFinisherAreInPlace) {
 
   // The bounding-box sort, then the plug-in's own (latest object first).
   std::vector<CRhinoObject const*> l_objects;
-  for (double l_x : {1., 3., 2.}) l_objects.push_back(doc().AddPointObject(ON_3dPoint(l_x, 0., 0.)));
+  for (double l_x : {1., 3., 2.})
+    l_objects.push_back(doc().AddPointObject(ON_3dPoint(l_x, 0., 0.)));
   std::vector<CRhinoObject const*> const l_added = l_objects;
   ObjectsSorter::Sort(l_objects);
   EXPECT_EQ(l_objects, (std::vector<CRhinoObject const*>{l_added[2], l_added[1], l_added[0]}));

@@ -13,8 +13,8 @@
 #include "fixture.h"
 
 using namespace attribute::sdk;
-using propkit2_test::BoxObject;
 using propkit2_test::assertionOf;
+using propkit2_test::BoxObject;
 
 namespace {
 
@@ -173,8 +173,7 @@ TEST(PropkitPredicate, LowerThanComparesByTheOperandType) {
 }
 
 TEST(PropkitPredicate, UnknownFunctorNameFails) {
-  EXPECT_THROW(Predicate::Functor::Get_Instance(L"greater-than"),
-               FunctorLookupFailure);
+  EXPECT_THROW(Predicate::Functor::Get_Instance(L"greater-than"), FunctorLookupFailure);
 }
 
 TEST(PropkitPredicate, OperandTypesAreDeducedAndChecked) {
@@ -195,12 +194,18 @@ TEST(PropkitPredicate, OperandTypesAreDeducedAndChecked) {
   FixedOperand l_none2(L"2", nullptr);
   EXPECT_EQ(assertionOf([&] { l_lower->deduceTypes({&l_none1, &l_none2}); }), L"l_type2");
   FixedOperand l_weight(L"1 kg", l_mass);
-  EXPECT_EQ(assertionOf([&] { l_lower->deduceTypes({&l_typed, &l_weight}); }),
+  EXPECT_EQ(assertionOf([&] {
+              l_lower->deduceTypes({&l_typed, &l_weight});
+            }),
             L"l_type1 == l_type2");
-  EXPECT_EQ(assertionOf([&] { l_lower->evaluate({&l_typed, &l_weight}, nullptr); }),
+  EXPECT_EQ(assertionOf([&] {
+              l_lower->evaluate({&l_typed, &l_weight}, nullptr);
+            }),
             L"l_type == p_args.back()->type()");
   EXPECT_EQ(assertionOf([&] { l_lower->evaluate({&l_none1, &l_typed}, nullptr); }), L"l_type");
   EXPECT_EQ(assertionOf([&] { l_lower->evaluate({&l_typed}, nullptr); }), L"p_args.size() == 2");
-  EXPECT_EQ(assertionOf([&] { l_lower->deduceTypes({&l_typed, &l_typed, &l_typed}); }),
+  EXPECT_EQ(assertionOf([&] {
+              l_lower->deduceTypes({&l_typed, &l_typed, &l_typed});
+            }),
             L"p_args.size() == 2");
 }

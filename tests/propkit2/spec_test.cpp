@@ -62,9 +62,10 @@ class PropkitSpecification : public ::testing::Test {
   std::wstring load(fs::path const& p_path) { return load(boost::optional<fs::path>(p_path)); }
 
   fs::path file(std::wstring const& p_name, std::wstring const& p_body) {
-    return a_folder.write(p_name, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                  L"<attribute-specification>" + p_body +
-                                  L"</attribute-specification>\n");
+    return a_folder.write(p_name,
+                          L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          L"<attribute-specification>" +
+                              p_body + L"</attribute-specification>\n");
   }
 
   static std::wstring quoted(fs::path const& p) { return L"\"" + p.wstring() + L"\""; }
@@ -127,9 +128,10 @@ TEST_F(PropkitSpecification, InteractiveLoadsGoThroughTheFileDialog) {
   l_session.pushAnswer(pf::parseAnswer("file cancel", "test"));
   EXPECT_EQ(load(boost::none), L"");
   EXPECT_EQ(Parse::Get_State(), 0);
-  EXPECT_NE(l_session.transcript().find("file open \"(*.xml)|*.xml\" \"attributes-specification.xml\" "
-                                        "\"xml\" -> cancel"),
-            std::string::npos)
+  EXPECT_NE(
+      l_session.transcript().find("file open \"(*.xml)|*.xml\" \"attributes-specification.xml\" "
+                                  "\"xml\" -> cancel"),
+      std::string::npos)
       << l_session.transcript();
   std::wstring const l_name = uniqueName(L"picked");
   fs::path const l_path = file(L"picked.xml", L"<attribute name=\"" + l_name + L"\"/>");
@@ -144,7 +146,7 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
   std::wstring const l_content = L"Error when loading attributes specification file '";
   struct Row {
     char const* name;
-    std::wstring text;  // whole file
+    std::wstring text;     // whole file
     std::wstring message;  // after the file name and ".\n\n"
     bool contentError;
   } const l_rows[] = {
@@ -163,7 +165,8 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
        L"<attribute name=\"bad1\" unit=\"mm\"/></population></attribute-specification>",
        L"In context : node: population\nnode: attribute\n\nUnexpected fields:\n\t- unit", true},
       {"category visible not a flag",
-       L"<attribute-specification><category name=\"c\" visible=\"maybe\"/></attribute-specification>",
+       L"<attribute-specification><category name=\"c\" "
+       L"visible=\"maybe\"/></attribute-specification>",
        L"In context : node: category\n\nUnexpected fields:\n\t- visible", true},
       {"enum with an extra field",
        L"<attribute-specification><enum name=\"e\" kind=\"x\"/></attribute-specification>",
@@ -171,22 +174,25 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
       {"literal without value",
        L"<attribute-specification><enum name=\"e2\"><literal/></enum></attribute-specification>",
        L"In context : node: enum\n\nField not found : 'value'", true},
-      {"include without path",
-       L"<attribute-specification><include/></attribute-specification>",
+      {"include without path", L"<attribute-specification><include/></attribute-specification>",
        L"In context : node: include\n\nField not found : 'path'", true},
       {"unknown project stereotype",
        L"<attribute-specification><project><attribute name=\"bad2\" stereotype=\"x\"/></project>"
        L"</attribute-specification>",
        L"In context : node: project\n\nUnknown stereotype: 'x'", true},
       {"unknown stereotype of an attribute",
-       L"<attribute-specification><attribute name=\"bad3\" stereotype=\"y\"/></attribute-specification>",
+       L"<attribute-specification><attribute name=\"bad3\" "
+       L"stereotype=\"y\"/></attribute-specification>",
        L"In context : node: attribute\n\nUnknown stereotype: 'y'", true},
       {"unknown attribute of a formula",
-       L"<attribute-specification><attribute name=\"bad4\" compute=\"nowhere\"/></attribute-specification>",
+       L"<attribute-specification><attribute name=\"bad4\" "
+       L"compute=\"nowhere\"/></attribute-specification>",
        L"In context : node: attribute\n\nThe computed attribute named 'bad4' uses an unknown "
-       L"attribute: 'nowhere' in population 'Global'.", true},
+       L"attribute: 'nowhere' in population 'Global'.",
+       true},
       {"error in a common block",
-       L"<attribute-specification><common type=\"length\"><colour/></common></attribute-specification>",
+       L"<attribute-specification><common "
+       L"type=\"length\"><colour/></common></attribute-specification>",
        L"In context : node: colour\n\nUnexpected node.", true},
   };
   for (Row const& l_row : l_rows) {
@@ -211,10 +217,12 @@ TEST_F(PropkitSpecification, FilesThatCannotBeReadAreReportedUnderTheFirstFileNa
   fs::path const l_wrongRoot = file(L"wrong.xml", L"<include path=\"other.xml\"/>");
   a_folder.write(L"other.xml", L"<other/>");
   EXPECT_EQ(load(l_wrongRoot), L"Unable to load attributes specification file '" +
-                                   quoted(l_wrongRoot) + L"'.\n\nNo such node (attribute-specification)");
+                                   quoted(l_wrongRoot) +
+                                   L"'.\n\nNo such node (attribute-specification)");
   fs::path const l_quotes = a_folder.path() / L"a\"b&c.xml";
   EXPECT_EQ(load(l_quotes), L"Unable to load attributes specification file '\"" +
-                                (a_folder.path() / L"a&\"b&&c.xml").wstring() + L"\"" + l_readError);
+                                (a_folder.path() / L"a&\"b&&c.xml").wstring() + L"\"" +
+                                l_readError);
 }
 
 TEST_F(PropkitSpecification, AnIncludeChainThatLeadsBackIsRefused) {
@@ -233,8 +241,8 @@ TEST_F(PropkitSpecification, AnIncludeChainThatLeadsBackIsRefused) {
   // The same file included twice, one after the other, is no loop.
   std::wstring const l_name = uniqueName(L"twice");
   file(L"enum.xml", L"<enum name=\"" + l_name + L"\"/>");
-  fs::path const l_twice = file(L"twice.xml", L"<include path=\"enum.xml\"/><category name=\"" +
-                                                  l_name + L"\"/>");
+  fs::path const l_twice =
+      file(L"twice.xml", L"<include path=\"enum.xml\"/><category name=\"" + l_name + L"\"/>");
   EXPECT_EQ(load(l_twice), L"");
 }
 
@@ -245,8 +253,8 @@ TEST_F(PropkitSpecification, OtherFailuresPassUnchanged) {
   EXPECT_EQ(assertionOf([&] { load(l_common); }), L"l_attrIt != l_commonTree.not_found()");
   fs::path const l_unknownClass = file(L"class.xml", L"<population class=\"nowhere\"/>");
   EXPECT_EQ(load(l_unknownClass), L"Unknown attribute class : nowhere");
-  fs::path const l_other = file(L"other.xml",
-                                L"<population class=\"Propkit2Marked\"><enum name=\"e\"/></population>");
+  fs::path const l_other =
+      file(L"other.xml", L"<population class=\"Propkit2Marked\"><enum name=\"e\"/></population>");
   EXPECT_EQ(assertionOf([&] { load(l_other); }), L"0");
   fs::path const l_unknownType = file(L"type.xml", L"<attribute name=\"t\" type=\"colour\"/>");
   EXPECT_THROW(load(l_unknownType), TypeLookupFailure);
@@ -256,26 +264,44 @@ TEST_F(PropkitSpecification, OtherFailuresPassUnchanged) {
 TEST_F(PropkitSpecification, AFullSpecificationDeclaresEverythingInDocumentOrder) {
   std::wstring const p = uniqueName(L"full");
   file(L"parts/material.xml",
-       L"<enum name=\"" + p + L"material\"><literal value=\"steel\"/><literal value=\"PVC\"/></enum>"
-       L"<category name=\"" + p + L"hidden\" visible=\"false\"/>");
-  fs::path const l_main = file(
-      L"main.xml",
-      L"<include path=\"parts\\material.xml\"/>"
-      L"<common type=\"length\" read-only=\"true\">"
-      L"  <attribute name=\"" + p + L"a\"/>"
-      L"  <attribute name=\"" + p + L"b\" type=\"string\"/>"
-      L"</common>"
-      L"<attribute name=\"" + p + L"matter\" type=\"" + p + L"material\" default=\"steel\"/>"
-      L"<population class=\"Propkit2Marked\">"
-      L"  <common category=\"" + p + L"hidden\"><attribute name=\"inner\"/></common>"
-      L"</population>"
-      L"<project>"
-      L"  <attribute name=\"" + p + L"client\" default=\"first\"/>"
-      L"  <attribute name=\"" + p + L"client\" default=\"second\"/>"
-      L"  <attribute name=\"" + p + L"pressure\" type=\"pressure\" stereotype=\"label\"/>"
-      L"</project>"
-      L"<category name=\"" + p + L"hidden:sub\"/>"
-      L"<attribute name=\"" + p + L"a\"/>");
+       L"<enum name=\"" + p +
+           L"material\"><literal value=\"steel\"/><literal value=\"PVC\"/></enum>"
+           L"<category name=\"" +
+           p + L"hidden\" visible=\"false\"/>");
+  fs::path const l_main = file(L"main.xml",
+                               L"<include path=\"parts\\material.xml\"/>"
+                               L"<common type=\"length\" read-only=\"true\">"
+                               L"  <attribute name=\"" +
+                                   p +
+                                   L"a\"/>"
+                                   L"  <attribute name=\"" +
+                                   p +
+                                   L"b\" type=\"string\"/>"
+                                   L"</common>"
+                                   L"<attribute name=\"" +
+                                   p + L"matter\" type=\"" + p +
+                                   L"material\" default=\"steel\"/>"
+                                   L"<population class=\"Propkit2Marked\">"
+                                   L"  <common category=\"" +
+                                   p +
+                                   L"hidden\"><attribute name=\"inner\"/></common>"
+                                   L"</population>"
+                                   L"<project>"
+                                   L"  <attribute name=\"" +
+                                   p +
+                                   L"client\" default=\"first\"/>"
+                                   L"  <attribute name=\"" +
+                                   p +
+                                   L"client\" default=\"second\"/>"
+                                   L"  <attribute name=\"" +
+                                   p +
+                                   L"pressure\" type=\"pressure\" stereotype=\"label\"/>"
+                                   L"</project>"
+                                   L"<category name=\"" +
+                                   p +
+                                   L"hidden:sub\"/>"
+                                   L"<attribute name=\"" +
+                                   p + L"a\"/>");
   EXPECT_EQ(load(l_main), L"");
   EXPECT_EQ(Parse::Get_State(), 2);
 

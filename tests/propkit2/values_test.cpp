@@ -60,7 +60,8 @@ Bytes barePairs(std::vector<std::pair<std::wstring, std::wstring>> const& p) {
   });
 }
 
-Bytes chunkOf(int p_major, int p_minor, std::vector<std::pair<std::wstring, std::wstring>> const& p) {
+Bytes chunkOf(int p_major, int p_minor,
+              std::vector<std::pair<std::wstring, std::wstring>> const& p) {
   return written([&](io::WriteBinaryArchive& p_out) {
     io::WriteChunk const l_chunk(p_out, io::Version(p_major, p_minor));
     p_out.write(static_cast<std::size_t>(p.size()));
@@ -74,7 +75,8 @@ Bytes chunkOf(int p_major, int p_minor, std::vector<std::pair<std::wstring, std:
 }  // namespace
 
 TEST(PropkitValueRecords, TreeFormRoundTripInCodeOrder) {
-  WithAttributeValues const l_values = values({{L"a", L"1"}, {L"B", L""}, {L"_", L"u"}, {L"Z", L"z"}});
+  WithAttributeValues const l_values =
+      values({{L"a", L"1"}, {L"B", L""}, {L"_", L"u"}, {L"Z", L"z"}});
   Record const l_record(l_values);
   Tree l_tree = l_record.toTree();
   EXPECT_EQ(l_tree.data(), L"");
@@ -97,8 +99,10 @@ TEST(PropkitValueRecords, TreeFormRoundTripInCodeOrder) {
 
 TEST(PropkitValueRecords, FirstOfTwoEqualNamesIsKeptAndBothAreRemoved) {
   Tree l_tree;
-  l_tree.push_back(Tree::value_type(L"attribute", attributeElement({{L"name", L"n"}, {L"value", L"first"}})));
-  l_tree.push_back(Tree::value_type(L"attribute", attributeElement({{L"name", L"n"}, {L"value", L"second"}})));
+  l_tree.push_back(
+      Tree::value_type(L"attribute", attributeElement({{L"name", L"n"}, {L"value", L"first"}})));
+  l_tree.push_back(
+      Tree::value_type(L"attribute", attributeElement({{L"name", L"n"}, {L"value", L"second"}})));
   Record::Values const l_values = Record::ReadAttributeValues(l_tree);
   EXPECT_EQ(l_values, (Record::Values{{L"n", L"first"}}));
   EXPECT_TRUE(l_tree.empty());
@@ -114,7 +118,9 @@ TEST(PropkitValueRecords, BadAttributeElementsFail) {
   } const l_rows[] = {
       {"no value", {{L"name", L"n"}}, L"Field not found : 'value'"},
       {"no name", {{L"value", L"v"}}, L"Field not found : 'name'"},
-      {"extra", {{L"name", L"n"}, {L"value", L"v"}, {L"unit", L"mm"}}, L"Unexpected fields:\n\t- unit"},
+      {"extra",
+       {{L"name", L"n"}, {L"value", L"v"}, {L"unit", L"mm"}},
+       L"Unexpected fields:\n\t- unit"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -152,7 +158,8 @@ TEST(PropkitValueRecords, BareFormClearsFirstAndKeepsTheLastOfRepeatedNames) {
   l_record.a_values[L"stale"] = L"x";
   readBack(l_bytes, [&](io::ReadBinaryArchive& p) { l_record.read(p); });
   EXPECT_TRUE(l_record == l_values);
-  readBack(barePairs({{L"n", L"1"}, {L"n", L"2"}}), [&](io::ReadBinaryArchive& p) { l_record.read(p); });
+  readBack(barePairs({{L"n", L"1"}, {L"n", L"2"}}),
+           [&](io::ReadBinaryArchive& p) { l_record.read(p); });
   EXPECT_EQ(l_record.a_values, (Record::Values{{L"n", L"2"}}));
   Bytes const l_none = written([&](io::WriteBinaryArchive& p) { Record().write(p); });
   EXPECT_EQ(l_none, barePairs({}));

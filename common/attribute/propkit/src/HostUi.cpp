@@ -33,8 +33,8 @@ boost::optional<boost::filesystem::path> askOpenFile(std::wstring const& p_exten
                                                      std::wstring const& p_fileName,
                                                      std::wstring const& p_filter) {
   pf::Session* const l_session = pf::Session::current();
-  std::string const l_dialog = "file open " + pf::quoted(p_filter) + " " +
-                               pf::quoted(p_fileName) + " " + pf::quoted(p_extension);
+  std::string const l_dialog = "file open " + pf::quoted(p_filter) + " " + pf::quoted(p_fileName) +
+                               " " + pf::quoted(p_extension);
   while (l_session) {
     boost::optional<pf::Answer> l_answer;
     if (auto l_taken = l_session->takeAnswer("file")) l_answer = *l_taken;

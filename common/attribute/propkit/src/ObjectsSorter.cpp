@@ -38,7 +38,8 @@ bool boundingBoxLess(ON_BoundingBox const& a, ON_BoundingBox const& b) {
 void sortByBoundingBox(ObjectsSorter::Objects& p_objects) {
   std::vector<std::pair<ON_BoundingBox, CRhinoObject const*>> l_boxed;
   l_boxed.reserve(p_objects.size());
-  for (CRhinoObject const* l_object : p_objects) l_boxed.emplace_back(l_object->BoundingBox(), l_object);
+  for (CRhinoObject const* l_object : p_objects)
+    l_boxed.emplace_back(l_object->BoundingBox(), l_object);
   std::sort(l_boxed.begin(), l_boxed.end(),
             [](auto const& a, auto const& b) { return boundingBoxLess(a.first, b.first); });
   for (std::size_t l_index = 0; l_index < l_boxed.size(); ++l_index)

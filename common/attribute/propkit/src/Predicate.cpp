@@ -1,8 +1,8 @@
 #include "attribute/sdk/Predicate.h"
 
+#include "KeepAlive.h"
 #include "attribute/sdk/Type.h"
 #include "common/core/TW_error.h"
-#include "KeepAlive.h"
 
 namespace attribute {
 namespace sdk {

@@ -44,8 +44,7 @@ boost::optional<std::wstring> descriptionOf(sdk::Attribute const& p) {
 Stereotype* findStereotype(std::wstring const& p_name) {
   auto const& l_stereotypes = Stereotype::Registry::Get_Instances();
   auto const l_it = l_stereotypes.find(p_name);
-  if (l_it == l_stereotypes.end())
-    throw xml::ParseError(L"Unknown stereotype: '" + p_name + L"'");
+  if (l_it == l_stereotypes.end()) throw xml::ParseError(L"Unknown stereotype: '" + p_name + L"'");
   return l_it->second;
 }
 
@@ -136,8 +135,7 @@ Attribute AttributeBuilderParameter::create(Tree& p) {
   std::wstring l_name = a_name;
   if (a_category) l_name = *a_category + L":" + l_name;
   p = Tree();
-  return Attribute(l_name, a_type, a_default, a_description, l_writable, a_stereotype,
-                   a_formula);
+  return Attribute(l_name, a_type, a_default, a_description, l_writable, a_stereotype, a_formula);
 }
 
 Attribute readAttribute(Tree& p) { return xml::build<AttributeBuilderParameter>(p); }
@@ -157,16 +155,16 @@ sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
         l_formula.reset(p_record.get_formula()->create(p_population));
       } catch (Population::MissingAttribute const& l_missing) {
         detail::alert(L"Failed to redefine attribute '" + l_name + L"': population '" +
-                      p_population->get_name() + L"' has no attribute named '" +
-                      l_missing.a_name + L"'.");
+                      p_population->get_name() + L"' has no attribute named '" + l_missing.a_name +
+                      L"'.");
         return nullptr;
       }
       l_new = ComputedAttribute::redefineComputedAttribute(l_name, l_formula.release(),
                                                            p_population, l_inherited);
     } else {
-      l_new = StoredAttribute::redefineStoredAttribute(l_name, p_record.get_default(),
-                                                       p_population, p_record.get_type(),
-                                                       p_record.get_writable(), l_inherited);
+      l_new = StoredAttribute::redefineStoredAttribute(l_name, p_record.get_default(), p_population,
+                                                       p_record.get_type(), p_record.get_writable(),
+                                                       l_inherited);
     }
     detail::keepAlive(l_new);
     if (p_record.get_description()) l_new->set_description(*p_record.get_description());
@@ -190,17 +188,15 @@ sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
     try {
       l_formula = p_record.get_formula()->create(p_population);
     } catch (Population::MissingAttribute const& l_missing) {
-      throw xml::ParseError(L"The computed attribute named '" + l_name +
-                            L"' uses an unknown attribute: '" + l_missing.a_name +
-                            L"' in population '" +
-                            (l_missing.a_population ? l_missing.a_population->get_name()
-                                                    : std::wstring()) +
-                            L"'.");
+      throw xml::ParseError(
+          L"The computed attribute named '" + l_name + L"' uses an unknown attribute: '" +
+          l_missing.a_name + L"' in population '" +
+          (l_missing.a_population ? l_missing.a_population->get_name() : std::wstring()) + L"'.");
     }
     l_new = new ComputedAttribute(l_name, p_population, l_formula);
   } else {
-    l_new = new StoredAttribute(l_name, p_record.get_default(), p_population,
-                                p_record.get_type(), p_record.get_writable(), nullptr);
+    l_new = new StoredAttribute(l_name, p_record.get_default(), p_population, p_record.get_type(),
+                                p_record.get_writable(), nullptr);
   }
   detail::keepAlive(l_new);
   if (p_record.get_description()) l_new->set_description(*p_record.get_description());

@@ -60,8 +60,8 @@ WithAttributeValues::WithAttributeValues(sdk::WithAttributeValues const& p_sourc
 WithAttributeValues::Values WithAttributeValues::ReadAttributeValues(Tree& p_tree) {
   Values l_values;
   auto const l_isAttribute = [](Tree::value_type const& p) { return p.first == L"attribute"; };
-  for (auto l_it = std::find_if(p_tree.begin(), p_tree.end(), l_isAttribute);
-       l_it != p_tree.end(); l_it = std::find_if(p_tree.begin(), p_tree.end(), l_isAttribute)) {
+  for (auto l_it = std::find_if(p_tree.begin(), p_tree.end(), l_isAttribute); l_it != p_tree.end();
+       l_it = std::find_if(p_tree.begin(), p_tree.end(), l_isAttribute)) {
     Pair const l_pair = xml::build<PairParameter>(l_it->second);
     l_values.emplace(l_pair.first, l_pair.second);
     p_tree.erase(l_it);
@@ -119,9 +119,10 @@ template <>
 void Access::Read<attribute::sdk::io::WithAttributeValues>(
     ReadBinaryArchive& p_in, attribute::sdk::io::WithAttributeValues& p) {
   ReadChunk l_chunk(p_in, attribute::sdk::io::WithAttributeValues::a_Version);
-  attribute::sdk::io::readPairs(p_in, [&p](std::wstring const& p_name, std::wstring const& p_value) {
-    p.a_values.emplace(p_name, p_value);
-  });
+  attribute::sdk::io::readPairs(p_in,
+                                [&p](std::wstring const& p_name, std::wstring const& p_value) {
+                                  p.a_values.emplace(p_name, p_value);
+                                });
 }
 
 }  // namespace io

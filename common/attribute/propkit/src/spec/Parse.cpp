@@ -132,8 +132,7 @@ void addNodeContext(xml::ParseError& p_error, std::wstring const& p_name) {
 
 class Loader {
  public:
-  explicit Loader(boost::optional<DuplicateAttribute>& p_duplicates)
-      : a_duplicates(p_duplicates) {}
+  explicit Loader(boost::optional<DuplicateAttribute>& p_duplicates) : a_duplicates(p_duplicates) {}
 
   // The children of a document element (common elements expanded first).
   void processFile(Tree& p_root, fs::path const& p_file) {
@@ -273,9 +272,9 @@ class Loader {
         l_type = Type::Default();
       }
       try {
-        RelocatedAttribute<Project>* const l_attribute = new RelocatedAttribute<Project>(
-            p_attr.get_name(), GlobalPopulation::Get_Instance(), l_type, p_attr.get_default(),
-            p_attr.get_writable());
+        RelocatedAttribute<Project>* const l_attribute =
+            new RelocatedAttribute<Project>(p_attr.get_name(), GlobalPopulation::Get_Instance(),
+                                            l_type, p_attr.get_default(), p_attr.get_writable());
         detail::keepAlive(l_attribute);
         if (p_attr.get_stereotype()) {
           auto const& l_stereotypes = Stereotype::Registry::Get_Instances();
@@ -350,8 +349,7 @@ Parse::Parse(boost::optional<DuplicateAttribute>& p_duplicates,
                 L"No such node (" + l_rootName + L")");
   } catch (xml::ParseError const& l_error) {
     throw Error(L"Error when loading attributes specification file '" + l_quoted + L"'.\n\n" +
-                L"In context : " + xml::ParseError::context(l_error) + L"\n" +
-                l_error.message());
+                L"In context : " + xml::ParseError::context(l_error) + L"\n" + l_error.message());
   }
   a_Guard.load(l_interactive);
 }
