@@ -256,6 +256,24 @@ TEST_F(PropkitSpecification, OtherFailuresPassUnchanged) {
   fs::path const l_other =
       file(L"other.xml", L"<population class=\"Propkit2Marked\"><enum name=\"e\"/></population>");
   EXPECT_EQ(assertionOf([&] { load(l_other); }), L"0");
+  struct Row {
+    char const* name;
+    std::wstring body;
+    std::wstring assertion;
+  } const l_rows[] = {
+      {"enum child other than literal", L"<enum name=\"e3\"><value/></enum>",
+       L"l.first == _S (\"literal\")"},
+      {"literal with a child", L"<enum name=\"e4\"><literal value=\"v\"><x/></literal></enum>",
+       L"p.empty()"},
+      {"include with a child", L"<include path=\"x.xml\"><x/></include>", L"p.empty()"},
+      {"category with a child", L"<category name=\"c\"><x/></category>", L"p.empty()"},
+      {"project with a field", L"<project name=\"p\"/>", L"0"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fs::path const l_path = file(L"assert.xml", l_row.body);
+    EXPECT_EQ(assertionOf([&] { load(l_path); }), l_row.assertion);
+  }
   fs::path const l_unknownType = file(L"type.xml", L"<attribute name=\"t\" type=\"colour\"/>");
   EXPECT_THROW(load(l_unknownType), TypeLookupFailure);
   EXPECT_EQ(Parse::Get_State(), 1);

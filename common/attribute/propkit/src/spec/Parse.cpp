@@ -212,7 +212,9 @@ class Loader {
     Enumeration::Literals l_literals;
     while (!p.empty()) {
       Tree::value_type& l = p.front();
-      TW_ASSERT(l.first == L"literal");
+      // The check as the enumeration reader has always worded it.
+      if (l.first != L"literal")
+        throw TW_error::TW_Exception(L"l.first == _S (\"literal\")", TW_WIDEN(__FILE__), __LINE__);
       l_literals.push_back(readLiteral(l.second));
       p.pop_front();
     }
