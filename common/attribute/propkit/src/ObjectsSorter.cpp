@@ -48,10 +48,6 @@ void sortByBoundingBox(ObjectsSorter::Objects& p_objects) {
 
 }  // namespace
 
-bool BoundingBoxLess::operator()(CRhinoObject const* a, CRhinoObject const* b) const {
-  return boundingBoxLess(a->BoundingBox(), b->BoundingBox());
-}
-
 ObjectsSorter::Chain ObjectsSorter::a_Sorter{ObjectsSorter::Sorter(&sortByBoundingBox)};
 
 void ObjectsSorter::Push_Sorter(Sorter p_sorter) { a_Sorter.push_back(std::move(p_sorter)); }

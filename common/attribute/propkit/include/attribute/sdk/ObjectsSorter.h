@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide order in which lists of host objects are presented: a chain of sort
 // functions applied from front to back. From load the chain holds the sort by bounding box;
-// plug-ins append their own after it.
+// plug-ins append their own after it. Boxes order by minimum corner, then maximum corner (x, then
+// y, then z); a NaN coordinate orders after every number.
 
 #include <list>
 #include <vector>
@@ -37,12 +38,6 @@ class ObjectsSorter {
 
  private:
   static Chain a_Sorter;
-};
-
-// Host bounding boxes ordered by minimum corner, then maximum corner (points compared on x,
-// then y, then z). A NaN coordinate orders after every number.
-struct BoundingBoxLess {
-  bool operator()(CRhinoObject const* a, CRhinoObject const* b) const;
 };
 
 }  // namespace sdk
