@@ -1,22 +1,13 @@
 #include <platform/on/arc.h>
 #include <platform/on/xform.h>
 
+#include "plane_angle.h"
+
 #include <cmath>
 #include <initializer_list>
 
 namespace
 {
-  // Parameter in [0, 2 pi) of plane coordinates (s, t) != (0, 0).
-  double angleOf(double p_s, double p_t)
-  {
-    double l_t = std::atan2(p_t, p_s);
-    if (l_t < 0.0)
-      l_t += 2.0 * ON_PI;
-    if (l_t >= 2.0 * ON_PI)
-      l_t = 0.0;
-    return l_t;
-  }
-
   // The representative of angle p_t (any turn) that is >= p_start and < p_start + 2 pi.
   double intoTurn(double p_t, double p_start)
   {
@@ -77,7 +68,7 @@ bool ON_Arc::Create(ON_3dPoint const& p_start, ON_3dPoint const& p_mid, ON_3dPoi
     return false;
   double l_s = 0.0, l_t = 0.0;
   l_circle.plane.ClosestPointTo(p_end, &l_s, &l_t);
-  double const l_angle = angleOf(l_s, l_t);
+  double const l_angle = pf::angleOf(l_s, l_t);
   if (!(l_angle > 0.0))
     return false;
   return Create(l_circle, l_angle);
@@ -101,7 +92,7 @@ bool ON_Arc::Create(ON_3dPoint const& p_start, ON_3dVector const& p_tangent, ON_
     return false;
   double l_s = 0.0, l_t = 0.0;
   l_plane.ClosestPointTo(p_end, &l_s, &l_t);
-  double const l_angle = angleOf(l_s, l_t);
+  double const l_angle = pf::angleOf(l_s, l_t);
   if (!(l_angle > 0.0))
     return false;
   return Create(ON_Circle(l_plane, l_radius), l_angle);

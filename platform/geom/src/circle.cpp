@@ -1,23 +1,14 @@
 #include <platform/on/circle.h>
 #include <platform/on/xform.h>
 
+#include "plane_angle.h"
+
 #include <cmath>
 
 namespace
 {
   // Relative agreement used to recognise a similarity from the images of three unit axes.
   bool similar(double p_a, double p_b, double p_scale) { return std::fabs(p_a - p_b) <= ON_SQRT_EPSILON * p_scale; }
-
-  // Parameter in [0, 2 pi) of plane coordinates (s, t) != (0, 0).
-  double angleOf(double p_s, double p_t)
-  {
-    double l_t = std::atan2(p_t, p_s);
-    if (l_t < 0.0)
-      l_t += 2.0 * ON_PI;
-    if (l_t >= 2.0 * ON_PI)
-      l_t = 0.0;
-    return l_t;
-  }
 }
 
 ON_Circle::ON_Circle(ON_Plane const& p_plane, double p_radius) { Create(p_plane, p_radius); }
@@ -95,7 +86,7 @@ bool ON_Circle::ClosestPointTo(ON_3dPoint const& p_point, double* p_t) const
   if (l_s == 0.0 && l_u == 0.0)
     return false;
   if (p_t)
-    *p_t = angleOf(l_s, l_u);
+    *p_t = pf::angleOf(l_s, l_u);
   return true;
 }
 
