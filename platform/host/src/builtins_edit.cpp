@@ -1,6 +1,7 @@
 // Built-in editing commands: Delete, Move, Rotate, Scale, Copy, Undo, Redo, Options.
 #include <platform/host/builtins.h>
 
+#include "builtin_command.h"
 #include "host_state.h"
 
 #include <platform/host/app.h>
@@ -16,20 +17,6 @@
 namespace pf {
 
 namespace {
-
-class BuiltIn : public CRhinoCommand {
- public:
-  BuiltIn(const wchar_t* p_name, const char* p_uuid, bool p_undo = true)
-      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid)) {
-    EnableUndo(p_undo);
-  }
-  ON_UUID CommandUUID() override { return a_uuid; }
-  const wchar_t* EnglishCommandName() override { return a_name; }
-
- private:
-  const wchar_t* a_name;
-  ON_UUID a_uuid;
-};
 
 CRhinoCommand::result fromGet(CRhinoGet::result p_result) {
   return p_result == CRhinoGet::nothing ? CRhinoCommand::nothing : CRhinoCommand::cancel;

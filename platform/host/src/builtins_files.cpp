@@ -2,6 +2,7 @@
 // CopyToClipboard, Paste.
 #include <platform/host/builtins.h>
 
+#include "builtin_command.h"
 #include "host_state.h"
 
 #include <platform/host/app.h>
@@ -93,20 +94,6 @@ void takeEnter() {
   l_get.AcceptNothing(true);
   l_get.GetOption();
 }
-
-class BuiltIn : public CRhinoCommand {
- public:
-  BuiltIn(const wchar_t* p_name, const char* p_uuid, bool p_undo = true)
-      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid)) {
-    EnableUndo(p_undo);
-  }
-  ON_UUID CommandUUID() override { return a_uuid; }
-  const wchar_t* EnglishCommandName() override { return a_name; }
-
- private:
-  const wchar_t* a_name;
-  ON_UUID a_uuid;
-};
 
 class NewCommand : public BuiltIn {
  public:

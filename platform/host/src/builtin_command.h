@@ -1,0 +1,22 @@
+#pragma once
+// The base of the host's built-in commands: a fixed English name and identifier.
+#include <platform/host/command.h>
+#include <platform/on/uuid.h>
+
+namespace pf {
+
+class BuiltIn : public CRhinoCommand {
+ public:
+  BuiltIn(const wchar_t* p_name, const char* p_uuid, bool p_undo = true)
+      : a_name(p_name), a_uuid(ON_UuidFromString(p_uuid)) {
+    EnableUndo(p_undo);
+  }
+  ON_UUID CommandUUID() override { return a_uuid; }
+  const wchar_t* EnglishCommandName() override { return a_name; }
+
+ private:
+  const wchar_t* a_name;
+  ON_UUID a_uuid;
+};
+
+}  // namespace pf
