@@ -279,12 +279,8 @@ CRhinoInstanceObject* CRhinoDoc::CreateInstanceObject(int p_index, const ON_Xfor
   const CRhinoInstanceDefinition* l_def = m_instance_definition_table[p_index];
   if (!l_def || l_def->IsDeleted() || !p_xform.IsValid())
     return nullptr;
-  ON_3dmObjectAttributes l_attributes;
-  if (p_attributes)
-    l_attributes = *p_attributes;
-  else
-    GetDefaultObjectAttributes(l_attributes);
-  auto l_instance = std::make_unique<CRhinoInstanceObject>(l_attributes);
+  auto l_instance =
+      std::make_unique<CRhinoInstanceObject>(DocAccess::attributesOrDefault(*this, p_attributes));
   l_instance->SetInstanceRef(l_def->m_uuid, p_xform, l_def->BoundingBox());
   if (p_addToDocument && !AddObject(l_instance.get(), p_reference))
     return nullptr;

@@ -94,6 +94,17 @@ void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttribut
   p_object.a_attributes = p_attributes;
 }
 
+ON_3dmObjectAttributes DocAccess::attributesOrDefault(const CRhinoDoc& p_doc,
+                                                     const ON_3dmObjectAttributes* p_attributes)
+{
+  ON_3dmObjectAttributes l_attributes;
+  if (p_attributes)
+    l_attributes = *p_attributes;
+  else
+    p_doc.GetDefaultObjectAttributes(l_attributes);
+  return l_attributes;
+}
+
 bool DocAccess::inSlot(const CRhinoDoc& p_doc, const CRhinoObject& p_object)
 {
   return p_object.a_doc == &p_doc && p_object.a_slot >= 0 &&
@@ -217,12 +228,8 @@ Object* addNew(CRhinoDoc& p_doc, Geometry* p_geometry, const ON_3dmObjectAttribu
   std::unique_ptr<Geometry> l_geometry(p_geometry);
   if (!l_geometry || !l_geometry->IsValid())
     return nullptr;
-  ON_3dmObjectAttributes l_attributes;
-  if (p_attributes)
-    l_attributes = *p_attributes;
-  else
-    p_doc.GetDefaultObjectAttributes(l_attributes);
-  auto l_object = std::make_unique<Object>(l_attributes);
+  auto l_object =
+      std::make_unique<Object>(DocAccess::attributesOrDefault(p_doc, p_attributes));
   (l_object.get()->*p_set)(l_geometry.release());
   if (!p_doc.AddObject(l_object.get(), p_reference))
     return nullptr;
@@ -237,12 +244,8 @@ CRhinoPointObject* CRhinoDoc::AddPointObject(const ON_3dPoint& p_point,
 {
   if (!p_point.IsValid())
     return nullptr;
-  ON_3dmObjectAttributes l_attributes;
-  if (p_attributes)
-    l_attributes = *p_attributes;
-  else
-    GetDefaultObjectAttributes(l_attributes);
-  auto l_object = std::make_unique<CRhinoPointObject>(l_attributes);
+  auto l_object =
+      std::make_unique<CRhinoPointObject>(DocAccess::attributesOrDefault(*this, p_attributes));
   l_object->SetPoint(p_point);
   if (!AddObject(l_object.get(), p_reference))
     return nullptr;

@@ -16,6 +16,9 @@ struct DocAccess
   // Brings the live index up to date for one object.
   static void index(CRhinoDoc& p_doc, CRhinoObject& p_object);
   static void setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes);
+  // The given attributes, or the document's defaults when none are given.
+  static ON_3dmObjectAttributes attributesOrDefault(const CRhinoDoc& p_doc,
+                                                    const ON_3dmObjectAttributes* p_attributes);
   static ON_Geometry* geometry(CRhinoObject& p_object) { return p_object.MutableGeometry(); }
   static int slotOf(const CRhinoObject& p_object) { return p_object.a_slot; }
   static bool inSlot(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
