@@ -245,6 +245,25 @@ TEST_F(AssemblingBookkeeping, SavedAndReopenedPairsAreLinkedAgain) {
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
+// Appends records to the pending ones through a written chunk.
+void pend(std::vector<assembling::LinkRecord> const& p_records) {
+  pf::MemoryArchive l_archive;
+  {
+    io::WriteBinaryArchive l_out(l_archive);
+    io::WriteChunk l_chunk(l_out, io::Version(1, 0));
+    l_out.write(p_records.size());
+    for (auto const& l_record : p_records) {
+      l_archive.WriteUuid(l_record.a_first);
+      l_out.write(l_record.a_firstIndex);
+      l_archive.WriteUuid(l_record.a_second);
+      l_out.write(l_record.a_secondIndex);
+    }
+  }
+  pf::MemoryArchive l_in(l_archive.bytes());
+  io::ReadBinaryArchive l_reader(l_in);
+  assembling::readPendingLinks(l_reader);
+}
+
 TEST_F(AssemblingBookkeeping, RestoringAfterAnOpen) {
   // Objects 1 and 2 with two circles each, object 3 with one.
   Element l_e1, l_e2, l_e3;
@@ -272,54 +291,16 @@ TEST_F(AssemblingBookkeeping, RestoringAfterAnOpen) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    pf::MemoryArchive l_archive;
-    {
-      io::WriteBinaryArchive l_out(l_archive);
-      io::WriteChunk l_chunk(l_out, io::Version(1, 0));
-      l_out.write(l_row.records.size());
-      for (auto const& l_record : l_row.records) {
-        l_archive.WriteUuid(l_record.a_first);
-        l_out.write(l_record.a_firstIndex);
-        l_archive.WriteUuid(l_record.a_second);
-        l_out.write(l_record.a_secondIndex);
-      }
-    }
-    {
-      pf::MemoryArchive l_in(l_archive.bytes());
-      io::ReadBinaryArchive l_reader(l_in);
-      assembling::readPendingLinks(l_reader);
-    }
+    pend(l_row.records);
     EXPECT_EQ(l_row.result, assembling::restorePendingLinks(a_shell.lookup()));
     EXPECT_TRUE(assembling::pendingLinks().empty());
-    int l_linked = 0;
-    for (auto const& l_pair : l_row.linked) {
+    for (auto const& l_pair : l_row.linked)
       EXPECT_EQ(l_e2.getLink(l_pair.second), l_e1.getLink(l_pair.first)->get_opposite());
-      ++l_linked;
-    }
     for (Element* l_e : {&l_e1, &l_e2})
       for (assembling::ObjectLink* l_link : l_e->links())
         if (l_link->isLinked()) l_link->unlink();
     EXPECT_FALSE(l_e3.getLink(0)->isLinked());
   }
-}
-
-// Appends records to the pending ones through a written chunk.
-void pend(std::vector<assembling::LinkRecord> const& p_records) {
-  pf::MemoryArchive l_archive;
-  {
-    io::WriteBinaryArchive l_out(l_archive);
-    io::WriteChunk l_chunk(l_out, io::Version(1, 0));
-    l_out.write(p_records.size());
-    for (auto const& l_record : p_records) {
-      l_archive.WriteUuid(l_record.a_first);
-      l_out.write(l_record.a_firstIndex);
-      l_archive.WriteUuid(l_record.a_second);
-      l_out.write(l_record.a_secondIndex);
-    }
-  }
-  pf::MemoryArchive l_in(l_archive.bytes());
-  io::ReadBinaryArchive l_reader(l_in);
-  assembling::readPendingLinks(l_reader);
 }
 
 TEST_F(AssemblingBookkeeping, AnAssertionAfterAnOpenEndsTheRestorationAndEmptiesThePendingRecords) {
