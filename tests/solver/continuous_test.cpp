@@ -2,12 +2,13 @@
 #include "constraint/continuous/NAryOperationConstraint.h"
 #include "constraint/continuous/RelationalDoubleConstraint.h"
 
+#include "tests/solver/pieces.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -15,32 +16,19 @@ using namespace constraint::continuous;
 using constraint::ConstraintViolation;
 using interval_::Interval;
 using interval_::IntervalList;
+using solvertest::assertionOf;
+using solvertest::Pieces;
+using solvertest::V;
 
 namespace {
 
 double const inf = std::numeric_limits<double>::infinity();
 double const T = AbsoluteTolerance_;
-typedef std::vector<std::pair<double, double>> Pieces;
 
 IntervalList L(Pieces const& p) {
   IntervalList l;
   for (auto const& i : p) l.push_back(Interval(i.first, i.second));
   return l;
-}
-
-Pieces V(IntervalList const& p) {
-  Pieces l;
-  for (auto const& i : p) l.emplace_back(i.lower(), i.upper());
-  return l;
-}
-
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& e) {
-    return e.expression();
-  }
-  return L"<none>";
 }
 
 struct SolverContinuous : ::testing::Test {

@@ -3,6 +3,8 @@
 
 #include "common/core/TW_error.h"
 
+#include "tests/solver/pieces.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -14,32 +16,18 @@
 
 using interval_::Interval;
 using interval_::IntervalList;
+using solvertest::assertionOf;
+using solvertest::Pieces;
+using solvertest::V;
 
 namespace {
 
 double const inf = std::numeric_limits<double>::infinity();
 
-IntervalList L(std::vector<std::pair<double, double>> const& p) {
+IntervalList L(Pieces const& p) {
   IntervalList l;
   for (auto const& i : p) l.std::list<Interval>::push_back(Interval(i.first, i.second));
   return l;
-}
-
-std::vector<std::pair<double, double>> V(IntervalList const& p) {
-  std::vector<std::pair<double, double>> l;
-  for (auto const& i : p) l.emplace_back(i.lower(), i.upper());
-  return l;
-}
-
-typedef std::vector<std::pair<double, double>> Pieces;
-
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& e) {
-    return e.expression();
-  }
-  return L"<none>";
 }
 
 }  // namespace

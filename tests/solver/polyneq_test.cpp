@@ -1,5 +1,7 @@
 #include "polyneq/Polynom.h"
 
+#include "tests/solver/pieces.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,19 +11,14 @@
 
 using polyneq::Polynom;
 using polyneq::detail::ConcretePolynom;
+using solvertest::Pieces;
+using solvertest::V;
 
 namespace {
 
 double const inf = std::numeric_limits<double>::infinity();
-typedef std::vector<std::pair<double, double>> Pieces;
 
 Polynom P(std::vector<double> const& p) { return Polynom(new ConcretePolynom(p)); }
-
-Pieces V(interval_::IntervalList const& p) {
-  Pieces l;
-  for (auto const& i : p) l.emplace_back(i.lower(), i.upper());
-  return l;
-}
 
 void expectNear(Pieces const& p_want, Pieces const& p_got) {
   ASSERT_EQ(p_want.size(), p_got.size());
