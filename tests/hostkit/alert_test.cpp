@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace hostkit_test {
 namespace {
@@ -113,22 +111,15 @@ TEST(HidableAlert, TextMustBeOnePiece) {
   EXPECT_NO_THROW(hostkit::HidableAlert(L""));
   try {
     hostkit::HidableAlert(L"a|b");
+    ADD_FAILURE() << "no assertion";
   } catch (TW_error::TW_Exception const& l_e) {
     EXPECT_EQ(l_e.expression(), L"++l_tok.begin() == l_tok.end()");
   }
 }
 
-std::string readFile(std::string const& p_path) {
-  std::ifstream l_in(p_path);
-  std::ostringstream l_text;
-  l_text << l_in.rdbuf();
-  return l_text.str();
-}
-
 TEST(HidableAlertRestart, SilencedAlertsAreStoredAndHonouredAfterARestart) {
   if (pf::Host::current()) GTEST_SKIP() << "a host already runs in this process";
-  std::string l_pattern = (std::filesystem::temp_directory_path() / "hostkit_home_XXXXXX").string();
-  std::string const l_home = mkdtemp(l_pattern.data());
+  std::string const l_home = newTemporaryFolder("hostkit_home_");
   pf::HostOptions l_options;
   l_options.plugins = {probePath()};
   l_options.home = l_home;
@@ -140,7 +131,7 @@ TEST(HidableAlertRestart, SilencedAlertsAreStoredAndHonouredAfterARestart) {
     l_host.run("-HKP_Alert hidable\n");
     l_host.shutdown();
   }
-  std::string const l_profile = readFile(l_home + "/profile.txt");
+  std::string const l_profile = fileText(l_home + "/profile.txt");
   EXPECT_NE(l_profile.find("DisabledAlerts# : int = 13"), std::string::npos) << l_profile;
   // "Probe notice|" as UTF-16LE code units.
   EXPECT_NE(l_profile.find("DisabledAlerts : bytes = "), std::string::npos) << l_profile;

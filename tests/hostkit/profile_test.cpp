@@ -135,8 +135,7 @@ TEST_F(Profile, RefusedWrites) {
 
 TEST(ProfileRestart, CommandSettingsSurviveARestart) {
   if (pf::Host::current()) GTEST_SKIP() << "a host already runs in this process";
-  std::string l_pattern = (std::filesystem::temp_directory_path() / "hostkit_home_XXXXXX").string();
-  std::string const l_home = mkdtemp(l_pattern.data());
+  std::string const l_home = newTemporaryFolder("hostkit_home_");
   pf::HostOptions l_options;
   l_options.plugins = {probePath()};
   l_options.home = l_home;

@@ -17,9 +17,7 @@ namespace {
 struct Setup {
   Setup() {
     pf::testing::HostTest::setPlugIns({probePath()});
-    std::string l_pattern =
-        (std::filesystem::temp_directory_path() / "hostkit_trace_XXXXXX").string();
-    folder = mkdtemp(l_pattern.data());
+    folder = newTemporaryFolder("hostkit_trace_");
     logging::trace::File::a_Path = folder;
   }
   ~Setup() {
@@ -33,11 +31,20 @@ struct Setup {
 
 std::string probePath() { return HOSTKIT_PROBE_PATH; }
 
-std::string traceText() {
-  std::ifstream l_in(logging::trace::File::FilePath().string(), std::ios::binary);
+std::string newTemporaryFolder(std::string const& p_prefix) {
+  std::string l_pattern = (std::filesystem::temp_directory_path() / (p_prefix + "XXXXXX")).string();
+  return mkdtemp(l_pattern.data());
+}
+
+std::string fileText(std::string const& p_path) {
+  std::ifstream l_in(p_path, std::ios::binary);
   std::ostringstream l_text;
   l_text << l_in.rdbuf();
   return l_text.str();
+}
+
+std::string traceText() {
+  return fileText(logging::trace::File::FilePath().string());
 }
 
 void HostkitTest::SetUp() {

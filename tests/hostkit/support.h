@@ -34,5 +34,9 @@ class HostkitTest : public pf::testing::HostTest {
 
 // The path of the hostkit probe plug-in.
 std::string probePath();
+// A new empty folder in the temporary directory, its name starting with p_prefix.
+std::string newTemporaryFolder(std::string const& p_prefix);
+// The content of a file (empty when it cannot be read).
+std::string fileText(std::string const& p_path);
 
 }  // namespace hostkit_test

@@ -24,8 +24,7 @@ TEST(TraceFailure, AlertsScriptsAndStatusLinesGoOnWithoutATraceFile) {
   pf::Host l_host;
   pf::HostOptions l_options;
   l_options.plugins = {probePath()};
-  std::string l_pattern = (std::filesystem::temp_directory_path() / "hostkit_home_XXXXXX").string();
-  l_options.home = mkdtemp(l_pattern.data());
+  l_options.home = newTemporaryFolder("hostkit_home_");
   ASSERT_EQ(l_host.start(l_options), 0);
   struct Row {
     char const* script;
