@@ -28,6 +28,8 @@ namespace hostkit {
 class Doc {};
 }  // namespace hostkit
 
+using borekitTest::expressionOf;
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -44,15 +46,6 @@ void readBack(Bytes const& p_bytes, std::function<void(io::ReadBinaryArchive&)> 
   io::ReadBinaryArchive l_in(l_archive);
   p(l_in);
   EXPECT_TRUE(l_archive.AtEnd());
-}
-
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
 }
 
 // A chunk of the given version holding what p writes.

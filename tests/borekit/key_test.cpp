@@ -14,16 +14,9 @@ using nominalSize::DN;
 using nominalSize::Key;
 using nominalSize::NPS;
 
-namespace {
+using borekitTest::expressionOf;
 
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
+namespace {
 
 typedef instance::detail::indexed_lookup_failure<Key::Impl, DN> DNLookupFailure;
 

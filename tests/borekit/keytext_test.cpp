@@ -21,16 +21,9 @@ using nominalSize::Key;
 using nominalSize::NPS;
 namespace nio = nominalSize::io;
 
-namespace {
+using borekitTest::expressionOf;
 
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
+namespace {
 
 class KeyText : public borekitTest::Registry {
 protected:

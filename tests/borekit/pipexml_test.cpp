@@ -20,6 +20,8 @@ namespace nio = nominalSize::io;
 typedef boost::property_tree::wptree Tree;
 typedef std::map<std::wstring, std::wstring> Attributes;
 
+using borekitTest::expressionOf;
+
 namespace {
 
 Length metres(double p) { return p * boost::units::si::meters; }
@@ -41,15 +43,6 @@ nominalSize::PipeDiameter pipe(Attributes const& p_class, Attributes const& p_pi
   nio::PipeDiameter l_reader(l_parser, l_parameter);
   l_parser.parse(l_pipeElement);
   return l_reader.create();
-}
-
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
 }
 
 void expectDiameter(nominalSize::PipeDiameter const& p, double p_od, double p_id, double p_thickness) {

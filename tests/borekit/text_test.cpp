@@ -17,16 +17,9 @@ using nominalSize::DN;
 using nominalSize::NPS;
 namespace nio = nominalSize::io;
 
-namespace {
+using borekitTest::expressionOf;
 
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
+namespace {
 
 TEST(DN, ValueAndSizes) {
   EXPECT_TRUE(DN(0).empty());

@@ -19,6 +19,8 @@ using nominalSize::Circle;
 using nominalSize::DN;
 using nominalSize::Key;
 
+using borekitTest::expressionOf;
+
 namespace {
 
 template <class T>
@@ -45,15 +47,6 @@ std::string document(std::string const& p_value) {
   std::string const l_sample = toXml(1);
   std::string const l_head = l_sample.substr(0, l_sample.find("<value>"));
   return l_head + p_value + "\n</boost_serialization>\n";
-}
-
-std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
 }
 
 class Xml : public borekitTest::Registry {
