@@ -1,6 +1,7 @@
 #include <platform/ui/shell.h>
 
 #include <platform/on/string.h>
+#include <platform/ui/modal.h>
 #include <platform/session/session.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(BROWSEINFOW* p_info) {
   std::string l_head = "folder " + pf::quoted(std::wstring());
   std::optional<pf::Answer> l_answer;
   if (l_session) l_answer = l_session->takeAnswer("folder");
+  // None queued: the directive lines that follow may queue one.
+  if (l_session && !l_answer && pf::ui::runDirectives()) l_answer = l_session->takeAnswer("folder");
   if (!l_answer) {
     if (l_session) {
       l_session->record(l_head + " -> cancel", pf::Session::RecordKind::Message);
