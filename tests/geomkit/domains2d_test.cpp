@@ -1,9 +1,13 @@
 // The 2-D domains on their own: closest points and distances, construction checks, and convex
 // regions kept convex by repeated cuts.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "shapes.h"
 
@@ -158,18 +162,35 @@ TEST_F(Domains2d, PolygonConstruction)
   EXPECT_EQ(l_closing.get_vertices().front(), P(0., T / 4.));
 }
 
-// Cutting a square again and again by random half-planes keeps a convex region, each sample of
-// which lies in every half-plane used; the regions only shrink.
-TEST_F(Domains2d, CutsByHalfPlanesStayConvex)
+namespace {
+
+// Cuts of a start region, again and again, by random half-planes.
+struct Cutting {
+  unsigned seed;
+  double lowOffset, highOffset;
+  int steps;                          // cuts of a run at the most
+  double tolerance;
+  std::vector<std::string> kinds;     // the kinds a cut may give (empty: any)
+  std::vector<std::string> cutAgain;  // the kinds that are cut again
+};
+
+bool among(std::vector<std::string> const& p_kinds, std::string const& p_kind)
 {
-  std::mt19937 l_random(7);
+  return std::find(p_kinds.begin(), p_kinds.end(), p_kind) != p_kinds.end();
+}
+
+// Forty runs from a fresh start region: each sample of a cut lies in the region cut and in every
+// half-plane used.
+void cutRepeatedly(std::function<DomainPtr()> const& p_start, Cutting const& p_cutting)
+{
+  std::mt19937 l_random(p_cutting.seed);
   std::uniform_real_distribution<double> l_angle(0., 2. * 3.141592653589793);
-  std::uniform_real_distribution<double> l_offset(-0.8, 0.4);
+  std::uniform_real_distribution<double> l_offset(p_cutting.lowOffset, p_cutting.highOffset);
   for (int l_run = 0; l_run < 40; ++l_run) {
     SCOPED_TRACE(l_run);
-    DomainPtr l_region = polygon({P(-1., -1.), P(1., -1.), P(1., 1.), P(-1., 1.)});
+    DomainPtr l_region = p_start();
     std::vector<DomainPtr> l_cuts;
-    for (int l_step = 0; l_step < 6 && l_region; ++l_step) {
+    for (int l_step = 0; l_step < p_cutting.steps && l_region; ++l_step) {
       double const l_theta = l_angle(l_random);
       DomainPtr const l_cut = halfPlane(std::cos(l_theta), std::sin(l_theta), l_offset(l_random));
       l_cuts.push_back(l_cut);
@@ -177,43 +198,35 @@ TEST_F(Domains2d, CutsByHalfPlanesStayConvex)
       ASSERT_NO_THROW(l_next = on::intersection_::intersect(l_region, l_cut));
       if (!l_next) break;
       std::string const l_kind = kind(l_next);
-      EXPECT_TRUE(l_kind == "ConvexPolygon" || l_kind == "Segment" || l_kind == "Point") << l_kind;
-      for (ON_2dPoint const& l_sample : samples(l_next)) {
-        EXPECT_LE(l_region->distanceTo(l_sample), 1e-9);
-        for (DomainPtr const& l_used : l_cuts) EXPECT_LE(l_used->distanceTo(l_sample), 1e-9);
+      if (!p_cutting.kinds.empty()) {
+        EXPECT_TRUE(among(p_cutting.kinds, l_kind)) << l_kind;
       }
-      if (l_kind != "ConvexPolygon") break;
+      for (ON_2dPoint const& l_sample : samples(l_next)) {
+        EXPECT_LE(l_region->distanceTo(l_sample), p_cutting.tolerance);
+        for (DomainPtr const& l_used : l_cuts)
+          EXPECT_LE(l_used->distanceTo(l_sample), p_cutting.tolerance);
+      }
+      if (!among(p_cutting.cutAgain, l_kind)) break;
       l_region = l_next;
     }
   }
 }
 
+}  // namespace
+
+// Cutting a square again and again by random half-planes keeps a convex region, each sample of
+// which lies in every half-plane used; the regions only shrink.
+TEST_F(Domains2d, CutsByHalfPlanesStayConvex)
+{
+  cutRepeatedly([] { return polygon({P(-1., -1.), P(1., -1.), P(1., 1.), P(-1., 1.)}); },
+                {7, -0.8, 0.4, 6, 1e-9, {"ConvexPolygon", "Segment", "Point"}, {"ConvexPolygon"}});
+}
+
 // The same for a quadrant: the cuts are polylines, polygons, half-lines, segments or points.
 TEST_F(Domains2d, CutsOfPolylinesStayConvex)
 {
-  std::mt19937 l_random(11);
-  std::uniform_real_distribution<double> l_angle(0., 2. * 3.141592653589793);
-  std::uniform_real_distribution<double> l_offset(-3., 1.);
-  for (int l_run = 0; l_run < 40; ++l_run) {
-    SCOPED_TRACE(l_run);
-    DomainPtr l_region = polyline(V(1., 0.), {P(0., 0.)}, V(0., 1.));
-    std::vector<DomainPtr> l_cuts;
-    for (int l_step = 0; l_step < 4 && l_region; ++l_step) {
-      double const l_theta = l_angle(l_random);
-      DomainPtr const l_cut = halfPlane(std::cos(l_theta), std::sin(l_theta), l_offset(l_random));
-      l_cuts.push_back(l_cut);
-      DomainPtr l_next;
-      ASSERT_NO_THROW(l_next = on::intersection_::intersect(l_region, l_cut));
-      if (!l_next) break;
-      for (ON_2dPoint const& l_sample : samples(l_next)) {
-        EXPECT_LE(l_region->distanceTo(l_sample), 1e-6);
-        for (DomainPtr const& l_used : l_cuts) EXPECT_LE(l_used->distanceTo(l_sample), 1e-6);
-      }
-      std::string const l_kind = kind(l_next);
-      if (l_kind != "ConvexPolygon" && l_kind != "ConvexInfinitePolyline") break;
-      l_region = l_next;
-    }
-  }
+  cutRepeatedly([] { return polyline(V(1., 0.), {P(0., 0.)}, V(0., 1.)); },
+                {11, -3., 1., 4, 1e-6, {}, {"ConvexPolygon", "ConvexInfinitePolyline"}});
 }
 
 // Random lines through random polygons: the result lies on the line and in the polygon, and a
