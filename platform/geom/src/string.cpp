@@ -404,17 +404,8 @@ void ON_String::Append(const char* p_text, int p_count) {
   if (p_text && p_count > 0) a_text.append(p_text, static_cast<std::size_t>(p_count));
 }
 
-int ON_String::Compare(const char* p_text) const {
-  // Byte order, as unsigned values.
-  const std::string l_b = p_text ? p_text : "";
-  const std::size_t l_n = std::min(a_text.size(), l_b.size());
-  for (std::size_t l_i = 0; l_i < l_n; ++l_i) {
-    const unsigned char l_x = static_cast<unsigned char>(a_text[l_i]);
-    const unsigned char l_y = static_cast<unsigned char>(l_b[l_i]);
-    if (l_x != l_y) return l_x < l_y ? -1 : 1;
-  }
-  return a_text.size() < l_b.size() ? -1 : (a_text.size() > l_b.size() ? 1 : 0);
-}
+// Byte order, as unsigned values (the order of the char traits).
+int ON_String::Compare(const char* p_text) const { return compareOrdinal(a_text, p_text); }
 int ON_String::CompareNoCase(const char* p_text) const { return compareNoCase(a_text, p_text); }
 
 bool ON_String::Format(const char* p_format, ...) {
