@@ -1,5 +1,6 @@
 // The block definition table and instances.
 #include "doc_access.h"
+#include "table_search.h"
 
 #include <platform/host/events.h>
 
@@ -154,26 +155,16 @@ int CRhinoInstanceDefinitionTable::FindInstanceDefinition(const wchar_t* p_name,
 {
   if (!p_name)
     return -1;
-  for (int l_i = 0; l_i < InstanceDefinitionCount(); ++l_i)
-  {
-    const CRhinoInstanceDefinition& l_def = *a_definitions[static_cast<std::size_t>(l_i)];
-    if ((!p_ignoreDeleted || !l_def.IsDeleted()) && l_def.m_name == p_name)
-      return l_i;
-  }
-  return -1;
+  return pf::findEntry(a_definitions, p_ignoreDeleted,
+                       [p_name](const CRhinoInstanceDefinition& p_def) { return p_def.m_name == p_name; });
 }
 
 int CRhinoInstanceDefinitionTable::FindInstanceDefinition(const ON_UUID& p_id, bool p_ignoreDeleted) const
 {
   if (ON_UuidIsNil(p_id))
     return -1;
-  for (int l_i = 0; l_i < InstanceDefinitionCount(); ++l_i)
-  {
-    const CRhinoInstanceDefinition& l_def = *a_definitions[static_cast<std::size_t>(l_i)];
-    if ((!p_ignoreDeleted || !l_def.IsDeleted()) && l_def.m_uuid == p_id)
-      return l_i;
-  }
-  return -1;
+  return pf::findEntry(a_definitions, p_ignoreDeleted,
+                       [&p_id](const CRhinoInstanceDefinition& p_def) { return p_def.m_uuid == p_id; });
 }
 
 int CRhinoInstanceDefinitionTable::AddInstanceDefinition(const ON_InstanceDefinition& p_definition,

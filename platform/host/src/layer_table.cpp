@@ -1,5 +1,6 @@
 // The layer table.
 #include "doc_access.h"
+#include "table_search.h"
 
 #include <platform/host/events.h>
 
@@ -41,26 +42,16 @@ int CRhinoLayerTable::FindLayer(const wchar_t* p_name, bool p_ignoreDeleted) con
 {
   if (!p_name)
     return -1;
-  for (int l_i = 0; l_i < LayerCount(); ++l_i)
-  {
-    const CRhinoLayer& l_layer = *a_layers[static_cast<std::size_t>(l_i)];
-    if ((!p_ignoreDeleted || !l_layer.IsDeleted()) && l_layer.m_name == p_name)
-      return l_i;
-  }
-  return -1;
+  return pf::findEntry(a_layers, p_ignoreDeleted,
+                       [p_name](const CRhinoLayer& p_layer) { return p_layer.m_name == p_name; });
 }
 
 int CRhinoLayerTable::FindLayer(const ON_UUID& p_id, bool p_ignoreDeleted) const
 {
   if (ON_UuidIsNil(p_id))
     return -1;
-  for (int l_i = 0; l_i < LayerCount(); ++l_i)
-  {
-    const CRhinoLayer& l_layer = *a_layers[static_cast<std::size_t>(l_i)];
-    if ((!p_ignoreDeleted || !l_layer.IsDeleted()) && l_layer.m_layer_id == p_id)
-      return l_i;
-  }
-  return -1;
+  return pf::findEntry(a_layers, p_ignoreDeleted,
+                       [&p_id](const CRhinoLayer& p_layer) { return p_layer.m_layer_id == p_id; });
 }
 
 int CRhinoLayerTable::AddLayer(const ON_Layer& p_layer, bool)
