@@ -8,19 +8,13 @@
 
 #include "common/io/BinaryArchive.h"
 #include "common/io/Chunk.h"
+#include "tests/corelibs/support.h"
+
+using test::assertionOf;
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
 
 // Writes one chunk per version, each holding an int and a wide string, then an int marker.
 Bytes chunks(std::vector<io::Version> const& p_versions) {

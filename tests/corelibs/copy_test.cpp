@@ -5,21 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "common/io/copy.h"
+#include "tests/corelibs/support.h"
 #include "tests/corelibs/tempFolder.h"
 
 namespace fs = boost::filesystem;
 
+using test::fileBytes;
+using test::writeBytes;
+
 namespace {
-
-std::string fileBytes(fs::path const& p) {
-  std::ifstream l_in(p.string(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(l_in), {});
-}
-
-void writeBytes(fs::path const& p, std::string const& p_bytes) {
-  std::ofstream l_out(p.string(), std::ios::binary);
-  l_out << p_bytes;
-}
 
 std::string const g_shape("shape\0bytes\r\n\xFF", 15);
 

@@ -13,6 +13,9 @@
 #include "common/instance/preferedList.h"
 #include "common/instance/singleton.h"
 #include "tests/corelibs/registryProbe.h"
+#include "tests/corelibs/support.h"
+
+using test::assertionOf;
 
 namespace {
 
@@ -21,15 +24,6 @@ std::vector<typename Map::key_type> keys(Map const& p) {
   std::vector<typename Map::key_type> l_keys;
   for (auto const& l_entry : p) l_keys.push_back(l_entry.first);
   return l_keys;
-}
-
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
 }
 
 struct ByName : instance::indexed<ByName, std::wstring, 1, 0> {

@@ -8,10 +8,14 @@
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
+#include "tests/corelibs/support.h"
 #include "tests/corelibs/tempFolder.h"
 
 namespace fs = boost::filesystem;
 using xml::Tree;
+
+using test::fileBytes;
+using test::writeBytes;
 
 namespace {
 
@@ -20,16 +24,6 @@ Tree parse(std::wstring const& p_text) {
   Tree l_tree;
   xml::readStream(l_tree, l_in, L"root");
   return l_tree;
-}
-
-std::string fileBytes(fs::path const& p) {
-  std::ifstream l_in(p.string(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(l_in), {});
-}
-
-void writeBytes(fs::path const& p, std::string const& p_bytes) {
-  std::ofstream l_out(p.string(), std::ios::binary);
-  l_out << p_bytes;
 }
 
 std::wstring parseErrorOf(std::function<void()> const& p) {
