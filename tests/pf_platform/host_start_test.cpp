@@ -160,6 +160,32 @@ TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {
     EXPECT_EQ(static_cast<std::size_t>(l_case.starved),
               startingWith(l_result, "starved ").size());
   }
+  // A message box that needs an answer looks in the directive lines that follow as well; one
+  // with an OK button only takes none.
+  struct BoxCase {
+    const char* name;
+    const char* script;
+    const char* printed;
+    int starved;
+  };
+  const BoxCase l_boxes[] = {
+      {"answer on the next line", "PP_Ask\n@answer msgbox Yes\n", "ask yes", 0},
+      {"answer for the caption", "PP_Ask\n@answer msgbox Yes \"Probe question\"\n", "ask yes", 0},
+      {"answer for another box", "PP_Ask\n@answer msgbox Yes \"Other\"\n", "ask no", 1},
+      {"no answer", "PP_Ask\n@echo \"none\"\n", "ask no", 1},
+  };
+  for (BoxCase const& l_case : l_boxes) {
+    SCOPED_TRACE(l_case.name);
+    a_host.session().clearAnswers();
+    a_host.session().clearCounts();
+    const pf::RunResult l_result = a_host.run(l_case.script, "ask.tws");
+    const std::vector<std::string> l_prints = prints(l_result);
+    ASSERT_FALSE(l_prints.empty());
+    EXPECT_EQ(l_case.printed, l_prints.front());
+    EXPECT_EQ(static_cast<std::size_t>(l_case.starved),
+              startingWith(l_result, "starved ").size());
+  }
+
   // The directive ran once, inside the command: the queue holds what the dialog did not take.
   a_host.session().clearAnswers();
   a_host.run("PP_Dialog\n@answer dialog 4200 ok\n", "dialog.tws");

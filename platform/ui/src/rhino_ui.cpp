@@ -2,6 +2,7 @@
 
 #include <platform/on/string.h>
 #include <platform/session/session.h>
+#include <platform/ui/modal.h>
 
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ int RhinoMessageBox(const wchar_t* p_text, const wchar_t* p_caption, UINT p_flag
   Button const* l_chosen = nullptr;
   while (l_session && !l_chosen) {
     std::optional<pf::Answer> l_answer = l_session->takeAnswer("msgbox", l_fits);
+    // None fits a box that needs one: the directive lines that follow may queue it.
+    if (!l_answer && l_buttons.size() > 1 && pf::ui::runDirectives())
+      l_answer = l_session->takeAnswer("msgbox", l_fits);
     if (!l_answer) break;
     std::wstring const l_word = l_answer->words.empty() ? L"" : l_answer->words.front();
     for (Button const& l_button : l_buttons)

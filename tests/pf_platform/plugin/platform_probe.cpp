@@ -4,6 +4,7 @@
 //                       "registry NAME missing" / "registry NAME no key"
 //   PP_Dialog           runs dialog 4100 (a check box 4101, OK and Cancel); prints
 //                       "dialog RESULT check N"
+//   PP_Ask              asks a Yes/No message box "Probe question"; prints "ask RESULT"
 #include <platform/afx.h>
 #include <platform/rhino.h>
 #include <platform/win32.h>
@@ -107,20 +108,18 @@ class DialogCommand : public CRhinoCommand {
   }
 } g_dialogCommand;
 
+class AskCommand : public CRhinoCommand {
+ public:
+  ON_UUID CommandUUID() override { return commandId(3); }
+  const wchar_t* EnglishCommandName() override { return L"PP_Ask"; }
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
+    const int l_answer = RhinoMessageBox(L"Go on?", L"Probe question", MB_YESNO);
+    RhinoApp().Print("ask %s\n", l_answer == IDYES ? "yes" : l_answer == IDNO ? "no" : "other");
+    return success;
+  }
+} g_askCommand;
+
 }  // namespace
 
-extern "C" {
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"PlatformProbe"; }
-const wchar_t* RhinoPlugInId() { return L"2B4E6A80-1C3D-4E5F-8091-A2B3C4D5E601"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
-}
+PF_PLUGIN_EXPORTS(L"PlatformProbe", L"2B4E6A80-1C3D-4E5F-8091-A2B3C4D5E601", "1.0",
+                  L"Tubewright test team")
