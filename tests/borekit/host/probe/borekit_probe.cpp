@@ -283,18 +283,5 @@ class ListCommand : public CRhinoCommand {
 
 }  // namespace
 
-extern "C" {
-int RhinoPlugInSdkVersion() { return 201103035; }
-int RhinoPlugInSdkServiceRelease() { return 201406095; }
-const wchar_t* RhinoPlugInName() { return L"BorekitProbe"; }
-const wchar_t* RhinoPlugInId() { return L"4C8A1E20-6B2D-4F3E-91A4-5B6C7D8E9F01"; }
-const char* RhinoPlugInVersion() { return "1.0"; }
-const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright test team"; }
-const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }
-const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }
-const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }
-}
+PF_PLUGIN_EXPORTS(L"BorekitProbe", L"4C8A1E20-6B2D-4F3E-91A4-5B6C7D8E9F01", "1.0",
+                  L"Tubewright test team")
