@@ -1,6 +1,7 @@
 // Binary forms in model archives, and the sizes a model uses (read and write records), over
 // memory archives.
 
+#include "tests/support/ArchiveRoundTrip.h"
 #include <functional>
 #include <vector>
 
@@ -32,21 +33,9 @@ using borekitTest::expressionOf;
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
-
-Bytes written(std::function<void(io::WriteBinaryArchive&)> const& p) {
-  pf::MemoryArchive l_archive;
-  io::WriteBinaryArchive l_out(l_archive);
-  p(l_out);
-  return l_archive.bytes();
-}
-
-void readBack(Bytes const& p_bytes, std::function<void(io::ReadBinaryArchive&)> const& p) {
-  pf::MemoryArchive l_archive(p_bytes);
-  io::ReadBinaryArchive l_in(l_archive);
-  p(l_in);
-  EXPECT_TRUE(l_archive.AtEnd());
-}
+using twtest::Bytes;
+using twtest::readBack;
+using twtest::written;
 
 // A chunk of the given version holding what p writes.
 Bytes chunk(int p_major, int p_minor, std::function<void(ON_BinaryArchive&)> const& p) {

@@ -1,5 +1,6 @@
 // Attribute values in catalog XML and in model files.
 
+#include "tests/support/ArchiveRoundTrip.h"
 #include <functional>
 #include <vector>
 
@@ -19,21 +20,9 @@ using propkit2_test::assertionOf;
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
-
-Bytes written(std::function<void(io::WriteBinaryArchive&)> const& p) {
-  pf::MemoryArchive l_archive;
-  io::WriteBinaryArchive l_out(l_archive);
-  p(l_out);
-  return l_archive.bytes();
-}
-
-void readBack(Bytes const& p_bytes, std::function<void(io::ReadBinaryArchive&)> const& p) {
-  pf::MemoryArchive l_archive(p_bytes);
-  io::ReadBinaryArchive l_in(l_archive);
-  p(l_in);
-  EXPECT_TRUE(l_archive.AtEnd());
-}
+using twtest::Bytes;
+using twtest::readBack;
+using twtest::written;
 
 WithAttributeValues values(WithAttributeValues::Values const& p) {
   WithAttributeValues l_values;
