@@ -7,13 +7,13 @@
 namespace config {
 
 class Env {
-public:
+ public:
   class MissingVar : public std::logic_error {
-  public:
+   public:
     explicit MissingVar(std::string const& p_name);
     std::string const& name() const { return a_name; }
 
-  private:
+   private:
     std::string a_name;
   };
 

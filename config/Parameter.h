@@ -16,9 +16,9 @@
 namespace config {
 
 class Parameter {
-public:
+ public:
   class MissingParameter : public std::logic_error {
-  public:
+   public:
     explicit MissingParameter(Parameter const& p_parameter);
   };
 
@@ -32,7 +32,7 @@ public:
   std::wstring const& valueName() const { return a_valueName; }
   std::string const& variableName() const { return a_variableName; }
 
-private:
+ private:
   boost::filesystem::path a_keyPath;
   std::wstring a_valueName;
   std::string a_variableName;

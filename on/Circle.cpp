@@ -7,16 +7,14 @@
 namespace on {
 namespace Circle {
 
-CompareStatus Compare(ON_Circle const& p_a, ON_Circle const& p_b)
-{
+CompareStatus Compare(ON_Circle const& p_a, ON_Circle const& p_b) {
   double const l_rA = p_a.Radius();
   double const l_rB = p_b.Radius();
   if (std::fabs((l_rA - l_rB) / l_rA) > Tolerance::Absolute()) return Different;
   return CompareCenterAndNormal(p_a.plane, p_b.plane, l_rA);
 }
 
-CompareStatus CompareCenterAndNormal(ON_Plane const& p_a, ON_Plane const& p_b, double p_scale)
-{
+CompareStatus CompareCenterAndNormal(ON_Plane const& p_a, ON_Plane const& p_b, double p_scale) {
   ON_3dVector const l_offset = (p_a.origin - p_b.origin) / p_scale;
   if (!l_offset.IsTiny(Tolerance::Absolute())) return Different;
   switch (p_a.zaxis.IsParallelTo(p_b.zaxis, Tolerance::Angle())) {
@@ -31,8 +29,7 @@ CompareStatus CompareCenterAndNormal(ON_Plane const& p_a, ON_Plane const& p_b, d
 
 }  // namespace Circle
 
-bool areOpposite(ON_Plane const& p_a, ON_Plane const& p_b)
-{
+bool areOpposite(ON_Plane const& p_a, ON_Plane const& p_b) {
   return p_a.zaxis.IsParallelTo(p_b.zaxis, Tolerance::Angle()) == -1 &&
          (p_b.origin - p_a.origin).IsParallelTo(p_a.zaxis, Tolerance::Angle()) != 0;
 }

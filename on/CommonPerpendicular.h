@@ -8,7 +8,7 @@
 namespace on {
 
 class CommonPerpendicular {
-public:
+ public:
   CommonPerpendicular(ON_3dPoint const& p_P1, ON_3dVector const& p_D1, ON_3dPoint const& p_P2,
                       ON_3dVector const& p_D2);
 
@@ -27,7 +27,7 @@ public:
   // The host's tiny test of H2 - H1.
   bool isTiny(double const& p_tolerance) const;
 
-private:
+ private:
   ON_3dVector a_V;
   double a_p1;
   double a_p2;

@@ -2,8 +2,7 @@
 
 namespace on {
 
-std::string const& Exception::Message()
-{
+std::string const& Exception::Message() {
   static std::string const l_message("Attempt to unitize a null vector.");
   return l_message;
 }

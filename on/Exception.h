@@ -7,7 +7,7 @@
 namespace on {
 
 class Exception : public std::logic_error {
-public:
+ public:
   Exception();
   ~Exception() override;
   // "Attempt to unitize a null vector.", one process-wide string made on first use.

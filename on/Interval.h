@@ -6,10 +6,9 @@
 
 namespace on {
 
-typedef boost::numeric::interval<
-    double, boost::numeric::interval_lib::policies<
-                boost::numeric::interval_lib::rounded_math<double>,
-                boost::numeric::interval_lib::checking_strict<double>>>
+typedef boost::numeric::interval<double, boost::numeric::interval_lib::policies<
+                                             boost::numeric::interval_lib::rounded_math<double>,
+                                             boost::numeric::interval_lib::checking_strict<double>>>
     Interval;
 
 }  // namespace on

@@ -14,7 +14,7 @@
 namespace on {
 
 class Line {
-public:
+ public:
   // The cache of derived values, empty until first asked for.
   struct Computed {
     std::optional<ON_3dVector> a_tangent;
@@ -73,7 +73,7 @@ public:
   bool operator==(Line const& p_other) const;
   bool operator!=(Line const& p_other) const { return !(*this == p_other); }
 
-private:
+ private:
   std::unique_ptr<ON_Line> a_line;
   std::shared_ptr<Computed> a_computed;
 };

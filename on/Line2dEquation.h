@@ -14,7 +14,7 @@ namespace on {
 class Segment2d;
 
 class Line2dEquation {
-public:
+ public:
   // Each coefficient must be finite and (a, b) not null; failures are assertions.
   Line2dEquation(double const& p_a, double const& p_b, double const& p_c);
   Line2dEquation(Line2dEquation const& p_other);
@@ -49,7 +49,7 @@ public:
   double const& initialYCoeff() const { return a_initial_yCoeff; }
   double const& initialBorder() const { return a_initial_border; }
 
-private:
+ private:
   double equationAtV(double p_x, double p_y) const;
   double xAt(double p_y) const;
   double yAt(double p_x) const;

@@ -9,8 +9,8 @@ namespace on {
 
 namespace {
 
-ON_Plane planeFromFrame(ON_3dPoint const& p_origin, ON_3dVector const& p_x, ON_3dVector const& p_y)
-{
+ON_Plane planeFromFrame(ON_3dPoint const& p_origin, ON_3dVector const& p_x,
+                        ON_3dVector const& p_y) {
   ON_Plane l_plane;
   l_plane.CreateFromFrame(p_origin, p_x, p_y);
   return l_plane;
@@ -23,12 +23,9 @@ PlaneThroughLine::PlaneThroughLine(Line const& p_line) : a_line(p_line) {}
 PlaneThroughLine::PlaneThroughLine(PlaneThroughLine const& p_other)
     : a_line(p_other.a_line),
       a_plane(p_other.a_plane ? boost::shared_ptr<ON_Plane const>(new ON_Plane(*p_other.a_plane))
-                              : boost::shared_ptr<ON_Plane const>())
-{
-}
+                              : boost::shared_ptr<ON_Plane const>()) {}
 
-PlaneThroughLine& PlaneThroughLine::operator=(PlaneThroughLine const& p_other)
-{
+PlaneThroughLine& PlaneThroughLine::operator=(PlaneThroughLine const& p_other) {
   a_line = p_other.a_line;
   a_plane = p_other.a_plane;
   return *this;
@@ -36,8 +33,7 @@ PlaneThroughLine& PlaneThroughLine::operator=(PlaneThroughLine const& p_other)
 
 PlaneThroughLine::~PlaneThroughLine() = default;
 
-ON_2dPoint PlaneThroughLine::on3dto2d(ON_3dPoint const& p_point)
-{
+ON_2dPoint PlaneThroughLine::on3dto2d(ON_3dPoint const& p_point) {
   ON_3dVector const& l_t = a_line.tangent();
   ON_3dVector const l_v = p_point - a_line.from();
   double const l_a = l_t * l_v;
@@ -49,8 +45,7 @@ ON_2dPoint PlaneThroughLine::on3dto2d(ON_3dPoint const& p_point)
 }
 
 ON_2dPoint PlaneThroughLine::on3dto2d(ON_3dPoint const& p_point, ON_Plane const& p_reference,
-                                      double const& p_angularStep)
-{
+                                      double const& p_angularStep) {
   // A step that is not positive would never complete the turn.
   TW_ASSERT(p_angularStep > 0.);
   double const l_fullTurn = 6.283185307179586;
@@ -84,14 +79,12 @@ ON_2dPoint PlaneThroughLine::on3dto2d(ON_3dPoint const& p_point, ON_Plane const&
   return ON_2dPoint(l_x, l_y);
 }
 
-ON_3dPoint PlaneThroughLine::on2dto3d(ON_2dPoint const& p_point) const
-{
+ON_3dPoint PlaneThroughLine::on2dto3d(ON_2dPoint const& p_point) const {
   TW_ASSERT(a_plane);
   return a_line.from() + p_point.x * a_plane->xaxis + p_point.y * a_plane->yaxis;
 }
 
-void PlaneThroughLine::swap()
-{
+void PlaneThroughLine::swap() {
   a_line.swap();
   a_plane.reset();
 }

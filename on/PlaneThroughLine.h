@@ -14,7 +14,7 @@
 namespace on {
 
 class PlaneThroughLine {
-public:
+ public:
   explicit PlaneThroughLine(Line const& p_line);
   // Copies the plane into a new object.
   PlaneThroughLine(PlaneThroughLine const& p_other);
@@ -40,7 +40,7 @@ public:
   // Reverses the line and drops the plane.
   void swap();
 
-private:
+ private:
   Line a_line;
   boost::shared_ptr<ON_Plane const> a_plane;
 };

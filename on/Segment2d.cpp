@@ -9,12 +9,9 @@ Segment2d::Segment2d(ON_2dPoint const& p_first, ON_2dPoint const& p_second)
     : std::pair<ON_2dPoint, ON_2dPoint>(p_first, p_second),
       a_direction(unitize(p_second - p_first)),
       a_normal(-a_direction.y, a_direction.x),
-      a_length(p_first.DistanceTo(p_second))
-{
-}
+      a_length(p_first.DistanceTo(p_second)) {}
 
-double Segment2d::closestPoint(ON_2dPoint& p_point) const
-{
+double Segment2d::closestPoint(ON_2dPoint& p_point) const {
   double const l_a = (p_point - first) * a_direction;
   ON_2dPoint l_q;
   if (l_a < 0.)
@@ -28,8 +25,7 @@ double Segment2d::closestPoint(ON_2dPoint& p_point) const
   return l_distance;
 }
 
-bool Segment2d::onInnerSide(ON_2dPoint const& p_point) const
-{
+bool Segment2d::onInnerSide(ON_2dPoint const& p_point) const {
   ON_2dVector const l_v = unitize(p_point - first);
   return l_v.IsParallelTo(a_direction, Tolerance::Angle()) != 0 || l_v * a_normal > 0.;
 }

@@ -9,7 +9,7 @@
 namespace on {
 
 class Segment2d : public std::pair<ON_2dPoint, ON_2dPoint> {
-public:
+ public:
   // Throws on::Exception "Attempt to unitize a null vector." when the two points are equal.
   Segment2d(ON_2dPoint const& p_first, ON_2dPoint const& p_second);
   Segment2d(Segment2d const&) = default;
@@ -25,7 +25,7 @@ public:
   // angle tolerance) or on the normal's side. Throws on::Exception for p equal to `first`.
   bool onInnerSide(ON_2dPoint const& p_point) const;
 
-private:
+ private:
   ON_2dVector a_direction;
   ON_2dVector a_normal;
   double a_length;

@@ -11,7 +11,7 @@ class SemiLine;
 
 template <>
 class SemiLine<2> {
-public:
+ public:
   // Both as the host types' default construction leaves them.
   SemiLine();
   // The direction is unitized by the host; a null direction stays null, without an error.
@@ -38,7 +38,7 @@ public:
   // The distance from p to the half-line (abscissa clamped at 0, written where asked).
   double distanceTo(ON_2dPoint const& p_point, double* p_abscissa) const;
 
-private:
+ private:
   ON_2dPoint a_origin;
   ON_2dVector a_direction;
 };

@@ -6,8 +6,7 @@
 
 namespace on {
 
-std::wstring Uuid::Create()
-{
+std::wstring Uuid::Create() {
   ON_UUID l_uuid;
   bool const l_status = ON_CreateUuid(l_uuid);
   TW_ASSERT(l_status);

@@ -5,14 +5,12 @@
 namespace io {
 
 template <>
-void WriteBinaryArchive::write<ON_Xform>(ON_Xform const& p)
-{
+void WriteBinaryArchive::write<ON_Xform>(ON_Xform const& p) {
   if (!archive().WriteXform(p)) throw WriteError();
 }
 
 template <>
-void Access::Read<ON_Xform>(ReadBinaryArchive& p_in, ON_Xform& p)
-{
+void Access::Read<ON_Xform>(ReadBinaryArchive& p_in, ON_Xform& p) {
   if (!p_in.archive().ReadXform(p)) throw ReadError();
 }
 

@@ -9,13 +9,11 @@ bool isFiniteNumber(float const& p_x) { return -FLT_MAX <= p_x && p_x <= FLT_MAX
 
 bool isFiniteNumber(double const& p_x) { return -DBL_MAX <= p_x && p_x <= DBL_MAX; }
 
-bool isValidPoint(ON_3dPoint const& p_point)
-{
+bool isValidPoint(ON_3dPoint const& p_point) {
   return isFiniteNumber(p_point.x) && isFiniteNumber(p_point.y) && isFiniteNumber(p_point.z);
 }
 
-double clampedAcos(double p_cosine)
-{
+double clampedAcos(double p_cosine) {
   if (std::isnan(p_cosine)) return p_cosine;
   if (p_cosine > 1.) return 0.;
   if (p_cosine < -1.) return std::acos(-1.);

@@ -52,8 +52,8 @@ RegistryKey::~RegistryKey() { RegCloseKey(a_key); }
 std::wstring RegistryKey::readString(std::wstring const& p_valueName) const {
   DWORD l_type = 0;
   DWORD l_size = 0;
-  LSTATUS l_status = RegQueryValueExW(a_key, p_valueName.c_str(), nullptr, &l_type, nullptr,
-                                      &l_size);
+  LSTATUS l_status =
+      RegQueryValueExW(a_key, p_valueName.c_str(), nullptr, &l_type, nullptr, &l_size);
   if (l_status == ERROR_FILE_NOT_FOUND) throw RegistryError(2);
   if (l_status != ERROR_SUCCESS) TW_FAIL();
   if (l_type != REG_SZ) throw BadTypeError(l_type);

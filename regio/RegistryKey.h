@@ -17,28 +17,28 @@
 namespace regio {
 
 class RegistryError : public std::exception {
-public:
+ public:
   explicit RegistryError(int p_reason) : a_reason(p_reason) {}
   int reason() const { return a_reason; }
 
-private:
+ private:
   int a_reason;
 };
 
 class BadTypeError : public std::exception {
-public:
+ public:
   explicit BadTypeError(unsigned int p_type) : a_reason(1), a_type(p_type) {}
   int reason() const { return a_reason; }
   // The value's actual registry type (REG_DWORD...).
   unsigned int type() const { return a_type; }
 
-private:
+ private:
   int a_reason;
   unsigned int a_type;
 };
 
 class RegistryKey {
-public:
+ public:
   // Opens the key path (relative, at least one level) below the root key, level by level.
   RegistryKey(HKEY p_root, boost::filesystem::path const& p_keyPath);
   // Opens one level below a root key or an open key.
@@ -55,7 +55,7 @@ public:
 
   HKEY handle() const { return a_key; }
 
-private:
+ private:
   HKEY a_key;
 };
 

@@ -16,7 +16,7 @@ namespace logging {
 namespace trace {
 
 class File {
-public:
+ public:
   // Folder of the trace file; empty: the current directory. Read once, by the first trace.
   static boost::filesystem::path a_Path;
 
@@ -48,7 +48,7 @@ public:
   File& operator<<(ON_3dPoint const& p_point);
   File& operator<<(ON_wString const& p_text);
 
-private:
+ private:
   explicit File(boost::filesystem::path const& p_path);
   void flush();
 

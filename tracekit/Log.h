@@ -6,7 +6,7 @@
 namespace logging {
 
 class Element {
-public:
+ public:
   Element() = default;
   Element(Element const&) = default;
   Element& operator=(Element const&) = default;
@@ -18,21 +18,21 @@ public:
 
 // A node refers to entries it does not own: destroying it frees the list cells only.
 class Node : public Element {
-public:
+ public:
   std::string const& get_className() const { return a_ClassName; }
   void set_className(std::string const& p_name) { a_ClassName = p_name; }
 
   std::list<Element*> a_Attributes;
   std::list<Element*> a_Children;
 
-private:
+ private:
   std::string a_ClassName;
 };
 
 }  // namespace logging
 
 class Log {
-public:
+ public:
   Log() = default;
   Log(Log const&) = default;
   Log& operator=(Log const& p_other);

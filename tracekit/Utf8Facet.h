@@ -8,10 +8,11 @@ namespace logging {
 namespace detail {
 
 class Utf8OutFacet : public std::codecvt<wchar_t, char, std::mbstate_t> {
-public:
-  explicit Utf8OutFacet(std::size_t p_refs = 0) : std::codecvt<wchar_t, char, std::mbstate_t>(p_refs) {}
+ public:
+  explicit Utf8OutFacet(std::size_t p_refs = 0)
+      : std::codecvt<wchar_t, char, std::mbstate_t>(p_refs) {}
 
-protected:
+ protected:
   result do_out(std::mbstate_t& p_state, wchar_t const* p_from, wchar_t const* p_fromEnd,
                 wchar_t const*& p_fromNext, char* p_to, char* p_toEnd,
                 char*& p_toNext) const override;

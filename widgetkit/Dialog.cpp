@@ -14,27 +14,27 @@ IMPLEMENT_DYNCREATE(Dialog, CDialog)
 namespace {
 
 class CommandMessage : public Dialog::Message {
-public:
+ public:
   CommandMessage(unsigned short p_code, unsigned short p_id, void (CCmdTarget::*p_handler)())
       : a_code(p_code), a_id(p_id), a_handler(p_handler) {}
   void mapEntry(AFX_MSGMAP_ENTRY& p_entry) const override {
     p_entry = AFX_MSGMAP_ENTRY{WM_COMMAND, a_code, a_id, a_id, AfxSigCmd_v, a_handler};
   }
 
-private:
+ private:
   unsigned short a_code;
   unsigned short a_id;
   void (CCmdTarget::*a_handler)();
 };
 
 class ResizeMessage : public Dialog::Message {
-public:
+ public:
   explicit ResizeMessage(void (CWnd::*p_handler)(UINT, int, int)) : a_handler(p_handler) {}
   void mapEntry(AFX_MSGMAP_ENTRY& p_entry) const override {
     p_entry = AFX_MSGMAP_ENTRY{WM_SIZE, 0, 0, 0, AfxSig_vwii, pf::ui::toPmsg(a_handler)};
   }
 
-private:
+ private:
   void (CWnd::*a_handler)(UINT, int, int);
 };
 
@@ -73,7 +73,9 @@ void Dialog::add_widget(Widget* p_widget) {
 
 unsigned Dialog::nextId() { return a_NextId++; }
 
-void Dialog::add_slot(Message* p_message) { a_Slots.push_back(boost::shared_ptr<Message>(p_message)); }
+void Dialog::add_slot(Message* p_message) {
+  a_Slots.push_back(boost::shared_ptr<Message>(p_message));
+}
 
 void Dialog::connectSlot(unsigned short p_code, Widget const& p_widget,
                          void (CCmdTarget::*p_handler)()) {
@@ -105,8 +107,8 @@ void Dialog::setDynamicDlg(wchar_t const* p_title, CWnd*) {
   a_Template = ::GlobalAlloc(GMEM_ZEROINIT, std::max(s_templateBlock, l_needed));
   auto* l_bytes = static_cast<unsigned char*>(::GlobalLock(a_Template));
   DLGTEMPLATE l_header{};
-  l_header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | DS_SETFONT |
-                   DS_FIXEDSYS;
+  l_header.style =
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
   std::memcpy(l_bytes, &l_header, sizeof l_header);
   std::memcpy(l_bytes + s_titleOffset, l_title.data(), 2 * l_title.size());
   ::GlobalUnlock(a_Template);
@@ -195,7 +197,8 @@ boost::optional<boost::filesystem::path> chooseFolder(std::wstring const& p_prom
   PIDLIST_ABSOLUTE l_item = ::SHBrowseForFolderW(&l_info);
   if (!l_item) return boost::none;
   std::vector<wchar_t> l_path(1024, 0);
-  BOOL l_found = ::SHGetPathFromIDListEx(l_item, l_path.data(), static_cast<DWORD>(l_path.size()), 0);
+  BOOL l_found =
+      ::SHGetPathFromIDListEx(l_item, l_path.data(), static_cast<DWORD>(l_path.size()), 0);
   ::CoTaskMemFree(l_item);
   // A choice without a file-system path is no folder.
   if (!l_found) return boost::none;

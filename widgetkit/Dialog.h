@@ -21,10 +21,10 @@ namespace gui {
 
 class Dialog : public layout::Dialog, public layout::Mgr {
   DECLARE_DYNCREATE(Dialog)
-public:
+ public:
   // A connected handler: fills one entry of the run-time message map.
   class Message {
-  public:
+   public:
     virtual ~Message();
     virtual void mapEntry(AFX_MSGMAP_ENTRY& p_entry) const = 0;
   };
@@ -50,7 +50,7 @@ public:
   PushButton& okButton() { return a_Ok; }
   PushButton& cancelButton() { return a_Cancel; }
 
-protected:
+ protected:
   // A command handler for a notification code of a widget.
   void connectSlot(unsigned short p_code, Widget const& p_widget, void (CCmdTarget::*p_handler)());
   // A WM_SIZE handler.
@@ -70,7 +70,7 @@ protected:
                                                 layout::ResizeMode p_mode, int p_border,
                                                 int p_spacing, int p_topExtra, int p_minWidth);
 
-private:
+ private:
   void add_slot(Message* p_message);
   Entry* get_entry(int p_id) const;
   void editEntry();

@@ -7,7 +7,7 @@
 namespace gui {
 
 class Directories {
-public:
+ public:
   // Set by the configuration; empty until then.
   static boost::filesystem::path a_IconsDir;
   static const std::string a_IconFilename;  // "TW.ico"
@@ -17,7 +17,7 @@ public:
 
   // Thrown by the code that loads the icons when the icon file is missing.
   class IconError {
-  public:
+   public:
     // "Missing icon file '" + the quoted path + "'." (inside the path, " and & are preceded
     // by &).
     std::string what() const;

@@ -15,9 +15,12 @@ boost::shared_ptr<std::wstring const> const& filterChars(Entry::TextFilter p_fil
   static boost::shared_ptr<std::wstring const> const l_integer(new std::wstring(L"-0123456789"));
   static boost::shared_ptr<std::wstring const> const l_real(new std::wstring(L"-0123456789.e"));
   switch (p_filter) {
-    case Entry::Integer: return l_integer;
-    case Entry::Real: return l_real;
-    default: return l_none;
+    case Entry::Integer:
+      return l_integer;
+    case Entry::Real:
+      return l_real;
+    default:
+      return l_none;
   }
 }
 
@@ -46,7 +49,10 @@ boost::shared_ptr<CFont> const& dialogFont() {
 }
 
 Widget::Widget(CWnd* p_wnd, Dialog* p_dialog)
-    : a_Wnd(p_wnd), a_Id(p_dialog ? p_dialog->nextId() : NoId), a_Dialog(p_dialog), a_Enabled(true) {
+    : a_Wnd(p_wnd),
+      a_Id(p_dialog ? p_dialog->nextId() : NoId),
+      a_Dialog(p_dialog),
+      a_Enabled(true) {
   if (a_Dialog) a_Dialog->add_widget(this);
 }
 
@@ -122,8 +128,9 @@ RadioButton::RadioButton(Dialog* p_dialog, std::wstring const& p_label, bool p_f
 RadioButton::~RadioButton() = default;
 
 void RadioButton::init() {
-  createButton(WS_CHILD | WS_VISIBLE | BS_MULTILINE | BS_AUTORADIOBUTTON | (a_First ? WS_GROUP : 0u),
-               80, 20);
+  createButton(
+      WS_CHILD | WS_VISIBLE | BS_MULTILINE | BS_AUTORADIOBUTTON | (a_First ? WS_GROUP : 0u), 80,
+      20);
 }
 
 void RadioButton::exchange(CDataExchange* p_dx) {
@@ -204,8 +211,10 @@ void Entry::checkChars() {
     std::size_t l_length = l_runEnd - l_pos;
     a_Text.erase(l_pos, l_length);
     l_erased = true;
-    if (l_caret >= l_runEnd) l_caret -= l_length;
-    else if (l_caret > l_pos) l_caret = l_pos;
+    if (l_caret >= l_runEnd)
+      l_caret -= l_length;
+    else if (l_caret > l_pos)
+      l_caret = l_pos;
   }
   if (!l_erased) return;
   edit().SetWindowText(a_Text.c_str());
@@ -233,9 +242,9 @@ void TreeBox::insert(Node const& p_node, HTREEITEM p_parent) {
   // Without images, every item shows image 0.
   int l_image = l_count > 0 ? static_cast<int>(l_k % static_cast<unsigned>(l_count)) : 0;
   int l_selected = l_count > 0 ? static_cast<int>((l_k + 1) % static_cast<unsigned>(l_count)) : 0;
-  HTREEITEM l_item = tree().InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE,
-                                       p_node.name.c_str(), l_image, l_selected, 0, 0, 0, p_parent,
-                                       TVI_LAST);
+  HTREEITEM l_item =
+      tree().InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, p_node.name.c_str(), l_image,
+                        l_selected, 0, 0, 0, p_parent, TVI_LAST);
   for (Node const& l_child : p_node.children) insert(l_child, l_item);
 }
 

@@ -17,7 +17,7 @@ namespace gui {
 class Dialog;
 
 class Widget {
-public:
+ public:
   virtual ~Widget();
   Widget(Widget const&) = delete;
   Widget& operator=(Widget const&) = delete;
@@ -43,7 +43,7 @@ public:
 
   static constexpr std::uint32_t NoId = 0xFFFFFFFF;
 
-protected:
+ protected:
   // Takes the dialog's next id and joins its widget list (no dialog: id NoId).
   Widget(CWnd* p_wnd, Dialog* p_dialog);
   // An explicit id (the dialog's own OK and Cancel buttons).
@@ -68,11 +68,11 @@ protected:
 boost::shared_ptr<CFont> const& dialogFont();
 
 class Button : public Widget {
-public:
+ public:
   // true hides the button, false shows it.
   void show(bool p_hide);
 
-protected:
+ protected:
   Button(Dialog* p_dialog, std::wstring const& p_label);
   Button(Dialog* p_dialog, std::wstring const& p_label, std::uint32_t p_id);
   CButton& button() const { return static_cast<CButton&>(*a_Wnd); }
@@ -82,7 +82,7 @@ protected:
 };
 
 class CheckBox : public Button {
-public:
+ public:
   CheckBox(Dialog* p_dialog, std::wstring const& p_label);
   void init() override;
   // The live control's state: false once the dialog has closed.
@@ -90,7 +90,7 @@ public:
 };
 
 class PushButton : public Button {
-public:
+ public:
   PushButton(Dialog* p_dialog, std::wstring const& p_label);
   PushButton(Dialog* p_dialog, std::wstring const& p_label, std::uint32_t p_id);
   void init() override;
@@ -99,7 +99,7 @@ public:
 // Radio buttons form groups: the first button of a group holds the index of the checked button
 // (0 until the designer or the code changes it), exchanged when the dialog opens and on OK.
 class RadioButton : public Button {
-public:
+ public:
   RadioButton(Dialog* p_dialog, std::wstring const& p_label, bool p_first);
   ~RadioButton() override;
   void init() override;
@@ -109,32 +109,32 @@ public:
   int get_value() const;
   void set_value(int p_index);
 
-private:
+ private:
   bool a_First;
   std::unique_ptr<int> a_Value;
 };
 
 class GroupBox : public Widget {
-public:
+ public:
   GroupBox(Dialog* p_dialog, std::wstring const& p_label);
   void init() override;
 
-private:
+ private:
   std::wstring a_Label;
 };
 
 class Label : public Widget {
-public:
+ public:
   Label(Dialog* p_dialog, std::wstring const& p_text);
   void init() override;
 
-private:
+ private:
   std::wstring a_Label;
 };
 
 // A filtered edit field.
 class Entry : public Widget {
-public:
+ public:
   enum TextFilter { Any = 0, Integer = 1, Real = 2 };
 
   // Requires a dialog; a filter above Real throws std::invalid_argument, and the dialog then
@@ -152,7 +152,7 @@ public:
   // Removes the characters the filter does not allow, keeping the caret in place.
   void checkChars();
 
-private:
+ private:
   CEdit& edit() const { return static_cast<CEdit&>(*a_Wnd); }
 
   std::wstring a_Text;
@@ -161,7 +161,7 @@ private:
 };
 
 class TreeBox : public Widget {
-public:
+ public:
   struct Node {
     std::wstring name;
     std::list<Node> children;
@@ -173,7 +173,7 @@ public:
   void fill(Node const& p_tree);
   CTreeCtrl& tree() const { return static_cast<CTreeCtrl&>(*a_Wnd); }
 
-private:
+ private:
   void insert(Node const& p_node, HTREEITEM p_parent);
 
   CImageList* a_ImageList;

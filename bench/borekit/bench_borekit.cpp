@@ -20,13 +20,15 @@ constexpr unsigned g_sizes = 20;
 std::vector<nominalSize::Circle> const& circles() {
   static std::vector<nominalSize::Circle> const l_circles = [] {
     nominalSize::Key::Clear_Instances();
-    for (unsigned l_i = 1; l_i <= g_sizes; ++l_i) nominalSize::Key(nominalSize::DN(10 * l_i), nominalSize::NPS(3 * l_i));
+    for (unsigned l_i = 1; l_i <= g_sizes; ++l_i)
+      nominalSize::Key(nominalSize::DN(10 * l_i), nominalSize::NPS(3 * l_i));
     std::list<nominalSize::Key> const l_keys = nominalSize::Key::Keys();
     std::vector<nominalSize::Key> const l_byIndex(l_keys.begin(), l_keys.end());
     std::vector<nominalSize::Circle> l_result;
     l_result.reserve(g_circles);
     for (int l_i = 0; l_i < g_circles; ++l_i) {
-      ON_Plane const l_plane(ON_3dPoint(l_i, 2.0 * l_i, 0.5 * l_i), ON_3dVector(l_i % 3, 1, l_i % 5));
+      ON_Plane const l_plane(ON_3dPoint(l_i, 2.0 * l_i, 0.5 * l_i),
+                             ON_3dVector(l_i % 3, 1, l_i % 5));
       l_result.emplace_back(l_plane, l_byIndex[l_i % g_sizes]);
     }
     return l_result;

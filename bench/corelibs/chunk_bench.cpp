@@ -45,7 +45,8 @@ std::vector<unsigned char> bytesOf(int p_outer, int p_inner) {
 }
 
 void BM_ChunkWrite(benchmark::State& p_state) {
-  int const l_outer = static_cast<int>(p_state.range(0)), l_inner = static_cast<int>(p_state.range(1));
+  int const l_outer = static_cast<int>(p_state.range(0)),
+            l_inner = static_cast<int>(p_state.range(1));
   std::size_t l_bytes = 0;
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive;
@@ -58,7 +59,8 @@ void BM_ChunkWrite(benchmark::State& p_state) {
 }
 
 void BM_BareChunkWrite(benchmark::State& p_state) {
-  int const l_outer = static_cast<int>(p_state.range(0)), l_inner = static_cast<int>(p_state.range(1));
+  int const l_outer = static_cast<int>(p_state.range(0)),
+            l_inner = static_cast<int>(p_state.range(1));
   std::size_t l_bytes = 0;
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive;
@@ -81,7 +83,8 @@ void BM_RawBytesWrite(benchmark::State& p_state) {
 }
 
 void BM_ChunkRead(benchmark::State& p_state) {
-  int const l_outer = static_cast<int>(p_state.range(0)), l_inner = static_cast<int>(p_state.range(1));
+  int const l_outer = static_cast<int>(p_state.range(0)),
+            l_inner = static_cast<int>(p_state.range(1));
   std::vector<unsigned char> const l_bytes = bytesOf(l_outer, l_inner);
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
@@ -104,7 +107,8 @@ void BM_ChunkRead(benchmark::State& p_state) {
 }
 
 void BM_BareChunkRead(benchmark::State& p_state) {
-  int const l_outer = static_cast<int>(p_state.range(0)), l_inner = static_cast<int>(p_state.range(1));
+  int const l_outer = static_cast<int>(p_state.range(0)),
+            l_inner = static_cast<int>(p_state.range(1));
   std::vector<unsigned char> const l_bytes = bytesOf(l_outer, l_inner);
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());

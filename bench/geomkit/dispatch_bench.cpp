@@ -21,43 +21,42 @@ using on::domain2d::DomainPtr;
 
 double const c_twoPi = 6.283185307179586;
 
-std::vector<DomainPtr> randomHalfPlanes(std::mt19937& p_random, std::size_t p_count)
-{
+std::vector<DomainPtr> randomHalfPlanes(std::mt19937& p_random, std::size_t p_count) {
   std::uniform_real_distribution<double> l_angle(0., c_twoPi);
   std::uniform_real_distribution<double> l_offset(-1., 1.);
   std::vector<DomainPtr> l_result;
   for (std::size_t l_i = 0; l_i < p_count; ++l_i) {
     double const l_theta = l_angle(p_random);
-    l_result.emplace_back(new on::domain2d::HalfPlane(std::cos(l_theta), std::sin(l_theta), l_offset(p_random)));
+    l_result.emplace_back(
+        new on::domain2d::HalfPlane(std::cos(l_theta), std::sin(l_theta), l_offset(p_random)));
   }
   return l_result;
 }
 
-std::vector<DomainPtr> randomLines(std::mt19937& p_random, std::size_t p_count)
-{
+std::vector<DomainPtr> randomLines(std::mt19937& p_random, std::size_t p_count) {
   std::uniform_real_distribution<double> l_angle(0., c_twoPi);
   std::uniform_real_distribution<double> l_offset(-1., 1.);
   std::vector<DomainPtr> l_result;
   for (std::size_t l_i = 0; l_i < p_count; ++l_i) {
     double const l_theta = l_angle(p_random);
-    l_result.emplace_back(new on::domain2d::Line(std::cos(l_theta), std::sin(l_theta), l_offset(p_random)));
+    l_result.emplace_back(
+        new on::domain2d::Line(std::cos(l_theta), std::sin(l_theta), l_offset(p_random)));
   }
   return l_result;
 }
 
-std::vector<DomainPtr> randomSegments(std::mt19937& p_random, std::size_t p_count)
-{
+std::vector<DomainPtr> randomSegments(std::mt19937& p_random, std::size_t p_count) {
   std::uniform_real_distribution<double> l_coordinate(-2., 2.);
   std::vector<DomainPtr> l_result;
   for (std::size_t l_i = 0; l_i < p_count; ++l_i)
-    l_result.emplace_back(new on::domain2d::Segment(ON_2dPoint(l_coordinate(p_random), l_coordinate(p_random)),
-                                                    ON_2dPoint(l_coordinate(p_random), l_coordinate(p_random))));
+    l_result.emplace_back(
+        new on::domain2d::Segment(ON_2dPoint(l_coordinate(p_random), l_coordinate(p_random)),
+                                  ON_2dPoint(l_coordinate(p_random), l_coordinate(p_random))));
   return l_result;
 }
 
 // Regular polygons of 3 to 12 vertices with random centres and radii.
-std::vector<DomainPtr> randomPolygons(std::mt19937& p_random, std::size_t p_count)
-{
+std::vector<DomainPtr> randomPolygons(std::mt19937& p_random, std::size_t p_count) {
   std::uniform_int_distribution<int> l_sides(3, 12);
   std::uniform_real_distribution<double> l_centre(-0.5, 0.5);
   std::uniform_real_distribution<double> l_radius(0.5, 1.5);
@@ -77,49 +76,46 @@ std::vector<DomainPtr> randomPolygons(std::mt19937& p_random, std::size_t p_coun
   return l_result;
 }
 
-void runPairs(benchmark::State& p_state, std::vector<DomainPtr> const& p_a, std::vector<DomainPtr> const& p_b)
-{
+void runPairs(benchmark::State& p_state, std::vector<DomainPtr> const& p_a,
+              std::vector<DomainPtr> const& p_b) {
   std::size_t l_i = 0;
   std::size_t l_found = 0;
   for (auto _ : p_state) {
-    DomainPtr const l_result = on::intersection_::intersect(p_a[l_i % p_a.size()], p_b[(l_i * 7 + 3) % p_b.size()]);
+    DomainPtr const l_result =
+        on::intersection_::intersect(p_a[l_i % p_a.size()], p_b[(l_i * 7 + 3) % p_b.size()]);
     l_found += l_result ? 1 : 0;
     benchmark::DoNotOptimize(l_result.get());
     ++l_i;
   }
-  p_state.counters["met"] = benchmark::Counter(static_cast<double>(l_found) / static_cast<double>(l_i ? l_i : 1));
+  p_state.counters["met"] =
+      benchmark::Counter(static_cast<double>(l_found) / static_cast<double>(l_i ? l_i : 1));
 }
 
-void HalfPlaneWithSegment(benchmark::State& p_state)
-{
+void HalfPlaneWithSegment(benchmark::State& p_state) {
   std::mt19937 l_random(1);
   runPairs(p_state, randomHalfPlanes(l_random, 256), randomSegments(l_random, 256));
 }
 BENCHMARK(HalfPlaneWithSegment);
 
-void SegmentWithHalfPlane(benchmark::State& p_state)
-{
+void SegmentWithHalfPlane(benchmark::State& p_state) {
   std::mt19937 l_random(1);
   runPairs(p_state, randomSegments(l_random, 256), randomHalfPlanes(l_random, 256));
 }
 BENCHMARK(SegmentWithHalfPlane);
 
-void PolygonWithHalfPlane(benchmark::State& p_state)
-{
+void PolygonWithHalfPlane(benchmark::State& p_state) {
   std::mt19937 l_random(2);
   runPairs(p_state, randomPolygons(l_random, 128), randomHalfPlanes(l_random, 256));
 }
 BENCHMARK(PolygonWithHalfPlane);
 
-void PolygonWithLine(benchmark::State& p_state)
-{
+void PolygonWithLine(benchmark::State& p_state) {
   std::mt19937 l_random(3);
   runPairs(p_state, randomPolygons(l_random, 128), randomLines(l_random, 256));
 }
 BENCHMARK(PolygonWithLine);
 
-void HalfPlaneWithHalfPlane(benchmark::State& p_state)
-{
+void HalfPlaneWithHalfPlane(benchmark::State& p_state) {
   // Pairs whose borders are at least ten degrees from parallel: parallel half-planes are refused.
   std::mt19937 l_random(4);
   std::uniform_real_distribution<double> l_angle(0., c_twoPi);
@@ -134,15 +130,15 @@ void HalfPlaneWithHalfPlane(benchmark::State& p_state)
   }
   std::size_t l_i = 0;
   for (auto _ : p_state) {
-    DomainPtr const l_result = on::intersection_::intersect(l_first[l_i % 256], l_second[l_i % 256]);
+    DomainPtr const l_result =
+        on::intersection_::intersect(l_first[l_i % 256], l_second[l_i % 256]);
     benchmark::DoNotOptimize(l_result.get());
     ++l_i;
   }
 }
 BENCHMARK(HalfPlaneWithHalfPlane);
 
-void Segment3dWithSegment3d(benchmark::State& p_state)
-{
+void Segment3dWithSegment3d(benchmark::State& p_state) {
   std::mt19937 l_random(5);
   std::uniform_real_distribution<double> l_coordinate(-2., 2.);
   std::vector<on::domain3d::DomainPtr> l_segments;
@@ -153,7 +149,8 @@ void Segment3dWithSegment3d(benchmark::State& p_state)
   }
   std::size_t l_i = 0;
   for (auto _ : p_state) {
-    on::intersection_::Intersection const l_result(l_segments[l_i % 256], l_segments[(l_i * 7 + 3) % 256]);
+    on::intersection_::Intersection const l_result(l_segments[l_i % 256],
+                                                   l_segments[(l_i * 7 + 3) % 256]);
     benchmark::DoNotOptimize(l_result.get_intersection().get());
     ++l_i;
   }

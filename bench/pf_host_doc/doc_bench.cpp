@@ -3,22 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
+namespace {
 
 constexpr int g_count = 100000;
 
-void addPoints(CRhinoDoc& p_doc, int p_count)
-{
+void addPoints(CRhinoDoc& p_doc, int p_count) {
   for (int l_i = 0; l_i < p_count; ++l_i)
     benchmark::DoNotOptimize(p_doc.AddPointObject(ON_3dPoint(l_i, 0, 0)));
 }
 
 // 100k adds in one undo record.
-void BM_AddPointsWithUndo(benchmark::State& p_state)
-{
-  for (auto _ : p_state)
-  {
+void BM_AddPointsWithUndo(benchmark::State& p_state) {
+  for (auto _ : p_state) {
     CRhinoDoc l_doc;
     l_doc.BeginUndoRecord(L"add");
     addPoints(l_doc, g_count);
@@ -29,10 +25,8 @@ void BM_AddPointsWithUndo(benchmark::State& p_state)
 BENCHMARK(BM_AddPointsWithUndo)->Unit(benchmark::kMillisecond);
 
 // The same adds, nothing recorded.
-void BM_AddPointsWithoutRecord(benchmark::State& p_state)
-{
-  for (auto _ : p_state)
-  {
+void BM_AddPointsWithoutRecord(benchmark::State& p_state) {
+  for (auto _ : p_state) {
     CRhinoDoc l_doc;
     l_doc.EnableUndoRecording(false);
     addPoints(l_doc, g_count);
@@ -42,14 +36,12 @@ void BM_AddPointsWithoutRecord(benchmark::State& p_state)
 BENCHMARK(BM_AddPointsWithoutRecord)->Unit(benchmark::kMillisecond);
 
 // Undo then redo of a record of 100k adds.
-void BM_UndoRedoAdds(benchmark::State& p_state)
-{
+void BM_UndoRedoAdds(benchmark::State& p_state) {
   CRhinoDoc l_doc;
   l_doc.BeginUndoRecord(L"add");
   addPoints(l_doc, g_count);
   l_doc.EndUndoRecord();
-  for (auto _ : p_state)
-  {
+  for (auto _ : p_state) {
     l_doc.Undo();
     l_doc.Redo();
   }
@@ -58,13 +50,11 @@ void BM_UndoRedoAdds(benchmark::State& p_state)
 BENCHMARK(BM_UndoRedoAdds)->Unit(benchmark::kMillisecond);
 
 // In-place transforms (duplicate, transform, replace) of 10k objects, recorded.
-void BM_TransformInPlace(benchmark::State& p_state)
-{
+void BM_TransformInPlace(benchmark::State& p_state) {
   constexpr int l_objects = 10000;
   ON_Xform l_move;
   l_move.Translation(1, 0, 0);
-  for (auto _ : p_state)
-  {
+  for (auto _ : p_state) {
     p_state.PauseTiming();
     CRhinoDoc l_doc;
     l_doc.EnableUndoRecording(false);
@@ -81,4 +71,4 @@ void BM_TransformInPlace(benchmark::State& p_state)
 }
 BENCHMARK(BM_TransformInPlace)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@ TW_Exception::TW_Exception(wchar_t const* p_expression, wchar_t const* p_file, i
 TW_Exception::~TW_Exception() = default;
 
 std::wstring TW_Exception::message() const {
-  return L"Assertion failed in file '" + a_file + L"', line " + std::to_wstring(a_line) +
-         L" : " + a_expression;
+  return L"Assertion failed in file '" + a_file + L"', line " + std::to_wstring(a_line) + L" : " +
+         a_expression;
 }
 
 }  // namespace TW_error

@@ -8,7 +8,7 @@
 namespace TW_error {
 
 class TW_Exception : public std::exception {
-public:
+ public:
   TW_Exception(wchar_t const* p_expression, wchar_t const* p_file, int p_line);
   TW_Exception(TW_Exception const&) = default;
   TW_Exception& operator=(TW_Exception const&) = default;
@@ -21,7 +21,7 @@ public:
   std::wstring const& file() const { return a_file; }
   int line() const { return a_line; }
 
-private:
+ private:
   std::wstring a_expression;
   std::wstring a_file;
   int a_line;
@@ -33,10 +33,9 @@ private:
 #define TW_WIDEN(x) TW_WIDEN_2(x)
 
 // Evaluates the condition once; throws TW_error::TW_Exception with its source text when false.
-#define TW_ASSERT(cond)                                                              \
-  do {                                                                               \
-    if (!(cond)) throw ::TW_error::TW_Exception(TW_WIDEN(#cond), TW_WIDEN(__FILE__), \
-                                                __LINE__);                           \
+#define TW_ASSERT(cond)                                                                         \
+  do {                                                                                          \
+    if (!(cond)) throw ::TW_error::TW_Exception(TW_WIDEN(#cond), TW_WIDEN(__FILE__), __LINE__); \
   } while (false)
 
 // An unconditional failure on a branch that must not be reached.

@@ -24,7 +24,7 @@ namespace instance {
 
 template <class T, class Key, int M, int C, int F>
 class common_indexed : private boost::noncopyable {
-public:
+ public:
   using Map = std::map<Key, T*>;
   using Pointer = std::conditional_t<M == 1, T*, T const*>;
   using IdRef = std::conditional_t<F == 1, Key const&, Key&>;
@@ -60,19 +60,18 @@ public:
   // The registry map, bound while the library initialises its statics.
   static Map& a_InstanceGuard;
 
-protected:
+ protected:
   using Storage = detail::ProcessWide<Map>;
 
   explicit common_indexed(Key const& p_id) : a_id(p_id) {
-    bool const l_inserted =
-        Storage::get().emplace(a_id, detail::derivedOf<T>(this)).second;
+    bool const l_inserted = Storage::get().emplace(a_id, detail::derivedOf<T>(this)).second;
     if (!l_inserted) throw indexed_duplicate_key<T, Key>(a_id);
   }
 
   IdRef id_() { return a_id; }
   static Map& Instances() { return Storage::get(); }
 
-private:
+ private:
   Key a_id;
 };
 

@@ -9,12 +9,12 @@ namespace instance {
 
 // Common base of every duplicate-id error; holds the id as text.
 class indexed_duplicate_key_base {
-public:
+ public:
   explicit indexed_duplicate_key_base(std::wstring p_text) : a_text(std::move(p_text)) {}
   virtual ~indexed_duplicate_key_base() = default;
   std::wstring const& text() const { return a_text; }
 
-private:
+ private:
   std::wstring a_text;
 };
 
@@ -31,12 +31,12 @@ std::wstring idText(Key const& p_id) {
 // A second object was registered under an id already present.
 template <class T, class Key>
 class indexed_duplicate_key : public indexed_duplicate_key_base {
-public:
+ public:
   explicit indexed_duplicate_key(Key const& p_id)
       : indexed_duplicate_key_base(detail::idText(p_id)), a_id(p_id) {}
   Key const& id() const { return a_id; }
 
-private:
+ private:
   Key a_id;
 };
 
@@ -44,11 +44,11 @@ namespace detail {
 // A lookup found no object under the id.
 template <class T, class Key>
 class indexed_lookup_failure {
-public:
+ public:
   explicit indexed_lookup_failure(Key const& p_id) : a_id(p_id) {}
   Key const& id() const { return a_id; }
 
-private:
+ private:
   Key a_id;
 };
 }  // namespace detail

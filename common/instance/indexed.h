@@ -7,10 +7,10 @@ namespace instance {
 
 template <class T, class Key, int M = 1, int C = 0>
 class indexed : public common_indexed<T, Key, M, C, 1> {
-public:
+ public:
   ~indexed() override = default;
 
-protected:
+ protected:
   explicit indexed(Key const& p_id) : common_indexed<T, Key, M, C, 1>(p_id) {}
 };
 

@@ -17,7 +17,7 @@ template <class T, class Key>
 class indexedWithDefault : public indexed<T, Key, 1, 0> {
   using common_type = common_indexed<T, Key, 1, 0, 1>;
 
-public:
+ public:
   using Map = std::map<Key, T*>;
   using PreferedList = preferedList<Map>;
 
@@ -59,10 +59,10 @@ public:
   static Key& a_DefaultString;
   static PreferedList& a_Prefered;
 
-protected:
+ protected:
   explicit indexedWithDefault(Key const& p_id) : indexed<T, Key, 1, 0>(p_id) {}
 
-private:
+ private:
   struct PendingTag {
     Key a_key{};
   };

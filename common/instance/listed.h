@@ -12,7 +12,7 @@ namespace instance {
 
 template <class T>
 class listed : private boost::noncopyable {
-public:
+ public:
   using List = std::list<T*>;
 
   listed() { Storage::get().push_back(detail::derivedOf<T>(this)); }
@@ -22,7 +22,7 @@ public:
 
   static List const& Get_Instances() { return Storage::get(); }
 
-private:
+ private:
   using Storage = detail::ProcessWide<List>;
 };
 

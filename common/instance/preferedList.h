@@ -11,7 +11,7 @@ namespace instance {
 
 template <class Map>
 class preferedList {
-public:
+ public:
   using value_type = typename Map::mapped_type;
   using const_iterator = typename std::list<value_type>::const_iterator;
 

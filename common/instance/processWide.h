@@ -12,14 +12,14 @@ namespace detail {
 
 template <class T>
 class ProcessWide {
-public:
+ public:
   static T& get() {
     static Holder l_holder;
     return l_holder.a_value;
   }
   static bool destroyed() { return flag(); }
 
-private:
+ private:
   struct Holder {
     T a_value{};
     ~Holder() { flag() = true; }
@@ -36,7 +36,8 @@ template <class Derived, class Base>
 #if defined(__GNUC__)
 __attribute__((no_sanitize("vptr")))
 #endif
-inline Derived* derivedOf(Base* p) {
+inline Derived*
+derivedOf(Base* p) {
   return static_cast<Derived*>(p);
 }
 

@@ -24,7 +24,7 @@ template <class T, int N = 0>
 class singleton {
   using _singleton = singleton<T, N>;
 
-public:
+ public:
   struct _guard {
     T* a_instance = nullptr;
   };
@@ -36,7 +36,7 @@ public:
   virtual ~singleton() {
     detail::touch(a_SingletonGuard);
     if (Storage::destroyed()) return;
-    if (this == (_singleton*) _Instance()) Storage::get().a_instance = nullptr;
+    if (this == (_singleton*)_Instance()) Storage::get().a_instance = nullptr;
   }
   singleton(singleton const&) = delete;
   singleton& operator=(singleton const&) = delete;
@@ -53,7 +53,7 @@ public:
 
   static _guard& a_SingletonGuard;
 
-private:
+ private:
   using Storage = detail::ProcessWide<_guard>;
 };
 
@@ -65,7 +65,7 @@ template <class T>
 class singleton_rough {
   using _Type = singleton_rough<T>;
 
-public:
+ public:
   singleton_rough() {
     TW_ASSERT(_Type::a_Instance == 0);
     a_Instance = detail::derivedOf<T>(this);

@@ -34,17 +34,17 @@ class ReadError : public std::exception {};
 class WriteError : public std::exception {};
 
 class BinaryArchive {
-public:
+ public:
   explicit BinaryArchive(ON_BinaryArchive& p_archive) : a_archive(p_archive) {}
   // The host archive, for the fields the accessors do not wrap.
   ON_BinaryArchive& archive() const { return a_archive; }
 
-protected:
+ protected:
   ON_BinaryArchive& a_archive;
 };
 
 class ReadBinaryArchive : public BinaryArchive {
-public:
+ public:
   explicit ReadBinaryArchive(ON_BinaryArchive& p_archive) : BinaryArchive(p_archive) {}
   virtual ~ReadBinaryArchive() = default;
 
@@ -72,7 +72,7 @@ public:
 };
 
 class WriteBinaryArchive : public BinaryArchive {
-public:
+ public:
   explicit WriteBinaryArchive(ON_BinaryArchive& p_archive) : BinaryArchive(p_archive) {}
 
   template <class T>

@@ -27,7 +27,7 @@ namespace io {
 
 // A chunk version: major, then minor; 1.0 by default. Ordered by major, then minor.
 class Version {
-public:
+ public:
   Version() = default;
   Version(int p_major, int p_minor) : a_major(p_major), a_minor(p_minor) {}
 
@@ -45,7 +45,7 @@ public:
   friend bool operator<=(Version const& a, Version const& b) { return !(b < a); }
   friend bool operator>=(Version const& a, Version const& b) { return !(a < b); }
 
-private:
+ private:
   int a_major = 1;
   int a_minor = 0;
 };
@@ -56,7 +56,7 @@ class ReadChunkError : public std::exception {};
 constexpr unsigned int ChunkTypecode = 0x40008000u;
 
 class ReadChunk : private boost::noncopyable {
-public:
+ public:
   // Opens the next chunk and requires its version to be p_version; a chunk of another version is
   // closed again (the archive is then after it) before the assertion is raised.
   ReadChunk(ReadBinaryArchive& p_archive, Version const& p_version) : ReadChunk(p_archive) {
@@ -79,7 +79,7 @@ public:
 
   Version const& get_version() const { return a_version; }
 
-private:
+ private:
   void close(bool p_check) {
     if (a_closed) return;
     a_closed = true;
@@ -94,7 +94,7 @@ private:
 };
 
 class WriteChunk : private boost::noncopyable {
-public:
+ public:
   // Opens a chunk with the version (handed to the host, not kept).
   WriteChunk(WriteBinaryArchive& p_archive, Version const& p_version)
       : a_archive(p_archive), a_uncaught(std::uncaught_exceptions()) {
@@ -107,7 +107,7 @@ public:
     if (std::uncaught_exceptions() <= a_uncaught) TW_ASSERT(l_status);
   }
 
-private:
+ private:
   WriteBinaryArchive& a_archive;
   int a_uncaught;
 };

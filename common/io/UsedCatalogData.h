@@ -41,7 +41,7 @@ enum CatalogAccessRight {
 
 // A reference to a null item was written.
 class UCDkeyError : public std::exception {
-public:
+ public:
   char const* what() const noexcept override { return "io::UCDkeyError"; }
 };
 
@@ -55,7 +55,7 @@ struct UsedCatalogDataTraits;
 
 template <class T>
 class UsedCatalogData {
-public:
+ public:
   typedef UsedCatalogDataTraits<T> Traits;
   typedef typename Traits::key_type key_type;
   typedef typename Traits::definition_type definition_type;
@@ -63,7 +63,7 @@ public:
 
   // The record of the whole-model open under way.
   class ReadData {
-  public:
+   public:
     virtual ~ReadData() = default;
     std::map<key_type, T> a_read;
     std::map<key_type, definition_type> a_missing;

@@ -26,7 +26,9 @@ inline void createDirectories(boost::filesystem::path const& p_path) {
     bool const l_status = create_directory(p_path);
     TW_ASSERT(l_status);
   }
+  // clang-format off
   TW_ASSERT(exists (p_path));
+  // clang-format on
 }
 
 namespace io {
@@ -70,7 +72,7 @@ namespace io {
 // A file that failed to open (kind 0: the source) or to be created or written (kind 1: the
 // destination).
 class copy_error {
-public:
+ public:
   copy_error(boost::filesystem::path const& p_path, int p_kind)
       : a_path(p_path), a_kind(p_kind), a_message(text(p_path, p_kind)) {}
   copy_error(copy_error const&) = default;
@@ -83,7 +85,7 @@ public:
   int a_kind;
   std::wstring a_message;
 
-private:
+ private:
   // The path as the path library writes it to a wide stream: in double quotes, with "&" before
   // each double quote or ampersand inside it.
   static std::wstring text(boost::filesystem::path const& p_path, int p_kind) {

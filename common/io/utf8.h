@@ -12,9 +12,8 @@ namespace io {
 
 // The locale to imbue into a wide stream that reads UTF-8 (a leading byte-order mark skipped).
 inline std::locale const& utf8InputLocale() {
-  static std::locale const l_locale(
-      std::locale::classic(),
-      new std::codecvt_utf8<wchar_t, 0x10FFFF, std::consume_header>);
+  static std::locale const l_locale(std::locale::classic(),
+                                    new std::codecvt_utf8<wchar_t, 0x10FFFF, std::consume_header>);
   return l_locale;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include <boost/optional.hpp>
-#include <boost/property_tree/ptree_fwd.hpp>
 #include <boost/phoenix/bind/bind_function.hpp>
 #include <boost/phoenix/operator.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include "common/units/Symbols.h"
@@ -40,8 +40,8 @@ template <class Iterator, class Q = Length>
 struct ValueWithUnitGrammar : boost::spirit::qi::grammar<Iterator, Q()> {
   ValueWithUnitGrammar() : ValueWithUnitGrammar::base_type(a_rule) {
     namespace qi = boost::spirit::qi;
-    a_rule = (qi::as_wstring[qi::raw[qi::double_]] >> qi::omit[*qi::standard_wide::space] >> a_symbols)
-        [qi::_val = boost::phoenix::bind(&detail::scaled<Q>, qi::_1, qi::_2)];
+    a_rule = (qi::as_wstring[qi::raw[qi::double_]] >> qi::omit[*qi::standard_wide::space] >>
+              a_symbols)[qi::_val = boost::phoenix::bind(&detail::scaled<Q>, qi::_1, qi::_2)];
   }
 
   Symbols<Q> a_symbols;
@@ -53,7 +53,8 @@ inline Length parseLength(std::wstring const& p) {
   ValueWithUnitGrammar<std::wstring::const_iterator> const l_grammar;
   auto l_first = p.begin();
   Length l_value;
-  if (!boost::spirit::qi::parse(l_first, p.end(), l_grammar, l_value)) throw QuantityParsingFailure{p};
+  if (!boost::spirit::qi::parse(l_first, p.end(), l_grammar, l_value))
+    throw QuantityParsingFailure{p};
   return l_value;
 }
 

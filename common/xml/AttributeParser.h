@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <locale>
-#include <sstream>
-#include <type_traits>
-#include <typeinfo>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include <boost/filesystem/path.hpp>
 #include <boost/optional.hpp>
@@ -74,9 +74,9 @@ inline void putAttribute(Tree& p, std::wstring const& p_name, wchar_t const* p_v
 }
 
 class AttributeParser {
-public:
+ public:
   class Item {
-  public:
+   public:
     virtual ~Item() = default;
     // Reads the attribute into the target and removes it.
     virtual void parse(Tree& p, std::wstring const& p_name) = 0;
@@ -84,7 +84,7 @@ public:
 
   template <class T>
   class Item_ : public Item {
-  public:
+   public:
     explicit Item_(T& p_target) : a_target(&p_target) {}
 
     void parse(Tree& p, std::wstring const& p_name) override {
@@ -115,13 +115,13 @@ public:
       }
     }
 
-  private:
+   private:
     T* a_target;
   };
 
   template <class T>
   class Item_<boost::optional<T>> : public Item {
-  public:
+   public:
     explicit Item_(boost::optional<T>& p_target) : a_target(&p_target) {}
 
     void parse(Tree& p, std::wstring const& p_name) override {
@@ -140,7 +140,7 @@ public:
       detail::eraseAttribute(p, *l_attributes, p_name);
     }
 
-  private:
+   private:
     boost::optional<T>* a_target;
   };
 
@@ -175,7 +175,7 @@ public:
     }
   }
 
-private:
+ private:
   void runItems(Tree& p) const {
     for (auto const& l_item : a_items) l_item.second->parse(p, l_item.first);
   }

@@ -51,7 +51,7 @@ inline std::wstring pathToWString(Path const& p_path) {
 }
 
 class Builder {
-public:
+ public:
   using Handler = std::function<void(Tree&, Context const&)>;
   using Table = std::map<std::wstring, Handler>;
 
@@ -87,7 +87,7 @@ public:
     return l_joined;
   }
 
-private:
+ private:
   Table a_table;
 };
 

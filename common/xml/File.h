@@ -10,8 +10,8 @@
 #include <ios>
 #include <istream>
 #include <iterator>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include <boost/filesystem/fstream.hpp>

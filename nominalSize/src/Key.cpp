@@ -101,13 +101,17 @@ std::wstring Key::toWString() const {
 }
 
 void Key::fromString(std::string const& p) {
+  // clang-format off
   TW_ASSERT(p.substr (0, g_prefix.length()) == g_prefix);
+  // clang-format on
   unsigned int const l_dn = boost::lexical_cast<unsigned int>(p.substr(g_prefix.length()));
   a_impl = Impl::Get_Instance(DN(l_dn));
 }
 
 void Key::fromString(std::wstring const& p) {
+  // clang-format off
   TW_ASSERT(p.substr (0, g_wprefix.length()) == g_wprefix);
+  // clang-format on
   unsigned int const l_dn = boost::lexical_cast<unsigned int>(p.substr(g_wprefix.length()));
   a_impl = Impl::Get_Instance(DN(l_dn));
 }

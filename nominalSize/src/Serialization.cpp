@@ -20,7 +20,7 @@ struct QuantityForm {
   double a_value = 0.0;
   template <class Archive>
   void serialize(Archive& p_archive, unsigned int) {
-    p_archive & boost::serialization::make_nvp("value", a_value);
+    p_archive& boost::serialization::make_nvp("value", a_value);
   }
 };
 }  // namespace
@@ -28,14 +28,18 @@ struct QuantityForm {
 // Key -----------------------------------------------------------------------------------------
 
 void Key::save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) const {
+  // clang-format off
   TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Key>::value);
+  // clang-format on
   TW_ASSERT(a_impl);
   unsigned int const l_dn = a_impl->get_DN().get_val();
   p_archive << boost::serialization::make_nvp("DN", l_dn);
 }
 
 void Key::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  // clang-format off
   TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Key>::value);
+  // clang-format on
   unsigned int l_dn = 0;
   p_archive >> boost::serialization::make_nvp("DN", l_dn);
   auto const& l_map = Impl::Get_Instances();
@@ -47,7 +51,9 @@ void Key::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) 
 
 namespace old {
 void NominalDiameter::serialize(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  // clang-format off
   TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<NominalDiameter>::value);
+  // clang-format on
   if (p_version != 1) {
     ::io::Access::SerializeOldVersion(p_archive, *this, p_version);
     return;
@@ -63,13 +69,17 @@ void NominalDiameter::serialize(boost::archive::xml_iarchive& p_archive, unsigne
 // Circle --------------------------------------------------------------------------------------
 
 void Circle::save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) const {
+  // clang-format off
   TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Circle>::value);
+  // clang-format on
   p_archive << boost::serialization::make_nvp("plane", a_plane);
   p_archive << boost::serialization::make_nvp("a_nd", a_nd);
 }
 
 void Circle::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
+  // clang-format off
   TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<Circle>::value);
+  // clang-format on
   if (p_version == 2) {
     p_archive >> boost::serialization::make_nvp("plane", a_plane);
     p_archive >> boost::serialization::make_nvp("a_nd", a_nd);

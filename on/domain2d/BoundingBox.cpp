@@ -6,16 +6,22 @@
 namespace on {
 namespace domain2d {
 
-BoundingBox::BoundingBox(Interval const& p_x, Interval const& p_y) : a_x(p_x), a_y(p_y)
-{
+BoundingBox::BoundingBox(Interval const& p_x, Interval const& p_y) : a_x(p_x), a_y(p_y) {
+  // clang-format off
   TW_ASSERT(isFiniteNumber (a_x.lower()));
+  // clang-format on
+  // clang-format off
   TW_ASSERT(isFiniteNumber (a_x.upper()));
+  // clang-format on
+  // clang-format off
   TW_ASSERT(isFiniteNumber (a_y.lower()));
+  // clang-format on
+  // clang-format off
   TW_ASSERT(isFiniteNumber (a_y.upper()));
+  // clang-format on
 }
 
-double BoundingBox::closestPoint(ON_2dPoint& p_point) const
-{
+double BoundingBox::closestPoint(ON_2dPoint& p_point) const {
   ON_2dPoint l_candidate = p_point;
   bool l_xChanged = true;
   if (p_point.x < a_x.lower())

@@ -10,7 +10,7 @@ namespace on {
 namespace domain2d {
 
 class BoundingBox : public Intersectable {
-public:
+ public:
   typedef on::Interval Interval;
   static intersection_::C_ClassId<BoundingBox> a_ClassId;
 
@@ -26,7 +26,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   Interval a_x;
   Interval a_y;
 };

@@ -12,15 +12,13 @@ namespace domain2d {
 
 ON_2dVector directOrthogonal(ON_2dVector const& p_v) { return ON_2dVector(-p_v.y, p_v.x); }
 
-bool sameSide(ON_2dVector const& p_u, ON_2dVector const& p_v)
-{
+bool sameSide(ON_2dVector const& p_u, ON_2dVector const& p_v) {
   return !p_u.IsPerpendicularTo(p_v, Tolerance::Angle()) && p_u * p_v > 0.;
 }
 
 namespace {
 
-ON_2dPoint const& endPoint(std::list<ON_2dPoint> const& a_points, bool p_first)
-{
+ON_2dPoint const& endPoint(std::list<ON_2dPoint> const& a_points, bool p_first) {
   TW_ASSERT(!a_points.empty());
   return p_first ? a_points.front() : a_points.back();
 }
@@ -30,9 +28,7 @@ ON_2dPoint const& endPoint(std::list<ON_2dPoint> const& a_points, bool p_first)
 ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
                                                std::list<ON_2dPoint> const& p_points,
                                                ON_2dVector const& p_end)
-    : a_start(endPoint(p_points, true), p_start), a_end(endPoint(p_points, false), p_end)
-{
-
+    : a_start(endPoint(p_points, true), p_start), a_end(endPoint(p_points, false), p_end) {
   // Vertex filter: drop points where the boundary runs straight on, or whose outgoing edge is
   // shorter than the tolerance.
   double const l_tolerance = Tolerance::Absolute();
@@ -55,8 +51,9 @@ ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
   // Orientation: the first turn of the walk must be a left turn.
   {
     ON_2dVector const l_o = directOrthogonal(-a_start.get_direction());
-    ON_2dVector const l_w = a_points.size() >= 2 ? ON_2dVector(*std::next(a_points.begin()) - a_points.front())
-                                                 : a_end.get_direction();
+    ON_2dVector const l_w = a_points.size() >= 2
+                                ? ON_2dVector(*std::next(a_points.begin()) - a_points.front())
+                                : a_end.get_direction();
     if (l_o * l_w < 0.) {
       std::swap(a_start, a_end);
       a_points.reverse();
@@ -68,12 +65,16 @@ ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
   for (auto l_it = a_points.begin(); std::next(l_it) != a_points.end(); ++l_it) {
     ON_2dVector const l_current = unitize(*std::next(l_it) - *l_it);
     ON_2dVector const l_ortho = directOrthogonal(l_previous);
+    // clang-format off
     TW_ASSERT((!l_ortho.IsPerpendicularTo (l_current, on::Tolerance::Angle())) && (l_ortho * l_current > 0.));
+    // clang-format on
     l_previous = l_current;
   }
   {
     ON_2dVector const l_ortho = directOrthogonal(l_previous);
+    // clang-format off
     TW_ASSERT((!l_ortho.IsPerpendicularTo (a_end.get_direction(), on::Tolerance::Angle())) && (l_ortho * a_end.get_direction() > 0.));
+    // clang-format on
   }
 
   // Every vertex after the first strictly on the left of the start line.
@@ -82,7 +83,9 @@ ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
     ON_2dPoint const& l_first = a_points.front();
     for (auto l_it = std::next(a_points.begin()); l_it != a_points.end(); ++l_it) {
       ON_2dVector const l_v = unitize(*l_it - l_first);
+      // clang-format off
       TW_ASSERT(!l_v.IsPerpendicularTo (l_normal, on::Tolerance::Angle()) && (l_v * l_normal > 0.));
+      // clang-format on
     }
   }
   // Every vertex before the last strictly on the left of the end line.
@@ -90,7 +93,9 @@ ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
     ON_2dVector const l_normal = directOrthogonal(a_end.get_direction());
     ON_2dPoint const& l_first = a_points.back();
     for (auto l_it = std::next(a_points.rbegin()); l_it != a_points.rend(); ++l_it)
+      // clang-format off
       TW_ASSERT(sameSide (*l_it - l_first, l_normal));
+    // clang-format on
   }
 
   // At most a half turn.
@@ -98,13 +103,14 @@ ConvexInfinitePolyline::ConvexInfinitePolyline(ON_2dVector p_start,
   ON_2dVector const& l_end = a_end.get_direction();
   int const l_areParallel = l_start.IsParallelTo(l_end, Tolerance::Angle());
   TW_ASSERT(l_areParallel != -1);
+  // clang-format off
   TW_ASSERT((l_areParallel == 1) || sameSide (l_start, directOrthogonal (l_end)));
+  // clang-format on
 }
 
 ConvexInfinitePolyline::~ConvexInfinitePolyline() = default;
 
-double ConvexInfinitePolyline::closestPoint(ON_2dPoint& p_point) const
-{
+double ConvexInfinitePolyline::closestPoint(ON_2dPoint& p_point) const {
   TW_ASSERT(!a_points.empty());
   // A point is beyond a border line when it lies farther than the absolute tolerance on its
   // outer side. (An angle test would take a far point almost along the line for inside.)

@@ -20,7 +20,7 @@ ON_2dVector directOrthogonal(ON_2dVector const& p_v);
 bool sameSide(ON_2dVector const& p_u, ON_2dVector const& p_v);
 
 class ConvexInfinitePolyline : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<ConvexInfinitePolyline> a_ClassId;
 
   // The start vector points from the first point away from the others, the end vector from the
@@ -41,7 +41,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   std::list<ON_2dPoint> a_points;
   SemiLine a_start;
   SemiLine a_end;

@@ -12,16 +12,14 @@ namespace {
 
 // p on the inner side of an edge: the edge's start itself, or onInnerSide (which refuses its
 // own start).
-bool innerSide(Segment const& p_edge, ON_2dPoint const& p_point)
-{
+bool innerSide(Segment const& p_edge, ON_2dPoint const& p_point) {
   if (p_point == p_edge.first) return true;
   return p_edge.onInnerSide(p_point);
 }
 
 }  // namespace
 
-ConvexPolygon::ConvexPolygon(std::list<ON_2dPoint> const& p_vertices) : a_vertices(p_vertices)
-{
+ConvexPolygon::ConvexPolygon(std::list<ON_2dPoint> const& p_vertices) : a_vertices(p_vertices) {
   TW_ASSERT(a_vertices.size() > 2);
   double const l_tolerance = Tolerance::Absolute();
   // Merge near neighbours, one pair at a time.
@@ -53,8 +51,7 @@ ConvexPolygon::ConvexPolygon(std::list<ON_2dPoint> const& p_vertices) : a_vertic
 
 ConvexPolygon::~ConvexPolygon() = default;
 
-double ConvexPolygon::closestPoint(ON_2dPoint& p_point) const
-{
+double ConvexPolygon::closestPoint(ON_2dPoint& p_point) const {
   bool l_measured = false;
   double l_best = 0.;
   ON_2dPoint l_bestPoint;

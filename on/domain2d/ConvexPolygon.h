@@ -13,7 +13,7 @@ namespace on {
 namespace domain2d {
 
 class ConvexPolygon : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<ConvexPolygon> a_ClassId;
 
   explicit ConvexPolygon(std::list<ON_2dPoint> const& p_vertices);
@@ -28,7 +28,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   std::list<ON_2dPoint> a_vertices;
   std::list<Segment> a_segments;
 };

@@ -15,7 +15,7 @@ namespace on {
 namespace domain2d {
 
 class Domain : public on::Domain<2> {
-public:
+ public:
   virtual ~Domain() = default;
   // Moves p to the nearest point of the domain and returns the distance it moved (0 for a
   // point of the domain, which is left unchanged).
@@ -29,21 +29,20 @@ namespace intersection_ {
 // The interface of the 2-D family.
 template <>
 class Intersectable<0, domain2d::Domain> : public virtual domain2d::Domain {
-public:
+ public:
   typedef Intersectable Interface;
   typedef ClassId<Intersectable> ClassIdType;
   static constexpr bool WithRemainders = false;
 
   // closestPoint on a copy of the point: the caller's point never moves.
-  virtual double distanceTo(ON_2dPoint const& p_point) const
-  {
+  virtual double distanceTo(ON_2dPoint const& p_point) const {
     ON_2dPoint l_copy(p_point);
     return closestPoint(l_copy);
   }
   // The class id of the object's concrete class.
   virtual ClassIdType const* get_ClassId() const = 0;
 
-protected:
+ protected:
   Intersectable() = default;
 };
 

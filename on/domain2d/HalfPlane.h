@@ -16,7 +16,7 @@ namespace domain2d {
 class SemiLine;
 
 class HalfPlane : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<HalfPlane> a_ClassId;
 
   // The equation's checks apply (finite coefficients, (a, b) not null).
@@ -32,8 +32,7 @@ public:
 
   bool contains(ON_2dPoint const& p_point) const;
   // The crossing of the border with the line through P along V (not parallel to the border).
-  ON_2dPoint cross(ON_2dPoint const& p_point, ON_2dVector const& p_vector) const
-  {
+  ON_2dPoint cross(ON_2dPoint const& p_point, ON_2dVector const& p_vector) const {
     return a_equation.cross(p_point, p_vector);
   }
   // The border's crossing with the half-line, or null.
@@ -43,7 +42,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   Line2dEquation a_equation;
 };
 

@@ -15,7 +15,7 @@ class Segment;
 class SemiLine;
 
 class Line : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<Line> a_ClassId;
 
   // The equation's checks apply (finite coefficients, (a, b) not null).
@@ -32,8 +32,7 @@ public:
 
   std::unique_ptr<ON_2dPoint> cross(Segment const& p_segment) const;
   std::unique_ptr<ON_2dPoint> cross(SemiLine const& p_semiLine) const;
-  ON_2dPoint cross(ON_2dPoint const& p_point, ON_2dVector const& p_vector) const
-  {
+  ON_2dPoint cross(ON_2dPoint const& p_point, ON_2dVector const& p_vector) const {
     return a_equation.cross(p_point, p_vector);
   }
 
@@ -41,7 +40,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   ON_2dVector const& normal() const { return a_equation.normal(); }
 
   Line2dEquation a_equation;

@@ -8,7 +8,7 @@ namespace on {
 namespace domain2d {
 
 class Point : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<Point> a_ClassId;
 
   explicit Point(ON_2dPoint const& p_point) : a_point(p_point) {}
@@ -20,7 +20,7 @@ public:
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }
 
-private:
+ private:
   ON_2dPoint a_point;
 };
 

@@ -3,8 +3,7 @@
 namespace on {
 namespace domain2d {
 
-double SemiLine::closestPoint(ON_2dPoint& p_point) const
-{
+double SemiLine::closestPoint(ON_2dPoint& p_point) const {
   return on::SemiLine<2>::closestPoint(p_point, nullptr, false);
 }
 

@@ -29,7 +29,7 @@ class Domain;
 
 template <>
 class Domain<void> : public on::Domain<3> {
-public:
+ public:
   virtual ~Domain();
   // False unless the other object is of the same class; then the typed comparison.
   virtual bool operator==(Domain const& p_other) const = 0;
@@ -41,7 +41,7 @@ class Variety;
 
 template <>
 class Variety<void> : public virtual Domain<void> {
-public:
+ public:
   virtual short dim() const = 0;
   // The host's default point, a default line and the host's default plane unless the class
   // overrides the one that fits it.
@@ -59,7 +59,7 @@ namespace intersection_ {
 
 template <>
 class Intersectable<1, domain3d::Domain<void>> : public virtual domain3d::Domain<void> {
-public:
+ public:
   typedef ClassId<domain3d::IntersectableVariety<1, void>> ClassIdType;
 
   // Moves p to the nearest point of the domain and returns the distance it moved.
@@ -67,7 +67,7 @@ public:
   virtual double distanceTo(ON_3dPoint const& p_point) const = 0;
   virtual ClassIdType const* get_ClassId() const = 0;
 
-protected:
+ protected:
   Intersectable() = default;
 };
 
@@ -79,7 +79,7 @@ namespace domain3d {
 template <>
 class IntersectableVariety<1, void>
     : public multiInterface2<intersection_::Intersectable<1, Domain<void>>, Variety<void>> {
-public:
+ public:
   typedef IntersectableVariety Interface;
   static constexpr bool WithRemainders = true;
 };

@@ -14,7 +14,7 @@ namespace on {
 namespace domain3d {
 
 class GenericLine : public Intersectable {
-public:
+ public:
   typedef on::Interval Interval;
   static intersection_::C_ClassId<GenericLine> a_ClassId;
 
@@ -55,23 +55,21 @@ public:
   // The clamped parameter of p's closest point.
   double closestParameter(ON_3dPoint const& p_point) const;
 
-protected:
+ protected:
   boost::shared_ptr<on::Line const> a_impl;
   Interval a_interval;
 };
 
 class Segment : public GenericLine {
-public:
+ public:
   Segment(boost::shared_ptr<on::Line const> const& p_carrier, Interval const& p_interval)
-      : GenericLine(p_carrier, p_interval)
-  {
-  }
+      : GenericLine(p_carrier, p_interval) {}
   // The carrier from P to Q, the interval [0, 1].
   Segment(ON_3dPoint const& p_P, ON_3dPoint const& p_Q);
 };
 
 class SemiLine : public GenericLine {
-public:
+ public:
   // The carrier from the origin to origin + direction (callers pass a unit direction), the
   // interval [0, +inf). The size value (callers pass the pipe diameter) sets the length of line().
   SemiLine(ON_3dPoint const& p_origin, ON_3dVector const& p_direction, double p_size);
@@ -84,7 +82,9 @@ public:
   double abscissa(ON_3dPoint const& p_point) const;
   // The distance to origin + a . tangent, a = max(0, abscissa), written where asked.
   double distanceTo(ON_3dPoint const& p_point, double* p_abscissa) const;
-  double distanceTo(ON_3dPoint const& p_point) const override { return distanceTo(p_point, nullptr); }
+  double distanceTo(ON_3dPoint const& p_point) const override {
+    return distanceTo(p_point, nullptr);
+  }
   // origin + a . tangent, a the abscissa clamped below at 0 unless unbounded.
   ON_3dPoint project(ON_3dPoint const& p_point, double* p_abscissa = nullptr,
                      bool p_unbounded = false) const;
@@ -92,7 +92,7 @@ public:
   // origin + (size x 10000) . tangent.
   on::Line line() const override;
 
-private:
+ private:
   double a_size;
 };
 

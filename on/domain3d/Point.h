@@ -8,7 +8,7 @@ namespace on {
 namespace domain3d {
 
 class Point : public Intersectable {
-public:
+ public:
   static intersection_::C_ClassId<Point> a_ClassId;
 
   explicit Point(ON_3dPoint const& p_point) : a_point(p_point) {}
@@ -28,7 +28,7 @@ public:
   // Exact equality of the points.
   virtual bool operator==(Point const& p_other) const;
 
-private:
+ private:
   ON_3dPoint a_point;
 };
 

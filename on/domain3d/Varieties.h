@@ -10,7 +10,7 @@ namespace on {
 namespace domain3d {
 
 class Line : public Variety<void>, public on::Line {
-public:
+ public:
   explicit Line(on::Line const& p_line) : on::Line(p_line) {}
   Line(Line const&) = default;
   Line& operator=(Line const&) = default;
@@ -24,7 +24,7 @@ public:
 };
 
 class Plane : public Variety<void>, public ON_Plane {
-public:
+ public:
   explicit Plane(ON_Plane const& p_plane) : ON_Plane(p_plane) {}
   Plane(Plane const&) = default;
   Plane& operator=(Plane const&) = default;

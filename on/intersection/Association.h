@@ -17,7 +17,7 @@ namespace intersection_ {
 
 template <class I>
 class Association {
-public:
+ public:
   virtual ~Association() = default;
 };
 
@@ -26,14 +26,14 @@ class Association_B;
 
 template <class I>
 class Association_B<I, boost::false_type> : public Association<I> {
-public:
+ public:
   virtual void compute(boost::shared_ptr<I>& p_result, boost::shared_ptr<I> const& p_first,
                        boost::shared_ptr<I> const& p_second) const = 0;
 };
 
 template <class I>
 class Association_B<I, boost::true_type> : public Association<I> {
-public:
+ public:
   typedef std::list<boost::shared_ptr<I>> Remainders;
   // The remainder lists are appended to, each with pieces of its own operand.
   virtual void compute(boost::shared_ptr<I>& p_result, boost::shared_ptr<I> const& p_first,
@@ -47,12 +47,12 @@ template <class A, class B, bool R>
 class C_Association_B;
 
 template <class A, class B>
-class C_Association_B<A, B, false> : public Association_B<typename A::Interface, boost::false_type> {
-public:
+class C_Association_B<A, B, false>
+    : public Association_B<typename A::Interface, boost::false_type> {
+ public:
   typedef typename A::Interface I;
   void compute(boost::shared_ptr<I>& p_result, boost::shared_ptr<I> const& p_first,
-               boost::shared_ptr<I> const& p_second) const override
-  {
+               boost::shared_ptr<I> const& p_second) const override {
     boost::shared_ptr<A> const l1 = boost::dynamic_pointer_cast<A>(p_first);
     TW_ASSERT(l1);
     boost::shared_ptr<B> const l2 = boost::dynamic_pointer_cast<B>(p_second);
@@ -63,13 +63,12 @@ public:
 
 template <class A, class B>
 class C_Association_B<A, B, true> : public Association_B<typename A::Interface, boost::true_type> {
-public:
+ public:
   typedef typename A::Interface I;
   typedef typename Association_B<I, boost::true_type>::Remainders Remainders;
   void compute(boost::shared_ptr<I>& p_result, boost::shared_ptr<I> const& p_first,
                boost::shared_ptr<I> const& p_second, Remainders& p_firstRemainders,
-               Remainders& p_secondRemainders) const override
-  {
+               Remainders& p_secondRemainders) const override {
     boost::shared_ptr<A> const l1 = boost::dynamic_pointer_cast<A>(p_first);
     TW_ASSERT(l1);
     boost::shared_ptr<B> const l2 = boost::dynamic_pointer_cast<B>(p_second);

@@ -18,7 +18,7 @@ namespace intersection_ {
 
 template <class I>
 class ClassId {
-public:
+ public:
   typedef Association_B<I, boost::false_type> Plain;
   typedef Association_B<I, boost::true_type> WithRemainders;
 
@@ -32,22 +32,19 @@ public:
 
   // Whether the table that the family's dispatch uses holds the partner: the plain table in the
   // 2-D family, the table with remainders in the 3-D family.
-  bool knows(ClassId const* p_partner) const
-  {
+  bool knows(ClassId const* p_partner) const {
     return I::WithRemainders ? a_withRemainders.count(p_partner) != 0
                              : a_plain.count(p_partner) != 0;
   }
 
-  Plain const& plain(ClassId const* p_partner) const
-  {
+  Plain const& plain(ClassId const* p_partner) const {
     auto const l_it = a_plain.find(p_partner);
     bool const l_status = l_it != a_plain.end();
     TW_ASSERT(l_status);
     return *l_it->second;
   }
 
-  WithRemainders const& withRemainders(ClassId const* p_partner) const
-  {
+  WithRemainders const& withRemainders(ClassId const* p_partner) const {
     auto const l_it = a_withRemainders.find(p_partner);
     bool const l_status = l_it != a_withRemainders.end();
     TW_ASSERT(l_status);
@@ -55,16 +52,14 @@ public:
   }
 
   // An existing entry is kept and the new one dropped.
-  void insert(ClassId const* p_partner, std::unique_ptr<Plain> p_association)
-  {
+  void insert(ClassId const* p_partner, std::unique_ptr<Plain> p_association) {
     a_plain.emplace(p_partner, std::move(p_association));
   }
-  void insert(ClassId const* p_partner, std::unique_ptr<WithRemainders> p_association)
-  {
+  void insert(ClassId const* p_partner, std::unique_ptr<WithRemainders> p_association) {
     a_withRemainders.emplace(p_partner, std::move(p_association));
   }
 
-private:
+ private:
   std::wstring a_name;
   std::map<ClassId const*, std::unique_ptr<Plain>> a_plain;
   std::map<ClassId const*, std::unique_ptr<WithRemainders>> a_withRemainders;
@@ -73,7 +68,7 @@ private:
 // The class id of the concrete class A (its static member a_ClassId).
 template <class A>
 class C_ClassId : public ClassId<typename A::Interface> {
-public:
+ public:
   explicit C_ClassId(wchar_t const* p_name) : ClassId<typename A::Interface>(p_name) {}
 };
 

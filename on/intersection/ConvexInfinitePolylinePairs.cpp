@@ -26,17 +26,16 @@ namespace {
 
 // A half-line of the boundary lying on the line: its origin on the line and its direction
 // along it.
-bool onLine(Line const& p_line, SemiLine const& p_semiLine)
-{
+bool onLine(Line const& p_line, SemiLine const& p_semiLine) {
   return p_line.contains(p_semiLine.get_origin()) &&
          p_line.direction().IsParallelTo(p_semiLine.get_direction(), Tolerance::Angle()) != 0;
 }
 
 // The first piece of the boundary the point lies on: 0 for the start half-line, then the edges,
 // then the end half-line.
-std::size_t pieceOf(void const* p_polyline, ON_2dPoint const& p_point)
-{
-  ConvexInfinitePolyline const& l_polyline = *static_cast<ConvexInfinitePolyline const*>(p_polyline);
+std::size_t pieceOf(void const* p_polyline, ON_2dPoint const& p_point) {
+  ConvexInfinitePolyline const& l_polyline =
+      *static_cast<ConvexInfinitePolyline const*>(p_polyline);
   double const l_tolerance = Tolerance::Absolute();
   ON_2dPoint l_copy(p_point);
   if (l_polyline.get_start().closestPoint(l_copy) < l_tolerance) return 0;
@@ -52,8 +51,7 @@ std::size_t pieceOf(void const* p_polyline, ON_2dPoint const& p_point)
 
 }  // namespace
 
-DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<Line> const& p2)
-{
+DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<Line> const& p2) {
   SemiLine const& l_start = p1->get_start();
   SemiLine const& l_end = p1->get_end();
   std::list<ON_2dPoint> const& l_points = p1->get_points();
@@ -76,12 +74,11 @@ DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<Line> const& 
     l_side(*std::next(l_it) - *l_it, *l_it);
   l_side(l_end.get_direction(), l_points.back());
   std::vector<ON_2dPoint> const l_corners(l_points.begin(), l_points.end());
-  return regions::orderAlongBoundary(regions::clipLine(p2->get_equation(), l_sides, l_corners), &pieceOf,
-                                     p1.get());
+  return regions::orderAlongBoundary(regions::clipLine(p2->get_equation(), l_sides, l_corners),
+                                     &pieceOf, p1.get());
 }
 
-DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<HalfPlane> const& p2)
-{
+DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<HalfPlane> const& p2) {
   double const l_tolerance = Tolerance::Absolute();
   Line2dEquation const& l_h = p2->get_equation();
   ON_2dVector const& l_n = p2->normal();
@@ -89,7 +86,9 @@ DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<HalfPlane> co
   ON_2dVector const& l_e = p1->get_end().get_direction();
   std::vector<ON_2dPoint> const l_vertices(p1->get_points().begin(), p1->get_points().end());
 
-  auto const l_inside = [&](ON_2dPoint const& p_point) { return l_h.equationAt(p_point) > -l_tolerance; };
+  auto const l_inside = [&](ON_2dPoint const& p_point) {
+    return l_h.equationAt(p_point) > -l_tolerance;
+  };
   // Where a half-line of the boundary runs to: along the border, as its origin.
   auto const l_insideAtInfinity = [&](ON_2dVector const& p_direction, ON_2dPoint const& p_origin) {
     if (p_direction.IsPerpendicularTo(l_n, Tolerance::Angle())) return l_inside(p_origin);
@@ -142,15 +141,13 @@ DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const& p1, Ptr<HalfPlane> co
   return regions::bounded(l_cut);
 }
 
-DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const&, Ptr<ConvexInfinitePolyline> const&)
-{
+DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const&, Ptr<ConvexInfinitePolyline> const&) {
   TW_FAIL();
 }
 
 namespace {
 struct Registration {
-  Registration()
-  {
+  Registration() {
     intersection_::registerPairs<ConvexInfinitePolyline, Line, HalfPlane, ConvexInfinitePolyline>();
   }
 } const l_registration;

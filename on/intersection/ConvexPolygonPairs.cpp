@@ -19,8 +19,7 @@ intersection_::C_ClassId<ConvexPolygon> ConvexPolygon::a_ClassId(L"on::domain2d:
 namespace {
 
 // The first edge the point lies on (within the tolerance).
-std::size_t edgeOf(void const* p_polygon, ON_2dPoint const& p_point)
-{
+std::size_t edgeOf(void const* p_polygon, ON_2dPoint const& p_point) {
   std::size_t l_index = 0;
   for (Segment const& l_edge : static_cast<ConvexPolygon const*>(p_polygon)->get_segments()) {
     if (l_edge.distanceTo(p_point) < Tolerance::Absolute()) return l_index;
@@ -31,8 +30,7 @@ std::size_t edgeOf(void const* p_polygon, ON_2dPoint const& p_point)
 
 }  // namespace
 
-DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<Line> const& p2)
-{
+DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<Line> const& p2) {
   // A line that holds an edge gives that edge.
   for (Segment const& l_edge : p1->get_segments())
     if (p2->contains(l_edge)) return DomainPtr(new Segment(l_edge));
@@ -40,12 +38,11 @@ DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<Line> const& p2)
   for (Segment const& l_edge : p1->get_segments())
     l_sides.push_back({l_edge.normal(), l_edge.normal() * ON_2dVector(l_edge.first)});
   std::vector<ON_2dPoint> const l_corners(p1->get_vertices().begin(), p1->get_vertices().end());
-  return regions::orderAlongBoundary(regions::clipLine(p2->get_equation(), l_sides, l_corners), &edgeOf,
-                                     p1.get());
+  return regions::orderAlongBoundary(regions::clipLine(p2->get_equation(), l_sides, l_corners),
+                                     &edgeOf, p1.get());
 }
 
-DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<HalfPlane> const& p2)
-{
+DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<HalfPlane> const& p2) {
   std::vector<ON_2dPoint> const l_vertices(p1->get_vertices().begin(), p1->get_vertices().end());
   std::vector<ON_2dPoint> const l_cut = regions::cutPolygon(l_vertices, *p2);
   if (l_cut == l_vertices) return DomainPtr(new ConvexPolygon(*p1));
@@ -56,10 +53,7 @@ DomainPtr intersectPair(Ptr<ConvexPolygon> const&, Ptr<ConvexPolygon> const&) { 
 
 namespace {
 struct Registration {
-  Registration()
-  {
-    intersection_::registerPairs<ConvexPolygon, Line, HalfPlane, ConvexPolygon>();
-  }
+  Registration() { intersection_::registerPairs<ConvexPolygon, Line, HalfPlane, ConvexPolygon>(); }
 } const l_registration;
 }  // namespace
 

@@ -21,8 +21,7 @@ namespace {
 
 // The distance between the segments [p0, p1] and [q0, q1].
 double segmentDistance(ON_3dPoint const& p_p0, ON_3dPoint const& p_p1, ON_3dPoint const& p_q0,
-                       ON_3dPoint const& p_q1)
-{
+                       ON_3dPoint const& p_q1) {
   ON_3dVector const l_u = p_p1 - p_p0;
   ON_3dVector const l_v = p_q1 - p_q0;
   ON_3dVector const l_w = p_p0 - p_q0;
@@ -47,14 +46,16 @@ double segmentDistance(ON_3dPoint const& p_p0, ON_3dPoint const& p_p1, ON_3dPoin
   return (p_p0 + l_s * l_u).DistanceTo(p_q0 + l_t * l_v);
 }
 
-bool bounded(GenericLine const& p_line) { return isFiniteNumber(p_line.upper()) && isFiniteNumber(p_line.lower()); }
+bool bounded(GenericLine const& p_line) {
+  return isFiniteNumber(p_line.upper()) && isFiniteNumber(p_line.lower());
+}
 
 }  // namespace
 
 // The point operand when it lies on the piece; the piece is split around it.
-DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1, boost::shared_ptr<Point> const& p2,
-                        Remainders& p_remainders1, Remainders&)
-{
+DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1,
+                        boost::shared_ptr<Point> const& p2, Remainders& p_remainders1,
+                        Remainders&) {
   double const l_t = p1->closestParameter(p2->get_impl());
   ON_3dPoint const l_moved = p1->get_carrier()->pointAt(l_t);
   if (!(l_moved - p2->get_impl()).IsTiny(Tolerance::Absolute())) return DomainPtr();
@@ -64,15 +65,15 @@ DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1, boost::shared_
 
 DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1,
                         boost::shared_ptr<GenericLine> const& p2, Remainders& p_remainders1,
-                        Remainders& p_remainders2)
-{
+                        Remainders& p_remainders2) {
   double const l_tolerance = Tolerance::Absolute();
   on::Line const& l_carrier1 = *p1->get_carrier();
   on::Line const& l_carrier2 = *p2->get_carrier();
   // Pieces of finite length farther apart than the tolerance cannot meet.
   if (bounded(*p1) && bounded(*p2) &&
       segmentDistance(l_carrier1.pointAt(p1->lower()), l_carrier1.pointAt(p1->upper()),
-                      l_carrier2.pointAt(p2->lower()), l_carrier2.pointAt(p2->upper())) > l_tolerance)
+                      l_carrier2.pointAt(p2->lower()),
+                      l_carrier2.pointAt(p2->upper())) > l_tolerance)
     return DomainPtr();
 
   int const l_rc = l_carrier1.tangent().IsParallelTo(l_carrier2.tangent(), Tolerance::Angle());
@@ -89,13 +90,18 @@ DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1,
     double const l_upper2 = std::max(l_a, l_b);
     double const l_lower1 = p1->lower();
     double const l_upper1 = p1->upper();
-    if ((l_lower1 <= l_lower2 && l_lower2 <= l_upper1) || (l_lower2 <= l_lower1 && l_lower1 <= l_upper2)) {
+    if ((l_lower1 <= l_lower2 && l_lower2 <= l_upper1) ||
+        (l_lower2 <= l_lower1 && l_lower1 <= l_upper2)) {
       double const l_F = std::max(l_lower1, l_lower2);
       double const l_G = std::min(l_upper1, l_upper2);
-      if (l_F - 2. * l_g > l_lower1) p_remainders1.push_back(p1->subDomain(l_lower1, l_F - 2. * l_g));
-      if (l_G + 2. * l_g < l_upper1) p_remainders1.push_back(p1->subDomain(l_G + 2. * l_g, l_upper1));
-      if (l_F - 2. * l_g > l_lower2) p_remainders2.push_back(p1->subDomain(l_lower2, l_F - 2. * l_g));
-      if (l_G + 2. * l_g < l_upper2) p_remainders2.push_back(p1->subDomain(l_G + 2. * l_g, l_upper2));
+      if (l_F - 2. * l_g > l_lower1)
+        p_remainders1.push_back(p1->subDomain(l_lower1, l_F - 2. * l_g));
+      if (l_G + 2. * l_g < l_upper1)
+        p_remainders1.push_back(p1->subDomain(l_G + 2. * l_g, l_upper1));
+      if (l_F - 2. * l_g > l_lower2)
+        p_remainders2.push_back(p1->subDomain(l_lower2, l_F - 2. * l_g));
+      if (l_G + 2. * l_g < l_upper2)
+        p_remainders2.push_back(p1->subDomain(l_G + 2. * l_g, l_upper2));
       return p1->subDomain(l_F, l_G);
     }
     double l_at = 0.;
@@ -127,7 +133,8 @@ DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1,
   p2->split(l_s2, p_remainders2);
   ON_3dPoint const& l_h1 = l_perpendicular.H1();
   ON_3dPoint const& l_h2 = l_perpendicular.H2();
-  return DomainPtr(new Point(ON_3dPoint(0.5 * (l_h1.x + l_h2.x), 0.5 * (l_h1.y + l_h2.y), 0.5 * (l_h1.z + l_h2.z))));
+  return DomainPtr(new Point(
+      ON_3dPoint(0.5 * (l_h1.x + l_h2.x), 0.5 * (l_h1.y + l_h2.y), 0.5 * (l_h1.z + l_h2.z))));
 }
 
 namespace {

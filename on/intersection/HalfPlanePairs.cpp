@@ -21,8 +21,7 @@ namespace domain2d {
 
 intersection_::C_ClassId<HalfPlane> HalfPlane::a_ClassId(L"on::domain2d::HalfPlane");
 
-DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<SemiLine> const& p2)
-{
+DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<SemiLine> const& p2) {
   double const l_tolerance = Tolerance::Absolute();
   ON_2dPoint const& l_origin = p2->get_origin();
   std::unique_ptr<ON_2dPoint> const l_cross = p1->cross(*p2);
@@ -41,18 +40,15 @@ DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<SemiLine> const& p2)
   return DomainPtr(new SemiLine(*l_cross, p2->get_direction()));
 }
 
-DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<Segment> const& p2)
-{
+DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<Segment> const& p2) {
   return regions::cutSegment(*p1, p2->first, p2->second, p2);
 }
 
-DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<Point> const& p2)
-{
+DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<Point> const& p2) {
   return p1->contains(p2->get_point()) ? DomainPtr(p2) : DomainPtr();
 }
 
-DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<BoundingBox> const& p2)
-{
+DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<BoundingBox> const& p2) {
   double const l_tolerance = Tolerance::Absolute();
   BoundingBox::Interval const& l_x = p2->get_x();
   BoundingBox::Interval const& l_y = p2->get_y();
@@ -74,8 +70,7 @@ DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<BoundingBox> const& p2)
   return p1->contains(l_corner) ? DomainPtr(new Point(l_corner)) : DomainPtr();
 }
 
-DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<HalfPlane> const& p2)
-{
+DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<HalfPlane> const& p2) {
   ON_2dVector const& l_nA = p1->normal();
   ON_2dVector const& l_nB = p2->normal();
   // Parallel half-planes are not intersected.
@@ -90,8 +85,7 @@ DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<HalfPlane> const& p2)
 
 namespace {
 struct Registration {
-  Registration()
-  {
+  Registration() {
     intersection_::registerPairs<HalfPlane, SemiLine, Segment, Point, BoundingBox, HalfPlane>();
   }
 } const l_registration;

@@ -13,21 +13,20 @@ namespace intersection_ {
 
 template <class A>
 class Helper_B {
-public:
+ public:
   explicit Helper_B(Helper_B const* p_next) : a_next(p_next) {}
   virtual ~Helper_B() = default;
   virtual void registerInto(C_ClassId<A>& p_classId) const = 0;
 
-protected:
+ protected:
   Helper_B const* a_next;
 };
 
 template <class A, class B>
 class Helper : public Helper_B<A> {
-public:
+ public:
   explicit Helper(Helper_B<A> const* p_next) : Helper_B<A>(p_next) {}
-  void registerInto(C_ClassId<A>& p_classId) const override
-  {
+  void registerInto(C_ClassId<A>& p_classId) const override {
     constexpr bool l_withRemainders = A::Interface::WithRemainders;
     typedef Association_B<typename A::Interface, boost::integral_constant<bool, l_withRemainders>>
         Base;
@@ -57,8 +56,7 @@ struct HelperChain<A, B, Rest...> {
 }  // namespace detail
 
 template <class A, class... B>
-void registerPairs()
-{
+void registerPairs() {
   detail::HelperChain<A, B...> const l_chain;
   if (Helper_B<A> const* l_head = l_chain.head()) l_head->registerInto(A::a_ClassId);
 }

@@ -22,8 +22,7 @@ namespace detail {
 
 template <class I>
 [[noreturn]] inline void unknownPair(ClassId<I> const* p_classId1, ClassId<I> const* p_classId2,
-                                     int p_line)
-{
+                                     int p_line) {
   std::wstring const l_expression = L"l_classId2->knows (l_classId1) [" + p_classId1->name() +
                                     L" with " + p_classId2->name() + L"]";
   throw TW_error::TW_Exception(l_expression.c_str(), TW_WIDEN(__FILE__), p_line);
@@ -33,8 +32,7 @@ template <class I>
 
 // The intersection of two 2-D domains: null when they do not meet.
 inline domain2d::DomainPtr intersect(domain2d::DomainPtr const& p_first,
-                                     domain2d::DomainPtr const& p_second)
-{
+                                     domain2d::DomainPtr const& p_second) {
   TW_ASSERT(p_first && p_second);
   domain2d::Intersectable::ClassIdType const* const l_classId1 = p_first->get_ClassId();
   domain2d::Intersectable::ClassIdType const* const l_classId2 = p_second->get_ClassId();
@@ -50,9 +48,8 @@ inline domain2d::DomainPtr intersect(domain2d::DomainPtr const& p_first,
 
 // The intersection of two 3-D domains with each operand's remainders.
 class Intersection {
-public:
-  Intersection(domain3d::DomainPtr const& p_first, domain3d::DomainPtr const& p_second)
-  {
+ public:
+  Intersection(domain3d::DomainPtr const& p_first, domain3d::DomainPtr const& p_second) {
     TW_ASSERT(p_first && p_second);
     domain3d::Intersectable::ClassIdType const* const l_classId1 = p_first->get_ClassId();
     domain3d::Intersectable::ClassIdType const* const l_classId2 = p_second->get_ClassId();
@@ -73,7 +70,7 @@ public:
   // The pieces of the second operand outside the intersection.
   domain3d::Remainders const& get_secondRemainders() const { return a_secondRemainders; }
 
-private:
+ private:
   domain3d::DomainPtr a_intersection;
   domain3d::Remainders a_firstRemainders;
   domain3d::Remainders a_secondRemainders;

@@ -26,8 +26,7 @@ namespace {
 // The line with a segment given by its ends: the segment itself (p_self, or a new one) when the
 // line holds both ends, else the crossing as a new Point, else null.
 DomainPtr lineWithSegment(Line const& p_line, ON_2dPoint const& p_a, ON_2dPoint const& p_b,
-                          DomainPtr const& p_self)
-{
+                          DomainPtr const& p_self) {
   if (p_line.contains(p_a) && p_line.contains(p_b))
     return p_self ? p_self : DomainPtr(new Segment(p_a, p_b));
   std::unique_ptr<ON_2dPoint> const l_cross = p_line.get_equation().cross(Segment2d(p_a, p_b));
@@ -36,8 +35,7 @@ DomainPtr lineWithSegment(Line const& p_line, ON_2dPoint const& p_a, ON_2dPoint 
 
 }  // namespace
 
-DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<SemiLine> const& p2)
-{
+DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<SemiLine> const& p2) {
   std::unique_ptr<ON_2dPoint> const l_cross = p1->cross(*p2);
   if (l_cross) return DomainPtr(new Point(*l_cross));
   if (!p1->contains(p2->get_origin())) return DomainPtr();
@@ -47,18 +45,15 @@ DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<SemiLine> const& p2)
   return DomainPtr(new Point(p2->get_origin()));
 }
 
-DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<Segment> const& p2)
-{
+DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<Segment> const& p2) {
   return lineWithSegment(*p1, p2->first, p2->second, p2);
 }
 
-DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<Point> const& p2)
-{
+DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<Point> const& p2) {
   return p1->contains(p2->get_point()) ? DomainPtr(p2) : DomainPtr();
 }
 
-DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<BoundingBox> const& p2)
-{
+DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<BoundingBox> const& p2) {
   double const l_tolerance = Tolerance::Absolute();
   BoundingBox::Interval const& l_x = p2->get_x();
   BoundingBox::Interval const& l_y = p2->get_y();
@@ -70,8 +65,10 @@ DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<BoundingBox> const& p2)
     ON_2dPoint const l_corner(l_xl, l_yl);
     return p1->contains(l_corner) ? DomainPtr(new Point(l_corner)) : DomainPtr();
   }
-  if (!l_high) return lineWithSegment(*p1, ON_2dPoint(l_xl, l_yl), ON_2dPoint(l_xu, l_yl), DomainPtr());
-  if (!l_wide) return lineWithSegment(*p1, ON_2dPoint(l_xl, l_yl), ON_2dPoint(l_xl, l_yu), DomainPtr());
+  if (!l_high)
+    return lineWithSegment(*p1, ON_2dPoint(l_xl, l_yl), ON_2dPoint(l_xu, l_yl), DomainPtr());
+  if (!l_wide)
+    return lineWithSegment(*p1, ON_2dPoint(l_xl, l_yl), ON_2dPoint(l_xl, l_yu), DomainPtr());
 
   // A line on a side gives that side.
   ON_2dPoint const l_corners[4] = {{l_xl, l_yl}, {l_xu, l_yl}, {l_xu, l_yu}, {l_xl, l_yu}};
@@ -80,11 +77,13 @@ DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<BoundingBox> const& p2)
     if (p1->contains(l_corners[l_side.first]) && p1->contains(l_corners[l_side.second]))
       return DomainPtr(new Segment(l_corners[l_side.first], l_corners[l_side.second]));
 
-  std::vector<regions::Side> const l_box = {
-      {ON_2dVector(1., 0.), l_xl}, {ON_2dVector(-1., 0.), -l_xu},
-      {ON_2dVector(0., 1.), l_yl}, {ON_2dVector(0., -1.), -l_yu}};
-  DomainPtr const l_result = regions::clipLine(
-      p1->get_equation(), l_box, std::vector<ON_2dPoint>(std::begin(l_corners), std::end(l_corners)));
+  std::vector<regions::Side> const l_box = {{ON_2dVector(1., 0.), l_xl},
+                                            {ON_2dVector(-1., 0.), -l_xu},
+                                            {ON_2dVector(0., 1.), l_yl},
+                                            {ON_2dVector(0., -1.), -l_yu}};
+  DomainPtr const l_result =
+      regions::clipLine(p1->get_equation(), l_box,
+                        std::vector<ON_2dPoint>(std::begin(l_corners), std::end(l_corners)));
   // A segment runs from the smaller end to the larger (x first, then y).
   if (Segment const* l_segment = dynamic_cast<Segment const*>(l_result.get()))
     if (l_segment->second < l_segment->first)
@@ -96,8 +95,7 @@ DomainPtr intersectPair(Ptr<Line> const&, Ptr<Line> const&) { TW_FAIL(); }
 
 namespace {
 struct Registration {
-  Registration()
-  {
+  Registration() {
     intersection_::registerPairs<Line, SemiLine, Segment, Point, BoundingBox, Line>();
   }
 } const l_registration;

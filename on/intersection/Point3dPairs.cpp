@@ -12,8 +12,7 @@ intersection_::C_ClassId<Point> Point::a_ClassId(L"on::domain3d::Point");
 
 // Points within the tolerance give the first operand itself; no remainders either way.
 DomainPtr intersectPair(boost::shared_ptr<Point> const& p1, boost::shared_ptr<Point> const& p2,
-                        Remainders&, Remainders&)
-{
+                        Remainders&, Remainders&) {
   if ((p1->get_impl() - p2->get_impl()).IsTiny(Tolerance::Absolute())) return p1;
   return DomainPtr();
 }

@@ -20,11 +20,12 @@ namespace regions {
 
 namespace {
 
-double cross(ON_2dVector const& p_u, ON_2dVector const& p_v) { return p_u.x * p_v.y - p_u.y * p_v.x; }
+double cross(ON_2dVector const& p_u, ON_2dVector const& p_v) {
+  return p_u.x * p_v.y - p_u.y * p_v.x;
+}
 
 // Distance from p to the line through a and b (to a when they coincide).
-double distanceToLine(ON_2dPoint const& p_p, ON_2dPoint const& p_a, ON_2dPoint const& p_b)
-{
+double distanceToLine(ON_2dPoint const& p_p, ON_2dPoint const& p_a, ON_2dPoint const& p_b) {
   ON_2dVector const l_ab = p_b - p_a;
   double const l_length = l_ab.Length();
   if (l_length == 0.) return p_p.DistanceTo(p_a);
@@ -33,20 +34,20 @@ double distanceToLine(ON_2dPoint const& p_p, ON_2dPoint const& p_a, ON_2dPoint c
 
 // Drops every point closer than the tolerance to the one kept before it (and, when cyclic, the
 // last ones that come back near the first).
-void mergeNear(std::vector<ON_2dPoint>& p_points, bool p_cyclic)
-{
+void mergeNear(std::vector<ON_2dPoint>& p_points, bool p_cyclic) {
   double const l_tolerance = Tolerance::Absolute();
   std::vector<ON_2dPoint> l_kept;
   for (ON_2dPoint const& l_point : p_points)
-    if (l_kept.empty() || l_kept.back().DistanceTo(l_point) >= l_tolerance) l_kept.push_back(l_point);
+    if (l_kept.empty() || l_kept.back().DistanceTo(l_point) >= l_tolerance)
+      l_kept.push_back(l_point);
   if (p_cyclic)
-    while (l_kept.size() > 1 && l_kept.back().DistanceTo(l_kept.front()) < l_tolerance) l_kept.pop_back();
+    while (l_kept.size() > 1 && l_kept.back().DistanceTo(l_kept.front()) < l_tolerance)
+      l_kept.pop_back();
   p_points.swap(l_kept);
 }
 
 // The two points farthest apart.
-std::pair<std::size_t, std::size_t> extremes(std::vector<ON_2dPoint> const& p_points)
-{
+std::pair<std::size_t, std::size_t> extremes(std::vector<ON_2dPoint> const& p_points) {
   std::pair<std::size_t, std::size_t> l_best(0, 0);
   double l_bestDistance = -1.;
   for (std::size_t l_i = 0; l_i < p_points.size(); ++l_i)
@@ -62,8 +63,7 @@ std::pair<std::size_t, std::size_t> extremes(std::vector<ON_2dPoint> const& p_po
 
 }  // namespace
 
-DomainPtr bounded(std::vector<ON_2dPoint> p_points)
-{
+DomainPtr bounded(std::vector<ON_2dPoint> p_points) {
   if (p_points.empty()) return DomainPtr();
   double const l_tolerance = Tolerance::Absolute();
   mergeNear(p_points, true);
@@ -82,9 +82,12 @@ DomainPtr bounded(std::vector<ON_2dPoint> p_points)
   bool l_changed = true;
   while (l_changed && l_vertices.size() > 2) {
     l_changed = false;
-    for (auto l_it = l_vertices.begin(); l_it != l_vertices.end() && l_vertices.size() > 2; ++l_it) {
-      auto const l_previous = l_it == l_vertices.begin() ? std::prev(l_vertices.end()) : std::prev(l_it);
-      auto const l_next = std::next(l_it) == l_vertices.end() ? l_vertices.begin() : std::next(l_it);
+    for (auto l_it = l_vertices.begin(); l_it != l_vertices.end() && l_vertices.size() > 2;
+         ++l_it) {
+      auto const l_previous =
+          l_it == l_vertices.begin() ? std::prev(l_vertices.end()) : std::prev(l_it);
+      auto const l_next =
+          std::next(l_it) == l_vertices.end() ? l_vertices.begin() : std::next(l_it);
       bool const l_leftTurn = cross(*l_it - *l_previous, *l_next - *l_it) > 0.;
       if (!l_leftTurn || distanceToLine(*l_it, *l_previous, *l_next) < l_tolerance) {
         l_vertices.erase(l_it);
@@ -98,8 +101,7 @@ DomainPtr bounded(std::vector<ON_2dPoint> p_points)
 }
 
 DomainPtr unbounded(ON_2dVector const& p_start, std::vector<ON_2dPoint> p_points,
-                    ON_2dVector const& p_end)
-{
+                    ON_2dVector const& p_end) {
   TW_ASSERT(!p_points.empty());
   mergeNear(p_points, false);
   double const l_tolerance = Tolerance::Absolute();
@@ -129,8 +131,7 @@ DomainPtr unbounded(ON_2dVector const& p_start, std::vector<ON_2dPoint> p_points
 }
 
 DomainPtr cutSegment(HalfPlane const& p_halfPlane, ON_2dPoint const& p_a, ON_2dPoint const& p_b,
-                     DomainPtr const& p_self)
-{
+                     DomainPtr const& p_self) {
   double const l_tolerance = Tolerance::Absolute();
   double const l_eA = p_halfPlane.get_equation().equationAt(p_a);
   double const l_eB = p_halfPlane.get_equation().equationAt(p_b);
@@ -147,8 +148,7 @@ DomainPtr cutSegment(HalfPlane const& p_halfPlane, ON_2dPoint const& p_a, ON_2dP
 }
 
 std::vector<ON_2dPoint> cutPolygon(std::vector<ON_2dPoint> const& p_vertices,
-                                   HalfPlane const& p_halfPlane)
-{
+                                   HalfPlane const& p_halfPlane) {
   std::vector<ON_2dPoint> l_result;
   double const l_tolerance = Tolerance::Absolute();
   Line2dEquation const& l_h = p_halfPlane.get_equation();
@@ -169,8 +169,7 @@ std::vector<ON_2dPoint> cutPolygon(std::vector<ON_2dPoint> const& p_vertices,
 }
 
 DomainPtr clipLine(Line2dEquation const& p_line, std::vector<Side> const& p_sides,
-                   std::vector<ON_2dPoint> const& p_corners)
-{
+                   std::vector<ON_2dPoint> const& p_corners) {
   double const l_tolerance = Tolerance::Absolute();
   double const l_infinity = std::numeric_limits<double>::infinity();
   ON_2dPoint const l_origin = ON_2dPoint(0., 0.) + p_line.border() * p_line.normal();
@@ -224,9 +223,9 @@ DomainPtr clipLine(Line2dEquation const& p_line, std::vector<Side> const& p_side
   return DomainPtr(new Segment(l_pointAt(l_min), l_pointAt(l_max)));
 }
 
-DomainPtr orderAlongBoundary(DomainPtr const& p_result, std::size_t (*p_piece)(void const*, ON_2dPoint const&),
-                             void const* p_region)
-{
+DomainPtr orderAlongBoundary(DomainPtr const& p_result,
+                             std::size_t (*p_piece)(void const*, ON_2dPoint const&),
+                             void const* p_region) {
   Segment const* const l_segment = dynamic_cast<Segment const*>(p_result.get());
   if (!l_segment) return p_result;
   if (p_piece(p_region, l_segment->second) < p_piece(p_region, l_segment->first))

@@ -54,7 +54,8 @@ DomainPtr clipLine(Line2dEquation const& p_line, std::vector<Side> const& p_side
 
 // A segment result from the end that comes first along a boundary to the other: p_piece gives
 // the index of the first boundary piece an end lies on. Other results are returned as they are.
-DomainPtr orderAlongBoundary(DomainPtr const& p_result, std::size_t (*p_piece)(void const*, ON_2dPoint const&),
+DomainPtr orderAlongBoundary(DomainPtr const& p_result,
+                             std::size_t (*p_piece)(void const*, ON_2dPoint const&),
                              void const* p_region);
 
 }  // namespace regions

@@ -15,8 +15,8 @@ namespace serialization {
 template <class Archive>
 void serialize(Archive& p_archive, ON_Circle& p, unsigned int const p_version) {
   TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_Circle>::value);
-  p_archive & boost::serialization::make_nvp("plane", p.plane);
-  p_archive & boost::serialization::make_nvp("radius", p.radius);
+  p_archive& boost::serialization::make_nvp("plane", p.plane);
+  p_archive& boost::serialization::make_nvp("radius", p.radius);
 }
 
 }  // namespace serialization

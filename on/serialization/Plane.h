@@ -22,15 +22,19 @@ namespace serialization {
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_PlaneEquation& p, unsigned int const p_version) {
+  // clang-format off
   TW_ASSERT(p_version == (unsigned int) boost::serialization::version<ON_PlaneEquation>::value);
+  // clang-format on
   ON_3dVector& l_vector = p;
-  p_archive & boost::serialization::make_nvp("ON_3dVector", l_vector);
-  p_archive & boost::serialization::make_nvp("d", p.d);
+  p_archive& boost::serialization::make_nvp("ON_3dVector", l_vector);
+  p_archive& boost::serialization::make_nvp("d", p.d);
 }
 
 template <class Archive>
 void save(Archive& p_archive, ON_Plane const& p, unsigned int const p_version) {
+  // clang-format off
   TW_ASSERT(p_version == (unsigned int) boost::serialization::version<ON_Plane>::value);
+  // clang-format on
   p_archive << boost::serialization::make_nvp("origin", p.origin);
   p_archive << boost::serialization::make_nvp("x", p.xaxis);
   p_archive << boost::serialization::make_nvp("y", p.yaxis);
@@ -38,7 +42,9 @@ void save(Archive& p_archive, ON_Plane const& p, unsigned int const p_version) {
 
 template <class Archive>
 void load(Archive& p_archive, ON_Plane& p, unsigned int const p_version) {
+  // clang-format off
   TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<ON_Plane>::value);
+  // clang-format on
   if (p_version == 0) {
     p_archive >> boost::serialization::make_nvp("origin", p.origin);
     p_archive >> boost::serialization::make_nvp("equation", p.plane_equation);

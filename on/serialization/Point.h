@@ -14,17 +14,17 @@ namespace serialization {
 template <class Archive>
 void serialize(Archive& p_archive, ON_3dPoint& p, unsigned int const p_version) {
   TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_3dPoint>::value);
-  p_archive & boost::serialization::make_nvp("x", p.x);
-  p_archive & boost::serialization::make_nvp("y", p.y);
-  p_archive & boost::serialization::make_nvp("z", p.z);
+  p_archive& boost::serialization::make_nvp("x", p.x);
+  p_archive& boost::serialization::make_nvp("y", p.y);
+  p_archive& boost::serialization::make_nvp("z", p.z);
 }
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_3dVector& p, unsigned int const p_version) {
   TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_3dVector>::value);
-  p_archive & boost::serialization::make_nvp("x", p.x);
-  p_archive & boost::serialization::make_nvp("y", p.y);
-  p_archive & boost::serialization::make_nvp("z", p.z);
+  p_archive& boost::serialization::make_nvp("x", p.x);
+  p_archive& boost::serialization::make_nvp("y", p.y);
+  p_archive& boost::serialization::make_nvp("z", p.z);
 }
 
 }  // namespace serialization

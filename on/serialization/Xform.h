@@ -18,7 +18,7 @@ namespace serialization {
 template <class Archive>
 void serialize(Archive& p_archive, ON_Xform& p, unsigned int const p_version) {
   TW_ASSERT(p_version == boost::serialization::version<ON_Xform>::value);
-  p_archive & boost::serialization::make_nvp("xform", p.m_xform);
+  p_archive& boost::serialization::make_nvp("xform", p.m_xform);
 }
 
 }  // namespace serialization

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const char* const g_usage =
     "usage: twhost [options] SCRIPT   (SCRIPT \"-\" reads standard input)\n"
@@ -24,61 +23,48 @@ const char* const g_usage =
     "  --exe-version N, --sdk-version N\n"
     "  --log-events F, --draw-log F, --help\n";
 
-bool parseNumber(std::string const& p_text, unsigned long long& p_value)
-{
-  if (p_text.empty() || p_text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  try
-  {
+bool parseNumber(std::string const& p_text, unsigned long long& p_value) {
+  if (p_text.empty() || p_text.find_first_not_of("0123456789") != std::string::npos) return false;
+  try {
     p_value = std::stoull(p_text);
-  }
-  catch (...)
-  {
+  } catch (...) {
     return false;
   }
   return true;
 }
 
-int badCommandLine(std::string const& p_message)
-{
+int badCommandLine(std::string const& p_message) {
   std::cerr << "twhost: " << p_message << "\n" << g_usage;
   return 1;
 }
 
-} // namespace
+}  // namespace
 
-int main(int p_argc, char** p_argv)
-{
+int main(int p_argc, char** p_argv) {
   pf::HostOptions l_options;
   l_options.transcriptToStdout = true;
   std::string l_script;
   bool l_haveScript = false;
-  for (int l_i = 1; l_i < p_argc; ++l_i)
-  {
+  for (int l_i = 1; l_i < p_argc; ++l_i) {
     const std::string l_arg = p_argv[l_i];
     auto value = [&](std::string& p_out) {
-      if (l_i + 1 >= p_argc)
-        return false;
+      if (l_i + 1 >= p_argc) return false;
       p_out = p_argv[++l_i];
       return true;
     };
     std::string l_value;
-    if (l_arg == "--help")
-    {
+    if (l_arg == "--help") {
       std::cout << g_usage;
       return 0;
-    }
-    else if (l_arg == "--strict")
+    } else if (l_arg == "--strict")
       l_options.strict = true;
     else if (l_arg == "--lenient")
       l_options.strict = false;
-    else if (l_arg == "--plugin" || l_arg == "--open" || l_arg == "--answers" || l_arg == "--home" ||
-             l_arg == "--profile" || l_arg == "--registry" || l_arg == "--transcript" ||
-             l_arg == "--log-events" || l_arg == "--draw-log" || l_arg == "--seed" ||
-             l_arg == "--exe-version" || l_arg == "--sdk-version")
-    {
-      if (!value(l_value))
-        return badCommandLine(l_arg + " needs a value");
+    else if (l_arg == "--plugin" || l_arg == "--open" || l_arg == "--answers" ||
+             l_arg == "--home" || l_arg == "--profile" || l_arg == "--registry" ||
+             l_arg == "--transcript" || l_arg == "--log-events" || l_arg == "--draw-log" ||
+             l_arg == "--seed" || l_arg == "--exe-version" || l_arg == "--sdk-version") {
+      if (!value(l_value)) return badCommandLine(l_arg + " needs a value");
       unsigned long long l_number = 0;
       if (l_arg == "--plugin")
         l_options.plugins.push_back(l_value);
@@ -92,12 +78,10 @@ int main(int p_argc, char** p_argv)
         l_options.profile = l_value;
       else if (l_arg == "--registry")
         l_options.registry = l_value;
-      else if (l_arg == "--transcript")
-      {
+      else if (l_arg == "--transcript") {
         l_options.transcript = l_value;
         l_options.transcriptToStdout = false;
-      }
-      else if (l_arg == "--log-events")
+      } else if (l_arg == "--log-events")
         l_options.logEvents = l_value;
       else if (l_arg == "--draw-log")
         l_options.drawLog = l_value;
@@ -111,19 +95,16 @@ int main(int p_argc, char** p_argv)
         l_options.exeVersion = static_cast<int>(l_number);
       else
         l_options.sdkVersion = static_cast<int>(l_number);
-    }
-    else if (l_arg.size() > 1 && l_arg[0] == '-' && l_arg != "-")
+    } else if (l_arg.size() > 1 && l_arg[0] == '-' && l_arg != "-")
       return badCommandLine("unknown option " + l_arg);
     else if (l_haveScript)
       return badCommandLine("more than one script");
-    else
-    {
+    else {
       l_script = l_arg;
       l_haveScript = true;
     }
   }
-  if (!l_haveScript)
-    return badCommandLine("no script");
+  if (!l_haveScript) return badCommandLine("no script");
 
   int l_code = 0;
   {

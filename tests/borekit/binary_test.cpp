@@ -1,12 +1,12 @@
 // Binary forms in model archives, and the sizes a model uses (read and write records), over
 // memory archives.
 
-#include "tests/support/ArchiveRoundTrip.h"
 #include <functional>
 #include <vector>
+#include "tests/support/ArchiveRoundTrip.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include <platform/on/archive.h>
 #include <platform/on/circle.h>
@@ -46,7 +46,7 @@ Bytes chunk(int p_major, int p_minor, std::function<void(ON_BinaryArchive&)> con
 }
 
 class Binary : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     borekitTest::registerSizes({{15, 4}, {20, 6}, {50, 16}, {80, 24}});
@@ -158,11 +158,13 @@ TEST_F(Binary, ChangedAndMissingSizes) {
   // The model is brought into line with the catalog.
   hostkit::Doc l_doc;
   std::set<ON_UUID> l_changed;
-  Used::UpdateModel(l_data.a_different.at(80).first, l_data.a_different.at(80).second, l_doc, l_changed);
+  Used::UpdateModel(l_data.a_different.at(80).first, l_data.a_different.at(80).second, l_doc,
+                    l_changed);
   EXPECT_EQ(key(80).get_NPS(), NPS(24));
   EXPECT_TRUE(l_changed.empty());
   EXPECT_EQ(expressionOf([&] {
-              Used::UpdateModel(nio::Key(DN(99), NPS(30)), nio::Key(DN(99), NPS(30)), l_doc, l_changed);
+              Used::UpdateModel(nio::Key(DN(99), NPS(30)), nio::Key(DN(99), NPS(30)), l_doc,
+                                l_changed);
             }),
             L"l_modelVersion");
 }
@@ -278,7 +280,8 @@ TEST_F(Binary, OldCircleVersions) {
                            Row{2, 0, L"l_chunk.get_version() <= a_Version"},
                            Row{0, 9, L"p_version.get_major() == 1"}}) {
     SCOPED_TRACE(l_row.major * 10 + l_row.minor);
-    Bytes const l_bytes = chunk(l_row.major, l_row.minor, [&](ON_BinaryArchive& p) { p.WritePlane(l_plane); });
+    Bytes const l_bytes =
+        chunk(l_row.major, l_row.minor, [&](ON_BinaryArchive& p) { p.WritePlane(l_plane); });
     EXPECT_EQ(expressionOf([&] {
                 pf::MemoryArchive l_archive(l_bytes);
                 io::ReadBinaryArchive l_in(l_archive);

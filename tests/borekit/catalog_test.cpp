@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
 #include <boost/property_tree/exceptions.hpp>
-#include <gtest/gtest.h>
 
 #include "common/core/TW_error.h"
 #include "common/xml/ParseError.h"
@@ -35,7 +35,7 @@ std::function<void(fs::path const&)> throwsOf() {
 }
 
 class CatalogFile : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     a_folder = fs::temp_directory_path() / fs::unique_path("borekit-%%%%-%%%%");
@@ -69,8 +69,9 @@ std::string document(std::string const& p_items) {
 }
 
 TEST_F(CatalogFile, ReadsItemsInAnyOrder) {
-  fs::path const l_path = write("nominal-sizes.xml", document(
-      "<item DN=\"50\" NPS=\"2\"/><!-- a comment --><item NPS=\"1 1/2\" DN=\"40\"/>"));
+  fs::path const l_path = write(
+      "nominal-sizes.xml",
+      document("<item DN=\"50\" NPS=\"2\"/><!-- a comment --><item NPS=\"1 1/2\" DN=\"40\"/>"));
   nio::Key::Init(l_path);
   EXPECT_EQ(Key::DNs(), (std::list<DN>{40, 50}));
   EXPECT_EQ(Key::Get_Instance(DN(40)).get_NPS(), NPS(12));
@@ -140,17 +141,23 @@ TEST_F(CatalogFile, BadFiles) {
   std::string const l_bad = (a_folder / "bad.xml").string();
   Row const l_rows[] = {
       {"missing file", "", l_error("Unable to load nominal size file '" + l_missing + "'.")},
-      {"not well-formed", "<nominal-sizes><item", l_error("Unable to load nominal size file '" + l_bad + "'.")},
+      {"not well-formed", "<nominal-sizes><item",
+       l_error("Unable to load nominal size file '" + l_bad + "'.")},
       {"bad NPS", document("<item DN=\"15\" NPS=\"1/3\"/>"),
-       l_error("Unable to load nominal size file '" + l_bad + "': failed to parse NPS value from '1/3'.")},
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': failed to parse NPS value from '1/3'.")},
       {"signed NPS", document("<item DN=\"15\" NPS=\"-1/2\"/>"),
-       l_error("Unable to load nominal size file '" + l_bad + "': failed to parse NPS value from '-1/2'.")},
-      {"extra attribute", document("<item DN=\"15\" NPS=\"1/2\" X=\"1\"/>"), l_parse(L"Unexpected fields:\n\t- X")},
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': failed to parse NPS value from '-1/2'.")},
+      {"extra attribute", document("<item DN=\"15\" NPS=\"1/2\" X=\"1\"/>"),
+       l_parse(L"Unexpected fields:\n\t- X")},
       {"no attribute", document("<item/>"), l_parse(L"Field not found : 'DN'")},
       {"no NPS", document("<item DN=\"15\"/>"), l_parse(L"Field not found : 'NPS'")},
       {"root attribute", "<nominal-sizes a=\"1\"/>", l_assertion(L"l_sub.first == _S (\"item\")")},
-      {"other child", document("<size DN=\"15\" NPS=\"1/2\"/>"), l_assertion(L"l_sub.first == _S (\"item\")")},
-      {"item child", document("<item DN=\"15\" NPS=\"1/2\"><x/></item>"), l_assertion(L"p.empty()")},
+      {"other child", document("<size DN=\"15\" NPS=\"1/2\"/>"),
+       l_assertion(L"l_sub.first == _S (\"item\")")},
+      {"item child", document("<item DN=\"15\" NPS=\"1/2\"><x/></item>"),
+       l_assertion(L"p.empty()")},
       {"empty NPS", document("<item DN=\"15\" NPS=\"\"/>"), l_assertion(L"l_status")},
       {"bad DN", document("<item DN=\"15mm\" NPS=\"1/2\"/>"), throwsOf<nio::DNparseError>()},
       {"duplicate DN", document("<item DN=\"15\" NPS=\"1/2\"/><item DN=\"15\" NPS=\"3/4\"/>"),
@@ -170,8 +177,10 @@ TEST_F(CatalogFile, BadFiles) {
 }
 
 TEST_F(CatalogFile, FailureKeepsEarlierItems) {
-  fs::path const l_path = write("bad.xml", document(
-      "<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\" NPS=\"x\"/><item DN=\"25\" NPS=\"1\"/>"));
+  fs::path const l_path = write(
+      "bad.xml",
+      document(
+          "<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\" NPS=\"x\"/><item DN=\"25\" NPS=\"1\"/>"));
   EXPECT_THROW(nio::Key::Init(l_path), TW_error::TW_Exception);
   EXPECT_EQ(Key::DNs(), (std::list<DN>{15}));
 }
@@ -182,7 +191,8 @@ TEST_F(CatalogFile, PathsAreResolvedInMessages) {
     nio::Key::Init(l_dotted);
     ADD_FAILURE();
   } catch (nio::Key::Error const& l_e) {
-    EXPECT_EQ(l_e.a_message, "Unable to load nominal size file '" + (a_folder / "none.xml").string() + "'.");
+    EXPECT_EQ(l_e.a_message,
+              "Unable to load nominal size file '" + (a_folder / "none.xml").string() + "'.");
   }
 }
 
@@ -236,7 +246,7 @@ TEST_F(CatalogFile, SampleCatalog) {
 // Repairs of definitions read from a model.
 
 TEST_F(CatalogFile, DerivedNpsAndFix) {
-  std::pair<unsigned, unsigned> const l_rows[] = {{0, 1},    {15, 5},   {25, 8},  {50, 16},
+  std::pair<unsigned, unsigned> const l_rows[] = {{0, 1},    {15, 5},   {25, 8},   {50, 16},
                                                   {100, 31}, {150, 47}, {200, 63}, {40, 13}};
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.first);

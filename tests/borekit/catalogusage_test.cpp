@@ -15,7 +15,9 @@ struct TestTag {};
 // Keys without blanks are accepted.
 template <>
 struct nominalSize::OptionNameRule<TestTag> {
-  static bool accepts(std::wstring const& p) { return !p.empty() && p.find(L' ') == std::wstring::npos; }
+  static bool accepts(std::wstring const& p) {
+    return !p.empty() && p.find(L' ') == std::wstring::npos;
+  }
 };
 
 namespace {
@@ -31,14 +33,14 @@ typedef nominalSize::Catalog<AngleMap, TestTag> AngleCatalog;
 typedef nominalSize::CatalogUsage<AngleMap, TestTag> AngleUsage;
 
 class CountingUsage : public ClassUsage {
-public:
+ public:
   using ClassUsage::ClassUsage;
   void changed() override { ++a_changes; }
   int a_changes = 0;
 };
 
 class Catalogues : public ::testing::Test {
-protected:
+ protected:
   Class a_a{1}, a_b{2}, a_c{3};
   ClassMap a_map{{L"A", &a_a}, {L"B", &a_b}, {L"C", &a_c}};
   ClassCatalog::PreferedList a_prefered;
@@ -95,7 +97,8 @@ TEST_F(Catalogues, KeyChecks) {
     ADD_FAILURE();
   } catch (nominalSize::BadCatalogKeys<std::wstring> const& l_e) {
     EXPECT_EQ(l_e.message(),
-              L"The following keys for pipe classes contain unaccepted characters:\n\t- with blank\n\t- x y.");
+              L"The following keys for pipe classes contain unaccepted characters:\n\t- with "
+              L"blank\n\t- x y.");
   }
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include <boost/property_tree/ptree.hpp>
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+#include <boost/property_tree/ptree.hpp>
 
 #include <platform/on/xform.h>
 #include <settingskit/actualOptions.h>
@@ -30,18 +30,18 @@ namespace {
 Length metres(double p) { return p * boost::units::si::meters; }
 
 class Unit {
-public:
+ public:
   explicit Unit(double p_metres) : a_saved(actualOptions::Units::Get_LengthUnit()) {
     actualOptions::Units::Set_LengthUnit(metres(p_metres));
   }
   ~Unit() { actualOptions::Units::Set_LengthUnit(a_saved); }
 
-private:
+ private:
   Length a_saved;
 };
 
 class Circles : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     borekitTest::registerSizes({{50, 16}, {100, 32}});
@@ -131,7 +131,8 @@ TEST_F(Circles, FlipAndReverse) {
   EXPECT_EQ(l_reversed.plane_().xaxis, l_start.plane_().xaxis);
   EXPECT_EQ(l_reversed.plane_().yaxis, -l_start.plane_().yaxis);
   EXPECT_EQ(l_reversed.normal(), -l_start.normal());
-  EXPECT_NEAR(l_reversed.plane_().Equation().ValueAt(l_start.center() + l_reversed.normal()), 1.0, 1e-12);
+  EXPECT_NEAR(l_reversed.plane_().Equation().ValueAt(l_start.center() + l_reversed.normal()), 1.0,
+              1e-12);
   l_reversed.reverse();
   EXPECT_EQ(l_reversed.plane_(), l_start.plane_());
   EXPECT_EQ(l_start.compare(l_reversed), on::Circle::Same);

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
+#include <boost/lexical_cast.hpp>
 
 #include "common/core/TW_error.h"
 #include "fixture.h"
@@ -23,7 +23,7 @@ typedef instance::detail::indexed_lookup_failure<Key::Impl, DN> DNLookupFailure;
 nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
 
 class Keys : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     borekitTest::registerSizes({{25, 8}, {15, 4}, {20, 6}});
@@ -54,10 +54,8 @@ TEST_F(Keys, UnknownKeysNameTheSize) {
   } catch (Key::UnknownKey const& l_e) {
     EXPECT_EQ(l_e.a_text, L"NPS 1 1/4");
   }
-  EXPECT_THROW(Key::Impl::Get_Instance(DN(32)),
-               DNLookupFailure);
-  EXPECT_THROW(Key::Remove_Instance(DN(32)),
-               DNLookupFailure);
+  EXPECT_THROW(Key::Impl::Get_Instance(DN(32)), DNLookupFailure);
+  EXPECT_THROW(Key::Remove_Instance(DN(32)), DNLookupFailure);
 }
 
 TEST_F(Keys, DuplicatesLeaveTheRegistryAsItWas) {
@@ -152,8 +150,7 @@ TEST_F(Keys, TextForm) {
   EXPECT_EQ(expressionOf([&] { l_read.fromString(std::string("DN40")); }),
             L"p.substr (0, g_prefix.length()) == g_prefix");
   EXPECT_THROW(l_read.fromString(std::wstring(L"NDx")), boost::bad_lexical_cast);
-  EXPECT_THROW(l_read.fromString(std::wstring(L"ND41")),
-               DNLookupFailure);
+  EXPECT_THROW(l_read.fromString(std::wstring(L"ND41")), DNLookupFailure);
   EXPECT_EQ(l_read, l_key);
 }
 
@@ -190,8 +187,10 @@ TEST_F(Keys, EmptyKey) {
 namespace {
 
 TEST_F(Keys, MinElementUnderAnOrder) {
-  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return a < b; })->get_DN(), DN(15));
-  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return b < a; })->get_DN(), DN(25));
+  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return a < b; })->get_DN(),
+            DN(15));
+  EXPECT_EQ(Key::Impl::MinElement([](DN const& a, DN const& b) { return b < a; })->get_DN(),
+            DN(25));
   // Ties keep the earlier (smaller DN).
   EXPECT_EQ(Key::Impl::MinElement([](DN const&, DN const&) { return false; })->get_DN(), DN(15));
   Key::Clear_Instances();

@@ -3,8 +3,8 @@
 #include <functional>
 #include <sstream>
 
-#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
+#include <boost/property_tree/ptree.hpp>
 
 #include <platform/on/units.h>
 #include <settingskit/actualOptions.h>
@@ -26,7 +26,7 @@ using borekitTest::expressionOf;
 namespace {
 
 class KeyText : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     borekitTest::registerSizes({{15, 4}, {20, 6}, {25, 8}, {40, 12}, {50, 16}});
@@ -95,7 +95,8 @@ TEST_F(KeyText, ListTranslator) {
 
 Key reference(std::map<std::wstring, std::wstring> const& p_attributes) {
   boost::property_tree::wptree l_element;
-  for (auto const& l_attribute : p_attributes) xml::putAttribute(l_element, l_attribute.first, l_attribute.second);
+  for (auto const& l_attribute : p_attributes)
+    xml::putAttribute(l_element, l_attribute.first, l_attribute.second);
   xml::AttributeParser l_parser;
   nio::KeyReference const l_reference(l_parser);
   l_parser.parse(l_element);
@@ -114,12 +115,16 @@ std::wstring parseMessage(std::function<void()> const& p) {
 TEST_F(KeyText, KeyReference) {
   EXPECT_EQ(reference({{L"NPS", L"1 1/2"}}), Key::Get_Instance(DN(40)));
   EXPECT_EQ(reference({{L"DN", L"20"}}), Key::Get_Instance(DN(20)));
-  EXPECT_EQ(parseMessage([] { reference({{L"NPS", L"1/2"}, {L"DN", L"15"}}); }),
+  EXPECT_EQ(parseMessage([] {
+              reference({{L"NPS", L"1/2"}, {L"DN", L"15"}});
+            }),
             L"Both NPS and DN are specified. Only one can be used.");
   EXPECT_THROW(reference({{L"NPS", L"1 1/4"}, {L"DN", L"15"}}), Key::UnknownKey);
   EXPECT_EQ(parseMessage([] { reference({}); }), L"At least NPS or DN must be specified.");
   EXPECT_EQ(parseMessage([] { reference({{L"DN", L"x"}}); }), L"Unexpected fields:\n\t- DN");
-  EXPECT_EQ(parseMessage([] { reference({{L"DN", L"15"}, {L"OD", L"1"}}); }),
+  EXPECT_EQ(parseMessage([] {
+              reference({{L"DN", L"15"}, {L"OD", L"1"}});
+            }),
             L"Unexpected fields:\n\t- OD");
   EXPECT_THROW(reference({{L"DN", L"32"}}), Key::UnknownKey);
 }
@@ -127,15 +132,21 @@ TEST_F(KeyText, KeyReference) {
 // Length units.
 
 TEST(Units, UnitSystems) {
-  std::pair<ON::unit_system, double> const l_rows[] = {
-      {ON::millimeters, 0.001}, {ON::inches, 0.0254},       {ON::feet, 0.3048},
-      {ON::meters, 1.0},        {ON::printer_point, 0.0254 / 72}, {ON::parsecs, 3.0856775813e16}};
+  std::pair<ON::unit_system, double> const l_rows[] = {{ON::millimeters, 0.001},
+                                                       {ON::inches, 0.0254},
+                                                       {ON::feet, 0.3048},
+                                                       {ON::meters, 1.0},
+                                                       {ON::printer_point, 0.0254 / 72},
+                                                       {ON::parsecs, 3.0856775813e16}};
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.first);
-    EXPECT_EQ(nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_row.first)).value(), l_row.second);
+    EXPECT_EQ(nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_row.first)).value(),
+              l_row.second);
   }
   for (ON::unit_system l_unit : {ON::custom_unit_system, ON::no_unit_system}) {
-    EXPECT_EQ(expressionOf([&] { nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_unit)); }), L"0");
+    EXPECT_EQ(
+        expressionOf([&] { nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_unit)); }),
+        L"0");
   }
 }
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 
-#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
+#include <boost/property_tree/ptree.hpp>
 
 #include "common/core/TW_error.h"
 #include "common/units/Quantity.h"
@@ -28,7 +28,8 @@ Length metres(double p) { return p * boost::units::si::meters; }
 
 Tree element(Attributes const& p) {
   Tree l_element;
-  for (auto const& l_attribute : p) xml::putAttribute(l_element, l_attribute.first, l_attribute.second);
+  for (auto const& l_attribute : p)
+    xml::putAttribute(l_element, l_attribute.first, l_attribute.second);
   return l_element;
 }
 
@@ -45,20 +46,23 @@ nominalSize::PipeDiameter pipe(Attributes const& p_class, Attributes const& p_pi
   return l_reader.create();
 }
 
-void expectDiameter(nominalSize::PipeDiameter const& p, double p_od, double p_id, double p_thickness) {
+void expectDiameter(nominalSize::PipeDiameter const& p, double p_od, double p_id,
+                    double p_thickness) {
   EXPECT_NEAR(p.outsideD().value(), p_od, 1e-15);
   EXPECT_NEAR(p.insideD().value(), p_id, 1e-15);
   EXPECT_NEAR(p.thickness().value(), p_thickness, 1e-15);
 }
 
 TEST(PipeXml, TwoOfThreeDimensions) {
-  expectDiameter(pipe({{L"OD-unit", L"mm"}, {L"ID-unit", L"mm"}}, {{L"OD", L"114.3"}, {L"ID", L"102.3"}}),
-                 0.1143, 0.1023, 0.006);
+  expectDiameter(
+      pipe({{L"OD-unit", L"mm"}, {L"ID-unit", L"mm"}}, {{L"OD", L"114.3"}, {L"ID", L"102.3"}}),
+      0.1143, 0.1023, 0.006);
   expectDiameter(pipe({}, {{L"OD", L"114.3 mm"}, {L"thickness", L"6mm"}}), 0.1143, 0.1023, 0.006);
   expectDiameter(pipe({}, {{L"ID", L"102.3 mm"}, {L"thickness", L"6 mm"}}), 0.1143, 0.1023, 0.006);
   expectDiameter(pipe({}, {{L"OD", L"4.5in"}, {L"ID", L"0.1023 m"}}), 0.1143, 0.1023, 0.006);
-  expectDiameter(pipe({{L"thickness-unit", L"cm"}}, {{L"OD", L"0.1143\tm"}, {L"thickness", L"0.6"}}), 0.1143,
-                 0.1023, 0.006);
+  expectDiameter(
+      pipe({{L"thickness-unit", L"cm"}}, {{L"OD", L"0.1143\tm"}, {L"thickness", L"0.6"}}), 0.1143,
+      0.1023, 0.006);
 }
 
 TEST(PipeXml, UnitSymbols) {
@@ -74,9 +78,9 @@ TEST(PipeXml, UnitSymbols) {
 }
 
 TEST(PipeXml, LengthsWithUnits) {
-  std::pair<std::wstring, double> const l_rows[] = {
-      {L"114.3 mm", 0.1143}, {L"4.5in", 0.1143}, {L"1e-1m", 0.1}, {L".5 cm", 0.005},
-      {L"-2 m", -2.0},       {L"3 mmm", 0.003}};
+  std::pair<std::wstring, double> const l_rows[] = {{L"114.3 mm", 0.1143}, {L"4.5in", 0.1143},
+                                                    {L"1e-1m", 0.1},       {L".5 cm", 0.005},
+                                                    {L"-2 m", -2.0},       {L"3 mmm", 0.003}};
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(std::string(l_row.first.begin(), l_row.first.end()));
     EXPECT_NEAR(units::parseLength(l_row.first).value(), l_row.second, 1e-15);
@@ -105,7 +109,9 @@ TEST(PipeXml, BadPipes) {
   } catch (units::QuantityParsingFailure const& l_e) {
     EXPECT_EQ(l_e.a_text, L"114.3");
   }
-  EXPECT_EQ(expressionOf([] { pipe({}, {{L"OD", L"1 m"}, {L"ID", L"1 m"}, {L"thickness", L"1 m"}}); }),
+  EXPECT_EQ(expressionOf([] {
+              pipe({}, {{L"OD", L"1 m"}, {L"ID", L"1 m"}, {L"thickness", L"1 m"}});
+            }),
             L"!a_thickness");
   EXPECT_EQ(expressionOf([] { pipe({}, {{L"OD", L"1 m"}}); }), L"a_thickness");
   EXPECT_EQ(expressionOf([] { pipe({}, {{L"ID", L"1 m"}}); }), L"a_insideD && a_thickness");
@@ -148,8 +154,9 @@ TEST(PipeXml, WrittenLengthsReadBackEqual) {
     nominalSize::PipeDiameter const l_diameter(metres(l_value), metres(l_value / 7), metres(0));
     Tree l_node;
     nio::PipeDiameter(l_diameter).toTree(l_node);
-    nominalSize::PipeDiameter const l_read = pipe({}, {{L"OD", l_node.get<std::wstring>(L"<xmlattr>.OD")},
-                                                       {L"ID", l_node.get<std::wstring>(L"<xmlattr>.ID")}});
+    nominalSize::PipeDiameter const l_read =
+        pipe({}, {{L"OD", l_node.get<std::wstring>(L"<xmlattr>.OD")},
+                  {L"ID", l_node.get<std::wstring>(L"<xmlattr>.ID")}});
     EXPECT_EQ(l_read.outsideD().value(), l_value);
     EXPECT_EQ(l_read.insideD().value(), l_value / 7);
   }

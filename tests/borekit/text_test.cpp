@@ -62,9 +62,10 @@ struct NpsRow {
 };
 
 TEST(NPS, WrittenForms) {
-  NpsRow const l_rows[] = {{0, L"", L""},         {1, L"1/8", L"1/8"},     {4, L"1/2", L"1/2"},
-                           {6, L"3/4", L"3/4"},   {8, L"1", L"1"},         {10, L"1 1/4", L"1_1/4"},
-                           {12, L"1 1/2", L"1_1/2"}, {20, L"2 1/2", L"2_1/2"}, {24, L"3", L"3"}};
+  NpsRow const l_rows[] = {
+      {0, L"", L""},   {1, L"1/8", L"1/8"},      {4, L"1/2", L"1/2"},      {6, L"3/4", L"3/4"},
+      {8, L"1", L"1"}, {10, L"1 1/4", L"1_1/4"}, {12, L"1 1/2", L"1_1/2"}, {20, L"2 1/2", L"2_1/2"},
+      {24, L"3", L"3"}};
   for (NpsRow const& l_row : l_rows) {
     SCOPED_TRACE(l_row.count);
     EXPECT_EQ(*nio::NPS::Translator().put_value(NPS(l_row.count)), l_row.space);
@@ -81,8 +82,8 @@ TEST(NPS, WrittenForms) {
 
 TEST(NPS, ReaderAcceptsTheGrammar) {
   std::pair<std::wstring, unsigned> const l_rows[] = {
-      {L"1/2", 4}, {L"3/4", 6}, {L"1 1/2", 12}, {L"1  1/2", 12}, {L"2", 16},
-      {L"6/8", 6}, {L"5/4", 10}, {L"2 0/4", 16}, {L"0", 0},      {L"1 1/4", 10}, {L"2 1/2", 20}};
+      {L"1/2", 4},  {L"3/4", 6},    {L"1 1/2", 12}, {L"1  1/2", 12}, {L"2", 16},    {L"6/8", 6},
+      {L"5/4", 10}, {L"2 0/4", 16}, {L"0", 0},      {L"1 1/4", 10},  {L"2 1/2", 20}};
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(std::string(l_row.first.begin(), l_row.first.end()));
     EXPECT_EQ(nio::NPS::Translator().get_value(l_row.first)->get_val(), l_row.second);

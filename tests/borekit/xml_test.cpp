@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/serialization/shared_ptr.hpp>
-#include <gtest/gtest.h>
 
 #include "common/core/TW_error.h"
 #include "fixture.h"
@@ -50,7 +50,7 @@ std::string document(std::string const& p_value) {
 }
 
 class Xml : public borekitTest::Registry {
-protected:
+ protected:
   void SetUp() override {
     borekitTest::Registry::SetUp();
     borekitTest::registerSizes({{40, 12}, {50, 16}});
@@ -58,9 +58,12 @@ protected:
 };
 
 TEST_F(Xml, CircleRoundTrip) {
-  Circle const l_circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1)), Key::Get_Instance(DN(40)));
+  Circle const l_circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1)),
+                        Key::Get_Instance(DN(40)));
   std::string const l_text = toXml(l_circle);
-  EXPECT_NE(l_text.find("<a_nd class_id=\"4\" tracking_level=\"0\" version=\"1\">\n\t\t<DN>40</DN>"), std::string::npos)
+  EXPECT_NE(
+      l_text.find("<a_nd class_id=\"4\" tracking_level=\"0\" version=\"1\">\n\t\t<DN>40</DN>"),
+      std::string::npos)
       << l_text;
   Circle const l_read = fromXml<Circle>(l_text);
   EXPECT_EQ(l_read.a_nd, l_circle.a_nd);
@@ -86,14 +89,20 @@ TEST_F(Xml, OlderCircleVersions) {
   std::string const l_plane0 =
       "<origin class_id=\"2\" tracking_level=\"0\" version=\"0\"><x>1</x><y>2</y><z>3</z></origin>"
       "<equation class_id=\"3\" tracking_level=\"0\" version=\"0\">"
-      "<ON_3dVector class_id=\"4\" tracking_level=\"0\" version=\"0\">" + g_vector + "</ON_3dVector><d>-3</d></equation>"
-      "<x><x>1</x><y>0</y><z>0</z></x><y><x>0</x><y>1</y><z>0</z></y><z>" + g_vector + "</z>";
+      "<ON_3dVector class_id=\"4\" tracking_level=\"0\" version=\"0\">" +
+      g_vector +
+      "</ON_3dVector><d>-3</d></equation>"
+      "<x><x>1</x><y>0</y><z>0</z></x><y><x>0</x><y>1</y><z>0</z></y><z>" +
+      g_vector + "</z>";
   // Version 0: a host circle (plane version 0) and an old record of version 0.
   std::string const l_v0 = document(
       "<value class_id=\"0\" tracking_level=\"0\" version=\"0\">"
       "<ON_Circle class_id=\"1\" tracking_level=\"0\" version=\"0\">"
-      "<plane class_id=\"5\" tracking_level=\"0\" version=\"0\">" + l_plane0 + "</plane><radius>7</radius></ON_Circle>"
-      "<a_nd class_id=\"6\" tracking_level=\"0\" version=\"0\"><key>ND40</key><diameter>0.04</diameter></a_nd>"
+      "<plane class_id=\"5\" tracking_level=\"0\" version=\"0\">" +
+      l_plane0 +
+      "</plane><radius>7</radius></ON_Circle>"
+      "<a_nd class_id=\"6\" tracking_level=\"0\" "
+      "version=\"0\"><key>ND40</key><diameter>0.04</diameter></a_nd>"
       "</value>");
   Circle const l_read0 = fromXml<Circle>(l_v0);
   EXPECT_EQ(l_read0.a_nd, Key::Get_Instance(DN(40)));
@@ -108,7 +117,8 @@ TEST_F(Xml, OlderCircleVersions) {
       "<x class_id=\"3\" tracking_level=\"0\" version=\"0\"><x>2</x><y>0</y><z>0</z></x>"
       "<y><x>0</x><y>3</y><z>0</z></y></plane>"
       "<a_nd class_id=\"4\" tracking_level=\"0\" version=\"1\"><key>ND50</key>"
-      "<diameter class_id=\"5\" tracking_level=\"0\" version=\"0\"><value>0.05</value></diameter></a_nd>"
+      "<diameter class_id=\"5\" tracking_level=\"0\" "
+      "version=\"0\"><value>0.05</value></diameter></a_nd>"
       "</value>");
   Circle const l_read1 = fromXml<Circle>(l_v1);
   EXPECT_EQ(l_read1.a_nd, Key::Get_Instance(DN(50)));
@@ -164,9 +174,11 @@ TEST(GeometryXml, UnitSystemStringAndXform) {
   l_xform.Rotation(0.5, ON_3dVector(0, 0, 1), ON_3dPoint(1, 2, 3));
   ON_Xform const l_xformRead = fromXml<ON_Xform>(toXml(l_xform));
   for (int l_i = 0; l_i < 4; ++l_i)
-    for (int l_j = 0; l_j < 4; ++l_j) EXPECT_EQ(l_xformRead.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
+    for (int l_j = 0; l_j < 4; ++l_j)
+      EXPECT_EQ(l_xformRead.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
   std::string const l_text = toXml(l_xform);
-  EXPECT_NE(l_text.find("<xform>\n\t\t<count>4</count>\n\t\t<item>\n\t\t\t<count>4</count>"), std::string::npos)
+  EXPECT_NE(l_text.find("<xform>\n\t\t<count>4</count>\n\t\t<item>\n\t\t\t<count>4</count>"),
+            std::string::npos)
       << l_text;
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 TEST(TW_Exception, MessageNamesFileLineAndExpression) {
   TW_error::TW_Exception l_e(L"p_version == a_version", L"src/Chunk", 24);
-  EXPECT_EQ(l_e.message(), L"Assertion failed in file 'src/Chunk', line 24 : p_version == a_version");
+  EXPECT_EQ(l_e.message(),
+            L"Assertion failed in file 'src/Chunk', line 24 : p_version == a_version");
   TW_error::TW_Exception l_neg(L"x", L"f", -3);
   EXPECT_EQ(l_neg.message(), L"Assertion failed in file 'f', line -3 : x");
   TW_error::TW_Exception l_copy(l_e);
@@ -16,7 +17,10 @@ TEST(TW_Exception, MessageNamesFileLineAndExpression) {
 
 TEST(TW_Exception, MacroEvaluatesOnceAndGivesRelativePath) {
   int l_calls = 0;
-  auto l_check = [&] { ++l_calls; return false; };
+  auto l_check = [&] {
+    ++l_calls;
+    return false;
+  };
   try {
     TW_ASSERT(l_check());
     FAIL();
@@ -29,7 +33,11 @@ TEST(TW_Exception, MacroEvaluatesOnceAndGivesRelativePath) {
 }
 
 TEST(Convert, Table) {
-  struct Row { char const* name; std::string narrow; std::wstring wide; };
+  struct Row {
+    char const* name;
+    std::string narrow;
+    std::wstring wide;
+  };
   Row const l_rows[] = {
       {"empty", "", L""},
       {"ascii", "abc", L"abc"},

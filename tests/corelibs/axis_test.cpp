@@ -14,7 +14,7 @@ double const g_absolute = 0.01;
 double const g_angle = 0.001;  // radians
 
 class AsterAxisTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { setTolerances(g_absolute, g_angle); }
   static void setTolerances(double p_absolute, double p_angle) {
     ON_3dmUnitsAndTolerances l_tolerances;
@@ -66,9 +66,8 @@ TEST_F(AsterAxisTest, MeetsOtherAxes) {
       {"identical", g_x, false, true},
       {"parallel, apart", aster::Axis(l_o + ON_3dVector(0., 1., 0.), g_x.direction), false, true},
       {"opposite direction on the same line", aster::Axis(l_o, -g_x.direction), false, true},
-      {"perpendicular through one point", aster::Axis(l_o + ON_3dVector(4., 0., 0.),
-                                                      ON_3dVector(0., 1., 0.)),
-       true, true},
+      {"perpendicular through one point",
+       aster::Axis(l_o + ON_3dVector(4., 0., 0.), ON_3dVector(0., 1., 0.)), true, true},
       {"oblique through one point",
        aster::Axis(l_o + ON_3dVector(-3., 0., 0.), ON_3dVector(0.6, 0.8, 0.)), true, true},
       {"moved by half the tolerance along the perpendicular",
@@ -77,8 +76,7 @@ TEST_F(AsterAxisTest, MeetsOtherAxes) {
       {"moved by twice the tolerance along the perpendicular",
        aster::Axis(l_o + ON_3dVector(0., 0., 2. * g_absolute), ON_3dVector(0., 1., 0.)), false,
        true},
-      {"skew", aster::Axis(l_o + ON_3dVector(0., 0., 5.), ON_3dVector(0., 0.6, 0.8)), false,
-       true},
+      {"skew", aster::Axis(l_o + ON_3dVector(0., 0., 5.), ON_3dVector(0., 0.6, 0.8)), false, true},
       {"other direction zero", aster::Axis(l_o, ON_3dVector(0., 0., 0.)), false, false},
   };
   for (Row const& l_row : l_rows) {

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <string>
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem.hpp>
 
 #include <platform/win32.h>
 
@@ -19,16 +19,17 @@ namespace {
 
 // A registry file and a clean environment for each test.
 class ConfigTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     unsetenv("TubewrightConfig");
-    load("[HKEY_CURRENT_USER\\Software\\twhost\\PlugIns\\{ID}]\n"
-         "\"ConfigFile\"=sz:\"/etc/tw/config \\\"\xC3\xA9\\\".cfg\"\n"
-         "\"Count\"=dword:12\n"
-         "; a comment\n"
-         "\n"
-         "[HKEY_CURRENT_USER\\Software\\Other]\n"
-         "\"IconPath\"=sz:\"/icons/caf\xC3\xA9\"\n");
+    load(
+        "[HKEY_CURRENT_USER\\Software\\twhost\\PlugIns\\{ID}]\n"
+        "\"ConfigFile\"=sz:\"/etc/tw/config \\\"\xC3\xA9\\\".cfg\"\n"
+        "\"Count\"=dword:12\n"
+        "; a comment\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Other]\n"
+        "\"IconPath\"=sz:\"/icons/caf\xC3\xA9\"\n");
   }
   void TearDown() override {
     unsetenv("TubewrightConfig");
@@ -144,10 +145,10 @@ TEST(RegistryStandIn, QueriesSizesAndTypes) {
   pf::registry::clear();
   HKEY l_key = nullptr;
   DWORD l_disposition = 0;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\A\\B", 0, nullptr,
-                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &l_key,
-                            &l_disposition),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\A\\B", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, &l_key, &l_disposition),
+      ERROR_SUCCESS);
   EXPECT_EQ(l_disposition, REG_CREATED_NEW_KEY);
   std::wstring const l_text = L"value";
   ASSERT_EQ(RegSetValueExW(l_key, L"S", 0, REG_SZ, reinterpret_cast<BYTE const*>(l_text.c_str()),

@@ -1,8 +1,8 @@
 #include <fstream>
 #include <string>
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem.hpp>
 
 #include "common/io/copy.h"
 #include "tests/corelibs/support.h"

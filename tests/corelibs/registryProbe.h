@@ -8,7 +8,7 @@
 namespace probe {
 
 class Named : public instance::indexed<Named, std::wstring, 1, 0> {
-public:
+ public:
   explicit Named(std::wstring const& p_id) : instance::indexed<Named, std::wstring, 1, 0>(p_id) {}
 };
 

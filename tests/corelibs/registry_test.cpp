@@ -165,8 +165,9 @@ TEST(RegistryDefault, PreferredOrderFollowsDestruction) {
   WithDefault::Set_Default(l_x);
   WithDefault::Set_Default(&l_y);
   WithDefault::Set_Default(l_x);
-  EXPECT_EQ(std::vector<WithDefault*>(WithDefault::Prefered().begin(), WithDefault::Prefered().end()),
-            (std::vector<WithDefault*>{l_x, &l_y}));
+  EXPECT_EQ(
+      std::vector<WithDefault*>(WithDefault::Prefered().begin(), WithDefault::Prefered().end()),
+      (std::vector<WithDefault*>{l_x, &l_y}));
   delete l_x;
   EXPECT_EQ(WithDefault::Default(), &l_y);
 }

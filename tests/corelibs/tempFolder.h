@@ -6,7 +6,7 @@
 namespace test {
 
 class TempFolder {
-public:
+ public:
   TempFolder()
       : a_path(boost::filesystem::temp_directory_path() /
                boost::filesystem::unique_path("tw-corelibs-%%%%-%%%%-%%%%")) {
@@ -21,7 +21,7 @@ public:
 
   boost::filesystem::path const& path() const { return a_path; }
 
-private:
+ private:
   boost::filesystem::path a_path;
 };
 

@@ -2,8 +2,8 @@
 #include <sstream>
 #include <string>
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem.hpp>
 
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"

@@ -3,8 +3,8 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <cwctype>
+#include <limits>
 #include <set>
 
 #include <platform/on/xform.h>
@@ -12,12 +12,12 @@
 #include <platform/on/archive.h>
 
 #include "on/PointTranslator.h"
-#include "on/XformArchive.h"
 #include "on/Tolerance.h"
 #include "on/UnitSystem.h"
 #include "on/Uuid.h"
 #include "on/Vector1d.h"
 #include "on/Xform.h"
+#include "on/XformArchive.h"
 #include "on/numbers.h"
 #include "on/unitize.h"
 #include "support.h"
@@ -26,8 +26,7 @@ using namespace geomtest;
 
 class Basics : public GeomTest {};
 
-TEST_F(Basics, TolerancesAreReadAtEachUse)
-{
+TEST_F(Basics, TolerancesAreReadAtEachUse) {
   EXPECT_DOUBLE_EQ(on::Tolerance::Absolute(), 0.001);
   {
     ScopedTolerances l_scope(0.25, 0.5);
@@ -37,8 +36,7 @@ TEST_F(Basics, TolerancesAreReadAtEachUse)
   EXPECT_DOUBLE_EQ(on::Tolerance::Absolute(), 0.001);
 }
 
-TEST_F(Basics, Vector1d)
-{
+TEST_F(Basics, Vector1d) {
   on::Vector1d l_v(-3.);
   EXPECT_EQ(l_v.IsParallelTo(on::Vector1d(5.)), -1);
   EXPECT_EQ(l_v.IsParallelTo(on::Vector1d(-0.5)), 1);
@@ -61,8 +59,7 @@ TEST_F(Basics, Vector1d)
   EXPECT_NULL_VECTOR(on::unitize(l_zero));
 }
 
-TEST_F(Basics, UnitizeNullVectorsThrow)
-{
+TEST_F(Basics, UnitizeNullVectorsThrow) {
   EXPECT_NULL_VECTOR(on::unitize(ON_2dVector(0., 0.)));
   EXPECT_NULL_VECTOR(on::unitize(ON_3dVector(0., 0., 0.)));
   ON_3dVector const l_unit = on::unitize(ON_3dVector(0., 3., 4.));
@@ -74,8 +71,7 @@ TEST_F(Basics, UnitizeNullVectorsThrow)
   EXPECT_EQ(&on::Exception::Message(), &on::Exception::Message());
 }
 
-TEST_F(Basics, FiniteNumbers)
-{
+TEST_F(Basics, FiniteNumbers) {
   double const l_inf = std::numeric_limits<double>::infinity();
   EXPECT_TRUE(on::isFiniteNumber(DBL_MAX));
   EXPECT_TRUE(on::isFiniteNumber(-DBL_MAX));
@@ -90,16 +86,14 @@ TEST_F(Basics, FiniteNumbers)
   EXPECT_FALSE(on::isValidPoint(ON_3dPoint(1., 2., l_inf)));
 }
 
-TEST_F(Basics, ClampedAcosStaysFinitePastOne)
-{
+TEST_F(Basics, ClampedAcosStaysFinitePastOne) {
   EXPECT_EQ(on::clampedAcos(1. + 1e-15), 0.);
   EXPECT_DOUBLE_EQ(on::clampedAcos(-1. - 1e-15), std::acos(-1.));
   EXPECT_DOUBLE_EQ(on::clampedAcos(0.5), std::acos(0.5));
   EXPECT_TRUE(std::isnan(on::clampedAcos(std::nan(""))));
 }
 
-TEST_F(Basics, UuidsAreNewAndInTheHostTextForm)
-{
+TEST_F(Basics, UuidsAreNewAndInTheHostTextForm) {
   auto const l_inForm = [](std::wstring const& p_text) {
     if (p_text.size() != 36) return false;
     for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
@@ -118,8 +112,7 @@ TEST_F(Basics, UuidsAreNewAndInTheHostTextForm)
   EXPECT_EQ(l_seen.size(), 5u);
 }
 
-TEST_F(Basics, PointTextForm)
-{
+TEST_F(Basics, PointTextForm) {
   boost::property_tree::PointTranslator const l_translator;
   struct Row {
     char const* name;
@@ -138,8 +131,7 @@ TEST_F(Basics, PointTextForm)
   }
 }
 
-TEST_F(Basics, UnitSystemsCompareUnitAndScaleOnly)
-{
+TEST_F(Basics, UnitSystemsCompareUnitAndScaleOnly) {
   ON_UnitSystem l_mm(ON::millimeters);
   ON_UnitSystem l_m(ON::meters);
   EXPECT_TRUE(l_mm == l_mm);
@@ -154,8 +146,7 @@ TEST_F(Basics, UnitSystemsCompareUnitAndScaleOnly)
   EXPECT_TRUE(l_custom1 != l_custom2);
 }
 
-TEST_F(Basics, TinyTransforms)
-{
+TEST_F(Basics, TinyTransforms) {
   ON_Xform l_zero(0.);
   l_zero.m_xform[3][3] = 0.;
   EXPECT_TRUE(on::isTiny(l_zero, 1e-9));
@@ -164,8 +155,7 @@ TEST_F(Basics, TinyTransforms)
   EXPECT_TRUE(on::isTiny(l_identity, 1.0000001));
 }
 
-TEST_F(Basics, TransformsInTheArchive)
-{
+TEST_F(Basics, TransformsInTheArchive) {
   ON_Xform l_xform(2.);
   l_xform.m_xform[0][3] = 5.;
   l_xform.m_xform[2][1] = -0.25;
@@ -177,7 +167,8 @@ TEST_F(Basics, TransformsInTheArchive)
   ON_Xform l_back;
   io::Access::Read(l_reader, l_back);
   for (int l_i = 0; l_i < 4; ++l_i)
-    for (int l_j = 0; l_j < 4; ++l_j) EXPECT_EQ(l_back.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
+    for (int l_j = 0; l_j < 4; ++l_j)
+      EXPECT_EQ(l_back.m_xform[l_i][l_j], l_xform.m_xform[l_i][l_j]);
   // A second read finds nothing more.
   EXPECT_THROW(io::Access::Read(l_reader, l_back), io::ReadError);
 

@@ -28,8 +28,7 @@ struct ClosestRow {
 
 // closestPoint moves the point to the expected one and returns the distance; distanceTo agrees
 // and leaves the caller's point alone.
-void checkClosest(Intersectable const& p_domain, std::vector<ClosestRow> const& p_rows)
-{
+void checkClosest(Intersectable const& p_domain, std::vector<ClosestRow> const& p_rows) {
   for (ClosestRow const& l_row : p_rows) {
     SCOPED_TRACE(l_row.name);
     ON_2dPoint const l_original = l_row.point;
@@ -51,14 +50,16 @@ void checkClosest(Intersectable const& p_domain, std::vector<ClosestRow> const& 
 
 class Domains2d : public GeomTest {};
 
-TEST_F(Domains2d, PointLineSemiLineSegment)
-{
-  checkClosest(Point(1., 2.), {{"anywhere", P(4., 6.), P(1., 2.), 5.}, {"itself", P(1., 2.), P(1., 2.), 0.}});
-  checkClosest(Line(0., 2., 4.), {{"above", P(7., -1.), P(7., 2.), 3.}, {"on it", P(1., 2.), P(1., 2.), 0.}});
+TEST_F(Domains2d, PointLineSemiLineSegment) {
+  checkClosest(Point(1., 2.),
+               {{"anywhere", P(4., 6.), P(1., 2.), 5.}, {"itself", P(1., 2.), P(1., 2.), 0.}});
+  checkClosest(Line(0., 2., 4.),
+               {{"above", P(7., -1.), P(7., 2.), 3.}, {"on it", P(1., 2.), P(1., 2.), 0.}});
   checkClosest(SemiLine(P(0., 0.), V(2., 0.)),
                {{"beside", P(3., 4.), P(3., 0.), 4.}, {"behind", P(-3., 4.), P(0., 0.), 5.}});
-  checkClosest(Segment(P(0., 0.), P(3., 4.)),
-               {{"before", P(-1., 0.), P(0., 0.), 1.}, {"beyond", P(6., 8.), P(3., 4.), 5.}, {"beside", P(4., -3.), P(0., 0.), 5.}});
+  checkClosest(Segment(P(0., 0.), P(3., 4.)), {{"before", P(-1., 0.), P(0., 0.), 1.},
+                                               {"beyond", P(6., 8.), P(3., 4.), 5.},
+                                               {"beside", P(4., -3.), P(0., 0.), 5.}});
   Line const l_line(0., 1., 0.);
   EXPECT_TRUE(l_line.contains(P(5., 0.0009)));
   EXPECT_FALSE(l_line.contains(P(5., 0.0011)));
@@ -66,8 +67,7 @@ TEST_F(Domains2d, PointLineSemiLineSegment)
   EXPECT_NULL_VECTOR(Segment(P(1., 1.), P(1., 1.)));
 }
 
-TEST_F(Domains2d, HalfPlane)
-{
+TEST_F(Domains2d, HalfPlane) {
   double const T = 0.001;
   HalfPlane const l_above(0., 1., 0.);
   EXPECT_TRUE(l_above.contains(P(5., 0.)));
@@ -87,15 +87,15 @@ TEST_F(Domains2d, HalfPlane)
   EXPECT_TRUE(l_above.contains(P(0., -2. * T)));
 }
 
-TEST_F(Domains2d, BoundingBox)
-{
+TEST_F(Domains2d, BoundingBox) {
   BoundingBox const l_box(on::Interval(0., 2.), on::Interval(0., 1.));
   checkClosest(l_box, {{"inside", P(1., 0.5), P(1., 0.5), 0.},
                        {"right", P(3., 0.5), P(2., 0.5), 1.},
                        {"below left", P(-3., -4.), P(0., 0.), 5.},
                        {"just above, no tolerance", P(1., 1. + 1e-12), P(1., 1.), 1e-12},
                        {"on a corner", P(2., 1.), P(2., 1.), 0.}});
-  checkClosest(BoundingBox(on::Interval(0., 2.), on::Interval(1., 1.)), {{"flat box", P(1., 3.), P(1., 1.), 2.}});
+  checkClosest(BoundingBox(on::Interval(0., 2.), on::Interval(1., 1.)),
+               {{"flat box", P(1., 3.), P(1., 1.), 2.}});
   double const l_inf = std::numeric_limits<double>::infinity();
   EXPECT_TW_ASSERT(BoundingBox(on::Interval(-l_inf, 1.), on::Interval(0., l_inf)), L"a_x.lower()");
   EXPECT_TW_ASSERT(BoundingBox(on::Interval(0., l_inf), on::Interval(0., l_inf)), L"a_x.upper()");
@@ -103,8 +103,7 @@ TEST_F(Domains2d, BoundingBox)
   EXPECT_TW_ASSERT(BoundingBox(on::Interval(0., 1.), on::Interval(0., l_inf)), L"a_y.upper()");
 }
 
-TEST_F(Domains2d, PolylineConstruction)
-{
+TEST_F(Domains2d, PolylineConstruction) {
   ConvexInfinitePolyline const l_u(V(0., 1.), {P(0., 0.), P(2., 0.)}, V(0., 1.));
   EXPECT_EQ(l_u.get_points().size(), 2u);
   checkClosest(l_u, {{"inside", P(1., 5.), P(1., 5.), 0.},
@@ -119,7 +118,8 @@ TEST_F(Domains2d, PolylineConstruction)
   EXPECT_EQ(l_quadrant.distanceTo(P(3., 3.)), 0.);
   EXPECT_DOUBLE_EQ(l_quadrant.distanceTo(P(-1., 3.)), 1.);
 
-  ConvexInfinitePolyline const l_straightOn(V(0., 1.), {P(0., 0.), P(1., 0.), P(2., 0.)}, V(0., 1.));
+  ConvexInfinitePolyline const l_straightOn(V(0., 1.), {P(0., 0.), P(1., 0.), P(2., 0.)},
+                                            V(0., 1.));
   EXPECT_EQ(l_straightOn.get_points(), (std::list<ON_2dPoint>{P(0., 0.), P(2., 0.)}));
 
   ConvexInfinitePolyline const l_strip(V(1., 0.), {P(0., 0.), P(0., 1.)}, V(1., 0.));
@@ -134,14 +134,14 @@ TEST_F(Domains2d, PolylineConstruction)
   EXPECT_EQ(l_dropped.get_start().get_origin(), P(0., 0.));
   EXPECT_DOUBLE_EQ(l_dropped.distanceTo(P(-1., 0.5)), 1.);
 
-  EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(-1., 0.), {P(0., 0.)}, V(1., 0.)), L"!a_points.empty()");
+  EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(-1., 0.), {P(0., 0.)}, V(1., 0.)),
+                   L"!a_points.empty()");
   EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(0., 1.), {}, V(0., 1.)), L"empty()");
   EXPECT_TW_ASSERT(ConvexInfinitePolyline(V(-1., 0.), {P(0., 0.), P(2., 1.), P(3., 0.)}, V(0., 1.)),
                    L"l_ortho * l_current > 0.");
 }
 
-TEST_F(Domains2d, PolygonConstruction)
-{
+TEST_F(Domains2d, PolygonConstruction) {
   double const T = 0.001;
   ConvexPolygon const l_square({P(0., 0.), P(1., 0.), P(1., 1.), P(0., 1.)});
   checkClosest(l_square, {{"inside", P(0.5, 0.5), P(0.5, 0.5), 0.},
@@ -149,8 +149,10 @@ TEST_F(Domains2d, PolygonConstruction)
                           {"beyond a corner", P(2., 2.), P(1., 1.), std::sqrt(2.)},
                           {"a corner", P(1., 1.), P(1., 1.), 0.},
                           {"on an edge", P(0.5, 0.), P(0.5, 0.), 0.}});
-  EXPECT_TW_ASSERT(ConvexPolygon({P(0., 0.), P(0., 1.), P(1., 1.), P(1., 0.)}), L"direction()) > 0.");
-  EXPECT_TW_ASSERT(ConvexPolygon({P(0., 0.), P(1., 0.), P(2., 0.), P(1., 1.)}), L"direction()) > 0.");
+  EXPECT_TW_ASSERT(ConvexPolygon({P(0., 0.), P(0., 1.), P(1., 1.), P(1., 0.)}),
+                   L"direction()) > 0.");
+  EXPECT_TW_ASSERT(ConvexPolygon({P(0., 0.), P(1., 0.), P(2., 0.), P(1., 1.)}),
+                   L"direction()) > 0.");
   EXPECT_TW_ASSERT(ConvexPolygon({P(0., 0.), P(1., 0.)}), L"a_vertices.size() > 2");
   EXPECT_NULL_VECTOR(ConvexPolygon({P(0., 0.), P(T / 4., 0.), P(0., T / 4.)}));
 
@@ -168,21 +170,19 @@ namespace {
 struct Cutting {
   unsigned seed;
   double lowOffset, highOffset;
-  int steps;                          // cuts of a run at the most
+  int steps;  // cuts of a run at the most
   double tolerance;
   std::vector<std::string> kinds;     // the kinds a cut may give (empty: any)
   std::vector<std::string> cutAgain;  // the kinds that are cut again
 };
 
-bool among(std::vector<std::string> const& p_kinds, std::string const& p_kind)
-{
+bool among(std::vector<std::string> const& p_kinds, std::string const& p_kind) {
   return std::find(p_kinds.begin(), p_kinds.end(), p_kind) != p_kinds.end();
 }
 
 // Forty runs from a fresh start region: each sample of a cut lies in the region cut and in every
 // half-plane used.
-void cutRepeatedly(std::function<DomainPtr()> const& p_start, Cutting const& p_cutting)
-{
+void cutRepeatedly(std::function<DomainPtr()> const& p_start, Cutting const& p_cutting) {
   std::mt19937 l_random(p_cutting.seed);
   std::uniform_real_distribution<double> l_angle(0., 2. * 3.141592653589793);
   std::uniform_real_distribution<double> l_offset(p_cutting.lowOffset, p_cutting.highOffset);
@@ -216,28 +216,28 @@ void cutRepeatedly(std::function<DomainPtr()> const& p_start, Cutting const& p_c
 
 // Cutting a square again and again by random half-planes keeps a convex region, each sample of
 // which lies in every half-plane used; the regions only shrink.
-TEST_F(Domains2d, CutsByHalfPlanesStayConvex)
-{
-  cutRepeatedly([] { return polygon({P(-1., -1.), P(1., -1.), P(1., 1.), P(-1., 1.)}); },
-                {7, -0.8, 0.4, 6, 1e-9, {"ConvexPolygon", "Segment", "Point"}, {"ConvexPolygon"}});
+TEST_F(Domains2d, CutsByHalfPlanesStayConvex) {
+  cutRepeatedly(
+      [] {
+        return polygon({P(-1., -1.), P(1., -1.), P(1., 1.), P(-1., 1.)});
+      },
+      {7, -0.8, 0.4, 6, 1e-9, {"ConvexPolygon", "Segment", "Point"}, {"ConvexPolygon"}});
 }
 
 // The same for a quadrant: the cuts are polylines, polygons, half-lines, segments or points.
-TEST_F(Domains2d, CutsOfPolylinesStayConvex)
-{
+TEST_F(Domains2d, CutsOfPolylinesStayConvex) {
   cutRepeatedly([] { return polyline(V(1., 0.), {P(0., 0.)}, V(0., 1.)); },
                 {11, -3., 1., 4, 1e-6, {}, {"ConvexPolygon", "ConvexInfinitePolyline"}});
 }
 
 // Random lines through random polygons: the result lies on the line and in the polygon, and a
 // point of the polygon on the line is within the result.
-TEST_F(Domains2d, LinesThroughPolygons)
-{
+TEST_F(Domains2d, LinesThroughPolygons) {
   std::mt19937 l_random(3);
   std::uniform_real_distribution<double> l_angle(0., 2. * 3.141592653589793);
   std::uniform_real_distribution<double> l_offset(-1.5, 1.5);
-  DomainPtr const l_hexagon = polygon({P(1., 0.), P(0.5, 0.866), P(-0.5, 0.866), P(-1., 0.),
-                                       P(-0.5, -0.866), P(0.5, -0.866)});
+  DomainPtr const l_hexagon = polygon(
+      {P(1., 0.), P(0.5, 0.866), P(-0.5, 0.866), P(-1., 0.), P(-0.5, -0.866), P(0.5, -0.866)});
   for (int l_run = 0; l_run < 100; ++l_run) {
     SCOPED_TRACE(l_run);
     double const l_theta = l_angle(l_random);

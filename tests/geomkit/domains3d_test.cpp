@@ -17,20 +17,20 @@ namespace {
 
 ON_3dPoint P(double p_x, double p_y, double p_z) { return ON_3dPoint(p_x, p_y, p_z); }
 
-DomainPtr segment(ON_3dPoint const& p_a, ON_3dPoint const& p_b) { return DomainPtr(new Segment(p_a, p_b)); }
+DomainPtr segment(ON_3dPoint const& p_a, ON_3dPoint const& p_b) {
+  return DomainPtr(new Segment(p_a, p_b));
+}
 DomainPtr point(ON_3dPoint const& p_p) { return DomainPtr(new Point(p_p)); }
 
 // The interval of a remainder piece, or [p, p] for a point piece at carrier parameter p.
-GenericLine const& piece(DomainPtr const& p_domain)
-{
+GenericLine const& piece(DomainPtr const& p_domain) {
   GenericLine const* const l_line = dynamic_cast<GenericLine const*>(p_domain.get());
   if (!l_line) throw std::logic_error("not a line piece");
   return *l_line;
 }
 
 // Both orders give the same intersection, and each operand's remainders follow it.
-Intersection bothWays(DomainPtr const& p_a, DomainPtr const& p_b)
-{
+Intersection bothWays(DomainPtr const& p_a, DomainPtr const& p_b) {
   Intersection const l_ab(p_a, p_b);
   Intersection const l_ba(p_b, p_a);
   EXPECT_EQ(static_cast<bool>(l_ab.get_intersection()), static_cast<bool>(l_ba.get_intersection()));
@@ -52,8 +52,7 @@ Intersection bothWays(DomainPtr const& p_a, DomainPtr const& p_b)
 
 class Domains3d : public GeomTest {};
 
-TEST_F(Domains3d, PointsAndVarieties)
-{
+TEST_F(Domains3d, PointsAndVarieties) {
   Point const l_point(P(1., 2., 3.));
   EXPECT_EQ(l_point.dim(), 0);
   EXPECT_EQ(l_point.point(), P(1., 2., 3.));
@@ -68,13 +67,14 @@ TEST_F(Domains3d, PointsAndVarieties)
   EXPECT_EQ(l_line.dim(), 1);
   EXPECT_EQ(l_plane.dim(), 2);
   EXPECT_TRUE(l_line == Line(on::Line(P(0., 0., 0.), P(1., 0., 0.))));
-  EXPECT_FALSE(static_cast<Domain<void> const&>(l_line) == static_cast<Domain<void> const&>(l_plane));
-  EXPECT_FALSE(static_cast<Domain<void> const&>(l_point) == static_cast<Domain<void> const&>(l_line));
+  EXPECT_FALSE(static_cast<Domain<void> const&>(l_line) ==
+               static_cast<Domain<void> const&>(l_plane));
+  EXPECT_FALSE(static_cast<Domain<void> const&>(l_point) ==
+               static_cast<Domain<void> const&>(l_line));
   EXPECT_TRUE(l_plane == Plane(ON_Plane()));
 }
 
-TEST_F(Domains3d, LinePieces)
-{
+TEST_F(Domains3d, LinePieces) {
   Segment const l_segment(P(0., 0., 0.), P(10., 0., 0.));
   EXPECT_DOUBLE_EQ(l_segment.scale(), 10.);
   EXPECT_DOUBLE_EQ(l_segment.parameterTolerance(), 0.0001);
@@ -91,13 +91,14 @@ TEST_F(Domains3d, LinePieces)
   // A segment and a half-line on the same carrier with the same interval compare equal.
   SemiLine const l_other(P(1., 2., 3.), ON_3dVector(1., 0., 0.), 7.);
   Segment const l_same(l_semiLine.get_carrier(), l_semiLine.get_interval());
-  EXPECT_TRUE(static_cast<Domain<void> const&>(l_same) == static_cast<Domain<void> const&>(l_other));
-  EXPECT_TW_ASSERT(Segment(P(0., 0., 0.), P(0.0005, 0., 0.)), L"a_impl->length() > on::Tolerance::Absolute()");
+  EXPECT_TRUE(static_cast<Domain<void> const&>(l_same) ==
+              static_cast<Domain<void> const&>(l_other));
+  EXPECT_TW_ASSERT(Segment(P(0., 0., 0.), P(0.0005, 0., 0.)),
+                   L"a_impl->length() > on::Tolerance::Absolute()");
   EXPECT_THROW(l_segment.subDomain(0.5, 0.2), std::runtime_error);
 }
 
-TEST_F(Domains3d, ClosestPointsAndDistancesAgree)
-{
+TEST_F(Domains3d, ClosestPointsAndDistancesAgree) {
   SemiLine const l_semiLine(P(1., 0., 0.), ON_3dVector(0., 1., 0.), 0.1);
   Segment const l_segment(P(0., 0., 0.), P(0., 0., 4.));
   Point const l_point(P(3., 3., 3.));
@@ -115,8 +116,7 @@ TEST_F(Domains3d, ClosestPointsAndDistancesAgree)
   }
 }
 
-TEST_F(Domains3d, SegmentAndPoint)
-{
+TEST_F(Domains3d, SegmentAndPoint) {
   DomainPtr const l_segment = segment(P(0., 0., 0.), P(10., 0., 0.));
   DomainPtr const l_point = point(P(4., 0., 0.0001));
   Intersection const l_result = bothWays(l_segment, l_point);
@@ -133,17 +133,16 @@ TEST_F(Domains3d, SegmentAndPoint)
   EXPECT_FALSE(bothWays(l_segment, point(P(4., 0., 0.01))).get_intersection());
 }
 
-TEST_F(Domains3d, PointAndPoint)
-{
+TEST_F(Domains3d, PointAndPoint) {
   DomainPtr const l_a = point(P(1., 1., 1.));
   EXPECT_EQ(Intersection(l_a, point(P(1., 1., 1.0005))).get_intersection(), l_a);
   EXPECT_FALSE(Intersection(l_a, point(P(1., 1., 1.002))).get_intersection());
 }
 
-TEST_F(Domains3d, CollinearSegments)
-{
+TEST_F(Domains3d, CollinearSegments) {
   double const g = 0.0001;
-  Intersection const l_overlap = bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., 0., 0.), P(20., 0., 0.)));
+  Intersection const l_overlap =
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., 0., 0.), P(20., 0., 0.)));
   GenericLine const& l_common = piece(l_overlap.get_intersection());
   EXPECT_DOUBLE_EQ(l_common.lower(), 0.5);
   EXPECT_DOUBLE_EQ(l_common.upper(), 1.);
@@ -153,45 +152,53 @@ TEST_F(Domains3d, CollinearSegments)
   EXPECT_DOUBLE_EQ(piece(l_overlap.get_secondRemainders().front()).lower(), 1. + 2. * g);
   EXPECT_DOUBLE_EQ(piece(l_overlap.get_secondRemainders().front()).upper(), 2.);
 
-  Intersection const l_reversed = bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(20., 0., 0.), P(5., 0., 0.)));
+  Intersection const l_reversed =
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(20., 0., 0.), P(5., 0., 0.)));
   EXPECT_DOUBLE_EQ(piece(l_reversed.get_intersection()).lower(), 0.5);
 
-  Intersection const l_touching = bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(10., 0., 0.), P(20., 0., 0.)));
+  Intersection const l_touching =
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(10., 0., 0.), P(20., 0., 0.)));
   ASSERT_TRUE(l_touching.get_intersection());
   EXPECT_EQ(l_touching.get_intersection()->dim(), 0);
   EXPECT_LE(l_touching.get_intersection()->point().DistanceTo(P(10., 0., 0.)), 1e-12);
 
-  EXPECT_FALSE(bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(12., 0., 0.), P(20., 0., 0.))).get_intersection());
-  EXPECT_FALSE(bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(0., 1., 0.), P(10., 1., 0.))).get_intersection());
+  EXPECT_FALSE(
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(12., 0., 0.), P(20., 0., 0.)))
+          .get_intersection());
+  EXPECT_FALSE(
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(0., 1., 0.), P(10., 1., 0.)))
+          .get_intersection());
 }
 
-TEST_F(Domains3d, CrossingAndSkewSegments)
-{
-  Intersection const l_crossing = bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., -5., 0.), P(5., 5., 0.)));
+TEST_F(Domains3d, CrossingAndSkewSegments) {
+  Intersection const l_crossing =
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., -5., 0.), P(5., 5., 0.)));
   ASSERT_TRUE(l_crossing.get_intersection());
   EXPECT_LE(l_crossing.get_intersection()->point().DistanceTo(P(5., 0., 0.)), 1e-12);
   EXPECT_EQ(l_crossing.get_firstRemainders().size(), 2u);
   EXPECT_EQ(l_crossing.get_secondRemainders().size(), 2u);
 
-  Intersection const l_skew = bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., -5., 1.), P(5., 5., 1.)));
+  Intersection const l_skew =
+      bothWays(segment(P(0., 0., 0.), P(10., 0., 0.)), segment(P(5., -5., 1.), P(5., 5., 1.)));
   EXPECT_FALSE(l_skew.get_intersection());
   EXPECT_TRUE(l_skew.get_firstRemainders().empty());
   EXPECT_TRUE(l_skew.get_secondRemainders().empty());
 
   // An L corner: the ends meet, whatever the rounding of the crossing parameters.
-  Intersection const l_corner = bothWays(segment(P(0., 0., 0.), P(0.3, 0.1, 0.)), segment(P(0.3, 0.1, 0.), P(0.3, 0.7, 0.2)));
+  Intersection const l_corner =
+      bothWays(segment(P(0., 0., 0.), P(0.3, 0.1, 0.)), segment(P(0.3, 0.1, 0.), P(0.3, 0.7, 0.2)));
   ASSERT_TRUE(l_corner.get_intersection());
   EXPECT_LE(l_corner.get_intersection()->point().DistanceTo(P(0.3, 0.1, 0.)), 1e-9);
 }
 
-TEST_F(Domains3d, HalfLinesMeetFarFromTheirOrigin)
-{
+TEST_F(Domains3d, HalfLinesMeetFarFromTheirOrigin) {
   DomainPtr const l_semiLine(new SemiLine(P(0., 0., 0.), ON_3dVector(1., 0., 0.), 0.1));
   Intersection const l_result = bothWays(l_semiLine, segment(P(100., -1., 0.), P(100., 1., 0.)));
   ASSERT_TRUE(l_result.get_intersection());
   EXPECT_LE(l_result.get_intersection()->point().DistanceTo(P(100., 0., 0.)), 1e-9);
   ASSERT_EQ(l_result.get_firstRemainders().size(), 2u);
-  EXPECT_EQ(piece(l_result.get_firstRemainders().back()).upper(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(piece(l_result.get_firstRemainders().back()).upper(),
+            std::numeric_limits<double>::infinity());
 
   // Collinear half-lines in opposite senses overlap between their origins.
   DomainPtr const l_back(new SemiLine(P(10., 0., 0.), ON_3dVector(-1., 0., 0.), 0.1));

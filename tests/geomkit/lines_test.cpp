@@ -14,8 +14,7 @@ using namespace geomtest;
 
 class Lines : public GeomTest {};
 
-TEST_F(Lines, TangentLengthAndAbscissa)
-{
+TEST_F(Lines, TangentLengthAndAbscissa) {
   on::Line const l_line(ON_3dPoint(1., 0., 0.), ON_3dPoint(1., 3., 4.));
   EXPECT_DOUBLE_EQ(l_line.length(), 5.);
   EXPECT_EQ(l_line.tangent(), ON_3dVector(0., 0.6, 0.8));
@@ -29,8 +28,7 @@ TEST_F(Lines, TangentLengthAndAbscissa)
   EXPECT_DOUBLE_EQ(l_copy.length(), 5.);
 }
 
-TEST_F(Lines, DegenerateLine)
-{
+TEST_F(Lines, DegenerateLine) {
   on::Line const l_line(ON_3dPoint(1., 2., 3.), ON_3dPoint(1., 2., 3.));
   EXPECT_TRUE(l_line.tangent().IsZero());
   EXPECT_EQ(l_line.length(), 0.);
@@ -41,8 +39,7 @@ TEST_F(Lines, DegenerateLine)
   EXPECT_FALSE(l_line.contains(l_line.from()));
 }
 
-TEST_F(Lines, ClosestPointBoundedAndUnbounded)
-{
+TEST_F(Lines, ClosestPointBoundedAndUnbounded) {
   on::Line const l_line(ON_3dPoint(0., 0., 0.), ON_3dPoint(10., 0., 0.));
   double l_t = 0.;
   EXPECT_EQ(l_line.closestPointOn(ON_3dPoint(15., 2., 0.), &l_t, false), ON_3dPoint(10., 0., 0.));
@@ -58,8 +55,7 @@ TEST_F(Lines, ClosestPointBoundedAndUnbounded)
   EXPECT_TW_ASSERT(l_line.project(ON_3dPoint(5., 1., 1.), nullptr), L"l_status");
 }
 
-TEST_F(Lines, ContainsWithinTheAngleTolerance)
-{
+TEST_F(Lines, ContainsWithinTheAngleTolerance) {
   on::Line const l_line(ON_3dPoint(0., 0., 0.), ON_3dPoint(1., 0., 0.));
   double const l_angle = 3.141592653589793 / 180.;
   struct Row {
@@ -82,8 +78,7 @@ TEST_F(Lines, ContainsWithinTheAngleTolerance)
   EXPECT_TRUE(l_line.contains(ON_3dPoint(100., 100. * std::tan(1.1 * l_angle), 0.)));
 }
 
-TEST_F(Lines, SwapReversesAndEmptiesTheCache)
-{
+TEST_F(Lines, SwapReversesAndEmptiesTheCache) {
   on::Line l_line(ON_3dPoint(0., 0., 0.), ON_3dPoint(2., 0., 0.));
   EXPECT_EQ(l_line.tangent(), ON_3dVector(1., 0., 0.));
   l_line.swap();
@@ -92,8 +87,7 @@ TEST_F(Lines, SwapReversesAndEmptiesTheCache)
   EXPECT_EQ(l_line.from(), ON_3dPoint(2., 0., 0.));
 }
 
-TEST_F(Lines, CreateThroughExtremePoints)
-{
+TEST_F(Lines, CreateThroughExtremePoints) {
   std::list<ON_3dPoint> const l_points = {ON_3dPoint(0., 0., 0.), ON_3dPoint(1., 0., 0.),
                                           ON_3dPoint(-2., 0., 0.), ON_3dPoint(5., 0., 0.)};
   std::list<ON_3dPoint>::const_iterator l_first, l_last;
@@ -118,8 +112,7 @@ TEST_F(Lines, CreateThroughExtremePoints)
   EXPECT_TW_ASSERT(on::Line::Create(std::list<ON_3dPoint>(1, ON_3dPoint())), L"l_found");
 }
 
-TEST_F(Lines, EquationIsNormalised)
-{
+TEST_F(Lines, EquationIsNormalised) {
   on::Line2dEquation const l_equation(0., 2., 4.);
   EXPECT_EQ(l_equation.normal(), ON_2dVector(0., 1.));
   EXPECT_DOUBLE_EQ(l_equation.border(), 2.);
@@ -133,8 +126,7 @@ TEST_F(Lines, EquationIsNormalised)
   EXPECT_EQ(l_copy.direction(), ON_2dVector(1., 0.));
 }
 
-TEST_F(Lines, EquationRefusesBadCoefficients)
-{
+TEST_F(Lines, EquationRefusesBadCoefficients) {
   double const l_nan = std::nan("");
   double const l_inf = std::numeric_limits<double>::infinity();
   EXPECT_TW_ASSERT(on::Line2dEquation(l_nan, 0., 1.), L"isFiniteNumber (a_initial_xCoeff)");
@@ -143,8 +135,7 @@ TEST_F(Lines, EquationRefusesBadCoefficients)
   EXPECT_TW_ASSERT(on::Line2dEquation(0., 0., 1.), L"l_status");
 }
 
-TEST_F(Lines, EquationCrossings)
-{
+TEST_F(Lines, EquationCrossings) {
   on::Line2dEquation const l_xAxis(0., 1., 0.);
   on::Line2dEquation const l_diagonal(1., -1., 0.);
   ON_2dPoint const l_corner = l_xAxis.cross(on::Line2dEquation(1., 0., 3.));
@@ -161,14 +152,18 @@ TEST_F(Lines, EquationCrossings)
     ON_2dPoint expected;
   } const l_rows[] = {
       {"across", ON_2dPoint(1., -1.), ON_2dPoint(1., 3.), true, ON_2dPoint(1., 0.)},
-      {"touching at its first end", ON_2dPoint(2., 0.0005), ON_2dPoint(2., 3.), true, ON_2dPoint(2., 0.0005)},
-      {"touching at its second end", ON_2dPoint(2., 3.), ON_2dPoint(2., -0.0005), true, ON_2dPoint(2., -0.0005)},
+      {"touching at its first end", ON_2dPoint(2., 0.0005), ON_2dPoint(2., 3.), true,
+       ON_2dPoint(2., 0.0005)},
+      {"touching at its second end", ON_2dPoint(2., 3.), ON_2dPoint(2., -0.0005), true,
+       ON_2dPoint(2., -0.0005)},
       {"both ends above", ON_2dPoint(0., 1.), ON_2dPoint(5., 2.), false, ON_2dPoint()},
-      {"ends just beyond the tolerance", ON_2dPoint(0., 0.0011), ON_2dPoint(5., 2.), false, ON_2dPoint()},
+      {"ends just beyond the tolerance", ON_2dPoint(0., 0.0011), ON_2dPoint(5., 2.), false,
+       ON_2dPoint()},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    std::unique_ptr<ON_2dPoint> const l_cross = l_xAxis.cross(on::Segment2d(l_row.first, l_row.second));
+    std::unique_ptr<ON_2dPoint> const l_cross =
+        l_xAxis.cross(on::Segment2d(l_row.first, l_row.second));
     ASSERT_EQ(static_cast<bool>(l_cross), l_row.crosses);
     if (l_cross) {
       EXPECT_NEAR(l_cross->x, l_row.expected.x, 1e-12);
@@ -179,8 +174,7 @@ TEST_F(Lines, EquationCrossings)
                    L"fabs (l_eq2) > on::Tolerance::Absolute()");
 }
 
-TEST_F(Lines, EquationWithHalfLines)
-{
+TEST_F(Lines, EquationWithHalfLines) {
   on::Line2dEquation const l_xAxis(0., 1., 0.);
   struct Row {
     char const* name;
@@ -196,12 +190,12 @@ TEST_F(Lines, EquationWithHalfLines)
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    EXPECT_EQ(static_cast<bool>(l_xAxis.cross(on::SemiLine<2>(l_row.origin, l_row.direction))), l_row.crosses);
+    EXPECT_EQ(static_cast<bool>(l_xAxis.cross(on::SemiLine<2>(l_row.origin, l_row.direction))),
+              l_row.crosses);
   }
 }
 
-TEST_F(Lines, SemiLine2d)
-{
+TEST_F(Lines, SemiLine2d) {
   on::SemiLine<2> const l_semiLine(ON_2dPoint(1., 1.), ON_2dVector(0., 5.));
   EXPECT_EQ(l_semiLine.get_direction(), ON_2dVector(0., 1.));
   EXPECT_DOUBLE_EQ(l_semiLine.abscissa(ON_2dPoint(4., 3.)), 2.);
@@ -219,8 +213,7 @@ TEST_F(Lines, SemiLine2d)
   EXPECT_TRUE(on::SemiLine<2>(ON_2dPoint(1., 1.), ON_2dVector(0., 0.)).get_direction().IsZero());
 }
 
-TEST_F(Lines, Segment2d)
-{
+TEST_F(Lines, Segment2d) {
   on::Segment2d const l_segment(ON_2dPoint(0., 0.), ON_2dPoint(3., 4.));
   EXPECT_EQ(l_segment.direction(), ON_2dVector(0.6, 0.8));
   EXPECT_EQ(l_segment.normal(), ON_2dVector(-0.8, 0.6));

@@ -18,8 +18,7 @@ double const c_pi = 3.141592653589793;
 
 class Perpendiculars : public GeomTest {};
 
-TEST_F(Perpendiculars, SkewLines)
-{
+TEST_F(Perpendiculars, SkewLines) {
   on::CommonPerpendicular const l_perpendicular(ON_3dPoint(0., 0., 0.), ON_3dVector(1., 0., 0.),
                                                 ON_3dPoint(0., 1., 1.), ON_3dVector(0., 0., 1.));
   EXPECT_DOUBLE_EQ(l_perpendicular.p1(), 0.);
@@ -33,8 +32,7 @@ TEST_F(Perpendiculars, SkewLines)
   EXPECT_FALSE(l_perpendicular.isTiny(0.01));
 }
 
-TEST_F(Perpendiculars, MeetingLines)
-{
+TEST_F(Perpendiculars, MeetingLines) {
   double const l_s = std::sqrt(0.5);
   on::CommonPerpendicular const l_perpendicular(ON_3dPoint(1., 2., 3.), ON_3dVector(1., 0., 0.),
                                                 ON_3dPoint(4., 5., 3.), ON_3dVector(l_s, l_s, 0.));
@@ -43,15 +41,13 @@ TEST_F(Perpendiculars, MeetingLines)
   EXPECT_NEAR(l_perpendicular.length(), 0., 1e-6);
 }
 
-TEST_F(Perpendiculars, ParallelLinesAreNotFinite)
-{
+TEST_F(Perpendiculars, ParallelLinesAreNotFinite) {
   on::CommonPerpendicular const l_perpendicular(ON_3dPoint(0., 0., 0.), ON_3dVector(1., 0., 0.),
                                                 ON_3dPoint(0., 1., 0.), ON_3dVector(-1., 0., 0.));
   EXPECT_FALSE(std::isfinite(l_perpendicular.h1()));
 }
 
-TEST_F(Perpendiculars, PlaneThroughLineAndPoint)
-{
+TEST_F(Perpendiculars, PlaneThroughLineAndPoint) {
   on::PlaneThroughLine l_plane(on::Line(ON_3dPoint(0., 0., 0.), ON_3dPoint(10., 0., 0.)));
   EXPECT_FALSE(l_plane.get_plane());
   EXPECT_TW_ASSERT(l_plane.on2dto3d(ON_2dPoint(1., 1.)), L"a_plane");
@@ -78,8 +74,7 @@ TEST_F(Perpendiculars, PlaneThroughLineAndPoint)
   EXPECT_EQ(l_plane.get_line().from(), ON_3dPoint(10., 0., 0.));
 }
 
-TEST_F(Perpendiculars, PlaneThroughLineWithAngularSteps)
-{
+TEST_F(Perpendiculars, PlaneThroughLineWithAngularSteps) {
   on::PlaneThroughLine l_plane(on::Line(ON_3dPoint(0., 0., 0.), ON_3dPoint(0., 0., 10.)));
   ON_Plane const l_reference;  // world XY
   // Nearest to a point at 80 degrees among steps of 90 degrees: the plane at 90 degrees.
@@ -100,8 +95,7 @@ TEST_F(Perpendiculars, PlaneThroughLineWithAngularSteps)
   EXPECT_TW_ASSERT(l_plane.on3dto2d(l_point, l_reference, 0.), L"p_angularStep > 0.");
 }
 
-TEST_F(Perpendiculars, CircleComparison)
-{
+TEST_F(Perpendiculars, CircleComparison) {
   ON_Plane const l_xy;
   ON_Plane l_flipped(ON_3dPoint(0., 0., 0.), ON_3dVector(0., 0., -1.));
   ON_Plane l_tilted(ON_3dPoint(0., 0., 0.), ON_3dVector(0., 1., 1.));
@@ -116,11 +110,13 @@ TEST_F(Perpendiculars, CircleComparison)
     on::Circle::CompareStatus expected;
   } const l_rows[] = {
       {"same", ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.), on::Circle::Same},
-      {"radius within the relative tolerance", ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.0005), on::Circle::Same},
+      {"radius within the relative tolerance", ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.0005),
+       on::Circle::Same},
       {"radius beyond it", ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.02), on::Circle::Different},
       {"opposite normals", ON_Circle(l_xy, 10.), ON_Circle(l_flipped, 10.), on::Circle::Opposite},
       {"tilted normal", ON_Circle(l_xy, 10.), ON_Circle(l_tilted, 10.), on::Circle::Different},
-      {"centre within tolerance times radius", ON_Circle(l_xy, 10.), ON_Circle(l_nearby, 10.), on::Circle::Same},
+      {"centre within tolerance times radius", ON_Circle(l_xy, 10.), ON_Circle(l_nearby, 10.),
+       on::Circle::Same},
       {"centre beyond it", ON_Circle(l_xy, 10.), ON_Circle(l_moved, 10.), on::Circle::Different},
   };
   for (Row const& l_row : l_rows) {
@@ -130,11 +126,11 @@ TEST_F(Perpendiculars, CircleComparison)
   // A wider model tolerance applies at once.
   ScopedTolerances l_scope(0.01, c_pi / 180.);
   EXPECT_EQ(on::Circle::Compare(ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.02)), on::Circle::Same);
-  EXPECT_EQ(on::Circle::Compare(ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.2)), on::Circle::Different);
+  EXPECT_EQ(on::Circle::Compare(ON_Circle(l_xy, 10.), ON_Circle(l_xy, 10.2)),
+            on::Circle::Different);
 }
 
-TEST_F(Perpendiculars, OppositePlanes)
-{
+TEST_F(Perpendiculars, OppositePlanes) {
   ON_Plane const l_a(ON_3dPoint(0., 0., 0.), ON_3dVector(0., 0., 1.));
   ON_Plane const l_facing(ON_3dPoint(0., 0., 5.), ON_3dVector(0., 0., -1.));
   ON_Plane const l_sameOrigin(ON_3dPoint(0., 0., 0.), ON_3dVector(0., 0., -1.));

@@ -21,16 +21,15 @@ namespace geomtest {
 
 using on::domain2d::DomainPtr;
 
-inline std::string kind(DomainPtr const& p_domain)
-{
+inline std::string kind(DomainPtr const& p_domain) {
   if (!p_domain) return "none";
   std::wstring const& l_name = p_domain->get_ClassId()->name();
-  return std::string(l_name.begin() + static_cast<std::ptrdiff_t>(l_name.rfind(L':') + 1), l_name.end());
+  return std::string(l_name.begin() + static_cast<std::ptrdiff_t>(l_name.rfind(L':') + 1),
+                     l_name.end());
 }
 
 // Points of the domain: vertices, ends, midpoints, and points far along unbounded pieces.
-inline std::vector<ON_2dPoint> samples(DomainPtr const& p_domain)
-{
+inline std::vector<ON_2dPoint> samples(DomainPtr const& p_domain) {
   using namespace on::domain2d;
   std::vector<ON_2dPoint> l_points;
   auto const l_along = [&](ON_2dPoint const& p_origin, ON_2dVector const& p_direction) {
@@ -56,11 +55,13 @@ inline std::vector<ON_2dPoint> samples(DomainPtr const& p_domain)
     for (ON_2dPoint const& l_vertex : l_polyline->get_points()) l_points.push_back(l_vertex);
     l_along(l_polyline->get_start().get_origin(), l_polyline->get_start().get_direction());
     l_along(l_polyline->get_end().get_origin(), l_polyline->get_end().get_direction());
-    ON_2dPoint const l_inner = l_polyline->get_start().get_origin() +
-                               3. * (l_polyline->get_start().get_direction() + l_polyline->get_end().get_direction());
+    ON_2dPoint const l_inner =
+        l_polyline->get_start().get_origin() +
+        3. * (l_polyline->get_start().get_direction() + l_polyline->get_end().get_direction());
     l_points.push_back(l_inner);
   } else if (auto const* l_line = dynamic_cast<Line const*>(p_domain.get())) {
-    ON_2dPoint const l_origin = ON_2dPoint(0., 0.) + l_line->get_equation().border() * l_line->get_equation().normal();
+    ON_2dPoint const l_origin =
+        ON_2dPoint(0., 0.) + l_line->get_equation().border() * l_line->get_equation().normal();
     l_along(l_origin, l_line->direction());
     l_along(l_origin, -l_line->direction());
   }
@@ -68,31 +69,32 @@ inline std::vector<ON_2dPoint> samples(DomainPtr const& p_domain)
 }
 
 // Every sample of the result lies in both operands.
-inline void expectInBoth(DomainPtr const& p_result, DomainPtr const& p_a, DomainPtr const& p_b)
-{
+inline void expectInBoth(DomainPtr const& p_result, DomainPtr const& p_a, DomainPtr const& p_b) {
   double const l_tolerance = 2. * on::Tolerance::Absolute();
   for (ON_2dPoint const& l_point : samples(p_result)) {
-    EXPECT_LE(p_a->distanceTo(l_point), l_tolerance) << "(" << l_point.x << ", " << l_point.y << ") first";
-    EXPECT_LE(p_b->distanceTo(l_point), l_tolerance) << "(" << l_point.x << ", " << l_point.y << ") second";
+    EXPECT_LE(p_a->distanceTo(l_point), l_tolerance)
+        << "(" << l_point.x << ", " << l_point.y << ") first";
+    EXPECT_LE(p_b->distanceTo(l_point), l_tolerance)
+        << "(" << l_point.x << ", " << l_point.y << ") second";
   }
 }
 
 // The same kind, and every sample of each within the tolerance of the other.
-inline void expectSameShape(DomainPtr const& p_a, DomainPtr const& p_b)
-{
+inline void expectSameShape(DomainPtr const& p_a, DomainPtr const& p_b) {
   ASSERT_EQ(kind(p_a), kind(p_b));
   if (!p_a) return;
   double const l_tolerance = 2. * on::Tolerance::Absolute();
   for (ON_2dPoint const& l_point : samples(p_a))
-    EXPECT_LE(p_b->distanceTo(l_point), l_tolerance) << "(" << l_point.x << ", " << l_point.y << ")";
+    EXPECT_LE(p_b->distanceTo(l_point), l_tolerance)
+        << "(" << l_point.x << ", " << l_point.y << ")";
   for (ON_2dPoint const& l_point : samples(p_b))
-    EXPECT_LE(p_a->distanceTo(l_point), l_tolerance) << "(" << l_point.x << ", " << l_point.y << ")";
+    EXPECT_LE(p_a->distanceTo(l_point), l_tolerance)
+        << "(" << l_point.x << ", " << l_point.y << ")";
 }
 
 // Intersects in both orders, expects the same result each way, every sample of it in both
 // operands, and returns it.
-inline DomainPtr intersectBothWays(DomainPtr const& p_a, DomainPtr const& p_b)
-{
+inline DomainPtr intersectBothWays(DomainPtr const& p_a, DomainPtr const& p_b) {
   DomainPtr const l_ab = on::intersection_::intersect(p_a, p_b);
   DomainPtr const l_ba = on::intersection_::intersect(p_b, p_a);
   expectSameShape(l_ab, l_ba);
@@ -100,42 +102,39 @@ inline DomainPtr intersectBothWays(DomainPtr const& p_a, DomainPtr const& p_b)
   return l_ab;
 }
 
-inline DomainPtr box(double p_x0, double p_x1, double p_y0, double p_y1)
-{
-  return DomainPtr(new on::domain2d::BoundingBox(on::Interval(p_x0, p_x1), on::Interval(p_y0, p_y1)));
+inline DomainPtr box(double p_x0, double p_x1, double p_y0, double p_y1) {
+  return DomainPtr(
+      new on::domain2d::BoundingBox(on::Interval(p_x0, p_x1), on::Interval(p_y0, p_y1)));
 }
 
-inline DomainPtr polygon(std::vector<ON_2dPoint> const& p_points)
-{
-  return DomainPtr(new on::domain2d::ConvexPolygon(std::list<ON_2dPoint>(p_points.begin(), p_points.end())));
+inline DomainPtr polygon(std::vector<ON_2dPoint> const& p_points) {
+  return DomainPtr(
+      new on::domain2d::ConvexPolygon(std::list<ON_2dPoint>(p_points.begin(), p_points.end())));
 }
 
 inline DomainPtr polyline(ON_2dVector const& p_start, std::vector<ON_2dPoint> const& p_points,
-                          ON_2dVector const& p_end)
-{
+                          ON_2dVector const& p_end) {
   return DomainPtr(new on::domain2d::ConvexInfinitePolyline(
       p_start, std::list<ON_2dPoint>(p_points.begin(), p_points.end()), p_end));
 }
 
-inline DomainPtr halfPlane(double p_a, double p_b, double p_c)
-{
+inline DomainPtr halfPlane(double p_a, double p_b, double p_c) {
   return DomainPtr(new on::domain2d::HalfPlane(p_a, p_b, p_c));
 }
 
-inline DomainPtr line(double p_a, double p_b, double p_c)
-{
+inline DomainPtr line(double p_a, double p_b, double p_c) {
   return DomainPtr(new on::domain2d::Line(p_a, p_b, p_c));
 }
 
-inline DomainPtr point(double p_x, double p_y) { return DomainPtr(new on::domain2d::Point(p_x, p_y)); }
+inline DomainPtr point(double p_x, double p_y) {
+  return DomainPtr(new on::domain2d::Point(p_x, p_y));
+}
 
-inline DomainPtr segment(ON_2dPoint const& p_a, ON_2dPoint const& p_b)
-{
+inline DomainPtr segment(ON_2dPoint const& p_a, ON_2dPoint const& p_b) {
   return DomainPtr(new on::domain2d::Segment(p_a, p_b));
 }
 
-inline DomainPtr semiLine(ON_2dPoint const& p_origin, ON_2dVector const& p_direction)
-{
+inline DomainPtr semiLine(ON_2dPoint const& p_origin, ON_2dVector const& p_direction) {
   return DomainPtr(new on::domain2d::SemiLine(p_origin, p_direction));
 }
 

@@ -43,9 +43,7 @@ std::string fileText(std::string const& p_path) {
   return l_text.str();
 }
 
-std::string traceText() {
-  return fileText(logging::trace::File::FilePath().string());
-}
+std::string traceText() { return fileText(logging::trace::File::FilePath().string()); }
 
 void HostkitTest::SetUp() {
   pf::testing::HostTest::SetUp();

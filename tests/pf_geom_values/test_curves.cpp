@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-TEST(Interval, ParametersAndIncludes)
-{
+TEST(Interval, ParametersAndIncludes) {
   ON_Interval const l_i(2.0, 6.0);
   EXPECT_EQ(l_i.Length(), 4.0);
   EXPECT_EQ(l_i.ParameterAt(0.0), 2.0);
@@ -22,11 +21,9 @@ TEST(Interval, ParametersAndIncludes)
   EXPECT_EQ(ON_Interval(1.0, 1.0).NormalizedParameterAt(1.0), 0.0);
 }
 
-TEST(Line, ClosestPointTable)
-{
+TEST(Line, ClosestPointTable) {
   ON_Line const l_line(ON_3dPoint(1, 1, 0), ON_3dPoint(5, 1, 0));
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint point;
     double t;
@@ -34,14 +31,13 @@ TEST(Line, ClosestPointTable)
     double segmentDistance;
   };
   Row const l_rows[] = {
-    {"from", {1, 1, 0}, 0.0, 0.0, 0.0},
-    {"to", {5, 1, 0}, 1.0, 0.0, 0.0},
-    {"above the middle", {3, 4, 0}, 0.5, 3.0, 3.0},
-    {"beyond to", {9, 1, 3}, 2.0, 3.0, 5.0},
-    {"before from", {-3, 1, 0}, -1.0, 0.0, 4.0},
+      {"from", {1, 1, 0}, 0.0, 0.0, 0.0},
+      {"to", {5, 1, 0}, 1.0, 0.0, 0.0},
+      {"above the middle", {3, 4, 0}, 0.5, 3.0, 3.0},
+      {"beyond to", {9, 1, 3}, 2.0, 3.0, 5.0},
+      {"before from", {-3, 1, 0}, -1.0, 0.0, 4.0},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     double l_t = 99;
     ASSERT_TRUE(l_line.ClosestPointTo(l_row.point, &l_t));
@@ -58,8 +54,7 @@ TEST(Line, ClosestPointTable)
   EXPECT_TRUE(l_line.IsValid());
 }
 
-TEST(Line, DegenerateClosestPointIsFalse)
-{
+TEST(Line, DegenerateClosestPointIsFalse) {
   ON_Line const l_point(ON_3dPoint(2, 2, 2), ON_3dPoint(2, 2, 2));
   double l_t = 42.0;
   EXPECT_FALSE(l_point.ClosestPointTo(ON_3dPoint(0, 0, 0), &l_t));
@@ -69,14 +64,12 @@ TEST(Line, DegenerateClosestPointIsFalse)
   EXPECT_EQ(l_point.ClosestPointTo(ON_3dPoint(0, 0, 0)), l_point.from);
 }
 
-TEST(Circle, PointAtAndClosestPointAgree)
-{
+TEST(Circle, PointAtAndClosestPointAgree) {
   ON_Circle const l_circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(1, 1, 1)), 2.5);
   ASSERT_TRUE(l_circle.IsValid());
   EXPECT_EQ(l_circle.Center(), ON_3dPoint(1, 2, 3));
   EXPECT_TRUE(near3(l_circle.Normal(), unit({1, 1, 1})));
-  for (double l_t : {0.0, 0.5, 2.0, 3.5, 6.0})
-  {
+  for (double l_t : {0.0, 0.5, 2.0, 3.5, 6.0}) {
     SCOPED_TRACE(l_t);
     ON_3dPoint const l_on = l_circle.PointAt(l_t);
     EXPECT_NEAR(l_on.DistanceTo(l_circle.Center()), 2.5, kNear);
@@ -90,17 +83,14 @@ TEST(Circle, PointAtAndClosestPointAgree)
   }
 }
 
-TEST(Circle, DegenerateClosestPointIsFalse)
-{
+TEST(Circle, DegenerateClosestPointIsFalse) {
   ON_Circle const l_circle(ON_3dPoint(1, 1, 1), 2.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint point;
   };
   Row const l_rows[] = {{"centre", {1, 1, 1}}, {"on the axis", {1, 1, -4}}};
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     double l_t = 7.0;
     EXPECT_FALSE(l_circle.ClosestPointTo(l_row.point, &l_t));
@@ -112,8 +102,7 @@ TEST(Circle, DegenerateClosestPointIsFalse)
   EXPECT_FALSE(l_invalid.ClosestPointTo(ON_3dPoint(5, 0, 0), &l_t));
 }
 
-TEST(Circle, TransformTable)
-{
+TEST(Circle, TransformTable) {
   ON_Circle const l_start(ON_Plane(ON_3dPoint(10, 0, 0), ON_yaxis), 4.0);
   ON_Xform l_rotation;
   l_rotation.Rotation(0.8, ON_3dVector(1, 2, 2), ON_3dPoint(0, 1, 0));
@@ -123,28 +112,23 @@ TEST(Circle, TransformTable)
   l_translation.Translation(1, 2, 3);
   ON_Xform l_stretch;
   l_stretch.Scale(1.0, 2.0, 1.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_Xform xform;
     bool ok;
     double radius;
   };
   Row const l_rows[] = {
-    {"rotation", l_rotation, true, 4.0},
-    {"mirror", l_mirror, true, 4.0},
-    {"translation", l_translation, true, 4.0},
-    {"mm to m", ON_Xform(0.001), true, 0.004},
-    {"non-uniform scale", l_stretch, false, 4.0},
+      {"rotation", l_rotation, true, 4.0},          {"mirror", l_mirror, true, 4.0},
+      {"translation", l_translation, true, 4.0},    {"mm to m", ON_Xform(0.001), true, 0.004},
+      {"non-uniform scale", l_stretch, false, 4.0},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Circle l_circle = l_start;
     EXPECT_EQ(l_circle.Transform(l_row.xform), l_row.ok);
     EXPECT_NEAR(l_circle.radius, l_row.radius, kNear);
-    if (!l_row.ok)
-    {
+    if (!l_row.ok) {
       EXPECT_EQ(l_circle.plane, l_start.plane);
       continue;
     }
@@ -154,8 +138,7 @@ TEST(Circle, TransformTable)
   }
 }
 
-TEST(Circle, ThroughThreePointsAndBox)
-{
+TEST(Circle, ThroughThreePointsAndBox) {
   ON_Circle l_circle;
   ASSERT_TRUE(l_circle.Create(ON_3dPoint(3, 0, 1), ON_3dPoint(0, 3, 1), ON_3dPoint(-3, 0, 1)));
   EXPECT_TRUE(near3(l_circle.Center(), ON_3dPoint(0, 0, 1)));
@@ -169,10 +152,8 @@ TEST(Circle, ThroughThreePointsAndBox)
   EXPECT_TRUE(near3(l_box.m_max, ON_3dPoint(0, 2, 2)));
 }
 
-TEST(Arc, FromStartTangentEndTable)
-{
-  struct Row
-  {
+TEST(Arc, FromStartTangentEndTable) {
+  struct Row {
     char const* name;
     ON_3dPoint start;
     ON_3dVector tangent;
@@ -183,21 +164,19 @@ TEST(Arc, FromStartTangentEndTable)
     double angle;
   };
   Row const l_rows[] = {
-    {"quarter", {1, 0, 0}, {0, 2, 0}, {0, 1, 0}, true, {0, 0, 0}, 1.0, ON_PI / 2},
-    {"three quarters", {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, true, {0, 0, 0}, 1.0, 1.5 * ON_PI},
-    {"half, clockwise about z", {0, 0, 0}, {0, -1, 0}, {4, 0, 0}, true, {2, 0, 0}, 2.0, ON_PI},
-    {"upright", {0, 0, 0}, {1, 0, 0}, {5, 0, 5}, true, {0, 0, 5}, 5.0, ON_PI / 2},
-    {"end on the tangent line", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, false, {}, 0, 0},
-    {"null tangent", {0, 0, 0}, {0, 0, 0}, {1, 1, 0}, false, {}, 0, 0},
-    {"coincident ends", {1, 1, 1}, {1, 0, 0}, {1, 1, 1}, false, {}, 0, 0},
+      {"quarter", {1, 0, 0}, {0, 2, 0}, {0, 1, 0}, true, {0, 0, 0}, 1.0, ON_PI / 2},
+      {"three quarters", {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, true, {0, 0, 0}, 1.0, 1.5 * ON_PI},
+      {"half, clockwise about z", {0, 0, 0}, {0, -1, 0}, {4, 0, 0}, true, {2, 0, 0}, 2.0, ON_PI},
+      {"upright", {0, 0, 0}, {1, 0, 0}, {5, 0, 5}, true, {0, 0, 5}, 5.0, ON_PI / 2},
+      {"end on the tangent line", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, false, {}, 0, 0},
+      {"null tangent", {0, 0, 0}, {0, 0, 0}, {1, 1, 0}, false, {}, 0, 0},
+      {"coincident ends", {1, 1, 1}, {1, 0, 0}, {1, 1, 1}, false, {}, 0, 0},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Arc l_arc;
     ASSERT_EQ(l_arc.Create(l_row.start, l_row.tangent, l_row.end), l_row.ok);
-    if (!l_row.ok)
-      continue;
+    if (!l_row.ok) continue;
     EXPECT_TRUE(l_arc.IsValid());
     EXPECT_TRUE(near3(l_arc.Center(), l_row.centre));
     EXPECT_NEAR(l_arc.radius, l_row.radius, kNear);
@@ -208,23 +187,20 @@ TEST(Arc, FromStartTangentEndTable)
   }
 }
 
-TEST(Arc, ClosestPointClampsToTheEnds)
-{
+TEST(Arc, ClosestPointClampsToTheEnds) {
   ON_Arc const l_arc(ON_Circle(ON_origin, 2.0), ON_Interval(0.0, ON_PI / 2));
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint point;
     double t;
   };
   Row const l_rows[] = {
-    {"inside the sweep", {1, 1, 3}, ON_PI / 4},
-    {"near the start side", {5, -1, 0}, 0.0},
-    {"near the end side", {-1, 5, 0}, ON_PI / 2},
-    {"opposite, nearer the start", {-1, -3, 0}, 0.0},
+      {"inside the sweep", {1, 1, 3}, ON_PI / 4},
+      {"near the start side", {5, -1, 0}, 0.0},
+      {"near the end side", {-1, 5, 0}, ON_PI / 2},
+      {"opposite, nearer the start", {-1, -3, 0}, 0.0},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     double l_t = -1;
     ASSERT_TRUE(l_arc.ClosestPointTo(l_row.point, &l_t));
@@ -235,8 +211,7 @@ TEST(Arc, ClosestPointClampsToTheEnds)
   EXPECT_EQ(l_t, -1.0);
 }
 
-TEST(Arc, ThreePointsReverseAndBox)
-{
+TEST(Arc, ThreePointsReverseAndBox) {
   ON_Arc l_arc;
   ASSERT_TRUE(l_arc.Create(ON_3dPoint(2, 0, 0), ON_3dPoint(0, 2, 0), ON_3dPoint(-2, 0, 0)));
   EXPECT_NEAR(l_arc.AngleRadians(), ON_PI, kNear);
@@ -258,8 +233,7 @@ TEST(Arc, ThreePointsReverseAndBox)
   EXPECT_TRUE(ON_Arc(ON_Circle(ON_origin, 1.0), 2 * ON_PI).IsCircle());
 }
 
-TEST(BoundingBox, SetUnionIncludes)
-{
+TEST(BoundingBox, SetUnionIncludes) {
   ON_BoundingBox l_box;
   EXPECT_FALSE(l_box.IsValid());
   ASSERT_TRUE(l_box.Set(ON_3dPoint(1, 2, 3)));
@@ -271,8 +245,7 @@ TEST(BoundingBox, SetUnionIncludes)
   EXPECT_EQ(l_box.Center(), ON_3dPoint(0, 3.5, 3));
   EXPECT_EQ(l_box.Diagonal(), ON_3dVector(2, 3, 0));
 
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint point;
     bool included;
@@ -280,13 +253,12 @@ TEST(BoundingBox, SetUnionIncludes)
   };
   ON_BoundingBox const l_cube(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 1, 1));
   Row const l_rows[] = {
-    {"inside", {0.5, 0.5, 0.5}, true, true},
-    {"on a face", {0, 0.5, 0.5}, true, false},
-    {"corner", {1, 1, 1}, true, false},
-    {"outside", {0.5, 1.5, 0.5}, false, false},
+      {"inside", {0.5, 0.5, 0.5}, true, true},
+      {"on a face", {0, 0.5, 0.5}, true, false},
+      {"corner", {1, 1, 1}, true, false},
+      {"outside", {0.5, 1.5, 0.5}, false, false},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_cube.Includes(l_row.point), l_row.included);
     EXPECT_EQ(l_cube.Includes(l_row.point, true), l_row.strictly);
@@ -325,8 +297,7 @@ TEST(BoundingBox, SetUnionIncludes)
   EXPECT_TRUE(near3(l_turned.m_max, ON_3dPoint(0, 1, 1)));
 }
 
-TEST(BoundingBox, CornersIntoAList)
-{
+TEST(BoundingBox, CornersIntoAList) {
   ON_3dPointArray l_corners;
   l_corners.Append(ON_3dPoint(9, 9, 9));
   ASSERT_TRUE(ON_BoundingBox(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3)).GetCorners(l_corners));
@@ -336,26 +307,23 @@ TEST(BoundingBox, CornersIntoAList)
   EXPECT_EQ(l_corners.Count(), 0);
 }
 
-TEST(Cylinder, ClosestPointOnTheSideTable)
-{
+TEST(Cylinder, ClosestPointOnTheSideTable) {
   ON_Cylinder const l_cylinder(ON_Circle(ON_Plane(ON_3dPoint(0, 0, 1), ON_zaxis), 2.0), 10.0);
   ASSERT_TRUE(l_cylinder.IsValid());
   EXPECT_EQ(l_cylinder.Height(), 10.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint point;
     ON_3dPoint closest;
   };
   Row const l_rows[] = {
-    {"outside, level with the middle", {5, 0, 6}, {2, 0, 6}},
-    {"inside", {0, 1, 3}, {0, 2, 3}},
-    {"below the base", {0, -3, -4}, {0, -2, 1}},
-    {"above the top", {3, 4, 20}, {1.2, 1.6, 11}},
-    {"on the axis", {0, 0, 5}, {2, 0, 5}},
+      {"outside, level with the middle", {5, 0, 6}, {2, 0, 6}},
+      {"inside", {0, 1, 3}, {0, 2, 3}},
+      {"below the base", {0, -3, -4}, {0, -2, 1}},
+      {"above the top", {3, 4, 20}, {1.2, 1.6, 11}},
+      {"on the axis", {0, 0, 5}, {2, 0, 5}},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_TRUE(near3(l_cylinder.ClosestPointTo(l_row.point), l_row.closest));
   }
@@ -370,11 +338,9 @@ TEST(Cylinder, ClosestPointOnTheSideTable)
   ASSERT_TRUE(l_mirrored.Transform(l_mirror));
   // The mirror turns the normal round; the body stays where it was (symmetric here).
   EXPECT_TRUE(near3(l_mirrored.Axis(), -ON_zaxis));
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    if (l_row.point.x != 0.0 || l_row.point.y != 0.0)
-    {
+    if (l_row.point.x != 0.0 || l_row.point.y != 0.0) {
       EXPECT_TRUE(near3(l_mirrored.ClosestPointTo(l_row.point), l_row.closest));
     }
   }

@@ -1,18 +1,15 @@
 #include "near.h"
 
-namespace
-{
-  void expectFrame(ON_Plane const& p_plane)
-  {
-    EXPECT_TRUE(p_plane.IsValid());
-    EXPECT_TRUE(near3(ON_CrossProduct(p_plane.xaxis, p_plane.yaxis), p_plane.zaxis));
-    EXPECT_NEAR(p_plane.plane_equation.ValueAt(p_plane.origin), 0.0, kNear);
-    EXPECT_TRUE(near3(ON_3dVector(p_plane.plane_equation), p_plane.zaxis));
-  }
+namespace {
+void expectFrame(ON_Plane const& p_plane) {
+  EXPECT_TRUE(p_plane.IsValid());
+  EXPECT_TRUE(near3(ON_CrossProduct(p_plane.xaxis, p_plane.yaxis), p_plane.zaxis));
+  EXPECT_NEAR(p_plane.plane_equation.ValueAt(p_plane.origin), 0.0, kNear);
+  EXPECT_TRUE(near3(ON_3dVector(p_plane.plane_equation), p_plane.zaxis));
 }
+}  // namespace
 
-TEST(Plane, DefaultIsWorldXY)
-{
+TEST(Plane, DefaultIsWorldXY) {
   ON_Plane const l_plane;
   EXPECT_EQ(l_plane, ON_xy_plane);
   EXPECT_EQ(l_plane.origin, ON_origin);
@@ -25,31 +22,40 @@ TEST(Plane, DefaultIsWorldXY)
   EXPECT_FALSE(ON_Plane::UnsetPlane.IsValid());
 }
 
-TEST(Plane, FromNormalRuleTable)
-{
-  struct Row
-  {
+TEST(Plane, FromNormalRuleTable) {
+  struct Row {
     char const* name;
     ON_3dVector normal;
     ON_3dVector x;
     ON_3dVector y;
   };
   Row const l_rows[] = {
-    {"+z", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-    {"-z", {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
-    {"+x", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-    {"-x", {-3, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-    {"+y", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-    {"-y, not unit", {0, -5, 0}, {1, 0, 0}, {0, 0, 1}},
-    {"oblique, x smallest", {1, 2, 3}, unit({13, -2, -3}), ON_CrossProduct(unit({1, 2, 3}), unit({13, -2, -3}))},
-    {"oblique, y smallest", {3, 1, 2}, unit({-3, 13, -2}), ON_CrossProduct(unit({3, 1, 2}), unit({-3, 13, -2}))},
-    {"oblique, z smallest", {-2, 3, 1}, unit({2, -3, 13}), ON_CrossProduct(unit({-2, 3, 1}), unit({2, -3, 13}))},
-    {"x and y tie, z smallest", {1, 1, 0}, {0, 0, 1}, unit({1, -1, 0})},
-    {"all tie, lowest index", {1, 1, 1}, unit({2, -1, -1}), ON_CrossProduct(unit({1, 1, 1}), unit({2, -1, -1}))},
+      {"+z", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+      {"-z", {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
+      {"+x", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"-x", {-3, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+      {"+y", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {"-y, not unit", {0, -5, 0}, {1, 0, 0}, {0, 0, 1}},
+      {"oblique, x smallest",
+       {1, 2, 3},
+       unit({13, -2, -3}),
+       ON_CrossProduct(unit({1, 2, 3}), unit({13, -2, -3}))},
+      {"oblique, y smallest",
+       {3, 1, 2},
+       unit({-3, 13, -2}),
+       ON_CrossProduct(unit({3, 1, 2}), unit({-3, 13, -2}))},
+      {"oblique, z smallest",
+       {-2, 3, 1},
+       unit({2, -3, 13}),
+       ON_CrossProduct(unit({-2, 3, 1}), unit({2, -3, 13}))},
+      {"x and y tie, z smallest", {1, 1, 0}, {0, 0, 1}, unit({1, -1, 0})},
+      {"all tie, lowest index",
+       {1, 1, 1},
+       unit({2, -1, -1}),
+       ON_CrossProduct(unit({1, 1, 1}), unit({2, -1, -1}))},
   };
   ON_3dPoint const l_origin(1, -2, 3);
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Plane const l_plane(l_origin, l_row.normal);
     EXPECT_EQ(l_plane.origin, l_origin);
@@ -69,10 +75,8 @@ TEST(Plane, FromNormalRuleTable)
   EXPECT_FALSE(ON_Plane(l_origin, ON_3dVector::ZeroVector).IsValid());
 }
 
-TEST(Plane, FromFrameTable)
-{
-  struct Row
-  {
+TEST(Plane, FromFrameTable) {
+  struct Row {
     char const* name;
     ON_3dVector xIn;
     ON_3dVector yIn;
@@ -80,19 +84,18 @@ TEST(Plane, FromFrameTable)
     ON_3dVector y;
   };
   Row const l_rows[] = {
-    {"world", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
-    {"y straightened", {2, 0, 0}, {1, 3, 0}, {1, 0, 0}, {0, 1, 0}},
-    {"y null", {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-    {"y parallel", {1, 0, 0}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-    {"y antiparallel", {1, 0, 0}, {-2, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-    {"x along z, y null", {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-    {"oblique x, y parallel", {1, 2, 3}, {2, 4, 6}, unit({1, 2, 3}), unit({13, -2, -3})},
-    // Nearly but not numerically parallel: straightened, not the rule.
-    {"y almost parallel", {1, 0, 0}, {1, 0, -1e-6}, {1, 0, 0}, {0, 0, -1}},
+      {"world", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"y straightened", {2, 0, 0}, {1, 3, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"y null", {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"y parallel", {1, 0, 0}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"y antiparallel", {1, 0, 0}, {-2, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"x along z, y null", {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+      {"oblique x, y parallel", {1, 2, 3}, {2, 4, 6}, unit({1, 2, 3}), unit({13, -2, -3})},
+      // Nearly but not numerically parallel: straightened, not the rule.
+      {"y almost parallel", {1, 0, 0}, {1, 0, -1e-6}, {1, 0, 0}, {0, 0, -1}},
   };
   ON_3dPoint const l_origin(-4, 0.5, 2);
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Plane l_plane;
     EXPECT_TRUE(l_plane.CreateFromFrame(l_origin, l_row.xIn, l_row.yIn));
@@ -106,26 +109,24 @@ TEST(Plane, FromFrameTable)
   EXPECT_FALSE(l_plane.IsValid());
 }
 
-TEST(Plane, FromPointsRefusesCollinearPoints)
-{
+TEST(Plane, FromPointsRefusesCollinearPoints) {
   ON_Plane l_plane;
-  EXPECT_TRUE(l_plane.CreateFromPoints(ON_3dPoint(1, 1, 0), ON_3dPoint(3, 1, 0), ON_3dPoint(7, 2, 0)));
+  EXPECT_TRUE(
+      l_plane.CreateFromPoints(ON_3dPoint(1, 1, 0), ON_3dPoint(3, 1, 0), ON_3dPoint(7, 2, 0)));
   EXPECT_TRUE(near3(l_plane.xaxis, ON_xaxis));
   EXPECT_TRUE(near3(l_plane.yaxis, ON_yaxis));
   expectFrame(l_plane);
 
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint a, b, c;
   };
   Row const l_rows[] = {
-    {"collinear", {0, 0, 0}, {1, 1, 1}, {3, 3, 3}},
-    {"x point on origin", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
-    {"third on origin", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+      {"collinear", {0, 0, 0}, {1, 1, 1}, {3, 3, 3}},
+      {"x point on origin", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+      {"third on origin", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Plane l_degenerate;
     EXPECT_FALSE(l_degenerate.CreateFromPoints(l_row.a, l_row.b, l_row.c));
@@ -133,8 +134,7 @@ TEST(Plane, FromPointsRefusesCollinearPoints)
   }
 }
 
-TEST(Plane, ClosestPointAndDistance)
-{
+TEST(Plane, ClosestPointAndDistance) {
   ON_Plane const l_plane(ON_3dPoint(0, 0, 5), ON_3dVector(0, 0, -1));
   double l_s = 99, l_t = 99;
   ASSERT_TRUE(l_plane.ClosestPointTo(ON_3dPoint(2, 3, 1), &l_s, &l_t));
@@ -153,8 +153,7 @@ TEST(Plane, ClosestPointAndDistance)
   EXPECT_EQ(l_s, 7.0);
 }
 
-TEST(Plane, FlipTransformTranslate)
-{
+TEST(Plane, FlipTransformTranslate) {
   ON_Plane const l_start(ON_3dPoint(1, 2, 3), ON_3dVector(1, 2, 3));
   ON_Plane l_plane = l_start;
   ASSERT_TRUE(l_plane.Flip());

@@ -3,40 +3,35 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
-  double const kNaN = std::numeric_limits<double>::quiet_NaN();
+namespace {
+double const kNaN = std::numeric_limits<double>::quiet_NaN();
 
-  // (cos a, sin a, 0)
-  ON_3dVector turned(double p_angle) { return {std::cos(p_angle), std::sin(p_angle), 0.0}; }
-}
+// (cos a, sin a, 0)
+ON_3dVector turned(double p_angle) { return {std::cos(p_angle), std::sin(p_angle), 0.0}; }
+}  // namespace
 
-TEST(Vector3, UnitizeTable)
-{
-  struct Row
-  {
+TEST(Vector3, UnitizeTable) {
+  struct Row {
     char const* name;
     ON_3dVector v;
     bool ok;
     ON_3dVector after;
   };
   Row const l_rows[] = {
-    {"null", {0, 0, 0}, false, {0, 0, 0}},
-    {"negative zero", {-0.0, 0, 0}, false, {-0.0, 0, 0}},
-    {"3-4-0", {3, 4, 0}, true, {0.6, 0.8, 0}},
-    {"axis", {0, 0, -7}, true, {0, 0, -1}},
-    {"denormal", {4.9e-324, 0, 0}, true, {1, 0, 0}},
-    {"tiny", {1e-300, -1e-300, 0}, true, {std::sqrt(0.5), -std::sqrt(0.5), 0}},
-    {"huge", {1e300, 1e300, 0}, true, {std::sqrt(0.5), std::sqrt(0.5), 0}},
+      {"null", {0, 0, 0}, false, {0, 0, 0}},
+      {"negative zero", {-0.0, 0, 0}, false, {-0.0, 0, 0}},
+      {"3-4-0", {3, 4, 0}, true, {0.6, 0.8, 0}},
+      {"axis", {0, 0, -7}, true, {0, 0, -1}},
+      {"denormal", {4.9e-324, 0, 0}, true, {1, 0, 0}},
+      {"tiny", {1e-300, -1e-300, 0}, true, {std::sqrt(0.5), -std::sqrt(0.5), 0}},
+      {"huge", {1e300, 1e300, 0}, true, {std::sqrt(0.5), std::sqrt(0.5), 0}},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_3dVector l_v = l_row.v;
     EXPECT_EQ(l_v.Unitize(), l_row.ok);
     EXPECT_TRUE(near3(l_v, l_row.after, 1e-15));
-    if (l_row.ok)
-    {
+    if (l_row.ok) {
       EXPECT_NEAR(l_v.Length(), 1.0, 1e-15);
     }
   }
@@ -45,26 +40,23 @@ TEST(Vector3, UnitizeTable)
   EXPECT_EQ(ON_3dVector(0, 0, 0).UnitVector(), ON_3dVector::ZeroVector);
 }
 
-TEST(Vector3, IsTinyTable)
-{
-  struct Row
-  {
+TEST(Vector3, IsTinyTable) {
+  struct Row {
     char const* name;
     ON_3dVector v;
     double tolerance;
     bool tiny;
   };
   Row const l_rows[] = {
-    {"null, zero tolerance", {0, 0, 0}, 0.0, true},
-    {"at the tolerance", {0.001, -0.001, 0.001}, 0.001, true},
-    {"just above in x", {0.0010000001, 0, 0}, 0.001, false},
-    {"just above in z", {0, 0, -0.0010000001}, 0.001, false},
-    {"one coordinate large", {0, 1, 0}, 0.001, false},
-    {"default tolerance met", {ON_ZERO_TOLERANCE, 0, 0}, ON_ZERO_TOLERANCE, true},
-    {"default tolerance exceeded", {2 * ON_ZERO_TOLERANCE, 0, 0}, ON_ZERO_TOLERANCE, false},
+      {"null, zero tolerance", {0, 0, 0}, 0.0, true},
+      {"at the tolerance", {0.001, -0.001, 0.001}, 0.001, true},
+      {"just above in x", {0.0010000001, 0, 0}, 0.001, false},
+      {"just above in z", {0, 0, -0.0010000001}, 0.001, false},
+      {"one coordinate large", {0, 1, 0}, 0.001, false},
+      {"default tolerance met", {ON_ZERO_TOLERANCE, 0, 0}, ON_ZERO_TOLERANCE, true},
+      {"default tolerance exceeded", {2 * ON_ZERO_TOLERANCE, 0, 0}, ON_ZERO_TOLERANCE, false},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.v.IsTiny(l_row.tolerance), l_row.tiny);
   }
@@ -75,33 +67,30 @@ TEST(Vector3, IsTinyTable)
   EXPECT_FALSE(ON_3dVector(0, 1e-300, 0).IsZero());
 }
 
-TEST(Vector3, IsParallelToTable)
-{
+TEST(Vector3, IsParallelToTable) {
   double const l_tol = degrees(1.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dVector a;
     ON_3dVector b;
     int expected;
   };
   Row const l_rows[] = {
-    {"both null", {0, 0, 0}, {0, 0, 0}, 0},
-    {"first null", {0, 0, 0}, {1, 0, 0}, 0},
-    {"second null", {0, 2, 0}, {0, 0, 0}, 0},
-    {"same", {1, 2, 3}, {1, 2, 3}, 1},
-    {"scaled", {1, 2, 3}, {5, 10, 15}, 1},
-    {"tiny but not null", {1e-300, 0, 0}, {1, 0, 0}, 1},
-    {"opposite", {1, 2, 3}, {-2, -4, -6}, -1},
-    {"within the tolerance", {1, 0, 0}, turned(degrees(0.99)), 1},
-    {"beyond the tolerance", {1, 0, 0}, turned(degrees(1.01)), 0},
-    {"opposite within", {1, 0, 0}, turned(ON_PI + degrees(0.99)), -1},
-    {"opposite beyond", {1, 0, 0}, turned(ON_PI + degrees(1.01)), 0},
-    {"perpendicular", {1, 0, 0}, {0, 0, 1}, 0},
-    {"out of plane within", {0, 0, 5}, {std::sin(degrees(0.99)), 0, std::cos(degrees(0.99))}, 1},
+      {"both null", {0, 0, 0}, {0, 0, 0}, 0},
+      {"first null", {0, 0, 0}, {1, 0, 0}, 0},
+      {"second null", {0, 2, 0}, {0, 0, 0}, 0},
+      {"same", {1, 2, 3}, {1, 2, 3}, 1},
+      {"scaled", {1, 2, 3}, {5, 10, 15}, 1},
+      {"tiny but not null", {1e-300, 0, 0}, {1, 0, 0}, 1},
+      {"opposite", {1, 2, 3}, {-2, -4, -6}, -1},
+      {"within the tolerance", {1, 0, 0}, turned(degrees(0.99)), 1},
+      {"beyond the tolerance", {1, 0, 0}, turned(degrees(1.01)), 0},
+      {"opposite within", {1, 0, 0}, turned(ON_PI + degrees(0.99)), -1},
+      {"opposite beyond", {1, 0, 0}, turned(ON_PI + degrees(1.01)), 0},
+      {"perpendicular", {1, 0, 0}, {0, 0, 1}, 0},
+      {"out of plane within", {0, 0, 5}, {std::sin(degrees(0.99)), 0, std::cos(degrees(0.99))}, 1},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.a.IsParallelTo(l_row.b, l_tol), l_row.expected);
     EXPECT_EQ(l_row.b.IsParallelTo(l_row.a, l_tol), l_row.expected);
@@ -118,48 +107,42 @@ TEST(Vector3, IsParallelToTable)
   EXPECT_EQ(ON_3dVector(kNaN, 0, 0).IsParallelTo(ON_3dVector(1, 0, 0), l_tol), 0);
 }
 
-TEST(Vector3, IsPerpendicularToTable)
-{
+TEST(Vector3, IsPerpendicularToTable) {
   double const l_tol = degrees(1.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dVector a;
     ON_3dVector b;
     bool expected;
   };
   Row const l_rows[] = {
-    {"both null", {0, 0, 0}, {0, 0, 0}, false},
-    {"first null", {0, 0, 0}, {1, 0, 0}, false},
-    {"axes", {1, 0, 0}, {0, 0, -3}, true},
-    {"within the tolerance", {1, 0, 0}, turned(degrees(90.99)), true},
-    {"within on the other side", {1, 0, 0}, turned(degrees(89.01)), true},
-    {"beyond the tolerance", {1, 0, 0}, turned(degrees(91.01)), false},
-    {"parallel", {1, 1, 0}, {2, 2, 0}, false},
+      {"both null", {0, 0, 0}, {0, 0, 0}, false},
+      {"first null", {0, 0, 0}, {1, 0, 0}, false},
+      {"axes", {1, 0, 0}, {0, 0, -3}, true},
+      {"within the tolerance", {1, 0, 0}, turned(degrees(90.99)), true},
+      {"within on the other side", {1, 0, 0}, turned(degrees(89.01)), true},
+      {"beyond the tolerance", {1, 0, 0}, turned(degrees(91.01)), false},
+      {"parallel", {1, 1, 0}, {2, 2, 0}, false},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.a.IsPerpendicularTo(l_row.b, l_tol), l_row.expected);
     EXPECT_EQ(l_row.b.IsPerpendicularTo(l_row.a, l_tol), l_row.expected);
   }
 }
 
-TEST(Vector3, PerpendicularToFollowsTheSmallestCoordinate)
-{
-  struct Row
-  {
+TEST(Vector3, PerpendicularToFollowsTheSmallestCoordinate) {
+  struct Row {
     char const* name;
     ON_3dVector v;
     ON_3dVector expected;
   };
   Row const l_rows[] = {
-    {"z axis", {0, 0, 2}, {1, 0, 0}},
-    {"x axis", {1, 0, 0}, {0, 1, 0}},
-    {"oblique", {1, 2, 3}, unit({13, -2, -3})},
+      {"z axis", {0, 0, 2}, {1, 0, 0}},
+      {"x axis", {1, 0, 0}, {0, 1, 0}},
+      {"oblique", {1, 2, 3}, unit({13, -2, -3})},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_3dVector l_p;
     ASSERT_TRUE(l_p.PerpendicularTo(l_row.v));
@@ -171,10 +154,8 @@ TEST(Vector3, PerpendicularToFollowsTheSmallestCoordinate)
   EXPECT_EQ(l_kept, ON_3dVector(1, 2, 3));
 }
 
-TEST(Vector3, CoordinateIndexesPreferTheLowestOnTies)
-{
-  struct Row
-  {
+TEST(Vector3, CoordinateIndexesPreferTheLowestOnTies) {
+  struct Row {
     char const* name;
     ON_3dVector v;
     int maxIndex;
@@ -182,14 +163,11 @@ TEST(Vector3, CoordinateIndexesPreferTheLowestOnTies)
     int minIndex;
   };
   Row const l_rows[] = {
-    {"all equal", {1, -1, 1}, 0, 1, 0},
-    {"z largest by magnitude", {1, 2, -3}, 2, 3, 0},
-    {"y and z tie", {0, -2, 2}, 1, 2, 0},
-    {"x and y smallest", {0, 0, 1}, 2, 1, 0},
-    {"y smallest", {5, 0.5, -5}, 0, 5, 1},
+      {"all equal", {1, -1, 1}, 0, 1, 0},    {"z largest by magnitude", {1, 2, -3}, 2, 3, 0},
+      {"y and z tie", {0, -2, 2}, 1, 2, 0},  {"x and y smallest", {0, 0, 1}, 2, 1, 0},
+      {"y smallest", {5, 0.5, -5}, 0, 5, 1},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.v.MaximumCoordinateIndex(), l_row.maxIndex);
     EXPECT_EQ(l_row.v.MaximumCoordinate(), l_row.maxValue);
@@ -197,8 +175,7 @@ TEST(Vector3, CoordinateIndexesPreferTheLowestOnTies)
   }
 }
 
-TEST(Vector3, ProductsAndAxes)
-{
+TEST(Vector3, ProductsAndAxes) {
   EXPECT_EQ(ON_CrossProduct(ON_xaxis, ON_yaxis), ON_zaxis);
   EXPECT_EQ(ON_CrossProduct(ON_yaxis, ON_xaxis), -ON_zaxis);
   EXPECT_EQ(ON_CrossProduct(ON_yaxis, ON_zaxis), ON_xaxis);
@@ -206,8 +183,7 @@ TEST(Vector3, ProductsAndAxes)
   EXPECT_EQ(ON_DotProduct(ON_3dVector(1, 2, 3), ON_3dVector(4, -5, 6)), 12.0);
   EXPECT_EQ(ON_3dVector(1, 2, 3) * ON_3dVector(4, -5, 6), 12.0);
   EXPECT_EQ(ON_TripleProduct(ON_xaxis, ON_yaxis, ON_zaxis), 1.0);
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(ON_3dVector::UnitVector(i)[i], 1.0);
     EXPECT_EQ(ON_3dVector::UnitVector(i).Length(), 1.0);
   }
@@ -217,8 +193,7 @@ TEST(Vector3, ProductsAndAxes)
   EXPECT_DOUBLE_EQ(ON_3dVector(3e200, 4e200, 0).Length(), 5e200);
 }
 
-TEST(Vector3, RotateIsRightHanded)
-{
+TEST(Vector3, RotateIsRightHanded) {
   ON_3dVector l_v(1, 0, 0);
   ASSERT_TRUE(l_v.Rotate(ON_PI / 2, ON_3dVector(0, 0, 3)));
   EXPECT_TRUE(near3(l_v, ON_yaxis));
@@ -229,8 +204,7 @@ TEST(Vector3, RotateIsRightHanded)
   EXPECT_EQ(l_kept, ON_3dVector(1, 2, 3));
 }
 
-TEST(Point3, ArithmeticDistanceAndOrder)
-{
+TEST(Point3, ArithmeticDistanceAndOrder) {
   ON_3dPoint const l_p(1, 2, 3);
   ON_3dPoint const l_q(4, 6, 3);
   EXPECT_EQ(l_q - l_p, ON_3dVector(3, 4, 0));
@@ -240,21 +214,19 @@ TEST(Point3, ArithmeticDistanceAndOrder)
   EXPECT_EQ((l_p + l_q) / 2.0, ON_3dPoint(2.5, 4, 3));
   EXPECT_EQ(2.0 * l_p, ON_3dPoint(2, 4, 6));
 
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_3dPoint a;
     ON_3dPoint b;
     bool less;
   };
   Row const l_rows[] = {
-    {"x decides", {0, 9, 9}, {1, 0, 0}, true},
-    {"then y", {1, 0, 9}, {1, 1, 0}, true},
-    {"then z", {1, 1, 0}, {1, 1, 1}, true},
-    {"equal", {1, 1, 1}, {1, 1, 1}, false},
+      {"x decides", {0, 9, 9}, {1, 0, 0}, true},
+      {"then y", {1, 0, 9}, {1, 1, 0}, true},
+      {"then z", {1, 1, 0}, {1, 1, 1}, true},
+      {"equal", {1, 1, 1}, {1, 1, 1}, false},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.a < l_row.b, l_row.less);
     EXPECT_FALSE(l_row.b < l_row.a && l_row.less);
@@ -264,11 +236,9 @@ TEST(Point3, ArithmeticDistanceAndOrder)
   EXPECT_TRUE(ON_origin.IsValid());
 }
 
-TEST(Vector2, NullAndToleranceTable)
-{
+TEST(Vector2, NullAndToleranceTable) {
   double const l_tol = degrees(1.0);
-  struct Row
-  {
+  struct Row {
     char const* name;
     ON_2dVector a;
     ON_2dVector b;
@@ -276,15 +246,14 @@ TEST(Vector2, NullAndToleranceTable)
     bool perpendicular;
   };
   Row const l_rows[] = {
-    {"null", {0, 0}, {1, 0}, 0, false},
-    {"same sense", {2, 0}, {1, 0}, 1, false},
-    {"opposite", {0, 1}, {0, -3}, -1, false},
-    {"within", {1, 0}, {std::cos(degrees(0.99)), std::sin(degrees(0.99))}, 1, false},
-    {"beyond", {1, 0}, {std::cos(degrees(1.01)), std::sin(degrees(1.01))}, 0, false},
-    {"perpendicular", {1, 1}, {-1, 1}, 0, true},
+      {"null", {0, 0}, {1, 0}, 0, false},
+      {"same sense", {2, 0}, {1, 0}, 1, false},
+      {"opposite", {0, 1}, {0, -3}, -1, false},
+      {"within", {1, 0}, {std::cos(degrees(0.99)), std::sin(degrees(0.99))}, 1, false},
+      {"beyond", {1, 0}, {std::cos(degrees(1.01)), std::sin(degrees(1.01))}, 0, false},
+      {"perpendicular", {1, 1}, {-1, 1}, 0, true},
   };
-  for (Row const& l_row : l_rows)
-  {
+  for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(l_row.a.IsParallelTo(l_row.b, l_tol), l_row.parallel);
     EXPECT_EQ(l_row.b.IsParallelTo(l_row.a, l_tol), l_row.parallel);

@@ -7,14 +7,12 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 using pf::testing::HostTest;
 
 // The records without indentation, from the first one that starts with p_from.
-std::vector<std::string> trimmed(std::vector<std::string> const& p_records)
-{
+std::vector<std::string> trimmed(std::vector<std::string> const& p_records) {
   std::vector<std::string> l_out;
   for (auto const& l_record : p_records)
     l_out.push_back(l_record.substr(l_record.find_first_not_of(' ')));
@@ -23,17 +21,13 @@ std::vector<std::string> trimmed(std::vector<std::string> const& p_records)
 
 // p_expected appear in p_records in this order.
 ::testing::AssertionResult containsInOrder(std::vector<std::string> const& p_records,
-                                           std::vector<std::string> const& p_expected)
-{
+                                           std::vector<std::string> const& p_expected) {
   auto l_at = p_records.begin();
-  for (auto const& l_line : p_expected)
-  {
+  for (auto const& l_line : p_expected) {
     l_at = std::find(l_at, p_records.end(), l_line);
-    if (l_at == p_records.end())
-    {
+    if (l_at == p_records.end()) {
       std::string l_all;
-      for (auto const& l_record : p_records)
-        l_all += "  " + l_record + "\n";
+      for (auto const& l_record : p_records) l_all += "  " + l_record + "\n";
       return ::testing::AssertionFailure() << "missing (in order) '" << l_line << "' in\n" << l_all;
     }
     ++l_at;
@@ -41,30 +35,27 @@ std::vector<std::string> trimmed(std::vector<std::string> const& p_records)
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(HostTest, DashSelectsScriptedForm)
-{
-  struct Row
-  {
+TEST_F(HostTest, DashSelectsScriptedForm) {
+  struct Row {
     const char* token;
     bool interactive;
   };
-  const Row l_rows[] = {{"PF_Mode", true},     {"_PF_Mode", true},    {"-PF_Mode", false},
-                        {"-_PF_Mode", false},  {"_-PF_Mode", false},  {"!-_PF_Mode", false},
-                        {"!_PF_Mode", true},   {"pf_mode", true}};
-  for (auto const& l_row : l_rows)
-  {
+  const Row l_rows[] = {{"PF_Mode", true},    {"_PF_Mode", true},   {"-PF_Mode", false},
+                        {"-_PF_Mode", false}, {"_-PF_Mode", false}, {"!-_PF_Mode", false},
+                        {"!_PF_Mode", true},  {"pf_mode", true}};
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.token);
     pf::RunResult l_result = run(std::string(l_row.token) + "\n");
     EXPECT_EQ(l_result.exitCode, 0);
-    EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
-                                {std::string("begin PF_Mode ") + (l_row.interactive ? "interactive" : "scripted"),
-                                 std::string("print \"interactive ") + (l_row.interactive ? "true" : "false") + "\"",
-                                 "end PF_Mode success"}));
+    EXPECT_TRUE(containsInOrder(
+        trimmed(l_result.records),
+        {std::string("begin PF_Mode ") + (l_row.interactive ? "interactive" : "scripted"),
+         std::string("print \"interactive ") + (l_row.interactive ? "true" : "false") + "\"",
+         "end PF_Mode success"}));
   }
 }
 
-TEST_F(HostTest, UnknownCommandStopsWithCode2AtFileAndLine)
-{
+TEST_F(HostTest, UnknownCommandStopsWithCode2AtFileAndLine) {
   pf::RunResult l_result = run("-PF_Mode\n\n  Bogus 1,2\n-PF_Mode\n");
   EXPECT_EQ(l_result.exitCode, 2);
   ASSERT_EQ(l_result.errors.size(), 1u);
@@ -72,8 +63,7 @@ TEST_F(HostTest, UnknownCommandStopsWithCode2AtFileAndLine)
   EXPECT_EQ(l_result.commands.size(), 1u);
 }
 
-TEST_F(HostTest, BadDirectiveIsAScriptError)
-{
+TEST_F(HostTest, BadDirectiveIsAScriptError) {
   pf::RunResult l_result = run("@nosuch thing\n-PF_Mode\n");
   EXPECT_EQ(l_result.exitCode, 2);
   ASSERT_EQ(l_result.errors.size(), 1u);
@@ -81,25 +71,28 @@ TEST_F(HostTest, BadDirectiveIsAScriptError)
   EXPECT_TRUE(l_result.commands.empty());
 }
 
-TEST_F(HostTest, RunScriptResults)
-{
-  struct Row
-  {
+TEST_F(HostTest, RunScriptResults) {
+  struct Row {
     const char* script;
     bool ok;
   };
   const Row l_rows[] = {
-      {"-PF_Result 0", true},          {"-PF_Result 2", true},  {"-PF_Result 1", false},
-      {"-PF_Result 3", false},         {"-PF_Result 99", false}, {"Bogus", false},
-      {"-PF_Mode Bogus -PF_Mode", false}, {"_Enter ! -PF_Mode", true},
-      {"-PF_Points <move 1,2", false}, {"!-PF_Mode", true},
+      {"-PF_Result 0", true},
+      {"-PF_Result 2", true},
+      {"-PF_Result 1", false},
+      {"-PF_Result 3", false},
+      {"-PF_Result 99", false},
+      {"Bogus", false},
+      {"-PF_Mode Bogus -PF_Mode", false},
+      {"_Enter ! -PF_Mode", true},
+      {"-PF_Points <move 1,2", false},
+      {"!-PF_Mode", true},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);
     pf::RunResult l_result = run(std::string("-PF_Nested \"") + l_row.script + "\"\n");
-    EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
-                                {std::string("print \"RunScript ") + (l_row.ok ? "true" : "false") + "\""}));
+    EXPECT_TRUE(containsInOrder(trimmed(l_result.records), {std::string("print \"RunScript ") +
+                                                            (l_row.ok ? "true" : "false") + "\""}));
   }
   // An unknown name drops the rest of the text.
   pf::RunResult l_result = run("-PF_Nested \"-PF_Mode Bogus -PF_Mode\"\n");
@@ -108,8 +101,7 @@ TEST_F(HostTest, RunScriptResults)
             1);
 }
 
-TEST_F(HostTest, RunScriptFromAPlainCommandIsRefused)
-{
+TEST_F(HostTest, RunScriptFromAPlainCommandIsRefused) {
   pf::RunResult l_result = run("-PF_PlainScript\n");
   EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
                               {"note \"RunScript refused: PF_PlainScript is not a script command\"",
@@ -119,16 +111,15 @@ TEST_F(HostTest, RunScriptFromAPlainCommandIsRefused)
             0);
 }
 
-TEST_F(HostTest, EventLogFollowsTheCommandLoop)
-{
+TEST_F(HostTest, EventLogFollowsTheCommandLoop) {
   ASSERT_EQ(run("-PF_AddPoints 1\n").exitCode, 0);
   std::vector<std::string> const& l_log = host().eventLog();
-  EXPECT_TRUE(containsInOrder(l_log, {"UndoEvent 1 1", "OnBeginCommand PF_AddPoints", "OnAddObject #1",
-                                      "OnEndCommand PF_AddPoints success", "UndoEvent 2 1"}));
+  EXPECT_TRUE(
+      containsInOrder(l_log, {"UndoEvent 1 1", "OnBeginCommand PF_AddPoints", "OnAddObject #1",
+                              "OnEndCommand PF_AddPoints success", "UndoEvent 2 1"}));
 }
 
-TEST_F(HostTest, EchoZeroRecordsOnlyMessages)
-{
+TEST_F(HostTest, EchoZeroRecordsOnlyMessages) {
   pf::RunResult l_result = run("-PF_Nested Echo=No \"-PF_Points 1,2 _Enter\"\n");
   auto l_records = trimmed(l_result.records);
   EXPECT_TRUE(containsInOrder(l_records, {"print \"point 1,2,0\"", "print \"RunScript true\""}));
@@ -139,77 +130,92 @@ TEST_F(HostTest, EchoZeroRecordsOnlyMessages)
                                                "  end PF_Mode success", "end PF_Nested success"}));
 }
 
-TEST_F(HostTest, ClosedScriptEndsInCancelAndKeepsTheFile)
-{
+TEST_F(HostTest, ClosedScriptEndsInCancelAndKeepsTheFile) {
   pf::RunResult l_result = run("-PF_Nested \"-PF_Points 1,2\"\n-PF_Mode\n");
   auto l_records = trimmed(l_result.records);
-  EXPECT_TRUE(containsInOrder(l_records, {"print \"point 1,2,0\"", "end PF_Points cancel",
-                                          "print \"RunScript false\"", "end PF_Nested success",
-                                          "begin PF_Mode scripted"}));
+  EXPECT_TRUE(containsInOrder(
+      l_records, {"print \"point 1,2,0\"", "end PF_Points cancel", "print \"RunScript false\"",
+                  "end PF_Nested success", "begin PF_Mode scripted"}));
 }
 
-TEST_F(HostTest, TypedScriptContinuesFromTheFileBelow)
-{
+TEST_F(HostTest, TypedScriptContinuesFromTheFileBelow) {
   pf::Session& l_session = host().session();
   l_session.push(std::make_unique<pf::TokenStream>("below.tws", "3,4 _Enter -PF_Mode",
                                                    pf::TokenStream::Kind::File));
   EXPECT_TRUE(RhinoApp().RunScript(L"-PF_Points 1,2", 1));
-  EXPECT_TRUE(containsInOrder(trimmed(records()), {"script \"-PF_Points 1,2\"", "print \"point 1,2,0\"",
-                                                   "print \"point 3,4,0\"", "end PF_Points success"}));
+  EXPECT_TRUE(
+      containsInOrder(trimmed(records()), {"script \"-PF_Points 1,2\"", "print \"point 1,2,0\"",
+                                           "print \"point 3,4,0\"", "end PF_Points success"}));
   // Only the getter read from below: the next command is still there.
   const pf::ScriptItem& l_next = l_session.top()->peek();
   EXPECT_EQ(l_next.text, L"-PF_Mode");
   l_session.pop();
 }
 
-TEST_F(HostTest, GetterTable)
-{
-  struct Row
-  {
+TEST_F(HostTest, GetterTable) {
+  struct Row {
     const char* name;
     const char* script;
     std::vector<std::string> expected;
     int exitCode;
   };
   const std::vector<Row> l_rows = {
-      {"ToggleWritesItsBool", "-PF_Points Print=No 1,2 Print 3,4 _Enter",
-       {"print \"option 1 Print print=0 add=0 mode=0\"", "print \"option 1 Print print=1 add=0 mode=0\"",
-        "print \"point 3,4,0\"", "end PF_Points success"},
+      {"ToggleWritesItsBool",
+       "-PF_Points Print=No 1,2 Print 3,4 _Enter",
+       {"print \"option 1 Print print=0 add=0 mode=0\"",
+        "print \"option 1 Print print=1 add=0 mode=0\"", "print \"point 3,4,0\"",
+        "end PF_Points success"},
        0},
-      {"ListOptionTakesItsValue", "-PF_Points Mode C Mode=B _Enter",
+      {"ListOptionTakesItsValue",
+       "-PF_Points Mode C Mode=B _Enter",
        {"prompt \"Mode ( A  B  C )\" C", "print \"option 2 Mode print=1 add=0 mode=2\"",
         "prompt \"Point ( Print=Yes  Mode=C  Add=No  Reset )\" Mode=B",
         "print \"option 2 Mode print=1 add=0 mode=1\""},
        0},
-      {"OptionIndexCountsFromOne", "-PF_Points Reset _Enter",
-       {"print \"option 4 Reset print=1 add=0 mode=0\""}, 0},
-      {"PromptListsOptions", "-PF_Points _Enter",
-       {"prompt \"Point ( Print=Yes  Mode=A  Add=No  Reset )\" _Enter", "end PF_Points success"}, 0},
-      {"EndOfInputCancels", "-PF_Points 1,2",
+      {"OptionIndexCountsFromOne",
+       "-PF_Points Reset _Enter",
+       {"print \"option 4 Reset print=1 add=0 mode=0\""},
+       0},
+      {"PromptListsOptions",
+       "-PF_Points _Enter",
+       {"prompt \"Point ( Print=Yes  Mode=A  Add=No  Reset )\" _Enter", "end PF_Points success"},
+       0},
+      {"EndOfInputCancels",
+       "-PF_Points 1,2",
        {"print \"point 1,2,0\"", "starved \"Point ( Print=Yes  Mode=A  Add=No  Reset )\"",
         "end PF_Points cancel"},
        0},
       {"BangCancels", "-PF_Points !", {"end PF_Points cancel"}, 0},
       {"EscapeCancels", "-PF_Points <escape>", {"end PF_Points cancel"}, 0},
       {"OtherIsMiss", "-PF_Points <other> _Enter", {"print \"miss\"", "end PF_Points success"}, 0},
-      {"RefusalReasksThenEndsStrictRun", "-PF_Number 500 7",
-       {"refused 500 \"Number <5>\"", "prompt \"Number <5>\" 7", "print \"number 7\""}, 2},
+      {"RefusalReasksThenEndsStrictRun",
+       "-PF_Number 500 7",
+       {"refused 500 \"Number <5>\"", "prompt \"Number <5>\" 7", "print \"number 7\""},
+       2},
       {"NumberDefaultOnEnter", "-PF_Number _Enter", {"print \"number 5\""}, 0},
       {"NumberLimitsInclusive", "-PF_Number 100", {"print \"number 100\""}, 0},
       {"StringQuoted", "-PF_String \"a b\"", {"print \"string \\\"a b\\\"\""}, 0},
       {"StringOptionFirst", "-PF_String opt", {"print \"option Opt\""}, 0},
       {"StringWord", "-PF_String word", {"print \"string \\\"word\\\"\""}, 0},
       {"StringDefault", "-PF_String _Enter", {"print \"string \\\"dflt\\\"\""}, 0},
-      {"RhinoGetStringRefusesEmpty", "-PF_RhinoString _Enter x",
-       {"refused _Enter \"Name\"", "print \"string \\\"x\\\"\""}, 2},
-      {"OptionGetter", "-PF_Option Flag=On Size NPS_1/2 _Enter",
-       {"print \"flag 1 size 1\"", "print \"flag 1 size 2\"", "end PF_Option success"}, 0},
-      {"BadToggleValueRefused", "-PF_Option Flag=Maybe _Enter",
-       {"refused Flag=Maybe \"Options ( Flag=Off  Size=DN_50 )\"", "end PF_Option success"}, 2},
-      {"NumberRefusedWithoutAcceptNumber", "-PF_Points 5 _Enter", {"refused 5 \"Point ( Print=Yes  Mode=A  Add=No  Reset )\""}, 2},
+      {"RhinoGetStringRefusesEmpty",
+       "-PF_RhinoString _Enter x",
+       {"refused _Enter \"Name\"", "print \"string \\\"x\\\"\""},
+       2},
+      {"OptionGetter",
+       "-PF_Option Flag=On Size NPS_1/2 _Enter",
+       {"print \"flag 1 size 1\"", "print \"flag 1 size 2\"", "end PF_Option success"},
+       0},
+      {"BadToggleValueRefused",
+       "-PF_Option Flag=Maybe _Enter",
+       {"refused Flag=Maybe \"Options ( Flag=Off  Size=DN_50 )\"", "end PF_Option success"},
+       2},
+      {"NumberRefusedWithoutAcceptNumber",
+       "-PF_Points 5 _Enter",
+       {"refused 5 \"Point ( Print=Yes  Mode=A  Add=No  Reset )\""},
+       2},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult l_result = run(std::string(l_row.script) + "\n");
     EXPECT_EQ(l_result.exitCode, l_row.exitCode);
@@ -217,42 +223,42 @@ TEST_F(HostTest, GetterTable)
   }
 }
 
-TEST_F(HostTest, RefusalIsOnlyRecordedWhenLenient)
-{
+TEST_F(HostTest, RefusalIsOnlyRecordedWhenLenient) {
   host().session().setStrict(false);
   pf::RunResult l_result = run("-PF_Number 500 7\n-PF_Mode\n");
   host().session().setStrict(true);
   EXPECT_EQ(l_result.exitCode, 0);
-  EXPECT_TRUE(containsInOrder(trimmed(l_result.records), {"refused 500 \"Number <5>\"", "begin PF_Mode scripted"}));
+  EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
+                              {"refused 500 \"Number <5>\"", "begin PF_Mode scripted"}));
 }
 
-TEST_F(HostTest, ObjectGetterPicksAndPreselects)
-{
+TEST_F(HostTest, ObjectGetterPicksAndPreselects) {
   ASSERT_EQ(run("-PF_AddPoints 3\n").exitCode, 0);
   pf::RunResult l_result = run("-PF_Pick <pick #3> <pick #3> <pick near 1.5,0.2,0> _Enter\n");
-  EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
-                              {"refused <pick #3> \"Objects\"", "print \"picked #3\"", "print \"picked #2\""}));
+  EXPECT_TRUE(containsInOrder(
+      trimmed(l_result.records),
+      {"refused <pick #3> \"Objects\"", "print \"picked #3\"", "print \"picked #2\""}));
   run("@unselect all\n@select #1 last\n");
   pf::RunResult l_pre = run("-PF_Pick\n");
   EXPECT_EQ(l_pre.exitCode, 0);
-  EXPECT_TRUE(containsInOrder(trimmed(l_pre.records), {"print \"picked #1\"", "print \"picked #3\""}));
+  EXPECT_TRUE(
+      containsInOrder(trimmed(l_pre.records), {"print \"picked #1\"", "print \"picked #3\""}));
 }
 
-TEST_F(HostTest, EveryPointIsMovedThenDrawnThenReturned)
-{
-  pf::RunResult l_result = run("-PF_Mouse <move 10,20,0> 3,4\n-PF_Mouse <click -5,5,1>\n-PF_Mouse <move 7,8,9> <click>\n");
+TEST_F(HostTest, EveryPointIsMovedThenDrawnThenReturned) {
+  pf::RunResult l_result = run(
+      "-PF_Mouse <move 10,20,0> 3,4\n-PF_Mouse <click -5,5,1>\n-PF_Mouse <move 7,8,9> <click>\n");
   EXPECT_EQ(l_result.exitCode, 0);
   EXPECT_TRUE(containsInOrder(
       trimmed(l_result.records),
-      {"print \"move 10,20,0 window 510,380\"", "print \"draw 10,20,0\"", "print \"move 3,4,0 window 503,396\"",
-       "print \"draw 3,4,0\"", "print \"got 3,4,0\"", "print \"move -5,5,1 window 495,395\"",
-       "print \"draw -5,5,1\"", "print \"got -5,5,1\"", "print \"move 7,8,9 window 507,392\"",
-       "print \"draw 7,8,9\"", "print \"move 7,8,9 window 507,392\"", "print \"draw 7,8,9\"",
-       "print \"got 7,8,9\""}));
+      {"print \"move 10,20,0 window 510,380\"", "print \"draw 10,20,0\"",
+       "print \"move 3,4,0 window 503,396\"", "print \"draw 3,4,0\"", "print \"got 3,4,0\"",
+       "print \"move -5,5,1 window 495,395\"", "print \"draw -5,5,1\"", "print \"got -5,5,1\"",
+       "print \"move 7,8,9 window 507,392\"", "print \"draw 7,8,9\"",
+       "print \"move 7,8,9 window 507,392\"", "print \"draw 7,8,9\"", "print \"got 7,8,9\""}));
 }
 
-TEST_F(HostTest, StarvationLimitStopsALoopingCommand)
-{
+TEST_F(HostTest, StarvationLimitStopsALoopingCommand) {
   pf::RunResult l_result = run("-PF_Loop 1,2\n");
   EXPECT_EQ(l_result.exitCode, 4);
   auto l_records = trimmed(l_result.records);
@@ -266,29 +272,27 @@ TEST_F(HostTest, StarvationLimitStopsALoopingCommand)
   EXPECT_TRUE(containsInOrder(trimmed(l_lenient.records), {"starved-limit", "end PF_Loop cancel"}));
 }
 
-TEST_F(HostTest, EscapedExceptionIsRecordedAndGivesCode5)
-{
+TEST_F(HostTest, EscapedExceptionIsRecordedAndGivesCode5) {
   pf::RunResult l_result = run("-PF_Throw\n-PF_Mode\n");
   EXPECT_EQ(l_result.exitCode, 5);
   EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
-                              {"host-error \"RunCommand PF_Throw\" \"probe failure\"", "end PF_Throw failure",
-                               "end PF_Mode success"}));
+                              {"host-error \"RunCommand PF_Throw\" \"probe failure\"",
+                               "end PF_Throw failure", "end PF_Mode success"}));
 }
 
-TEST_F(HostTest, UndoInEndCommandRollsBackNestedScripts)
-{
+TEST_F(HostTest, UndoInEndCommandRollsBackNestedScripts) {
   ASSERT_EQ(run("-PF_AddPoints 1\n").exitCode, 0);
   const pf::testing::DocumentSnapshot l_before(doc());
   pf::RunResult l_clean = run("-PF_UndoNext\n-PF_Nested \"-PF_AddPoints 2 -PF_AddPoints 1\"\n");
-  EXPECT_TRUE(containsInOrder(trimmed(l_clean.records),
-                              {"print \"RunScript true\"", "print \"undo at end: EndUndoRecord true, Undo true\"",
-                               "end PF_Nested success"}));
+  EXPECT_TRUE(containsInOrder(
+      trimmed(l_clean.records),
+      {"print \"RunScript true\"", "print \"undo at end: EndUndoRecord true, Undo true\"",
+       "end PF_Nested success"}));
   EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
   EXPECT_EQ(doc().LiveObjects().size(), 1u);
 }
 
-TEST_F(HostTest, CommandWithUndoOffOpensNoRecord)
-{
+TEST_F(HostTest, CommandWithUndoOffOpensNoRecord) {
   const int l_records = doc().UndoRecordCount();
   ASSERT_EQ(run("-PF_NoUndo\n").exitCode, 0);
   EXPECT_EQ(doc().UndoRecordCount(), l_records);
@@ -296,27 +300,28 @@ TEST_F(HostTest, CommandWithUndoOffOpensNoRecord)
   EXPECT_EQ(doc().UndoRecordCount(), l_records + 1);
 }
 
-TEST_F(HostTest, PrintFormats)
-{
+TEST_F(HostTest, PrintFormats) {
   RhinoApp().Print("%s\n", "50%");
   RhinoApp().Print(L"%d|%5.2f|%ls|%s|%S|%%|%g\n", 7, 3.14159, L"wide", L"w2", "narrow", 0.5);
   RhinoApp().Print(L"two\nlines\n");
   RhinoApp().Print("%-4s|%3d|%x\n", "ab", 5, 255);
   EXPECT_TRUE(containsInOrder(trimmed(records()),
-                              {"print \"50%\"", "print \"7| 3.14|wide|w2|narrow|%|0.5\"", "print \"two\"",
-                               "print \"lines\"", "print \"ab  |  5|ff\""}));
+                              {"print \"50%\"", "print \"7| 3.14|wide|w2|narrow|%|0.5\"",
+                               "print \"two\"", "print \"lines\"", "print \"ab  |  5|ff\""}));
 }
 
-TEST_F(HostTest, DirectivesAnswerEchoListFault)
-{
-  pf::RunResult l_result = run("@answer msgbox Yes \"Caption\"\n@echo \"hello there\"\n-PF_AddPoints 2\n@select #2\n@list\n");
+TEST_F(HostTest, DirectivesAnswerEchoListFault) {
+  pf::RunResult l_result =
+      run("@answer msgbox Yes \"Caption\"\n@echo \"hello there\"\n-PF_AddPoints 2\n@select "
+          "#2\n@list\n");
   EXPECT_EQ(l_result.exitCode, 0);
   ASSERT_EQ(host().answers().size(), 1u);
   EXPECT_EQ(host().answers().front().text(), "msgbox Yes \"Caption\"");
   auto l_records = trimmed(l_result.records);
   EXPECT_TRUE(containsInOrder(l_records, {"note \"hello there\"", "list 2 objects"}));
-  auto l_selected = std::find_if(l_records.begin(), l_records.end(),
-                                 [](auto const& p_line) { return p_line.rfind("1 #2 point ", 0) == 0; });
+  auto l_selected = std::find_if(l_records.begin(), l_records.end(), [](auto const& p_line) {
+    return p_line.rfind("1 #2 point ", 0) == 0;
+  });
   ASSERT_NE(l_selected, l_records.end());
   EXPECT_NE(l_selected->find(" selected"), std::string::npos);
 
@@ -328,25 +333,25 @@ TEST_F(HostTest, DirectivesAnswerEchoListFault)
   EXPECT_FALSE(host().profile().SaveProfileInt(L"S", L"e", 1));
 }
 
-TEST_F(HostTest, ProfileStoreRefusals)
-{
+TEST_F(HostTest, ProfileStoreRefusals) {
   CRhinoProfileContext& l_profile = host().profile();
   EXPECT_FALSE(l_profile.SaveProfileInt(L"S", L"", 1));
   std::vector<unsigned char> l_big(1024 * 1024 + 1, 1);
-  EXPECT_FALSE(l_profile.SaveProfileBuffer(L"S", L"big", l_big.data(), static_cast<unsigned long>(l_big.size())));
+  EXPECT_FALSE(l_profile.SaveProfileBuffer(L"S", L"big", l_big.data(),
+                                           static_cast<unsigned long>(l_big.size())));
   EXPECT_TRUE(l_profile.SaveProfileBuffer(L"S", L"ok", l_big.data(), 1024 * 1024));
   int l_value = 3;
   EXPECT_FALSE(l_profile.LoadProfileInt(L"S", L"ok", l_value));
   EXPECT_EQ(l_value, 3);
 }
 
-TEST(ProfileText, RoundTripsEveryType)
-{
+TEST(ProfileText, RoundTripsEveryType) {
   CRhinoProfileContext l_profile;
   l_profile.SaveProfileBool(L"Plug", L"flag", true);
   l_profile.SaveProfileInt(L"Plug", L"count#", -12);
   l_profile.SaveProfileDouble(L"Plug\\Cmd", L"ratio", 0.1);
-  l_profile.SaveProfileString(L"Plug\\Cmd", L"last added component 1", L"a \"q\" : int = 3\n\u00e9");
+  l_profile.SaveProfileString(L"Plug\\Cmd", L"last added component 1",
+                              L"a \"q\" : int = 3\n\u00e9");
   const unsigned char l_bytes[] = {0, 1, 0xfe};
   l_profile.SaveProfileBuffer(L"Plug", L"blob", l_bytes, 3);
   l_profile.SaveProfileBuffer(L"Plug", L"empty", nullptr, 0);
@@ -363,11 +368,11 @@ TEST(ProfileText, RoundTripsEveryType)
   unsigned long l_size = 2;
   EXPECT_FALSE(l_read.LoadProfileBuffer(L"Plug", L"blob", l_buffer, l_size));
   EXPECT_EQ(l_size, 3u);
-  for (const char* l_bad : {"x : int = 1\n", "[S]\nx : int = one\n", "[S]\nnothing here\n", "[S\n"})
-  {
+  for (const char* l_bad :
+       {"x : int = 1\n", "[S]\nx : int = one\n", "[S]\nnothing here\n", "[S\n"}) {
     SCOPED_TRACE(l_bad);
     EXPECT_THROW(l_read.fromText(l_bad, "p.txt"), std::runtime_error);
   }
 }
 
-} // namespace
+}  // namespace

@@ -4,37 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir
-{
-  TempDir()
-  {
+struct TempDir {
+  TempDir() {
     std::string l_pattern = (fs::temp_directory_path() / "pf_host_life_XXXXXX").string();
     path = mkdtemp(l_pattern.data());
   }
-  ~TempDir()
-  {
+  ~TempDir() {
     std::error_code l_error;
     fs::remove_all(path, l_error);
   }
-  std::string file(std::string const& p_name, std::string const& p_text) const
-  {
+  std::string file(std::string const& p_name, std::string const& p_text) const {
     const std::string l_path = path + "/" + p_name;
     std::ofstream(l_path) << p_text;
     return l_path;
   }
-  std::string read(std::string const& p_name) const
-  {
+  std::string read(std::string const& p_name) const {
     std::ifstream l_in(path + "/" + p_name);
     std::ostringstream l_text;
     l_text << l_in.rdbuf();
@@ -43,29 +37,27 @@ struct TempDir
   std::string path;
 };
 
-std::string program()
-{
+std::string program() {
   const char* l_env = std::getenv("TWHOST_PROGRAM");
-  if (l_env && *l_env)
-    return l_env;
-  return (fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path() / "bin" / "twhost").string();
+  if (l_env && *l_env) return l_env;
+  return (fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path() / "bin" /
+          "twhost")
+      .string();
 }
 
 // Runs twhost with the arguments; the exit code.
-int twhost(std::string const& p_arguments, std::string const& p_environment = std::string())
-{
-  const std::string l_command = p_environment + " " + program() + " " + p_arguments + " >/dev/null 2>&1";
+int twhost(std::string const& p_arguments, std::string const& p_environment = std::string()) {
+  const std::string l_command =
+      p_environment + " " + program() + " " + p_arguments + " >/dev/null 2>&1";
   const int l_status = std::system(l_command.c_str());
   return WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
 }
 
-TEST(Twhost, ExitCodes)
-{
+TEST(Twhost, ExitCodes) {
   TempDir l_dir;
   const std::string l_probe = "--plugin " + pf::testing::HostTest::probePath();
   const std::string l_home = " --home " + l_dir.path + " ";
-  struct Row
-  {
+  struct Row {
     const char* name;
     std::string arguments;
     std::string script;
@@ -84,8 +76,7 @@ TEST(Twhost, ExitCodes)
       {"Escaped", l_probe, "-PF_Throw\n", 5},
       {"HighestWins", l_probe, "-PF_Throw\nNope\n", 5},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     std::string l_arguments = l_row.arguments + l_home;
     if (l_row.script == "missing")
@@ -96,36 +87,38 @@ TEST(Twhost, ExitCodes)
   }
 }
 
-TEST(Twhost, ProfileSurvivesTwoRuns)
-{
+TEST(Twhost, ProfileSurvivesTwoRuns) {
   TempDir l_dir;
-  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path +
-                                  " --transcript " + l_dir.path + "/t.txt ";
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " +
+                                  l_dir.path + " --transcript " + l_dir.path + "/t.txt ";
   ASSERT_EQ(twhost(l_arguments + l_dir.file("a.tws", "-PF_Settings 9\n")), 0);
-  EXPECT_NE(l_dir.read("profile.txt").find("[Probe\\PF_Settings]\nbytes : bytes = 0909\ntext : string = \"v9\"\nvalue : int = 9\n"),
+  EXPECT_NE(l_dir.read("profile.txt")
+                .find("[Probe\\PF_Settings]\nbytes : bytes = 0909\ntext : string = \"v9\"\nvalue : "
+                      "int = 9\n"),
             std::string::npos)
       << l_dir.read("profile.txt");
   ASSERT_EQ(twhost(l_arguments + l_dir.file("b.tws", "-PF_Settings _Enter\n")), 0);
-  EXPECT_NE(l_dir.read("t.txt").find("print \"value 9 text \\\"v9\\\" bytes 2 loads 2\""), std::string::npos)
+  EXPECT_NE(l_dir.read("t.txt").find("print \"value 9 text \\\"v9\\\" bytes 2 loads 2\""),
+            std::string::npos)
       << l_dir.read("t.txt");
 }
 
-TEST(Twhost, ProfileReadOnlyKeepsTheOldFile)
-{
+TEST(Twhost, ProfileReadOnlyKeepsTheOldFile) {
   TempDir l_dir;
-  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path + " ";
+  const std::string l_arguments =
+      "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path + " ";
   ASSERT_EQ(twhost(l_arguments + l_dir.file("a.tws", "-PF_Settings 3\n")), 0);
-  ASSERT_EQ(twhost(l_arguments + l_dir.file("b.tws", "@fault profile-readonly\n-PF_Settings 4\n")), 0);
+  ASSERT_EQ(twhost(l_arguments + l_dir.file("b.tws", "@fault profile-readonly\n-PF_Settings 4\n")),
+            0);
   EXPECT_NE(l_dir.read("profile.txt").find("value : int = 3"), std::string::npos);
 }
 
-TEST(Twhost, RefusedLoadLeavesNoCommand)
-{
+TEST(Twhost, RefusedLoadLeavesNoCommand) {
   TempDir l_dir;
-  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path +
-                                  " --transcript " + l_dir.path + "/t.txt " + l_dir.file("a.tws", "-PF_Mode\n");
-  for (const char* l_switch : {"PF_PROBE_REFUSE=1", "PF_PROBE_THROW_ON_LOAD=1"})
-  {
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " +
+                                  l_dir.path + " --transcript " + l_dir.path + "/t.txt " +
+                                  l_dir.file("a.tws", "-PF_Mode\n");
+  for (const char* l_switch : {"PF_PROBE_REFUSE=1", "PF_PROBE_THROW_ON_LOAD=1"}) {
     SCOPED_TRACE(l_switch);
     const int l_code = twhost(l_arguments, l_switch);
     EXPECT_EQ(l_code, std::string(l_switch).find("THROW") != std::string::npos ? 5 : 3);
@@ -136,10 +129,8 @@ TEST(Twhost, RefusedLoadLeavesNoCommand)
 }
 
 // In-process: a refused plug-in leaves nothing registered (a test process of its own).
-TEST(Loader, RefusedLoadRegistersNothing)
-{
-  if (pf::Host::current())
-    GTEST_SKIP() << "a host already runs in this process";
+TEST(Loader, RefusedLoadRegistersNothing) {
+  if (pf::Host::current()) GTEST_SKIP() << "a host already runs in this process";
   TempDir l_dir;
   setenv("PF_PROBE_REFUSE", "1", 1);
   {
@@ -167,11 +158,12 @@ TEST(Loader, RefusedLoadRegistersNothing)
     EXPECT_NE(pf::findCommand(L"pf_mode"), nullptr);
     ON_wString l_key;
     ASSERT_TRUE(pf::loadedPlugIns()[0]->GetPlugInRegistryKey(l_key));
-    EXPECT_EQ(l_key, ON_wString(L"Software\\twhost\\PlugIns\\5F0B3E11-7A2C-4D8E-9B01-2C3344556601"));
+    EXPECT_EQ(l_key,
+              ON_wString(L"Software\\twhost\\PlugIns\\5F0B3E11-7A2C-4D8E-9B01-2C3344556601"));
     l_host.shutdown();
     EXPECT_TRUE(pf::loadedPlugIns().empty());
     EXPECT_EQ(pf::findCommand(L"PF_Mode"), nullptr);
   }
 }
 
-} // namespace
+}  // namespace

@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
-TEST(Tokens, NumberForms)
-{
-  struct Row
-  {
+TEST(Tokens, NumberForms) {
+  struct Row {
     const wchar_t* token;
     bool ok;
     double value;
@@ -20,39 +17,37 @@ TEST(Tokens, NumberForms)
       {L"1,2", false, 0},   {L"abc", false, 0},    {L"", false, 0},     {L"1.2.3", false, 0},
       {L"--1", false, 0},   {L"1e999", false, 0},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(pf::wideToUtf8(l_row.token));
     double l_value = -7;
     EXPECT_EQ(pf::parseNumber(l_row.token, l_value), l_row.ok);
-    if (l_row.ok)
-    {
+    if (l_row.ok) {
       EXPECT_EQ(l_value, l_row.value);
     }
   }
 }
 
-TEST(Tokens, PointForms)
-{
-  struct Row
-  {
+TEST(Tokens, PointForms) {
+  struct Row {
     const wchar_t* token;
     bool ok;
     ON_3dPoint point;
   };
   const Row l_rows[] = {
-      {L"1,2", true, ON_3dPoint(1, 2, 0)},          {L"1,2,3", true, ON_3dPoint(1, 2, 3)},
-      {L"-1.5,2e1,.5", true, ON_3dPoint(-1.5, 20, 0.5)}, {L"1", false, ON_3dPoint()},
-      {L"1,2,3,4", false, ON_3dPoint()},           {L"1,,2", false, ON_3dPoint()},
-      {L"1, 2", false, ON_3dPoint()},              {L"a,b", false, ON_3dPoint()},
+      {L"1,2", true, ON_3dPoint(1, 2, 0)},
+      {L"1,2,3", true, ON_3dPoint(1, 2, 3)},
+      {L"-1.5,2e1,.5", true, ON_3dPoint(-1.5, 20, 0.5)},
+      {L"1", false, ON_3dPoint()},
+      {L"1,2,3,4", false, ON_3dPoint()},
+      {L"1,,2", false, ON_3dPoint()},
+      {L"1, 2", false, ON_3dPoint()},
+      {L"a,b", false, ON_3dPoint()},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(pf::wideToUtf8(l_row.token));
     ON_3dPoint l_point;
     EXPECT_EQ(pf::parsePoint(l_row.token, l_point), l_row.ok);
-    if (l_row.ok)
-    {
+    if (l_row.ok) {
       EXPECT_EQ(l_point.x, l_row.point.x);
       EXPECT_EQ(l_point.y, l_row.point.y);
       EXPECT_EQ(l_point.z, l_row.point.z);
@@ -60,10 +55,8 @@ TEST(Tokens, PointForms)
   }
 }
 
-TEST(Tokens, CommandNames)
-{
-  struct Row
-  {
+TEST(Tokens, CommandNames) {
+  struct Row {
     const wchar_t* token;
     bool ok;
     const wchar_t* name;
@@ -71,28 +64,31 @@ TEST(Tokens, CommandNames)
     bool bang;
   };
   const Row l_rows[] = {
-      {L"Tube", true, L"Tube", false, false},     {L"-_Tube", true, L"Tube", true, false},
-      {L"_-Tube", true, L"Tube", true, false},    {L"!-_Insert", true, L"Insert", true, true},
-      {L"!_TW_Name", true, L"TW_Name", false, true}, {L"_Enter", true, L"Enter", false, false},
-      {L"--Tube", false, L"", false, false},      {L"-", false, L"", false, false},
-      {L"1,2", false, L"", false, false},         {L"\"Tube\"", false, L"", false, false},
-      {L"Tu-be", false, L"", false, false},       {L"9Tube", false, L"", false, false},
+      {L"Tube", true, L"Tube", false, false},
+      {L"-_Tube", true, L"Tube", true, false},
+      {L"_-Tube", true, L"Tube", true, false},
+      {L"!-_Insert", true, L"Insert", true, true},
+      {L"!_TW_Name", true, L"TW_Name", false, true},
+      {L"_Enter", true, L"Enter", false, false},
+      {L"--Tube", false, L"", false, false},
+      {L"-", false, L"", false, false},
+      {L"1,2", false, L"", false, false},
+      {L"\"Tube\"", false, L"", false, false},
+      {L"Tu-be", false, L"", false, false},
+      {L"9Tube", false, L"", false, false},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(pf::wideToUtf8(l_row.token));
     auto l_name = pf::parseCommandName(l_row.token);
     ASSERT_EQ(l_name.has_value(), l_row.ok);
-    if (!l_row.ok)
-      continue;
+    if (!l_row.ok) continue;
     EXPECT_EQ(l_name->name, l_row.name);
     EXPECT_EQ(l_name->dash, l_row.dash);
     EXPECT_EQ(l_name->bang, l_row.bang);
   }
 }
 
-TEST(Tokens, OptionsEnterCancelAndEvents)
-{
+TEST(Tokens, OptionsEnterCancelAndEvents) {
   auto l_option = pf::parseOption(L"_Diameter=_Yes");
   ASSERT_TRUE(l_option);
   EXPECT_EQ(l_option->name, L"Diameter");
@@ -112,8 +108,7 @@ TEST(Tokens, OptionsEnterCancelAndEvents)
   EXPECT_FALSE(pf::isCancel(L"!x"));
   EXPECT_EQ(pf::fileNameOf(L"\"dir\\sub\\a.3dm\""), L"dir/sub/a.3dm");
 
-  struct Row
-  {
+  struct Row {
     const wchar_t* token;
     bool ok;
     pf::EventToken::Kind kind;
@@ -133,13 +128,11 @@ TEST(Tokens, OptionsEnterCancelAndEvents)
       {L"<pick {nope}>", false, pf::EventToken::Kind::Other},
       {L"<jump 1,2>", false, pf::EventToken::Kind::Other},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(pf::wideToUtf8(l_row.token));
     auto l_event = pf::parseEvent(l_row.token);
     ASSERT_EQ(l_event.has_value(), l_row.ok);
-    if (l_row.ok)
-    {
+    if (l_row.ok) {
       EXPECT_EQ(l_event->kind, l_row.kind);
     }
   }
@@ -148,10 +141,8 @@ TEST(Tokens, OptionsEnterCancelAndEvents)
   EXPECT_EQ(l_near->ref.point.z, 3);
 }
 
-TEST(Tokens, OptionNames)
-{
-  struct Row
-  {
+TEST(Tokens, OptionNames) {
+  struct Row {
     const wchar_t* name;
     bool option;
     bool value;
@@ -170,16 +161,14 @@ TEST(Tokens, OptionNames)
       {L"A23456789012345678901234567890123456789012345678901234567890123", true, true},
       {L"A234567890123456789012345678901234567890123456789012345678901234", false, false},
   };
-  for (auto const& l_row : l_rows)
-  {
+  for (auto const& l_row : l_rows) {
     SCOPED_TRACE(pf::wideToUtf8(l_row.name));
     EXPECT_EQ(CRhinoGet::IsValidOptionName(l_row.name), l_row.option);
     EXPECT_EQ(CRhinoGet::IsValidOptionValueName(l_row.name), l_row.value);
   }
 }
 
-std::vector<pf::ScriptItem> scan(std::string const& p_text, pf::TokenStream::Kind p_kind)
-{
+std::vector<pf::ScriptItem> scan(std::string const& p_text, pf::TokenStream::Kind p_kind) {
   pf::TokenStream l_stream("t.tws", p_text, p_kind);
   std::vector<pf::ScriptItem> l_items;
   for (auto l_item = l_stream.next(); l_item.kind != pf::ScriptItem::Kind::End;
@@ -188,10 +177,10 @@ std::vector<pf::ScriptItem> scan(std::string const& p_text, pf::TokenStream::Kin
   return l_items;
 }
 
-TEST(Tokenizer, FileItems)
-{
-  auto l_items = scan("# comment\n-_Tube 0,0,0\n  _Diameter \"a b\" <move 1, 2>\n@select #1 \n  # x\nEnd",
-                      pf::TokenStream::Kind::File);
+TEST(Tokenizer, FileItems) {
+  auto l_items =
+      scan("# comment\n-_Tube 0,0,0\n  _Diameter \"a b\" <move 1, 2>\n@select #1 \n  # x\nEnd",
+           pf::TokenStream::Kind::File);
   ASSERT_EQ(l_items.size(), 7u);
   EXPECT_EQ(l_items[0].text, L"-_Tube");
   EXPECT_EQ(l_items[0].where(), "t.tws:2");
@@ -204,37 +193,29 @@ TEST(Tokenizer, FileItems)
   EXPECT_EQ(l_items[6].line, 6);
 }
 
-TEST(Tokenizer, TextHasTokensOnly)
-{
+TEST(Tokenizer, TextHasTokensOnly) {
   auto l_items = scan("@select #1 # x", pf::TokenStream::Kind::Closed);
   ASSERT_EQ(l_items.size(), 4u);
   EXPECT_EQ(l_items[0].kind, pf::ScriptItem::Kind::Token);
   EXPECT_EQ(l_items[0].text, L"@select");
 }
 
-TEST(Tokenizer, UnbalancedIsReportedWithPlace)
-{
-  for (const char* l_text : {"-_Open \"a b\n", "\n\n<move 1,2\n", "x \"y"})
-  {
+TEST(Tokenizer, UnbalancedIsReportedWithPlace) {
+  for (const char* l_text : {"-_Open \"a b\n", "\n\n<move 1,2\n", "x \"y"}) {
     SCOPED_TRACE(l_text);
     pf::TokenStream l_stream("t.tws", l_text, pf::TokenStream::Kind::File);
-    try
-    {
+    try {
       for (auto l_item = l_stream.next(); l_item.kind != pf::ScriptItem::Kind::End;
-           l_item = l_stream.next())
-      {
+           l_item = l_stream.next()) {
       }
       ADD_FAILURE() << "no error";
-    }
-    catch (pf::ScriptSyntaxError const& l_error)
-    {
+    } catch (pf::ScriptSyntaxError const& l_error) {
       EXPECT_EQ(std::string(l_error.what()).rfind("t.tws:", 0), 0u) << l_error.what();
     }
   }
 }
 
-TEST(Session, QuotingAndAnswers)
-{
+TEST(Session, QuotingAndAnswers) {
   EXPECT_EQ(pf::quoted(std::wstring(L"a\"b\\c\nd")), "\"a\\\"b\\\\c\\nd\"");
   EXPECT_EQ(pf::numberText(0.1), "0.1");
   EXPECT_EQ(pf::numberText(1e21), "1e+21");
@@ -250,17 +231,15 @@ TEST(Session, QuotingAndAnswers)
   l_session.pushAnswer(pf::parseAnswer("file \"x\"", "b"));
   l_session.pushAnswer(pf::parseAnswer("msgbox No", "c"));
   EXPECT_FALSE(l_session.takeAnswer("folder"));
-  auto l_taken = l_session.takeAnswer("msgbox", [](pf::Answer const& p_answer) {
-    return p_answer.words[0] == L"No";
-  });
+  auto l_taken = l_session.takeAnswer(
+      "msgbox", [](pf::Answer const& p_answer) { return p_answer.words[0] == L"No"; });
   ASSERT_TRUE(l_taken);
   EXPECT_EQ(l_taken->where, "c");
   EXPECT_EQ(l_session.takeAnswer("msgbox")->where, "a");
   EXPECT_EQ(l_session.answers().size(), 1u);
 }
 
-TEST(Session, TranscriptIndentAndQuiet)
-{
+TEST(Session, TranscriptIndentAndQuiet) {
   pf::Session l_session;
   l_session.record("item a");
   l_session.setLevel(2);
@@ -272,4 +251,4 @@ TEST(Session, TranscriptIndentAndQuiet)
   EXPECT_EQ(l_session.transcript(), "item a\n    begin X scripted\n    note \"kept\"\n");
 }
 
-} // namespace
+}  // namespace

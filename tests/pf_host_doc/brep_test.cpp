@@ -6,29 +6,24 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 
 constexpr double g_tolerance = 1e-9;
 
-void expectBox(const ON_BoundingBox& p_box, ON_3dPoint p_min, ON_3dPoint p_max)
-{
-  for (int l_k = 0; l_k < 3; ++l_k)
-  {
+void expectBox(const ON_BoundingBox& p_box, ON_3dPoint p_min, ON_3dPoint p_max) {
+  for (int l_k = 0; l_k < 3; ++l_k) {
     EXPECT_NEAR(p_box.m_min[l_k], p_min[l_k], g_tolerance) << "min " << l_k;
     EXPECT_NEAR(p_box.m_max[l_k], p_max[l_k], g_tolerance) << "max " << l_k;
   }
 }
 
-ON_Brep quarterBend()
-{
+ON_Brep quarterBend() {
   // Centre at the origin, bending in the XY plane from +x towards +y, major radius 100.
   return ON_Brep::Bend(ON_3dPoint(0, 0, 0), ON_3dVector(0, 0, 1), ON_3dVector(1, 0, 0), ON_HALFPI,
                        100, 8, 10);
 }
 
-struct SolidRow
-{
+struct SolidRow {
   const char* name;
   ON_Brep brep;
   int faces;
@@ -36,24 +31,22 @@ struct SolidRow
   int naked;
 };
 
-TEST(AnalyticBrep, BoxesAndNakedEdgesOfTheSolids)
-{
-  ON_Plane l_plane; // world XY
+TEST(AnalyticBrep, BoxesAndNakedEdgesOfTheSolids) {
+  ON_Plane l_plane;  // world XY
   const SolidRow l_rows[] = {
-    {"tube", ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(50, 0, 0), 4, 5), 4,
-     ON_3dPoint(0, -5, -5), ON_3dPoint(50, 5, 5), 0},
-    {"full cylinder tube", ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 0, 20), 0, 5), 3,
-     ON_3dPoint(-5, -5, 0), ON_3dPoint(5, 5, 20), 0},
-    {"bend", quarterBend(), 4, ON_3dPoint(0, 0, -10), ON_3dPoint(110, 110, 10), 0},
-    {"box", ON_Brep::Box(ON_BoundingBox(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 6, 8))), 6,
-     ON_3dPoint(1, 2, 3), ON_3dPoint(4, 6, 8), 0},
-    {"plane surface", ON_Brep::PlaneSurface(l_plane, 3, 2), 1, ON_3dPoint(0, 0, 0),
-     ON_3dPoint(3, 2, 0), 4},
-    {"legacy pipe", ON_Brep::OpenCylinder(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 30, 0)), 2), 1,
-     ON_3dPoint(-2, 0, -2), ON_3dPoint(2, 30, 2), 2},
+      {"tube", ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(50, 0, 0), 4, 5), 4,
+       ON_3dPoint(0, -5, -5), ON_3dPoint(50, 5, 5), 0},
+      {"full cylinder tube", ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 0, 20), 0, 5), 3,
+       ON_3dPoint(-5, -5, 0), ON_3dPoint(5, 5, 20), 0},
+      {"bend", quarterBend(), 4, ON_3dPoint(0, 0, -10), ON_3dPoint(110, 110, 10), 0},
+      {"box", ON_Brep::Box(ON_BoundingBox(ON_3dPoint(1, 2, 3), ON_3dPoint(4, 6, 8))), 6,
+       ON_3dPoint(1, 2, 3), ON_3dPoint(4, 6, 8), 0},
+      {"plane surface", ON_Brep::PlaneSurface(l_plane, 3, 2), 1, ON_3dPoint(0, 0, 0),
+       ON_3dPoint(3, 2, 0), 4},
+      {"legacy pipe", ON_Brep::OpenCylinder(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(0, 30, 0)), 2),
+       1, ON_3dPoint(-2, 0, -2), ON_3dPoint(2, 30, 2), 2},
   };
-  for (const SolidRow& l_row : l_rows)
-  {
+  for (const SolidRow& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ASSERT_TRUE(l_row.brep.IsValid());
     EXPECT_EQ(l_row.brep.FaceCount(), l_row.faces);
@@ -62,13 +55,11 @@ TEST(AnalyticBrep, BoxesAndNakedEdgesOfTheSolids)
   }
 }
 
-TEST(AnalyticBrep, LegacyPipeHasTwoEqualNakedCircles)
-{
+TEST(AnalyticBrep, LegacyPipeHasTwoEqualNakedCircles) {
   ON_Brep l_pipe = ON_Brep::OpenCylinder(ON_Line(ON_3dPoint(1, 1, 1), ON_3dPoint(1, 1, 21)), 3);
   auto l_naked = l_pipe.NakedEdges(g_tolerance);
   ASSERT_EQ(l_naked.size(), 2u);
-  for (const auto& l_edge : l_naked)
-  {
+  for (const auto& l_edge : l_naked) {
     ASSERT_EQ(l_edge.kind, ON_Brep::EdgeKind::circle);
     EXPECT_EQ(l_edge.circle.Radius(), 3);
   }
@@ -81,8 +72,7 @@ TEST(AnalyticBrep, LegacyPipeHasTwoEqualNakedCircles)
   EXPECT_EQ(l_arc->Radius(), 3);
 }
 
-TEST(AnalyticBrep, BendBoxCoversSweepsPastAnAxis)
-{
+TEST(AnalyticBrep, BendBoxCoversSweepsPastAnAxis) {
   // Half turn from +x through +y to -x: the box reaches y = R + r.
   ON_Brep l_half = ON_Brep::Bend(ON_3dPoint(0, 0, 0), ON_3dVector(0, 0, 1), ON_3dVector(1, 0, 0),
                                  ON_PI * 0.999999, 50, 0, 5);
@@ -93,26 +83,23 @@ TEST(AnalyticBrep, BendBoxCoversSweepsPastAnAxis)
   EXPECT_NEAR(l_box.m_min.x, -55, 1e-6);
 }
 
-TEST(AnalyticBrep, SimilaritiesTransformOthersAreRefused)
-{
+TEST(AnalyticBrep, SimilaritiesTransformOthersAreRefused) {
   ON_Brep l_bend = quarterBend();
   ON_Xform l_rotate;
   l_rotate.Rotation(ON_HALFPI, ON_3dVector(0, 0, 1), ON_3dPoint(0, 0, 0));
   ON_Xform l_mirror;
   l_mirror.Mirror(ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0));
-  struct Row
-  {
+  struct Row {
     const char* name;
     ON_Xform xform;
     ON_3dPoint min, max;
   };
   const Row l_rows[] = {
-    {"rotation", l_rotate, ON_3dPoint(-110, 0, -10), ON_3dPoint(0, 110, 10)},
-    {"mirror", l_mirror, ON_3dPoint(-110, 0, -10), ON_3dPoint(0, 110, 10)},
-    {"uniform scale", ON_Xform(2.0), ON_3dPoint(0, 0, -20), ON_3dPoint(220, 220, 20)},
+      {"rotation", l_rotate, ON_3dPoint(-110, 0, -10), ON_3dPoint(0, 110, 10)},
+      {"mirror", l_mirror, ON_3dPoint(-110, 0, -10), ON_3dPoint(0, 110, 10)},
+      {"uniform scale", ON_Xform(2.0), ON_3dPoint(0, 0, -20), ON_3dPoint(220, 220, 20)},
   };
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Brep l_copy = l_bend;
     ASSERT_TRUE(l_copy.Transform(l_row.xform));
@@ -126,16 +113,16 @@ TEST(AnalyticBrep, SimilaritiesTransformOthersAreRefused)
   expectBox(l_copy.BoundingBox(), ON_3dPoint(0, 0, -10), ON_3dPoint(110, 110, 10));
 }
 
-TEST(AnalyticBrep, BuildersRefuseDegenerateInput)
-{
+TEST(AnalyticBrep, BuildersRefuseDegenerateInput) {
   EXPECT_FALSE(ON_Brep::Tube(ON_3dPoint(1, 1, 1), ON_3dPoint(1, 1, 1), 1, 2).IsValid());
   EXPECT_FALSE(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0), 2, 2).IsValid());
-  EXPECT_FALSE(ON_Brep::Bend(ON_3dPoint(0, 0, 0), ON_3dVector(0, 0, 1), ON_3dVector(1, 0, 0), 1, 5, 1, 6).IsValid());
+  EXPECT_FALSE(
+      ON_Brep::Bend(ON_3dPoint(0, 0, 0), ON_3dVector(0, 0, 1), ON_3dVector(1, 0, 0), 1, 5, 1, 6)
+          .IsValid());
   EXPECT_FALSE(ON_Brep::PlaneSurface(ON_Plane(), 0, 1).IsValid());
 }
 
-TEST(Curves, IsArcOnArcsNurbsAndLines)
-{
+TEST(Curves, IsArcOnArcsNurbsAndLines) {
   ON_Circle l_circle(ON_3dPoint(1, 2, 3), 4);
   ON_Arc l_arc(l_circle, ON_Interval(0.25, 2.0));
   ON_NurbsCurve l_nurbsArc = ON_NurbsCurve::FromArc(l_arc);
@@ -144,14 +131,12 @@ TEST(Curves, IsArcOnArcsNurbsAndLines)
   l_bent.SetCV(0, ON_3dPoint(0, 0, 0));
   l_bent.SetCV(1, ON_3dPoint(1, 1, 0));
   l_bent.SetCV(2, ON_3dPoint(2, 0, 0));
-  for (int l_k = 0; l_k < l_bent.KnotCount(); ++l_k)
-    l_bent.SetKnot(l_k, l_k < 2 ? 0.0 : 1.0);
+  for (int l_k = 0; l_k < l_bent.KnotCount(); ++l_k) l_bent.SetKnot(l_k, l_k < 2 ? 0.0 : 1.0);
   ON_ArcCurve l_arcCurve(l_arc);
   ON_LineCurve l_line(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0));
   ON_Plane l_xy(ON_3dPoint(0, 0, 3), ON_3dVector(0, 0, 1));
   ON_Plane l_xz(ON_3dPoint(0, 0, 0), ON_3dVector(0, 1, 0));
-  struct Row
-  {
+  struct Row {
     const char* name;
     const ON_Curve* curve;
     bool arc;
@@ -159,21 +144,19 @@ TEST(Curves, IsArcOnArcsNurbsAndLines)
     bool inXZ;
   };
   const Row l_rows[] = {
-    {"arc curve", &l_arcCurve, true, true, false},
-    {"rational arc", &l_nurbsArc, true, true, false},
-    {"rational circle", &l_nurbsCircle, true, true, false},
-    {"parabola", &l_bent, false, false, false},
-    {"line", &l_line, false, false, false},
+      {"arc curve", &l_arcCurve, true, true, false},
+      {"rational arc", &l_nurbsArc, true, true, false},
+      {"rational circle", &l_nurbsCircle, true, true, false},
+      {"parabola", &l_bent, false, false, false},
+      {"line", &l_line, false, false, false},
   };
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     ON_Arc l_found;
     EXPECT_EQ(l_row.curve->IsArc(nullptr, &l_found), l_row.arc);
     EXPECT_EQ(l_row.curve->IsArc(&l_xy), l_row.inXY);
     EXPECT_EQ(l_row.curve->IsArc(&l_xz), l_row.inXZ);
-    if (l_row.arc)
-    {
+    if (l_row.arc) {
       EXPECT_LT(l_found.Center().DistanceTo(l_circle.Center()), 1e-9);
       EXPECT_NEAR(l_found.Radius(), 4, 1e-9);
     }
@@ -185,4 +168,4 @@ TEST(Curves, IsArcOnArcsNurbsAndLines)
   EXPECT_LT(l_nurbsArc.PointAtEnd().DistanceTo(l_arc.EndPoint()), 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -3,27 +3,25 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
-struct Blocks
-{
+struct Blocks {
   CRhinoDoc doc;
   CRhinoInstanceDefinitionTable& table = doc.m_instance_definition_table;
   int inner = -1;
   int outer = -1;
 
-  Blocks()
-  {
+  Blocks() {
     CRhinoBrepObject* l_tube =
-      doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0, 0), 1, 2));
+        doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0, 0), 1, 2));
     ON_InstanceDefinition l_def;
     l_def.SetName(L"inner");
     ON_SimpleArray<const CRhinoObject*> l_objects;
     l_objects.Append(l_tube);
     inner = table.AddInstanceDefinition(l_def, l_objects);
     doc.DeleteObject(l_tube);
-    CRhinoInstanceObject* l_nested = doc.CreateInstanceObject(inner, ON_Xform(), nullptr, nullptr, false, false, false);
+    CRhinoInstanceObject* l_nested =
+        doc.CreateInstanceObject(inner, ON_Xform(), nullptr, nullptr, false, false, false);
     std::vector<std::unique_ptr<CRhinoObject>> l_owned;
     l_owned.emplace_back(l_nested);
     l_def.SetName(L"outer");
@@ -31,8 +29,7 @@ struct Blocks
   }
 };
 
-TEST(Definitions, ReferencesContainersAndLookups)
-{
+TEST(Definitions, ReferencesContainersAndLookups) {
   Blocks l_b;
   ASSERT_EQ(l_b.inner, 0);
   ASSERT_EQ(l_b.outer, 1);
@@ -61,8 +58,7 @@ TEST(Definitions, ReferencesContainersAndLookups)
   EXPECT_EQ(l_outer->BoundingBox().m_max, ON_3dPoint(20, 4, 4));
 }
 
-TEST(Definitions, DeletionIsRefusedWhileReferenced)
-{
+TEST(Definitions, DeletionIsRefusedWhileReferenced) {
   Blocks l_b;
   CRhinoInstanceObject* l_placed = l_b.doc.CreateInstanceObject(l_b.inner, ON_Xform());
   ASSERT_NE(l_placed, nullptr);
@@ -83,4 +79,4 @@ TEST(Definitions, DeletionIsRefusedWhileReferenced)
   EXPECT_EQ(l_b.table.AddInstanceDefinition(l_def, l_none), -1);
 }
 
-} // namespace
+}  // namespace

@@ -10,23 +10,19 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
-CRhinoCurveObject* addLine(CRhinoDoc& p_doc, double p_x)
-{
+CRhinoCurveObject* addLine(CRhinoDoc& p_doc, double p_x) {
   return p_doc.AddCurveObject(ON_Line(ON_3dPoint(p_x, 0, 0), ON_3dPoint(p_x, 10, 0)));
 }
 
-std::unique_ptr<CRhinoCurveObject> lineObject(double p_x)
-{
+std::unique_ptr<CRhinoCurveObject> lineObject(double p_x) {
   auto l_object = std::make_unique<CRhinoCurveObject>();
   l_object->SetCurve(ON_LineCurve(ON_3dPoint(p_x, 0, 0), ON_3dPoint(p_x, 5, 5)));
   return l_object;
 }
 
-TEST(Objects, ReplaceKeepsIdAndSlotAndOldObjectStaysReadable)
-{
+TEST(Objects, ReplaceKeepsIdAndSlotAndOldObjectStaysReadable) {
   CRhinoDoc l_doc;
   addLine(l_doc, 0);
   CRhinoCurveObject* l_old = addLine(l_doc, 1);
@@ -54,26 +50,24 @@ TEST(Objects, ReplaceKeepsIdAndSlotAndOldObjectStaysReadable)
   EXPECT_GT(l_newPtr->RuntimeSerialNumber(), l_old->RuntimeSerialNumber());
 }
 
-TEST(Objects, ReplaceRefusals)
-{
+TEST(Objects, ReplaceRefusals) {
   CRhinoDoc l_doc;
   CRhinoDoc l_other;
   CRhinoCurveObject* l_object = addLine(l_doc, 0);
   CRhinoCurveObject* l_foreign = addLine(l_other, 0);
   auto l_new = lineObject(1);
-  EXPECT_FALSE(l_doc.ReplaceObject(l_foreign, l_new.get()));   // not in this document
-  EXPECT_FALSE(l_doc.ReplaceObject(l_object, l_foreign));      // replacement already placed
+  EXPECT_FALSE(l_doc.ReplaceObject(l_foreign, l_new.get()));  // not in this document
+  EXPECT_FALSE(l_doc.ReplaceObject(l_object, l_foreign));     // replacement already placed
   EXPECT_FALSE(l_doc.ReplaceObject(l_object, l_object));
   ON_3dmObjectAttributes l_locked = l_object->Attributes();
   l_locked.SetMode(ON_ObjectKinds::locked_object);
   ASSERT_TRUE(l_object->ModifyAttributes(l_locked));
-  EXPECT_FALSE(l_doc.ReplaceObject(l_object, l_new.get()));    // locked
+  EXPECT_FALSE(l_doc.ReplaceObject(l_object, l_new.get()));  // locked
   EXPECT_TRUE(l_doc.ReplaceObject(l_object, l_new.release(), true));
-  EXPECT_FALSE(l_doc.ReplaceObject(l_object, lineObject(2).get(), true)); // already replaced
+  EXPECT_FALSE(l_doc.ReplaceObject(l_object, lineObject(2).get(), true));  // already replaced
 }
 
-TEST(Objects, LookupFindsLiveObjectsOnly)
-{
+TEST(Objects, LookupFindsLiveObjectsOnly) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_a = addLine(l_doc, 0);
   CRhinoCurveObject* l_b = addLine(l_doc, 1);
@@ -93,8 +87,7 @@ TEST(Objects, LookupFindsLiveObjectsOnly)
   EXPECT_EQ(l_doc.LookupObject(ON_nil_uuid), nullptr);
 }
 
-TEST(Objects, DuplicateCopiesUserDataByCopyCount)
-{
+TEST(Objects, DuplicateCopiesUserDataByCopyCount) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_object = addLine(l_doc, 0);
   l_object->AttachGeometryUserData(new DocProbeData(1, 1, probeId(1)));
@@ -123,8 +116,7 @@ TEST(Objects, DuplicateCopiesUserDataByCopyCount)
   EXPECT_EQ(l_values, (std::vector<int>{1, 3}));
 }
 
-TEST(Objects, TransformCallsEachUserDataAfterTheGeometry)
-{
+TEST(Objects, TransformCallsEachUserDataAfterTheGeometry) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_object = addLine(l_doc, 1);
   l_object->AttachGeometryUserData(new DocProbeData(1, 1, probeId(1)));
@@ -133,13 +125,11 @@ TEST(Objects, TransformCallsEachUserDataAfterTheGeometry)
   ON_Xform l_move;
   l_move.Translation(0, 0, 4);
 
-  struct Row
-  {
+  struct Row {
     const char* name;
     bool inPlace;
   };
-  for (Row l_row : {Row{"in place", true}, Row{"copy", false}})
-  {
+  for (Row l_row : {Row{"in place", true}, Row{"copy", false}}) {
     SCOPED_TRACE(l_row.name);
     CRhinoObject* l_source = l_doc.LookupObject(l_object->Attributes().m_uuid);
     ASSERT_NE(l_source, nullptr);
@@ -147,32 +137,27 @@ TEST(Objects, TransformCallsEachUserDataAfterTheGeometry)
     ASSERT_NE(l_result, nullptr);
     EXPECT_EQ(CRhinoObjRef(l_result).Curve()->PointAtStart().z,
               CRhinoObjRef(l_source).Curve()->PointAtStart().z + 4);
-    for (int l_n : {1, 2})
-    {
+    for (int l_n : {1, 2}) {
       auto* l_data = DocProbeData::Cast(l_result->GetGeometryUserData(probeId(l_n)));
       ASSERT_NE(l_data, nullptr);
       ASSERT_EQ(l_data->a_transforms.size(), l_row.inPlace ? 1u : 2u);
       EXPECT_EQ(l_data->a_transforms.back(), l_move);
     }
     EXPECT_EQ(l_source->IsDeleted(), l_row.inPlace);
-    if (l_row.inPlace)
-    {
+    if (l_row.inPlace) {
       EXPECT_EQ(l_result->Attributes().m_uuid, l_source->Attributes().m_uuid);
-      EXPECT_EQ(l_result->IsSelected(), 2); // a moved selection stays selected
-    }
-    else
-    {
+      EXPECT_EQ(l_result->IsSelected(), 2);  // a moved selection stays selected
+    } else {
       EXPECT_NE(l_result->Attributes().m_uuid, l_source->Attributes().m_uuid);
       EXPECT_EQ(l_doc.ObjectSlot(l_result), l_doc.SlotCount() - 1);
     }
   }
 }
 
-TEST(Objects, RefusedTransformLeavesDocumentAndUserDataAlone)
-{
+TEST(Objects, RefusedTransformLeavesDocumentAndUserDataAlone) {
   CRhinoDoc l_doc;
   CRhinoBrepObject* l_tube =
-    l_doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0, 0), 1, 2));
+      l_doc.AddBrepObject(ON_Brep::Tube(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0, 0), 1, 2));
   ASSERT_NE(l_tube, nullptr);
   l_tube->AttachGeometryUserData(new DocProbeData(1, 1, probeId(1)));
   ON_Xform l_shear;
@@ -184,8 +169,7 @@ TEST(Objects, RefusedTransformLeavesDocumentAndUserDataAlone)
   EXPECT_FALSE(l_tube->IsDeleted());
 }
 
-TEST(Objects, UserDataThrowingDuringATransformRefusesIt)
-{
+TEST(Objects, UserDataThrowingDuringATransformRefusesIt) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_object = addLine(l_doc, 0);
   auto* l_data = new DocProbeData(1, 1, probeId(1));
@@ -201,28 +185,25 @@ TEST(Objects, UserDataThrowingDuringATransformRefusesIt)
   pf::hostErrors().clear();
 }
 
-TEST(Objects, AddObjectUuidRules)
-{
+TEST(Objects, AddObjectUuidRules) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_live = addLine(l_doc, 0);
   CRhinoCurveObject* l_deleted = addLine(l_doc, 1);
   ASSERT_TRUE(l_doc.DeleteObject(l_deleted));
   ON_UUID l_free = probeId(50);
 
-  struct Row
-  {
+  struct Row {
     const char* name;
     ON_UUID given;
     bool kept;
   };
   const Row l_rows[] = {
-    {"nil gets a fresh id", ON_nil_uuid, false},
-    {"id of a live object gets a fresh id", l_live->Attributes().m_uuid, false},
-    {"id of a deleted object is kept", l_deleted->Attributes().m_uuid, true},
-    {"free id is kept", l_free, true},
+      {"nil gets a fresh id", ON_nil_uuid, false},
+      {"id of a live object gets a fresh id", l_live->Attributes().m_uuid, false},
+      {"id of a deleted object is kept", l_deleted->Attributes().m_uuid, true},
+      {"free id is kept", l_free, true},
   };
-  for (const Row& l_row : l_rows)
-  {
+  for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     auto l_object = lineObject(3);
     ON_3dmObjectAttributes l_attributes;
@@ -241,8 +222,7 @@ TEST(Objects, AddObjectUuidRules)
   EXPECT_FALSE(l_doc.AddObject(l_live));
 }
 
-TEST(Objects, AddedObjectTakesCurrentLayerWhenItsLayerIsUnusable)
-{
+TEST(Objects, AddedObjectTakesCurrentLayerWhenItsLayerIsUnusable) {
   CRhinoDoc l_doc;
   ON_Layer l_layer;
   l_layer.SetLayerName(L"Second");
@@ -259,8 +239,7 @@ TEST(Objects, AddedObjectTakesCurrentLayerWhenItsLayerIsUnusable)
   EXPECT_EQ(l_doc.AddPointObject(ON_3dPoint(ON_UNSET_VALUE, 0, 0)), nullptr);
 }
 
-TEST(Objects, ModifyAttributesRules)
-{
+TEST(Objects, ModifyAttributesRules) {
   CRhinoDoc l_doc;
   ON_Layer l_layer;
   l_layer.SetLayerName(L"Gone");
@@ -270,19 +249,20 @@ TEST(Objects, ModifyAttributesRules)
   pf::testing::EventRecorder l_events;
 
   ON_3dmObjectAttributes l_attributes = l_object->Attributes();
-  for (int l_bad : {-1, 5, l_gone})
-  {
+  for (int l_bad : {-1, 5, l_gone}) {
     l_attributes.m_layer_index = l_bad;
     EXPECT_FALSE(l_object->ModifyAttributes(l_attributes)) << l_bad;
   }
   EXPECT_TRUE(l_events.events().empty());
   l_attributes.m_layer_index = 0;
   l_attributes.m_name = L"renamed";
-  l_attributes.m_uuid = probeId(9); // an object keeps its id
+  l_attributes.m_uuid = probeId(9);  // an object keeps its id
   EXPECT_TRUE(l_object->ModifyAttributes(l_attributes, true, true));
   EXPECT_EQ(l_object->Attributes().m_name, L"renamed");
   EXPECT_NE(l_object->Attributes().m_uuid, probeId(9));
-  EXPECT_EQ(l_events.text(), "OnModifyObjectAttributes " + pf::testing::EventRecorder::objectRef(*l_object) + " layer 0->0\n");
+  EXPECT_EQ(l_events.text(), "OnModifyObjectAttributes " +
+                                 pf::testing::EventRecorder::objectRef(*l_object) +
+                                 " layer 0->0\n");
 
   // Outside a document: set, no event.
   l_events.clear();
@@ -298,8 +278,7 @@ TEST(Objects, ModifyAttributesRules)
   EXPECT_FALSE(l_object->ModifyAttributes(l_attributes));
 }
 
-TEST(Objects, SelectionFollowsStateAndMode)
-{
+TEST(Objects, SelectionFollowsStateAndMode) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_a = addLine(l_doc, 0);
   CRhinoCurveObject* l_b = addLine(l_doc, 1);
@@ -321,8 +300,7 @@ TEST(Objects, SelectionFollowsStateAndMode)
   EXPECT_EQ(lineObject(0)->Select(true), 0);
 }
 
-TEST(Objects, LeaderWithTextIsAnAnnotation)
-{
+TEST(Objects, LeaderWithTextIsAnAnnotation) {
   CRhinoDoc l_doc;
   ON_Leader2 l_geometry;
   l_geometry.SetPlane(ON_Plane(ON_3dPoint(0, 0, 5), ON_3dVector(0, 0, 1)));
@@ -346,8 +324,7 @@ TEST(Objects, LeaderWithTextIsAnAnnotation)
   EXPECT_NEAR(l_scaled->BoundingBox().m_max.y - l_scaled->BoundingBox().m_min.y, 8, 1e-12);
 }
 
-TEST(Objects, IteratorStateCategoryAndFilters)
-{
+TEST(Objects, IteratorStateCategoryAndFilters) {
   CRhinoDoc l_doc;
   ON_Layer l_layer;
   l_layer.SetLayerName(L"Other");
@@ -372,8 +349,7 @@ TEST(Objects, IteratorStateCategoryAndFilters)
 
   auto l_walk = [&](CRhinoObjectIterator& p_it) {
     std::vector<CRhinoObject*> l_found;
-    for (CRhinoObject* l_o = p_it.First(); l_o; l_o = p_it.Next())
-      l_found.push_back(l_o);
+    for (CRhinoObject* l_o = p_it.First(); l_o; l_o = p_it.Next()) l_found.push_back(l_o);
     return l_found;
   };
   using V = std::vector<CRhinoObject*>;
@@ -401,12 +377,10 @@ TEST(Objects, IteratorStateCategoryAndFilters)
   EXPECT_EQ(l_fresh.Next(), l_normal);
 }
 
-TEST(Objects, ObjectsOutliveTheirDeletionUntilTheDocumentCloses)
-{
+TEST(Objects, ObjectsOutliveTheirDeletionUntilTheDocumentCloses) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_object = addLine(l_doc, 0);
-  for (int l_i = 0; l_i < 50; ++l_i)
-  {
+  for (int l_i = 0; l_i < 50; ++l_i) {
     CRhinoObject* l_next = l_doc.TransformObject(l_object, ON_Xform(1.0));
     ASSERT_NE(l_next, nullptr);
     l_object = static_cast<CRhinoCurveObject*>(l_next);
@@ -414,18 +388,16 @@ TEST(Objects, ObjectsOutliveTheirDeletionUntilTheDocumentCloses)
   EXPECT_EQ(l_doc.SlotCount(), 1);
   CRhinoObjectIterator l_deleted(l_doc, CRhinoObjectIterator::deleted_objects,
                                  CRhinoObjectIterator::active_objects);
-  EXPECT_EQ(l_deleted.First(), nullptr); // replaced objects left their slot
+  EXPECT_EQ(l_deleted.First(), nullptr);  // replaced objects left their slot
 }
 
-} // namespace
+}  // namespace
 
-namespace
-{
+namespace {
 
 // The snapshot sees every kind of change the journal restores (else the undo tests prove
 // nothing).
-TEST(Snapshot, SeesUserDataBytesUserStringsLayersAndUnits)
-{
+TEST(Snapshot, SeesUserDataBytesUserStringsLayersAndUnits) {
   CRhinoDoc l_doc;
   CRhinoCurveObject* l_object = addLine(l_doc, 0);
   auto* l_data = new DocProbeData(1, 1, probeId(1));
@@ -466,4 +438,4 @@ TEST(Snapshot, SeesUserDataBytesUserStringsLayersAndUnits)
   EXPECT_NE(DocumentSnapshot(l_doc, {true, true}).text().find("selected=2"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

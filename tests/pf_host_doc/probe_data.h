@@ -4,11 +4,10 @@
 
 #include <vector>
 
-class DocProbeData : public ON_UserData
-{
+class DocProbeData : public ON_UserData {
   ON_OBJECT_DECLARE(DocProbeData);
 
-public:
+ public:
   DocProbeData() = default;
   DocProbeData(int p_value, int p_copyCount, const ON_UUID& p_id);
 

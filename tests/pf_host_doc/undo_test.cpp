@@ -10,15 +10,13 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 
 using pf::testing::DocumentSnapshot;
 using pf::testing::EventRecorder;
 
 // A document with a few objects and layers to act on.
-struct Scene
-{
+struct Scene {
   CRhinoDoc doc;
   CRhinoCurveObject* line = nullptr;
   CRhinoBrepObject* tube = nullptr;
@@ -28,8 +26,7 @@ struct Scene
   int definition = -1;
   int deletedDefinition = -1;
 
-  Scene()
-  {
+  Scene() {
     doc.EnableUndoRecording(false);
     line = doc.AddCurveObject(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(10, 0, 0)));
     line->AttachGeometryUserData(new DocProbeData(5, 1, probeId(1)));
@@ -60,105 +57,108 @@ struct Scene
   }
 };
 
-struct Action
-{
+struct Action {
   const char* name;
   std::function<bool(Scene&)> run;
 };
 
-ON_Xform moveBy(double p_x)
-{
+ON_Xform moveBy(double p_x) {
   ON_Xform l_xform;
   l_xform.Translation(p_x, 0, 0);
   return l_xform;
 }
 
 const Action g_actions[] = {
-  {"add", [](Scene& s) { return s.doc.AddPointObject(ON_3dPoint(4, 5, 6)) != nullptr; }},
-  {"delete", [](Scene& s) { return s.doc.DeleteObject(s.line); }},
-  {"undelete", [](Scene& s) { return s.doc.UndeleteObject(s.deletedPoint); }},
-  {"replace",
-   [](Scene& s) {
-     auto l_new = std::make_unique<CRhinoCurveObject>();
-     l_new->SetCurve(ON_ArcCurve(ON_Circle(ON_3dPoint(0, 0, 0), 3)));
-     return s.doc.ReplaceObject(s.line, l_new.release());
-   }},
-  {"attributes",
-   [](Scene& s) {
-     ON_3dmObjectAttributes l_a = s.line->Attributes();
-     l_a.m_layer_index = s.childLayer;
-     l_a.m_name = L"moved";
-     l_a.SetUserString(L"k", L"v");
-     l_a.AddToGroup(3);
-     return s.line->ModifyAttributes(l_a, true, false);
-   }},
-  {"transform in place", [](Scene& s) { return s.doc.TransformObject(s.line, moveBy(5)) != nullptr; }},
-  {"transform copy", [](Scene& s) { return s.doc.TransformObject(s.tube, moveBy(5), false) != nullptr; }},
-  {"layer add",
-   [](Scene& s) {
-     ON_Layer l_layer;
-     l_layer.SetLayerName(L"New");
-     return s.doc.m_layer_table.AddLayer(l_layer) >= 0;
-   }},
-  {"layer modify",
-   [](Scene& s) {
-     ON_Layer l_layer = s.doc.m_layer_table[s.childLayer];
-     l_layer.SetLayerName(L"Renamed");
-     l_layer.m_parent_layer_id = ON_nil_uuid;
-     l_layer.SetColor(ON_Color(200, 0, 0));
-     return s.doc.m_layer_table.ModifyLayer(l_layer, s.childLayer);
-   }},
-  {"layer delete", [](Scene& s) { return s.doc.m_layer_table.DeleteLayer(s.childLayer); }},
-  {"layer undelete", [](Scene& s) { return s.doc.m_layer_table.UndeleteLayer(s.deletedLayer); }},
-  {"current layer", [](Scene& s) { return s.doc.m_layer_table.SetCurrentLayerIndex(s.childLayer); }},
-  {"units",
-   [](Scene& s) {
-     ON_3dmUnitsAndTolerances l_units = s.doc.Properties().ModelUnitsAndTolerances();
-     l_units.m_unit_system.SetUnitSystem(ON::meters);
-     l_units.m_absolute_tolerance = 0.01;
-     return s.doc.Properties().SetModelUnitsAndTolerances(l_units, false);
-   }},
-  {"units with scaling",
-   [](Scene& s) {
-     ON_3dmUnitsAndTolerances l_units = s.doc.Properties().ModelUnitsAndTolerances();
-     l_units.m_unit_system.SetUnitSystem(ON::meters);
-     return s.doc.SetModelUnitsAndTolerances(l_units, true);
-   }},
-  {"definition add",
-   [](Scene& s) {
-     ON_InstanceDefinition l_def;
-     l_def.SetName(L"New block");
-     ON_SimpleArray<const CRhinoObject*> l_objects;
-     l_objects.Append(s.line);
-     return s.doc.m_instance_definition_table.AddInstanceDefinition(l_def, l_objects) >= 0;
-   }},
-  {"definition modify",
-   [](Scene& s) {
-     ON_InstanceDefinition l_def = *s.doc.m_instance_definition_table[s.definition];
-     l_def.SetName(L"Renamed block");
-     l_def.m_idef_update_type = ON_InstanceDefinition::static_def;
-     return s.doc.m_instance_definition_table.ModifyInstanceDefinition(l_def, s.definition);
-   }},
-  {"definition delete",
-   [](Scene& s) { return s.doc.m_instance_definition_table.DeleteInstanceDefinition(s.definition, false, false); }},
-  {"definition undelete",
-   [](Scene& s) { return s.doc.m_instance_definition_table.UndeleteInstanceDefinition(s.deletedDefinition); }},
-  {"instance add",
-   [](Scene& s) { return s.doc.CreateInstanceObject(s.definition, moveBy(7)) != nullptr; }},
-  {"several changes",
-   [](Scene& s) {
-     CRhinoObject* l_moved = s.doc.TransformObject(s.line, moveBy(1));
-     return l_moved && s.doc.TransformObject(l_moved, moveBy(2)) && s.doc.DeleteObject(s.tube) &&
-            s.doc.AddPointObject(ON_3dPoint(0, 0, 0));
-   }},
+    {"add", [](Scene& s) { return s.doc.AddPointObject(ON_3dPoint(4, 5, 6)) != nullptr; }},
+    {"delete", [](Scene& s) { return s.doc.DeleteObject(s.line); }},
+    {"undelete", [](Scene& s) { return s.doc.UndeleteObject(s.deletedPoint); }},
+    {"replace",
+     [](Scene& s) {
+       auto l_new = std::make_unique<CRhinoCurveObject>();
+       l_new->SetCurve(ON_ArcCurve(ON_Circle(ON_3dPoint(0, 0, 0), 3)));
+       return s.doc.ReplaceObject(s.line, l_new.release());
+     }},
+    {"attributes",
+     [](Scene& s) {
+       ON_3dmObjectAttributes l_a = s.line->Attributes();
+       l_a.m_layer_index = s.childLayer;
+       l_a.m_name = L"moved";
+       l_a.SetUserString(L"k", L"v");
+       l_a.AddToGroup(3);
+       return s.line->ModifyAttributes(l_a, true, false);
+     }},
+    {"transform in place",
+     [](Scene& s) { return s.doc.TransformObject(s.line, moveBy(5)) != nullptr; }},
+    {"transform copy",
+     [](Scene& s) { return s.doc.TransformObject(s.tube, moveBy(5), false) != nullptr; }},
+    {"layer add",
+     [](Scene& s) {
+       ON_Layer l_layer;
+       l_layer.SetLayerName(L"New");
+       return s.doc.m_layer_table.AddLayer(l_layer) >= 0;
+     }},
+    {"layer modify",
+     [](Scene& s) {
+       ON_Layer l_layer = s.doc.m_layer_table[s.childLayer];
+       l_layer.SetLayerName(L"Renamed");
+       l_layer.m_parent_layer_id = ON_nil_uuid;
+       l_layer.SetColor(ON_Color(200, 0, 0));
+       return s.doc.m_layer_table.ModifyLayer(l_layer, s.childLayer);
+     }},
+    {"layer delete", [](Scene& s) { return s.doc.m_layer_table.DeleteLayer(s.childLayer); }},
+    {"layer undelete", [](Scene& s) { return s.doc.m_layer_table.UndeleteLayer(s.deletedLayer); }},
+    {"current layer",
+     [](Scene& s) { return s.doc.m_layer_table.SetCurrentLayerIndex(s.childLayer); }},
+    {"units",
+     [](Scene& s) {
+       ON_3dmUnitsAndTolerances l_units = s.doc.Properties().ModelUnitsAndTolerances();
+       l_units.m_unit_system.SetUnitSystem(ON::meters);
+       l_units.m_absolute_tolerance = 0.01;
+       return s.doc.Properties().SetModelUnitsAndTolerances(l_units, false);
+     }},
+    {"units with scaling",
+     [](Scene& s) {
+       ON_3dmUnitsAndTolerances l_units = s.doc.Properties().ModelUnitsAndTolerances();
+       l_units.m_unit_system.SetUnitSystem(ON::meters);
+       return s.doc.SetModelUnitsAndTolerances(l_units, true);
+     }},
+    {"definition add",
+     [](Scene& s) {
+       ON_InstanceDefinition l_def;
+       l_def.SetName(L"New block");
+       ON_SimpleArray<const CRhinoObject*> l_objects;
+       l_objects.Append(s.line);
+       return s.doc.m_instance_definition_table.AddInstanceDefinition(l_def, l_objects) >= 0;
+     }},
+    {"definition modify",
+     [](Scene& s) {
+       ON_InstanceDefinition l_def = *s.doc.m_instance_definition_table[s.definition];
+       l_def.SetName(L"Renamed block");
+       l_def.m_idef_update_type = ON_InstanceDefinition::static_def;
+       return s.doc.m_instance_definition_table.ModifyInstanceDefinition(l_def, s.definition);
+     }},
+    {"definition delete",
+     [](Scene& s) {
+       return s.doc.m_instance_definition_table.DeleteInstanceDefinition(s.definition, false,
+                                                                         false);
+     }},
+    {"definition undelete",
+     [](Scene& s) {
+       return s.doc.m_instance_definition_table.UndeleteInstanceDefinition(s.deletedDefinition);
+     }},
+    {"instance add",
+     [](Scene& s) { return s.doc.CreateInstanceObject(s.definition, moveBy(7)) != nullptr; }},
+    {"several changes",
+     [](Scene& s) {
+       CRhinoObject* l_moved = s.doc.TransformObject(s.line, moveBy(1));
+       return l_moved && s.doc.TransformObject(l_moved, moveBy(2)) && s.doc.DeleteObject(s.tube) &&
+              s.doc.AddPointObject(ON_3dPoint(0, 0, 0));
+     }},
 };
 
-class UndoEach : public ::testing::TestWithParam<Action>
-{
-};
+class UndoEach : public ::testing::TestWithParam<Action> {};
 
-TEST_P(UndoEach, UndoRestoresAndRedoReappliesTheSnapshot)
-{
+TEST_P(UndoEach, UndoRestoresAndRedoReappliesTheSnapshot) {
   Scene l_scene;
   CRhinoDoc& l_doc = l_scene.doc;
   DocumentSnapshot l_before(l_doc);
@@ -190,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Journal, UndoEach, ::testing::ValuesIn(g_actions),
                            return l_name;
                          });
 
-TEST(Journal, UndoReinstatesTheSameObjectsWithInverseEvents)
-{
+TEST(Journal, UndoReinstatesTheSameObjectsWithInverseEvents) {
   Scene l_scene;
   CRhinoDoc& l_doc = l_scene.doc;
   CRhinoCurveObject* l_old = l_scene.line;
@@ -205,12 +204,21 @@ TEST(Journal, UndoReinstatesTheSameObjectsWithInverseEvents)
 
   EventRecorder l_events;
   ASSERT_TRUE(l_doc.Undo());
-  EXPECT_EQ(l_events.text(), "UndoEvent begin_undo 1\n"
-                             "OnDeleteObject " + l_pointRef + "\n"
-                             "OnReplaceObject " + l_newRef + " " + l_oldRef + "\n"
-                             "OnDeleteObject " + l_newRef + "\n"
-                             "OnUnDeleteObject " + l_oldRef + "\n"
-                             "UndoEvent end_undo 1\n");
+  EXPECT_EQ(l_events.text(),
+            "UndoEvent begin_undo 1\n"
+            "OnDeleteObject " +
+                l_pointRef +
+                "\n"
+                "OnReplaceObject " +
+                l_newRef + " " + l_oldRef +
+                "\n"
+                "OnDeleteObject " +
+                l_newRef +
+                "\n"
+                "OnUnDeleteObject " +
+                l_oldRef +
+                "\n"
+                "UndoEvent end_undo 1\n");
   EXPECT_EQ(l_doc.LookupObject(l_old->Attributes().m_uuid), l_old);
   EXPECT_FALSE(l_old->IsDeleted());
   EXPECT_TRUE(l_new->IsDeleted());
@@ -218,17 +226,25 @@ TEST(Journal, UndoReinstatesTheSameObjectsWithInverseEvents)
 
   l_events.clear();
   ASSERT_TRUE(l_doc.Redo());
-  EXPECT_EQ(l_events.text(), "UndoEvent begin_redo 1\n"
-                             "OnReplaceObject " + l_oldRef + " " + l_newRef + "\n"
-                             "OnDeleteObject " + l_oldRef + "\n"
-                             "OnUnDeleteObject " + l_newRef + "\n"
-                             "OnUnDeleteObject " + l_pointRef + "\n"
-                             "UndoEvent end_redo 1\n");
+  EXPECT_EQ(l_events.text(),
+            "UndoEvent begin_redo 1\n"
+            "OnReplaceObject " +
+                l_oldRef + " " + l_newRef +
+                "\n"
+                "OnDeleteObject " +
+                l_oldRef +
+                "\n"
+                "OnUnDeleteObject " +
+                l_newRef +
+                "\n"
+                "OnUnDeleteObject " +
+                l_pointRef +
+                "\n"
+                "UndoEvent end_redo 1\n");
   EXPECT_EQ(l_doc.LookupObject(l_old->Attributes().m_uuid), l_new);
 }
 
-TEST(Journal, AttributeUndoReportsTheAttributesBeforeTheUndo)
-{
+TEST(Journal, AttributeUndoReportsTheAttributesBeforeTheUndo) {
   Scene l_scene;
   CRhinoDoc& l_doc = l_scene.doc;
   l_doc.BeginUndoRecord(L"layer");
@@ -239,12 +255,11 @@ TEST(Journal, AttributeUndoReportsTheAttributesBeforeTheUndo)
   EventRecorder l_events;
   l_events.setFilter({"OnModify"});
   l_doc.Undo();
-  EXPECT_EQ(l_events.text(), "OnModifyObjectAttributes " + EventRecorder::objectRef(*l_scene.line) + " layer " +
-                               std::to_string(l_scene.childLayer) + "->0\n");
+  EXPECT_EQ(l_events.text(), "OnModifyObjectAttributes " + EventRecorder::objectRef(*l_scene.line) +
+                                 " layer " + std::to_string(l_scene.childLayer) + "->0\n");
 }
 
-TEST(Journal, LayerModifyEventKeepsTheOldParent)
-{
+TEST(Journal, LayerModifyEventKeepsTheOldParent) {
   Scene l_scene;
   CRhinoLayerTable& l_table = l_scene.doc.m_layer_table;
   ON_UUID l_parent = l_table[l_scene.childLayer].m_parent_layer_id;
@@ -254,17 +269,15 @@ TEST(Journal, LayerModifyEventKeepsTheOldParent)
   ASSERT_TRUE(l_table.ModifyLayer(l_layer, l_scene.childLayer));
   char l_text[40];
   EXPECT_EQ(l_events.text(), "LayerTableEvent modified " + std::to_string(l_scene.childLayer) +
-                               " old-parent=" + ON_UuidToString(l_parent, l_text) + "\n");
+                                 " old-parent=" + ON_UuidToString(l_parent, l_text) + "\n");
   EXPECT_EQ(l_table[l_scene.childLayer].ParentLayer(), nullptr);
 }
 
-TEST(Layers, LoadingReplacesTheTableVerbatim)
-{
+TEST(Layers, LoadingReplacesTheTableVerbatim) {
   CRhinoDoc l_doc;
   std::vector<pf::LayerRecord> l_layers(3);
   const wchar_t* l_names[] = {L"Piping network", L"Pipes", L"Old"};
-  for (int l_i = 0; l_i < 3; ++l_i)
-  {
+  for (int l_i = 0; l_i < 3; ++l_i) {
     l_layers[l_i].settings.SetLayerName(l_names[l_i]);
     l_layers[l_i].settings.m_layer_id = probeId(100 + l_i);
   }
@@ -274,7 +287,7 @@ TEST(Layers, LoadingReplacesTheTableVerbatim)
   std::vector<pf::LayerRecord> l_bad = l_layers;
   l_bad[1].settings.m_parent_layer_id = probeId(999);
   EXPECT_FALSE(pf::loadLayers(l_doc, l_bad, 0));
-  EXPECT_FALSE(pf::loadLayers(l_doc, l_layers, 2)); // the current layer cannot be deleted
+  EXPECT_FALSE(pf::loadLayers(l_doc, l_layers, 2));  // the current layer cannot be deleted
   EXPECT_FALSE(pf::loadLayers(l_doc, {}, 0));
   EXPECT_EQ(l_doc.m_layer_table.LayerCount(), 1);
   ASSERT_TRUE(pf::loadLayers(l_doc, l_layers, 1));
@@ -289,8 +302,7 @@ TEST(Layers, LoadingReplacesTheTableVerbatim)
   EXPECT_EQ(l_doc.UndoRecordCount(), 0);
 }
 
-TEST(Journal, LayerParentsCannotFormACycle)
-{
+TEST(Journal, LayerParentsCannotFormACycle) {
   Scene l_scene;
   CRhinoLayerTable& l_table = l_scene.doc.m_layer_table;
   const CRhinoLayer* l_parent = l_table[l_scene.childLayer].ParentLayer();
@@ -304,8 +316,7 @@ TEST(Journal, LayerParentsCannotFormACycle)
   EXPECT_TRUE(l_table.ModifyLayer(l_settings, l_parent->LayerIndex()));
 }
 
-TEST(Journal, RecordingSwitchAndRecords)
-{
+TEST(Journal, RecordingSwitchAndRecords) {
   Scene l_scene;
   CRhinoDoc& l_doc = l_scene.doc;
   EventRecorder l_events;
@@ -316,7 +327,7 @@ TEST(Journal, RecordingSwitchAndRecords)
   EXPECT_FALSE(l_doc.UndoRecordingIsActive());
   unsigned int l_serial = l_doc.BeginUndoRecord(L"outer");
   ASSERT_NE(l_serial, 0u);
-  EXPECT_EQ(l_doc.BeginUndoRecord(L"nested"), 0u); // nested commands share the record
+  EXPECT_EQ(l_doc.BeginUndoRecord(L"nested"), 0u);  // nested commands share the record
   EXPECT_TRUE(l_doc.UndoRecordingIsActive());
   EXPECT_TRUE(l_doc.EnableUndoRecording(false));
   EXPECT_FALSE(l_doc.UndoRecordingIsActive());
@@ -327,12 +338,11 @@ TEST(Journal, RecordingSwitchAndRecords)
   EXPECT_FALSE(l_doc.EndUndoRecord(l_serial + 1));
   EXPECT_TRUE(l_doc.EndUndoRecord(l_serial));
   EXPECT_FALSE(l_doc.EndUndoRecord());
-  EXPECT_EQ(l_doc.UndoRecordCount(), 0); // an empty record is dropped
+  EXPECT_EQ(l_doc.UndoRecordCount(), 0);  // an empty record is dropped
   EXPECT_FALSE(l_doc.Undo());
 
   // Two records, undone newest first; a new record clears the redo list.
-  for (double l_x : {1.0, 2.0})
-  {
+  for (double l_x : {1.0, 2.0}) {
     l_doc.BeginUndoRecord(L"add");
     l_doc.AddPointObject(ON_3dPoint(l_x, 5, 0));
     l_doc.EndUndoRecord();
@@ -355,8 +365,7 @@ TEST(Journal, RecordingSwitchAndRecords)
   EXPECT_TRUE(l_doc.EndUndoRecord(l_open));
 }
 
-TEST(Journal, ScaledUnitChangeTransformsObjectsBeforeOnePropertiesEvent)
-{
+TEST(Journal, ScaledUnitChangeTransformsObjectsBeforeOnePropertiesEvent) {
   Scene l_scene;
   CRhinoDoc& l_doc = l_scene.doc;
   EventRecorder l_events;
@@ -373,4 +382,4 @@ TEST(Journal, ScaledUnitChangeTransformsObjectsBeforeOnePropertiesEvent)
   EXPECT_EQ(CRhinoObjRef(l_line).Curve()->PointAtEnd(), ON_3dPoint(0.01, 0, 0));
 }
 
-} // namespace
+}  // namespace

@@ -135,9 +135,8 @@ TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {
     int starved;
   };
   const Case l_cases[] = {
-      {"answer queued by the next line",
-       "PP_Dialog\n@answer dialog 4100 check 4101 ok\n", "dialog 1 check 1",
-       "dialog 4100 \"Probe settings\" check 4101 -> ok", 0},
+      {"answer queued by the next line", "PP_Dialog\n@answer dialog 4100 check 4101 ok\n",
+       "dialog 1 check 1", "dialog 4100 \"Probe settings\" check 4101 -> ok", 0},
       {"answer queued before", "@answer dialog \"Probe settings\" ok\nPP_Dialog\n",
        "dialog 1 check 0", "dialog 4100 \"Probe settings\" -> ok", 0},
       {"directives that queue no dialog answer",
@@ -145,8 +144,8 @@ TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {
        "dialog 4100 \"Probe settings\" -> cancel", 1},
       {"an answer for another dialog", "PP_Dialog\n@answer dialog 4200 ok\n", "dialog 2 check 0",
        "dialog 4100 \"Probe settings\" -> cancel", 1},
-      {"no directive: tokens are not read", "PP_Dialog\n-PP_Registry Count\n",
-       "dialog 2 check 0", "dialog 4100 \"Probe settings\" -> cancel", 1},
+      {"no directive: tokens are not read", "PP_Dialog\n-PP_Registry Count\n", "dialog 2 check 0",
+       "dialog 4100 \"Probe settings\" -> cancel", 1},
   };
   for (Case const& l_case : l_cases) {
     SCOPED_TRACE(l_case.name);
@@ -157,8 +156,7 @@ TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {
     ASSERT_FALSE(l_prints.empty());
     EXPECT_EQ(l_case.printed, l_prints.front());
     EXPECT_EQ(std::vector<std::string>{l_case.dialog}, startingWith(l_result, "dialog "));
-    EXPECT_EQ(static_cast<std::size_t>(l_case.starved),
-              startingWith(l_result, "starved ").size());
+    EXPECT_EQ(static_cast<std::size_t>(l_case.starved), startingWith(l_result, "starved ").size());
   }
   // A message box that needs an answer looks in the directive lines that follow as well; one
   // with an OK button only takes none.
@@ -182,8 +180,7 @@ TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {
     const std::vector<std::string> l_prints = prints(l_result);
     ASSERT_FALSE(l_prints.empty());
     EXPECT_EQ(l_case.printed, l_prints.front());
-    EXPECT_EQ(static_cast<std::size_t>(l_case.starved),
-              startingWith(l_result, "starved ").size());
+    EXPECT_EQ(static_cast<std::size_t>(l_case.starved), startingWith(l_result, "starved ").size());
   }
 
   // The directive ran once, inside the command: the queue holds what the dialog did not take.

@@ -17,10 +17,10 @@ TEST(OnKinds, ObjectKindsAreSpelledThroughTheOnClass) {
     ON::object_type kind;
     unsigned value;
   };
-  const Row l_rows[] = {{ON::point_object, 1u},          {ON::curve_object, 4u},
-                        {ON::brep_object, 16u},          {ON::mesh_object, 32u},
-                        {ON::annotation_object, 512u},   {ON::instance_reference, 4096u},
-                        {ON::text_dot_object, 8192u},    {ON::any_object, 0xFFFFFFFFu}};
+  const Row l_rows[] = {{ON::point_object, 1u},        {ON::curve_object, 4u},
+                        {ON::brep_object, 16u},        {ON::mesh_object, 32u},
+                        {ON::annotation_object, 512u}, {ON::instance_reference, 4096u},
+                        {ON::text_dot_object, 8192u},  {ON::any_object, 0xFFFFFFFFu}};
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.value);
     EXPECT_EQ(l_row.value, static_cast<unsigned>(l_row.kind));

@@ -13,7 +13,7 @@ constexpr UINT kCheckId = 100;
 constexpr UINT kRadioId = 101;
 
 class MappedDialog : public CDialog {
-public:
+ public:
   explicit MappedDialog(UINT p_id) : CDialog(p_id) {}
   int clicks = 0;
   int sizes = 0;
@@ -23,7 +23,7 @@ public:
   int radio = 0;
   CButton bound;
 
-protected:
+ protected:
   void onClick() { ++clicks; }
   void OnSize(UINT, int, int) { ++sizes; }
   void OnOK() override {
@@ -54,9 +54,12 @@ pf::ui::DialogResource resource(bool p_withCancel) {
   l_res.cx = 200;
   l_res.cy = 100;
   l_res.items = {{L"Button", L"OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 70, 50, 14},
-                 {L"Button", L"Tick", static_cast<int>(kCheckId), WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 80, 14},
-                 {L"Button", L"R0", static_cast<int>(kRadioId), WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 30, 40, 14},
-                 {L"Button", L"R1", static_cast<int>(kRadioId + 1), WS_VISIBLE | BS_AUTORADIOBUTTON, 60, 30, 40, 14},
+                 {L"Button", L"Tick", static_cast<int>(kCheckId), WS_VISIBLE | BS_AUTOCHECKBOX, 10,
+                  10, 80, 14},
+                 {L"Button", L"R0", static_cast<int>(kRadioId),
+                  WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 30, 40, 14},
+                 {L"Button", L"R1", static_cast<int>(kRadioId + 1), WS_VISIBLE | BS_AUTORADIOBUTTON,
+                  60, 30, 40, 14},
                  {L"Static", L"text", 110, WS_VISIBLE | WS_GROUP, 10, 50, 80, 14}};
   if (p_withCancel)
     l_res.items.push_back({L"Button", L"Cancel", IDCANCEL, WS_VISIBLE, 70, 70, 50, 14});
@@ -64,7 +67,7 @@ pf::ui::DialogResource resource(bool p_withCancel) {
 }
 
 class UiTest : public ::testing::Test {
-protected:
+ protected:
   pf::Session a_session;
   void SetUp() override {
     pf::ui::registerDialogResource(3000, resource(false));
@@ -253,11 +256,24 @@ TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
       {"OkOnlyNeedsNoAnswer", {}, MB_OK, IDOK, "msgbox \"Alert\" \"Hi\" OK -> OK", 0},
       {"YesNoAnswered", {"msgbox Yes"}, MB_YESNO, IDYES, "msgbox \"Alert\" \"Hi\" YesNo -> Yes", 0},
       {"YesNoStarvedIsNo", {}, MB_YESNO, IDNO, "msgbox \"Alert\" \"Hi\" YesNo -> No", 1},
-      {"CancelWhenOffered", {}, MB_YESNOCANCEL, IDCANCEL, "msgbox \"Alert\" \"Hi\" YesNoCancel -> Cancel", 1},
-      {"OtherCaptionWaits", {"msgbox No \"Other\"", "msgbox OK"}, MB_OKCANCEL, IDOK,
-       "msgbox \"Alert\" \"Hi\" OKCancel -> OK", 0},
-      {"ButtonNotOfferedIsRefused", {"msgbox Yes", "msgbox Cancel"}, MB_OKCANCEL, IDCANCEL,
-       "msgbox \"Alert\" \"Hi\" OKCancel -> Cancel", 0},
+      {"CancelWhenOffered",
+       {},
+       MB_YESNOCANCEL,
+       IDCANCEL,
+       "msgbox \"Alert\" \"Hi\" YesNoCancel -> Cancel",
+       1},
+      {"OtherCaptionWaits",
+       {"msgbox No \"Other\"", "msgbox OK"},
+       MB_OKCANCEL,
+       IDOK,
+       "msgbox \"Alert\" \"Hi\" OKCancel -> OK",
+       0},
+      {"ButtonNotOfferedIsRefused",
+       {"msgbox Yes", "msgbox Cancel"},
+       MB_OKCANCEL,
+       IDCANCEL,
+       "msgbox \"Alert\" \"Hi\" OKCancel -> Cancel",
+       0},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -1,8 +1,8 @@
 // Attribute values in catalog XML and in model files.
 
-#include "tests/support/ArchiveRoundTrip.h"
 #include <functional>
 #include <vector>
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ namespace {
 
 // A dialog whose test code runs once its controls are laid out.
 class ProbeDialog : public gui::Dialog {
-public:
+ public:
   std::function<void(ProbeDialog&)> onOpen;
   std::function<void(ProbeDialog&)> onOk;
   BOOL initResult = -1;
@@ -38,9 +38,9 @@ public:
     height = p_cy;
   }
 
-  using gui::Dialog::GetMessageMap;
   using gui::Dialog::buildMessageMap;
   using gui::Dialog::connectSlot;
+  using gui::Dialog::GetMessageMap;
   using gui::Dialog::manageResize;
 };
 
@@ -49,7 +49,7 @@ CRect rectOf(gui::Widget const& p_widget) {
 }
 
 class WidgetTest : public ::testing::Test {
-protected:
+ protected:
   pf::Session a_session;
 
   void answer(std::string const& p_line) { a_session.pushAnswer(pf::parseAnswer(p_line, "test")); }
@@ -210,8 +210,8 @@ TEST_F(WidgetTest, HandlersConnectedAfterTheMapWasBuiltWaitForTheNextBuild) {
   EXPECT_EQ(0, l_dialog.after);
   // The first entry that fits wins: after a rebuild both are in the map, "before" first.
   l_dialog.buildMessageMap();
-  const AFX_MSGMAP_ENTRY* l_entry = CCmdTarget::FindEntry(l_dialog.GetMessageMap(), WM_COMMAND,
-                                                          BN_CLICKED, 20);
+  const AFX_MSGMAP_ENTRY* l_entry =
+      CCmdTarget::FindEntry(l_dialog.GetMessageMap(), WM_COMMAND, BN_CLICKED, 20);
   ASSERT_NE(nullptr, l_entry);
   EXPECT_EQ(AfxSigCmd_v, l_entry->nSig);
   EXPECT_EQ(AfxSigCmd_v, (l_entry + 1)->nSig);
@@ -282,15 +282,18 @@ TEST_P(EntryFilterTest, DisallowedCharactersGoAndTheCaretStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, EntryFilterTest,
-    ::testing::Values(FilterRow{"IntegerLetterBeforeCaret", gui::Entry::Integer, L"12a3", 3, L"123", 2},
-                      FilterRow{"IntegerRunAroundCaret", gui::Entry::Integer, L"1xyz2", 2, L"12", 1},
-                      FilterRow{"IntegerCaretBeforeRun", gui::Entry::Integer, L"1ab2", 1, L"12", 1},
-                      FilterRow{"IntegerMinusAnywhere", gui::Entry::Integer, L"1-2-", 4, L"1-2-", 4},
-                      FilterRow{"IntegerAllRefused", gui::Entry::Integer, L"ab", 2, L"", 0},
-                      FilterRow{"RealUpperE", gui::Entry::Real, L"1E5", 3, L"15", 2},
-                      FilterRow{"RealKeepsLowerE", gui::Entry::Real, L"-1.5e3", 6, L"-1.5e3", 6},
-                      FilterRow{"AnyKeepsAll", gui::Entry::Any, L"a b!\u00e9", 5, L"a b!\u00e9", 5}),
-    [](::testing::TestParamInfo<FilterRow> const& p_info) { return std::string(p_info.param.name); });
+    ::testing::Values(
+        FilterRow{"IntegerLetterBeforeCaret", gui::Entry::Integer, L"12a3", 3, L"123", 2},
+        FilterRow{"IntegerRunAroundCaret", gui::Entry::Integer, L"1xyz2", 2, L"12", 1},
+        FilterRow{"IntegerCaretBeforeRun", gui::Entry::Integer, L"1ab2", 1, L"12", 1},
+        FilterRow{"IntegerMinusAnywhere", gui::Entry::Integer, L"1-2-", 4, L"1-2-", 4},
+        FilterRow{"IntegerAllRefused", gui::Entry::Integer, L"ab", 2, L"", 0},
+        FilterRow{"RealUpperE", gui::Entry::Real, L"1E5", 3, L"15", 2},
+        FilterRow{"RealKeepsLowerE", gui::Entry::Real, L"-1.5e3", 6, L"-1.5e3", 6},
+        FilterRow{"AnyKeepsAll", gui::Entry::Any, L"a b!\u00e9", 5, L"a b!\u00e9", 5}),
+    [](::testing::TestParamInfo<FilterRow> const& p_info) {
+      return std::string(p_info.param.name);
+    });
 
 TEST_F(WidgetTest, AnOrdinaryEditIsNotFiltered) {
   ProbeDialog l_dialog;
@@ -339,7 +342,8 @@ TEST_F(WidgetTest, StatesRecordedBeforeOpeningApplyToEveryKind) {
     l_widget->enable(false);
   l_dialog.onOpen = [&](ProbeDialog& p_dialog) {
     for (gui::Widget* l_widget : std::vector<gui::Widget*>{&l_check, &l_push, &l_entry, &l_label})
-      EXPECT_FALSE(pf::win32::windowInfo(l_widget->get_wnd()->m_hWnd).enabled) << l_widget->get_id();
+      EXPECT_FALSE(pf::win32::windowInfo(l_widget->get_wnd()->m_hWnd).enabled)
+          << l_widget->get_id();
     // A disabled control takes no click.
     EXPECT_FALSE(pf::win32::userClick(l_push.get_wnd()->m_hWnd));
     l_push.enable(true);
@@ -466,10 +470,10 @@ TEST(IconFolder, FileNameAndMessage) {
     char const* file;
     char const* message;
   };
-  for (Row const& l_row : {Row{"", "TW.ico", "Missing icon file '\"TW.ico\"'."},
-                           Row{"/icons", "/icons/TW.ico", "Missing icon file '\"/icons/TW.ico\"'."},
-                           Row{"/a\"b&c", "/a\"b&c/TW.ico",
-                               "Missing icon file '\"/a&\"b&&c/TW.ico\"'."}}) {
+  for (Row const& l_row :
+       {Row{"", "TW.ico", "Missing icon file '\"TW.ico\"'."},
+        Row{"/icons", "/icons/TW.ico", "Missing icon file '\"/icons/TW.ico\"'."},
+        Row{"/a\"b&c", "/a\"b&c/TW.ico", "Missing icon file '\"/a&\"b&&c/TW.ico\"'."}}) {
     SCOPED_TRACE(l_row.folder);
     gui::Directories::a_IconsDir = l_row.folder;
     EXPECT_EQ(l_row.file, gui::Directories::IconFilename().string());
@@ -480,16 +484,18 @@ TEST(IconFolder, FileNameAndMessage) {
 
 namespace {
 class GroupedDialog : public ProbeDialog {
-public:
+ public:
   gui::GroupBox group{this, L"Group"};
   gui::CheckBox first{this, L"First"};
   gui::CheckBox second{this, L"Second"};
 
-protected:
+ protected:
   void defineLayout(boost::shared_ptr<gui::layout::Mgr::Pane> p_root) override {
     auto l_group = paneCtrl(group, gui::layout::VERTICAL, gui::layout::RESIZE_HOR, 5, 2, 10, 0);
-    l_group << item(first, gui::layout::NORESIZE, gui::layout::Size(0, 0), gui::layout::Size(-1, -1))
-            << item(second, gui::layout::NORESIZE, gui::layout::Size(0, 0), gui::layout::Size(-1, -1));
+    l_group << item(first, gui::layout::NORESIZE, gui::layout::Size(0, 0),
+                    gui::layout::Size(-1, -1))
+            << item(second, gui::layout::NORESIZE, gui::layout::Size(0, 0),
+                    gui::layout::Size(-1, -1));
     p_root << l_group;
   }
 };
@@ -500,9 +506,9 @@ TEST_F(WidgetTest, TheDerivedLayoutComesBeforeTheButtonRow) {
   std::vector<CRect> l_rects;
   CRect l_client;
   l_dialog.onOpen = [&](ProbeDialog& p_dialog) {
-    for (gui::Widget* l_widget : std::vector<gui::Widget*>{&l_dialog.group, &l_dialog.first,
-                                                           &l_dialog.second, &p_dialog.okButton(),
-                                                           &p_dialog.cancelButton()})
+    for (gui::Widget* l_widget :
+         std::vector<gui::Widget*>{&l_dialog.group, &l_dialog.first, &l_dialog.second,
+                                   &p_dialog.okButton(), &p_dialog.cancelButton()})
       l_rects.push_back(rectOf(*l_widget));
     p_dialog.GetClientRect(&l_client);
   };

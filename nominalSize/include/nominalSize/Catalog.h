@@ -75,7 +75,7 @@ void checkCatalogKeys(Map const& p, std::wstring const& p_kind) {
 
 template <class Map, class Tag = RhinoOptionTag>
 class Catalog {
-public:
+ public:
   typedef typename Map::key_type key_type;
   typedef typename Map::mapped_type value_type;
   typedef instance::preferedList<Map> PreferedList;
@@ -104,7 +104,7 @@ public:
   Map* a_items;
   PreferedList* a_prefered;
 
-private:
+ private:
   static boost::shared_ptr<Catalog>& instance() {
     static boost::shared_ptr<Catalog> l_instance;
     return l_instance;

@@ -18,7 +18,7 @@ namespace nominalSize {
 
 template <class Map, class Tag = RhinoOptionTag>
 class CatalogUsage {
-public:
+ public:
   typedef Catalog<Map, Tag> CatalogType;
   typedef typename Map::key_type key_type;
   typedef typename Map::mapped_type value_type;
@@ -109,7 +109,7 @@ public:
     return l_values;
   }
 
-protected:
+ protected:
   // The selected key, when there is one.
   typedef std::pair<bool, key_type> Remembered;
   Remembered remembered() const {

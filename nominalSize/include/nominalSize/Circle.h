@@ -23,7 +23,7 @@
 namespace nominalSize {
 
 class Circle {
-public:
+ public:
   // The chunk version of a circle in model files.
   static ::io::Version const a_Version;
 
@@ -57,7 +57,7 @@ public:
 
   Key a_nd;
 
-private:
+ private:
   friend class boost::serialization::access;
   // XML form, class version 2: "plane", "a_nd"; versions 1 and 0 are read.
   void save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) const;

@@ -10,7 +10,7 @@
 namespace nominalSize {
 
 class CurvatureFactor {
-public:
+ public:
   // The chunk version of a curvature factor in model files (read only from exactly this one).
   static ::io::Version const a_Version;
 

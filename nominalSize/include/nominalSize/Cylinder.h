@@ -15,7 +15,7 @@
 namespace nominalSize {
 
 class Cylinder {
-public:
+ public:
   // The thickness of the diameter is not kept.
   Cylinder(Circle const& p_circle, GenericPipeDiameter<double> const& p_diameter,
            double const& p_height)

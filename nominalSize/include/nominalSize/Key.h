@@ -39,13 +39,13 @@ namespace nominalSize {
 // A handle of one registered size: a pointer, null for the empty key. Copying a key copies the
 // pointer; the key never owns what it designates.
 class Key : boost::less_than_comparable<Key>, boost::equality_comparable<Key> {
-public:
+ public:
   struct Impl;
   struct OrderError;
 
   // A size that is not registered; a_text names it: "DN 65", "NPS 2 1/2".
   class UnknownKey : public std::exception {
-  public:
+   public:
     UnknownKey() = default;
     char const* what() const noexcept override;
     std::wstring a_text;
@@ -103,7 +103,7 @@ public:
   // stay usable, lookups no longer find it.
   static void Retire(Key const& p_key);
 
-private:
+ private:
   friend struct Impl;
   friend class boost::serialization::access;
   explicit Key(Impl const* p_impl) : a_impl(p_impl) {}
@@ -143,7 +143,7 @@ struct Key::Impl : instance::indexedWithDefault<Key::Impl, DN>,
 
   using ByNPS::change_id;
 
-private:
+ private:
   friend class Key;
   // Leaves both maps and the preferred list; the object stays alive.
   void unregister();

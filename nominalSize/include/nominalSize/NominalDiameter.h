@@ -12,7 +12,7 @@ typedef boost::units::quantity<boost::units::si::length> Length;
 
 // The metric nominal diameter, a whole number of millimetres; 0 is the empty size.
 class DN {
-public:
+ public:
   DN(unsigned int p_val = 0) : a_val(p_val) {}
 
   unsigned int get_val() const { return a_val; }
@@ -28,14 +28,14 @@ public:
   Length diameter() const;
   Length radius() const;
 
-private:
+ private:
   unsigned int a_val;
 };
 
 // The nominal pipe size as a count of eighths of an inch (8 is one inch); 0 writes as the
 // empty text.
 class NPS {
-public:
+ public:
   NPS(unsigned int p_count = 0) : a_count(p_count) {}
 
   unsigned int get_val() const { return a_count; }
@@ -44,7 +44,7 @@ public:
   bool operator!=(NPS const& p) const { return a_count != p.a_count; }
   bool operator<(NPS const& p) const { return a_count < p.a_count; }
 
-private:
+ private:
   unsigned int a_count;
 };
 

@@ -9,7 +9,7 @@
 namespace nominalSize {
 
 class OppositeCircles {
-public:
+ public:
   OppositeCircles(boost::shared_ptr<Circle const> p_first, boost::shared_ptr<Circle const> p_second,
                   Length const& p_unit)
       : a_first(p_first), a_second(p_second), a_unit(p_unit) {}

@@ -10,7 +10,7 @@ namespace nominalSize {
 
 template <class T>
 class GenericPipeDiameter {
-public:
+ public:
   GenericPipeDiameter(T const& p_outsideD, T const& p_insideD, T const& p_thickness)
       : a_outsideD(p_outsideD), a_insideD(p_insideD), a_thickness(p_thickness) {}
   GenericPipeDiameter(GenericPipeDiameter const&) = default;
@@ -21,14 +21,14 @@ public:
   T const& insideD() const { return a_insideD; }
   T const& thickness() const { return a_thickness; }
 
-protected:
+ protected:
   T a_outsideD;
   T a_insideD;
   T a_thickness;
 };
 
 class PipeDiameter : public GenericPipeDiameter<Length> {
-public:
+ public:
   // All three 0 m.
   PipeDiameter();
   // Stored as given.

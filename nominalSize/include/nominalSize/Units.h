@@ -15,7 +15,7 @@ class ON_UnitSystem;
 namespace nominalSize {
 
 class Units {
-public:
+ public:
   // The length of one model unit; 0 m until the first NotifyUnitChange. Values computed from
   // it are recomputed after each NotifyUnitChange.
   static deducedVariable::s<Length> a_Unit;

@@ -108,7 +108,8 @@ void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p
   }
   unsigned int l_nps = 0;
   p_in.read(l_nps);
-  p = adoptDefinition(*l_data, nominalSize::io::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_nps)));
+  p = adoptDefinition(*l_data,
+                      nominalSize::io::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_nps)));
 }
 
 // Circle --------------------------------------------------------------------------------------
@@ -162,8 +163,8 @@ void Access::Read<nominalSize::Circle>(ReadBinaryArchive& p_in, nominalSize::Cir
 }
 
 template <>
-void Access::Read<boost::shared_ptr<nominalSize::Circle>>(ReadBinaryArchive& p_in,
-                                                         boost::shared_ptr<nominalSize::Circle>& p) {
+void Access::Read<boost::shared_ptr<nominalSize::Circle>>(
+    ReadBinaryArchive& p_in, boost::shared_ptr<nominalSize::Circle>& p) {
   bool l_present = false;
   if (!p_in.archive().ReadBool(&l_present)) throw ReadError();
   if (!l_present) return;
@@ -180,7 +181,8 @@ void WriteBinaryArchive::write<nominalSize::PipeDiameter>(nominalSize::PipeDiame
 }
 
 template <>
-void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in, nominalSize::PipeDiameter& p) {
+void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in,
+                                             nominalSize::PipeDiameter& p) {
   double l_inside = 0.0;
   double l_outside = 0.0;
   p_in.read(l_inside);
@@ -192,7 +194,8 @@ void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in, nominalSiz
 // Curvature factor ----------------------------------------------------------------------------
 
 template <>
-void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::CurvatureFactor const& p) {
+void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(
+    nominalSize::CurvatureFactor const& p) {
   WriteChunk const l_chunk(*this, nominalSize::CurvatureFactor::a_Version);
   write(p.a_name);
   write(p.a_factor);
@@ -200,7 +203,7 @@ void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::Curvat
 
 template <>
 void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
-                                               nominalSize::CurvatureFactor& p) {
+                                                nominalSize::CurvatureFactor& p) {
   ReadChunk const l_chunk(p_in, nominalSize::CurvatureFactor::a_Version);
   std::wstring l_name;
   p_in.read(l_name);

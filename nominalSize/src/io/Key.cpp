@@ -51,7 +51,9 @@ void Key::Init(boost::filesystem::path p_path) {
   try {
     Tree l_root = xml::readFile(p_path, L"nominal-sizes");
     for (auto& l_sub : l_root) {
+      // clang-format off
       TW_ASSERT(l_sub.first == _S ("item"));
+      // clang-format on
       xml::build<ItemParameter>(l_sub.second);
     }
   } catch (boost::property_tree::xml_parser_error const&) {
@@ -79,8 +81,7 @@ void Key::Save(boost::filesystem::path const& p_path) {
 boost::filesystem::path Key::Backup() {
   boost::filesystem::path const& l_path = Used::Path();
   boost::filesystem::path const l_backup =
-      l_path.parent_path() /
-      (l_path.stem().wstring() + L"_backup" + l_path.extension().wstring());
+      l_path.parent_path() / (l_path.stem().wstring() + L"_backup" + l_path.extension().wstring());
   Save(l_backup);
   return l_backup;
 }
@@ -114,8 +115,10 @@ nominalSize::Key Key::Recreate(nominalSize::DN const& p_dn) {
 
 std::wstring Key::DisplayString(nominalSize::Key const& p, wchar_t p_separator) {
   switch (a_PreferedDisplay) {
-    case DNdisplay: return DN::DisplayString(p.get_DN(), p_separator);
-    case NPSdisplay: return NPS::DisplayString(p.get_NPS(), p_separator);
+    case DNdisplay:
+      return DN::DisplayString(p.get_DN(), p_separator);
+    case NPSdisplay:
+      return NPS::DisplayString(p.get_NPS(), p_separator);
   }
   TW_FAIL();
 }
@@ -124,8 +127,10 @@ std::wstring Key::OptionString(nominalSize::Key const& p) { return DisplayString
 
 nominalSize::Key Key::FromOptionString(std::wstring const& p) {
   switch (a_PreferedDisplay) {
-    case DNdisplay: return nominalSize::Key::Get_Instance(DN::FromOptionString(p));
-    case NPSdisplay: return nominalSize::Key::Get_Instance(NPS::FromOptionString(p));
+    case DNdisplay:
+      return nominalSize::Key::Get_Instance(DN::FromOptionString(p));
+    case NPSdisplay:
+      return nominalSize::Key::Get_Instance(NPS::FromOptionString(p));
   }
   TW_FAIL();
 }
@@ -138,14 +143,18 @@ boost::optional<std::list<nominalSize::Key>> Key::ListTranslator::get_value(
   boost::wsregex_token_iterator l_it(p.begin(), p.end(), l_separator, -1);
   for (; l_it != boost::wsregex_token_iterator(); ++l_it) {
     std::wstring const l_tmp = *l_it;
+    // clang-format off
     TW_ASSERT(l_tmp.substr (0, 2) == _S ("DN"));
+    // clang-format on
     nominalSize::DN const l_dn = *DN::Translator().get_value(l_tmp.substr(2));
     l_keys.push_back(nominalSize::Key::Get_Instance(l_dn));
   }
   // A trailing hyphen leaves an empty last piece, which the splitter drops.
   if (p.back() == L'-') {
     std::wstring const l_tmp;
+    // clang-format off
     TW_ASSERT(l_tmp.substr (0, 2) == _S ("DN"));
+    // clang-format on
   }
   return l_keys;
 }

@@ -20,7 +20,7 @@ namespace {
 //   size        = fraction | integer (separator+ fraction)?
 // The value is an exact number of eighths.
 class InchReader {
-public:
+ public:
   InchReader(std::wstring const& p_text, wchar_t p_separator)
       : a_text(p_text), a_separator(p_separator) {}
 
@@ -44,7 +44,7 @@ public:
     return true;
   }
 
-private:
+ private:
   bool integer(std::size_t p_begin, std::size_t& p_end, std::int64_t& p_value) const {
     std::size_t l_pos = p_begin;
     std::int64_t l_value = 0;
@@ -68,10 +68,17 @@ private:
     if (l_pos >= a_text.size()) return false;
     int l_denominator = 0;
     switch (a_text[l_pos]) {
-      case L'2': l_denominator = 2; break;
-      case L'4': l_denominator = 4; break;
-      case L'8': l_denominator = 8; break;
-      default: return false;
+      case L'2':
+        l_denominator = 2;
+        break;
+      case L'4':
+        l_denominator = 4;
+        break;
+      case L'8':
+        l_denominator = 8;
+        break;
+      default:
+        return false;
     }
     p_end = l_pos + 1;
     p_eighths = l_numerator * (8 / l_denominator);

@@ -17,7 +17,7 @@ Length metres(double p) { return p * boost::units::si::meters; }
 
 // A plain number times the unit the pipe class fixes.
 class ValueWithUnit : public PipeDiameter::ValueWithOptionalFixedUnit {
-public:
+ public:
   explicit ValueWithUnit(Length const& p_unit) : a_unit(p_unit) {}
   void declare(std::wstring const& p_name, xml::AttributeParser& p_parser) override {
     p_parser.add(p_name, a_value);
@@ -27,20 +27,20 @@ public:
     return *a_value * a_unit;
   }
 
-private:
+ private:
   Length a_unit;
   boost::optional<double> a_value;
 };
 
 // A length written with its unit.
 class ValueWithoutUnit : public PipeDiameter::ValueWithOptionalFixedUnit {
-public:
+ public:
   void declare(std::wstring const& p_name, xml::AttributeParser& p_parser) override {
     p_parser.add(p_name, a_value);
   }
   boost::optional<Length> get() const override { return a_value; }
 
-private:
+ private:
   boost::optional<Length> a_value;
 };
 
@@ -96,20 +96,24 @@ bool PipeDiameter::Fix(nominalSize::PipeDiameter& p_diameter, nominalSize::Key c
     return l_d / 10 <= p.value() && p.value() <= 10 * l_d;
   };
   if (l_plausible(p_diameter.insideD()) && l_plausible(p_diameter.outsideD())) return false;
-  p_diameter = nominalSize::PipeDiameter(metres(1.1 * l_d), metres(1.05 * l_d), metres(0.025 * l_d));
+  p_diameter =
+      nominalSize::PipeDiameter(metres(1.1 * l_d), metres(1.05 * l_d), metres(0.025 * l_d));
   return true;
 }
 
 std::wstring lengthText(Length const& p) {
   char l_buffer[64];
-  std::to_chars_result const l_result = std::to_chars(l_buffer, l_buffer + sizeof l_buffer, p.value());
+  std::to_chars_result const l_result =
+      std::to_chars(l_buffer, l_buffer + sizeof l_buffer, p.value());
   return std::wstring(l_buffer, l_result.ptr) + L" m";
 }
 
 void PipeDiameter::toTree(boost::property_tree::wptree& p_node) const {
   TW_ASSERT(a_written);
-  p_node.put(boost::property_tree::wptree::path_type(L"<xmlattr>.OD"), lengthText(a_written->outsideD()));
-  p_node.put(boost::property_tree::wptree::path_type(L"<xmlattr>.ID"), lengthText(a_written->insideD()));
+  p_node.put(boost::property_tree::wptree::path_type(L"<xmlattr>.OD"),
+             lengthText(a_written->outsideD()));
+  p_node.put(boost::property_tree::wptree::path_type(L"<xmlattr>.ID"),
+             lengthText(a_written->insideD()));
 }
 
 }  // namespace io

@@ -74,8 +74,8 @@ boost::optional<std::wstring> Used::OnBeginReleaseRead(hostkit::Doc&) {
 }
 
 template <>
-void Used::UpdateModel(nominalSize::io::Key const& p_catalogVersion,
-                       nominalSize::io::Key const&, hostkit::Doc&, std::set<ON_UUID>&) {
+void Used::UpdateModel(nominalSize::io::Key const& p_catalogVersion, nominalSize::io::Key const&,
+                       hostkit::Doc&, std::set<ON_UUID>&) {
   auto const& l_map = nominalSize::Key::Impl::Get_Instances();
   auto l_it = l_map.find(p_catalogVersion.a_DN);
   nominalSize::Key::Impl* const l_modelVersion = l_it == l_map.end() ? nullptr : l_it->second;

@@ -1,77 +1,60 @@
-#include <platform/on/xform.h>
 #include <platform/on/plane.h>
+#include <platform/on/xform.h>
 
 #include <cmath>
 #include <utility>
 
-namespace
-{
-  bool isNullAxis(ON_3dVector const& p) { return !p.IsValid() || p.IsZero(); }
+namespace {
+bool isNullAxis(ON_3dVector const& p) { return !p.IsValid() || p.IsZero(); }
 
-  // Gaussian elimination with partial pivoting on a copy; the product of the pivots with the
-  // row-swap sign, and the smallest absolute pivot.
-  double eliminate(double const p_m[4][4], double& p_minPivot)
-  {
-    double l_a[4][4];
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        l_a[i][j] = p_m[i][j];
-    double l_det = 1.0;
-    p_minPivot = ON_DBL_MAX;
-    for (int k = 0; k < 4; ++k)
-    {
-      int l_row = k;
-      for (int i = k + 1; i < 4; ++i)
-        if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k]))
-          l_row = i;
-      double const l_pivot = l_a[l_row][k];
-      if (std::fabs(l_pivot) < p_minPivot)
-        p_minPivot = std::fabs(l_pivot);
-      if (l_pivot == 0.0)
-        return 0.0;
-      if (l_row != k)
-      {
-        for (int j = 0; j < 4; ++j)
-          std::swap(l_a[k][j], l_a[l_row][j]);
-        l_det = -l_det;
-      }
-      l_det *= l_pivot;
-      for (int i = k + 1; i < 4; ++i)
-      {
-        double const l_f = l_a[i][k] / l_pivot;
-        for (int j = k; j < 4; ++j)
-          l_a[i][j] -= l_f * l_a[k][j];
-      }
-    }
-    return l_det;
-  }
-}
-
-ON_Xform::ON_Xform(double const p_m[4][4])
-{
+// Gaussian elimination with partial pivoting on a copy; the product of the pivots with the
+// row-swap sign, and the smallest absolute pivot.
+double eliminate(double const p_m[4][4], double& p_minPivot) {
+  double l_a[4][4];
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      m_xform[i][j] = p_m[i][j];
+    for (int j = 0; j < 4; ++j) l_a[i][j] = p_m[i][j];
+  double l_det = 1.0;
+  p_minPivot = ON_DBL_MAX;
+  for (int k = 0; k < 4; ++k) {
+    int l_row = k;
+    for (int i = k + 1; i < 4; ++i)
+      if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k])) l_row = i;
+    double const l_pivot = l_a[l_row][k];
+    if (std::fabs(l_pivot) < p_minPivot) p_minPivot = std::fabs(l_pivot);
+    if (l_pivot == 0.0) return 0.0;
+    if (l_row != k) {
+      for (int j = 0; j < 4; ++j) std::swap(l_a[k][j], l_a[l_row][j]);
+      l_det = -l_det;
+    }
+    l_det *= l_pivot;
+    for (int i = k + 1; i < 4; ++i) {
+      double const l_f = l_a[i][k] / l_pivot;
+      for (int j = k; j < 4; ++j) l_a[i][j] -= l_f * l_a[k][j];
+    }
+  }
+  return l_det;
+}
+}  // namespace
+
+ON_Xform::ON_Xform(double const p_m[4][4]) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) m_xform[i][j] = p_m[i][j];
 }
 
 void ON_Xform::Identity() { Diagonal(1.0); }
 
-void ON_Xform::Zero()
-{
+void ON_Xform::Zero() {
   for (auto& l_row : m_xform)
-    for (double& l_entry : l_row)
-      l_entry = 0.0;
+    for (double& l_entry : l_row) l_entry = 0.0;
 }
 
-void ON_Xform::Diagonal(double p_d)
-{
+void ON_Xform::Diagonal(double p_d) {
   Zero();
   m_xform[0][0] = m_xform[1][1] = m_xform[2][2] = p_d;
   m_xform[3][3] = 1.0;
 }
 
-void ON_Xform::Scale(double p_x, double p_y, double p_z)
-{
+void ON_Xform::Scale(double p_x, double p_y, double p_z) {
   Zero();
   m_xform[0][0] = p_x;
   m_xform[1][1] = p_y;
@@ -81,38 +64,32 @@ void ON_Xform::Scale(double p_x, double p_y, double p_z)
 
 void ON_Xform::Scale(ON_3dVector const& p_factors) { Scale(p_factors.x, p_factors.y, p_factors.z); }
 
-void ON_Xform::Scale(ON_3dPoint const& p_centre, double p_factor)
-{
+void ON_Xform::Scale(ON_3dPoint const& p_centre, double p_factor) {
   Diagonal(p_factor);
-  for (int i = 0; i < 3; ++i)
-    m_xform[i][3] = p_centre[i] - p_factor * p_centre[i];
+  for (int i = 0; i < 3; ++i) m_xform[i][3] = p_centre[i] - p_factor * p_centre[i];
 }
 
-void ON_Xform::Translation(ON_3dVector const& p_delta) { Translation(p_delta.x, p_delta.y, p_delta.z); }
+void ON_Xform::Translation(ON_3dVector const& p_delta) {
+  Translation(p_delta.x, p_delta.y, p_delta.z);
+}
 
-void ON_Xform::Translation(double p_x, double p_y, double p_z)
-{
+void ON_Xform::Translation(double p_x, double p_y, double p_z) {
   Identity();
   m_xform[0][3] = p_x;
   m_xform[1][3] = p_y;
   m_xform[2][3] = p_z;
 }
 
-void ON_Xform::Rotation(double p_angle, ON_3dVector p_axis, ON_3dPoint p_centre)
-{
+void ON_Xform::Rotation(double p_angle, ON_3dVector p_axis, ON_3dPoint p_centre) {
   Rotation(std::sin(p_angle), std::cos(p_angle), p_axis, p_centre);
 }
 
-void ON_Xform::Rotation(double p_sin, double p_cos, ON_3dVector p_axis, ON_3dPoint p_centre)
-{
+void ON_Xform::Rotation(double p_sin, double p_cos, ON_3dVector p_axis, ON_3dPoint p_centre) {
   Identity();
-  if (!p_axis.Unitize() || !p_centre.IsValid() || !ON_IsValid(p_sin) || !ON_IsValid(p_cos))
-    return;
+  if (!p_axis.Unitize() || !p_centre.IsValid() || !ON_IsValid(p_sin) || !ON_IsValid(p_cos)) return;
   double const l_r = std::hypot(p_sin, p_cos);
-  if (!(l_r > 0.0))
-    return;
-  if (l_r != 1.0)
-  {
+  if (!(l_r > 0.0)) return;
+  if (l_r != 1.0) {
     p_sin /= l_r;
     p_cos /= l_r;
   }
@@ -136,8 +113,7 @@ void ON_Xform::Rotation(double p_sin, double p_cos, ON_3dVector p_axis, ON_3dPoi
 
 bool ON_Xform::Rotation(ON_3dPoint const& p_P0, ON_3dVector const& p_X0, ON_3dVector const& p_Y0,
                         ON_3dVector const& p_Z0, ON_3dPoint const& p_P1, ON_3dVector const& p_X1,
-                        ON_3dVector const& p_Y1, ON_3dVector const& p_Z1)
-{
+                        ON_3dVector const& p_Y1, ON_3dVector const& p_Z1) {
   Identity();
   if (!p_P0.IsValid() || !p_P1.IsValid() || isNullAxis(p_X0) || isNullAxis(p_Y0) ||
       isNullAxis(p_Z0) || isNullAxis(p_X1) || isNullAxis(p_Y1) || isNullAxis(p_Z1))
@@ -148,207 +124,163 @@ bool ON_Xform::Rotation(ON_3dPoint const& p_P0, ON_3dVector const& p_X0, ON_3dVe
       m_xform[i][j] = p_X1[i] * p_X0[j] + p_Y1[i] * p_Y0[j] + p_Z1[i] * p_Z0[j];
   for (int i = 0; i < 3; ++i)
     m_xform[i][3] =
-      p_P1[i] - (m_xform[i][0] * p_P0.x + m_xform[i][1] * p_P0.y + m_xform[i][2] * p_P0.z);
+        p_P1[i] - (m_xform[i][0] * p_P0.x + m_xform[i][1] * p_P0.y + m_xform[i][2] * p_P0.z);
   return true;
 }
 
-bool ON_Xform::Rotation(ON_Plane const& p_from, ON_Plane const& p_to)
-{
+bool ON_Xform::Rotation(ON_Plane const& p_from, ON_Plane const& p_to) {
   return Rotation(p_from.origin, p_from.xaxis, p_from.yaxis, p_from.zaxis, p_to.origin, p_to.xaxis,
                   p_to.yaxis, p_to.zaxis);
 }
 
-void ON_Xform::Mirror(ON_3dPoint const& p_point, ON_3dVector const& p_normal)
-{
+void ON_Xform::Mirror(ON_3dPoint const& p_point, ON_3dVector const& p_normal) {
   Identity();
   ON_3dVector l_n(p_normal);
-  if (!p_point.IsValid() || !l_n.Unitize())
-    return;
+  if (!p_point.IsValid() || !l_n.Unitize()) return;
   double const l_d = 2.0 * (l_n * ON_3dVector(p_point));
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-      m_xform[i][j] = (i == j ? 1.0 : 0.0) - 2.0 * l_n[i] * l_n[j];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) m_xform[i][j] = (i == j ? 1.0 : 0.0) - 2.0 * l_n[i] * l_n[j];
     m_xform[i][3] = l_d * l_n[i];
   }
 }
 
-double ON_Xform::Determinant(double* p_pivot) const
-{
+double ON_Xform::Determinant(double* p_pivot) const {
   double l_minPivot = 0.0;
   double const l_det = eliminate(m_xform, l_minPivot);
-  if (p_pivot)
-    *p_pivot = l_minPivot;
+  if (p_pivot) *p_pivot = l_minPivot;
   return l_det;
 }
 
-bool ON_Xform::Invert(double* p_pivot)
-{
+bool ON_Xform::Invert(double* p_pivot) {
   // Gauss-Jordan with partial pivoting on [A | I].
   double l_a[4][4];
   double l_inv[4][4];
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-    {
+    for (int j = 0; j < 4; ++j) {
       l_a[i][j] = m_xform[i][j];
       l_inv[i][j] = i == j ? 1.0 : 0.0;
     }
   double l_minPivot = ON_DBL_MAX;
-  for (int k = 0; k < 4; ++k)
-  {
+  for (int k = 0; k < 4; ++k) {
     int l_row = k;
     for (int i = k + 1; i < 4; ++i)
-      if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k]))
-        l_row = i;
+      if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k])) l_row = i;
     double const l_pivot = l_a[l_row][k];
-    if (std::fabs(l_pivot) < l_minPivot)
-      l_minPivot = std::fabs(l_pivot);
-    if (l_pivot == 0.0 || !std::isfinite(l_pivot))
-    {
-      if (p_pivot)
-        *p_pivot = 0.0;
+    if (std::fabs(l_pivot) < l_minPivot) l_minPivot = std::fabs(l_pivot);
+    if (l_pivot == 0.0 || !std::isfinite(l_pivot)) {
+      if (p_pivot) *p_pivot = 0.0;
       return false;
     }
     if (l_row != k)
-      for (int j = 0; j < 4; ++j)
-      {
+      for (int j = 0; j < 4; ++j) {
         std::swap(l_a[k][j], l_a[l_row][j]);
         std::swap(l_inv[k][j], l_inv[l_row][j]);
       }
-    for (int j = 0; j < 4; ++j)
-    {
+    for (int j = 0; j < 4; ++j) {
       l_a[k][j] /= l_pivot;
       l_inv[k][j] /= l_pivot;
     }
-    for (int i = 0; i < 4; ++i)
-    {
-      if (i == k || l_a[i][k] == 0.0)
-        continue;
+    for (int i = 0; i < 4; ++i) {
+      if (i == k || l_a[i][k] == 0.0) continue;
       double const l_f = l_a[i][k];
-      for (int j = 0; j < 4; ++j)
-      {
+      for (int j = 0; j < 4; ++j) {
         l_a[i][j] -= l_f * l_a[k][j];
         l_inv[i][j] -= l_f * l_inv[k][j];
       }
     }
   }
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      m_xform[i][j] = l_inv[i][j];
-  if (p_pivot)
-    *p_pivot = l_minPivot;
+    for (int j = 0; j < 4; ++j) m_xform[i][j] = l_inv[i][j];
+  if (p_pivot) *p_pivot = l_minPivot;
   return true;
 }
 
-ON_Xform ON_Xform::Inverse(double* p_pivot) const
-{
+ON_Xform ON_Xform::Inverse(double* p_pivot) const {
   ON_Xform l_inverse(*this);
-  if (!l_inverse.Invert(p_pivot))
-    l_inverse.Zero();
+  if (!l_inverse.Invert(p_pivot)) l_inverse.Zero();
   return l_inverse;
 }
 
-void ON_Xform::Transpose()
-{
+void ON_Xform::Transpose() {
   for (int i = 0; i < 4; ++i)
-    for (int j = i + 1; j < 4; ++j)
-      std::swap(m_xform[i][j], m_xform[j][i]);
+    for (int j = i + 1; j < 4; ++j) std::swap(m_xform[i][j], m_xform[j][i]);
 }
 
-int ON_Xform::Compare(ON_Xform const& p_other) const
-{
+int ON_Xform::Compare(ON_Xform const& p_other) const {
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-    {
-      if (m_xform[i][j] < p_other.m_xform[i][j])
-        return -1;
-      if (m_xform[i][j] > p_other.m_xform[i][j])
-        return 1;
+    for (int j = 0; j < 4; ++j) {
+      if (m_xform[i][j] < p_other.m_xform[i][j]) return -1;
+      if (m_xform[i][j] > p_other.m_xform[i][j]) return 1;
     }
   return 0;
 }
 
-bool ON_Xform::IsIdentity(double p_tolerance) const
-{
+bool ON_Xform::IsIdentity(double p_tolerance) const {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      if (!(std::fabs(m_xform[i][j] - (i == j ? 1.0 : 0.0)) <= p_tolerance))
-        return false;
+      if (!(std::fabs(m_xform[i][j] - (i == j ? 1.0 : 0.0)) <= p_tolerance)) return false;
   return true;
 }
 
-bool ON_Xform::IsZero() const
-{
+bool ON_Xform::IsZero() const {
   for (auto const& l_row : m_xform)
     for (double l_entry : l_row)
-      if (l_entry != 0.0)
-        return false;
+      if (l_entry != 0.0) return false;
   return true;
 }
 
-bool ON_Xform::IsValid() const
-{
+bool ON_Xform::IsValid() const {
   for (auto const& l_row : m_xform)
     for (double l_entry : l_row)
-      if (!ON_IsValid(l_entry))
-        return false;
+      if (!ON_IsValid(l_entry)) return false;
   return true;
 }
 
-ON_Xform ON_Xform::operator*(ON_Xform const& p_rhs) const
-{
+ON_Xform ON_Xform::operator*(ON_Xform const& p_rhs) const {
   ON_Xform l_product;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      l_product.m_xform[i][j] = m_xform[i][0] * p_rhs.m_xform[0][j] + m_xform[i][1] * p_rhs.m_xform[1][j] +
-                                m_xform[i][2] * p_rhs.m_xform[2][j] + m_xform[i][3] * p_rhs.m_xform[3][j];
+      l_product.m_xform[i][j] =
+          m_xform[i][0] * p_rhs.m_xform[0][j] + m_xform[i][1] * p_rhs.m_xform[1][j] +
+          m_xform[i][2] * p_rhs.m_xform[2][j] + m_xform[i][3] * p_rhs.m_xform[3][j];
   return l_product;
 }
 
 ON_Xform& ON_Xform::operator*=(ON_Xform const& p_rhs) { return *this = *this * p_rhs; }
 
-ON_Xform ON_Xform::operator+(ON_Xform const& p_rhs) const
-{
+ON_Xform ON_Xform::operator+(ON_Xform const& p_rhs) const {
   ON_Xform l_sum;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      l_sum.m_xform[i][j] = m_xform[i][j] + p_rhs.m_xform[i][j];
+    for (int j = 0; j < 4; ++j) l_sum.m_xform[i][j] = m_xform[i][j] + p_rhs.m_xform[i][j];
   return l_sum;
 }
 
-ON_Xform ON_Xform::operator-(ON_Xform const& p_rhs) const
-{
+ON_Xform ON_Xform::operator-(ON_Xform const& p_rhs) const {
   ON_Xform l_difference;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      l_difference.m_xform[i][j] = m_xform[i][j] - p_rhs.m_xform[i][j];
+    for (int j = 0; j < 4; ++j) l_difference.m_xform[i][j] = m_xform[i][j] - p_rhs.m_xform[i][j];
   return l_difference;
 }
 
-ON_3dPoint ON_Xform::operator*(ON_3dPoint const& p) const
-{
+ON_3dPoint ON_Xform::operator*(ON_3dPoint const& p) const {
   double l_r[4];
   for (int i = 0; i < 4; ++i)
     l_r[i] = m_xform[i][0] * p.x + m_xform[i][1] * p.y + m_xform[i][2] * p.z + m_xform[i][3];
-  if (l_r[3] != 0.0 && l_r[3] != 1.0)
-    return {l_r[0] / l_r[3], l_r[1] / l_r[3], l_r[2] / l_r[3]};
+  if (l_r[3] != 0.0 && l_r[3] != 1.0) return {l_r[0] / l_r[3], l_r[1] / l_r[3], l_r[2] / l_r[3]};
   return {l_r[0], l_r[1], l_r[2]};
 }
 
-ON_2dPoint ON_Xform::operator*(ON_2dPoint const& p) const
-{
+ON_2dPoint ON_Xform::operator*(ON_2dPoint const& p) const {
   ON_3dPoint const l_image = *this * ON_3dPoint(p);
   return {l_image.x, l_image.y};
 }
 
-ON_3dVector ON_Xform::operator*(ON_3dVector const& v) const
-{
+ON_3dVector ON_Xform::operator*(ON_3dVector const& v) const {
   return {m_xform[0][0] * v.x + m_xform[0][1] * v.y + m_xform[0][2] * v.z,
           m_xform[1][0] * v.x + m_xform[1][1] * v.y + m_xform[1][2] * v.z,
           m_xform[2][0] * v.x + m_xform[2][1] * v.y + m_xform[2][2] * v.z};
 }
 
-ON_2dVector ON_Xform::operator*(ON_2dVector const& v) const
-{
+ON_2dVector ON_Xform::operator*(ON_2dVector const& v) const {
   return {m_xform[0][0] * v.x + m_xform[0][1] * v.y, m_xform[1][0] * v.x + m_xform[1][1] * v.y};
 }

@@ -10,17 +10,14 @@
 #include <algorithm>
 #include <iostream>
 
-namespace pf
-{
+namespace pf {
 
-HostState& HostState::get()
-{
+HostState& HostState::get() {
   static HostState* s_state = new HostState;
   return *s_state;
 }
 
-void HostState::scriptError(std::string const& p_where, std::string const& p_message)
-{
+void HostState::scriptError(std::string const& p_where, std::string const& p_message) {
   std::string l_line = p_where + ": " + p_message;
   errors.push_back(l_line);
   std::cerr << l_line << std::endl;
@@ -28,66 +25,60 @@ void HostState::scriptError(std::string const& p_where, std::string const& p_mes
   stop = true;
 }
 
-void HostState::record(std::string const& p_line, Session::RecordKind p_kind)
-{
-  if (session)
-    session->record(p_line, p_kind);
+void HostState::record(std::string const& p_line, Session::RecordKind p_kind) {
+  if (session) session->record(p_line, p_kind);
 }
 
-struct CommandAccess
-{
+struct CommandAccess {
   static const CRhinoPlugIn* plugIn(const CRhinoCommand& p_command) { return p_command.a_plugIn; }
 };
 
-std::vector<CRhinoCommand*> registeredCommands()
-{
+std::vector<CRhinoCommand*> registeredCommands() {
   std::vector<CRhinoCommand*> l_list;
-  for (auto const& l_entry : HostState::get().commands)
-    l_list.push_back(l_entry.command);
+  for (auto const& l_entry : HostState::get().commands) l_list.push_back(l_entry.command);
   return l_list;
 }
 
-CRhinoCommand* findCommand(const std::wstring& p_englishName)
-{
-  for (auto const& l_entry : HostState::get().commands)
-  {
+CRhinoCommand* findCommand(const std::wstring& p_englishName) {
+  for (auto const& l_entry : HostState::get().commands) {
     const wchar_t* l_name = l_entry.command->EnglishCommandName();
-    if (l_name && ON_wString(l_name).EqualNoCase(p_englishName.c_str()))
-      return l_entry.command;
+    if (l_name && ON_wString(l_name).EqualNoCase(p_englishName.c_str())) return l_entry.command;
   }
   return nullptr;
 }
 
-std::string commandLibrary(const CRhinoCommand* p_command)
-{
+std::string commandLibrary(const CRhinoCommand* p_command) {
   for (auto const& l_entry : HostState::get().commands)
-    if (l_entry.command == p_command)
-      return l_entry.library;
+    if (l_entry.command == p_command) return l_entry.library;
   return std::string();
 }
 
-std::string resultName(int p_result)
-{
-  switch (p_result)
-  {
-  case 0: return "success";
-  case 1: return "cancel";
-  case 2: return "nothing";
-  case 3: return "failure";
-  case 4: return "unknown_command";
-  case 5: return "cancel_modeless_dialog";
-  case 0x0FFFFFFF: return "exit_rhino";
-  default: return std::to_string(p_result);
+std::string resultName(int p_result) {
+  switch (p_result) {
+    case 0:
+      return "success";
+    case 1:
+      return "cancel";
+    case 2:
+      return "nothing";
+    case 3:
+      return "failure";
+    case 4:
+      return "unknown_command";
+    case 5:
+      return "cancel_modeless_dialog";
+    case 0x0FFFFFFF:
+      return "exit_rhino";
+    default:
+      return std::to_string(p_result);
   }
 }
 
-int runCommandLoop(CRhinoCommand& p_command, bool p_scripted)
-{
+int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   HostState& l_state = HostState::get();
   CRhinoDoc* l_doc = activeDocument();
   const std::string l_name = wideToUtf8(p_command.EnglishCommandName());
-  if (!l_doc)
-  {
+  if (!l_doc) {
     l_state.record("note " + pf::quoted("no document for " + l_name), Session::RecordKind::Message);
     return CRhinoCommand::failure;
   }
@@ -97,34 +88,26 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted)
   l_state.commandStack.push_back(&p_command);
   Session* l_session = l_state.session;
   const int l_savedLevel = l_session ? l_session->level() : 0;
-  if (l_session)
-    l_session->setLevel(l_level);
+  if (l_session) l_session->setLevel(l_level);
   l_state.record("begin " + l_name + (p_scripted ? " scripted" : " interactive"));
 
-  CRhinoCommandContext l_context(*l_doc, &p_command,
-                                 p_scripted ? CRhinoCommandContext::script_ui
-                                            : CRhinoCommandContext::interactive_ui);
+  CRhinoCommandContext l_context(
+      *l_doc, &p_command,
+      p_scripted ? CRhinoCommandContext::script_ui : CRhinoCommandContext::interactive_ui);
   unsigned int l_record = 0;
   if (l_outermost && p_command.UndoEnabled() && l_doc->UndoRecordingIsEnabled())
     l_record = l_doc->BeginUndoRecord(p_command.EnglishCommandName(), &p_command);
 
   Events::beginCommand(p_command, l_context);
   int l_result = CRhinoCommand::failure;
-  try
-  {
+  try {
     l_result = p_command.RunCommand(l_context);
-  }
-  catch (InputExhausted const&)
-  {
+  } catch (InputExhausted const&) {
     l_result = CRhinoCommand::cancel;
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     reportHostError("RunCommand " + l_name, l_error.what());
     l_result = CRhinoCommand::failure;
-  }
-  catch (...)
-  {
+  } catch (...) {
     reportHostError("RunCommand " + l_name, "unknown exception");
     l_result = CRhinoCommand::failure;
   }
@@ -134,35 +117,32 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted)
   const bool l_sameDocument = l_after == l_doc && l_after->RuntimeSerialNumber() == l_docSerial;
   if (l_sameDocument)
     Events::endCommand(p_command, l_context, static_cast<CRhinoCommand::result>(l_result));
-  else if (l_after)
-  {
+  else if (l_after) {
     CRhinoCommandContext l_endContext(*l_after, &p_command, l_context.m_style);
     Events::endCommand(p_command, l_endContext, static_cast<CRhinoCommand::result>(l_result));
   }
-  if (l_record && l_sameDocument && l_doc->CurrentUndoRecord())
-    l_doc->EndUndoRecord(l_record);
+  if (l_record && l_sameDocument && l_doc->CurrentUndoRecord()) l_doc->EndUndoRecord(l_record);
 
   l_state.record("end " + l_name + " " + resultName(l_result));
   l_state.outcomes.push_back(CommandOutcome{p_command.EnglishCommandName(), l_result, l_level});
   l_state.commandStack.pop_back();
-  if (l_session)
-    l_session->setLevel(l_savedLevel);
+  if (l_session) l_session->setLevel(l_savedLevel);
   return l_result;
 }
 
-} // namespace pf
+}  // namespace pf
 
 CRhinoCommand::CRhinoCommand(bool p_transparent, bool p_doNotRepeat, const CRhinoPlugIn* p_plugIn,
                              bool p_testCommand)
-    : a_transparent(p_transparent), a_doNotRepeat(p_doNotRepeat), a_testCommand(p_testCommand),
-      a_plugIn(p_plugIn)
-{
+    : a_transparent(p_transparent),
+      a_doNotRepeat(p_doNotRepeat),
+      a_testCommand(p_testCommand),
+      a_plugIn(p_plugIn) {
   pf::HostState& l_state = pf::HostState::get();
   l_state.commands.push_back({this, l_state.loadingLibrary});
 }
 
-CRhinoCommand::~CRhinoCommand()
-{
+CRhinoCommand::~CRhinoCommand() {
   auto& l_commands = pf::HostState::get().commands;
   l_commands.erase(std::remove_if(l_commands.begin(), l_commands.end(),
                                   [this](auto const& p_entry) { return p_entry.command == this; }),
@@ -174,27 +154,21 @@ void CRhinoCommand::SaveProfile(const wchar_t*, CRhinoProfileContext&) {}
 void CRhinoCommand::DoHelp() {}
 bool CRhinoCommand::ContextHelpURL(ON_wString&) const { return false; }
 
-const wchar_t* CRhinoCommand::EnglishCommandName() const
-{
+const wchar_t* CRhinoCommand::EnglishCommandName() const {
   return const_cast<CRhinoCommand*>(this)->EnglishCommandName();
 }
 
 const wchar_t* CRhinoCommand::LocalCommandName() const { return EnglishCommandName(); }
 
-ON_UUID CRhinoCommand::CommandUUID() const
-{
+ON_UUID CRhinoCommand::CommandUUID() const {
   return const_cast<CRhinoCommand*>(this)->CommandUUID();
 }
 
-const CRhinoPlugIn* CRhinoCommand::PlugIn() const
-{
-  if (a_plugIn)
-    return a_plugIn;
+const CRhinoPlugIn* CRhinoCommand::PlugIn() const {
+  if (a_plugIn) return a_plugIn;
   const std::string l_library = pf::commandLibrary(this);
-  if (l_library.empty())
-    return nullptr;
+  if (l_library.empty()) return nullptr;
   for (auto const& l_entry : pf::HostState::get().plugIns)
-    if (l_entry.library == l_library)
-      return l_entry.plugIn;
+    if (l_entry.library == l_library) return l_entry.plugIn;
   return nullptr;
 }

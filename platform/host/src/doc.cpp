@@ -5,78 +5,60 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 unsigned int g_nextDocSerial = 1;
 CRhinoDoc* g_activeDoc = nullptr;
 
-std::function<void(CRhinoDoc&)>& redrawHandler()
-{
+std::function<void(CRhinoDoc&)>& redrawHandler() {
   static auto* l_handler = new std::function<void(CRhinoDoc&)>();
   return *l_handler;
 }
 
 // Sets a flag for the length of a scope.
-class FlagScope
-{
-public:
+class FlagScope {
+ public:
   explicit FlagScope(bool& p_flag) : a_flag(p_flag) { a_flag = true; }
   ~FlagScope() { a_flag = false; }
   FlagScope(FlagScope const&) = delete;
   FlagScope& operator=(FlagScope const&) = delete;
 
-private:
+ private:
   bool& a_flag;
 };
 
-bool validLayer(const CRhinoDoc& p_doc, int p_index)
-{
+bool validLayer(const CRhinoDoc& p_doc, int p_index) {
   const CRhinoLayerTable& l_table = p_doc.m_layer_table;
   return p_index >= 0 && p_index < l_table.LayerCount() && !l_table[p_index].IsDeleted();
 }
 
-bool isLocked(const CRhinoObject& p_object)
-{
+bool isLocked(const CRhinoObject& p_object) {
   return p_object.Attributes().Mode() == ON_ObjectKinds::locked_object;
 }
 
-} // namespace
+}  // namespace
 
-namespace pf
-{
+namespace pf {
 
-CRhinoDoc* activeDocument()
-{
-  return g_activeDoc;
-}
+CRhinoDoc* activeDocument() { return g_activeDoc; }
 
-void setActiveDocument(CRhinoDoc* p_doc)
-{
-  g_activeDoc = p_doc;
-}
+void setActiveDocument(CRhinoDoc* p_doc) { g_activeDoc = p_doc; }
 
-void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler)
-{
+void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler) {
   redrawHandler() = std::move(p_handler);
 }
 
 // ---- DocAccess ----
 
-void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted)
-{
+void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted) {
   p_object.a_deleted = p_deleted;
-  if (p_deleted)
-    p_object.a_selected = 0;
-  if (p_object.a_doc)
-    index(*p_object.a_doc, p_object);
+  if (p_deleted) p_object.a_selected = 0;
+  if (p_object.a_doc) index(*p_object.a_doc, p_object);
 }
 
-void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object)
-{
+void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object) {
   const ON_UUID& l_id = p_object.a_attributes.m_uuid;
-  if (isLive(p_doc, p_object))
-  {
+  if (isLive(p_doc, p_object)) {
     p_doc.a_liveById[l_id] = &p_object;
     p_doc.a_liveBySerial[p_object.a_serial] = &p_object;
     return;
@@ -89,14 +71,12 @@ void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object)
     p_doc.a_liveBySerial.erase(l_bySerial);
 }
 
-void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes)
-{
+void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes) {
   p_object.a_attributes = p_attributes;
 }
 
 ON_3dmObjectAttributes DocAccess::attributesOrDefault(const CRhinoDoc& p_doc,
-                                                     const ON_3dmObjectAttributes* p_attributes)
-{
+                                                      const ON_3dmObjectAttributes* p_attributes) {
   ON_3dmObjectAttributes l_attributes;
   if (p_attributes)
     l_attributes = *p_attributes;
@@ -105,20 +85,17 @@ ON_3dmObjectAttributes DocAccess::attributesOrDefault(const CRhinoDoc& p_doc,
   return l_attributes;
 }
 
-bool DocAccess::inSlot(const CRhinoDoc& p_doc, const CRhinoObject& p_object)
-{
+bool DocAccess::inSlot(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
   return p_object.a_doc == &p_doc && p_object.a_slot >= 0 &&
          p_object.a_slot < static_cast<int>(p_doc.a_slots.size()) &&
          p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)] == &p_object;
 }
 
-bool DocAccess::isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object)
-{
+bool DocAccess::isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
   return inSlot(p_doc, p_object) && !p_object.a_deleted;
 }
 
-void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef)
-{
+void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef) {
   p_object.a_doc = &p_doc;
   p_object.a_serial = p_doc.a_nextObjectSerial++;
   p_object.a_slot = static_cast<int>(p_doc.a_slots.size());
@@ -131,8 +108,7 @@ void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_refere
   index(p_doc, p_object);
 }
 
-void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old)
-{
+void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old) {
   p_new.a_doc = &p_doc;
   p_new.a_serial = p_doc.a_nextObjectSerial++;
   p_new.a_slot = p_old.a_slot;
@@ -144,49 +120,41 @@ void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhin
   index(p_doc, p_new);
 }
 
-void DocAccess::putBack(CRhinoDoc& p_doc, CRhinoObject& p_object)
-{
+void DocAccess::putBack(CRhinoDoc& p_doc, CRhinoObject& p_object) {
   CRhinoObject* l_displaced = p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)];
   p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)] = &p_object;
-  if (l_displaced && l_displaced != &p_object)
-    index(p_doc, *l_displaced);
+  if (l_displaced && l_displaced != &p_object) index(p_doc, *l_displaced);
   index(p_doc, p_object);
 }
 
-void DocAccess::record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action)
-{
+void DocAccess::record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action) {
   p_doc.a_modified = true;
-  if (!p_doc.UndoRecordingIsActive() || p_doc.a_undoing || p_doc.a_redoing)
-    return;
-  if (p_doc.a_openRecord->IsEmpty())
-    p_doc.ClearRedoRecords();
+  if (!p_doc.UndoRecordingIsActive() || p_doc.a_undoing || p_doc.a_redoing) return;
+  if (p_doc.a_openRecord->IsEmpty()) p_doc.ClearRedoRecords();
   p_doc.a_openRecord->append(std::move(p_action));
 }
 
-} // namespace pf
+}  // namespace pf
 
 using pf::DocAccess;
 
 // ---- CRhinoDocProperties ----
 
 bool CRhinoDocProperties::SetModelUnitsAndTolerances(const ON_3dmUnitsAndTolerances& p_units,
-                                                     bool p_scaleModel)
-{
+                                                     bool p_scaleModel) {
   return a_doc.SetModelUnitsAndTolerances(p_units, p_scaleModel);
 }
 
 // ---- CRhinoDoc ----
 
 CRhinoDoc::CRhinoDoc()
-  : m_layer_table(*this), m_instance_definition_table(*this), a_serial(g_nextDocSerial++),
-    a_properties(*this)
-{
-}
+    : m_layer_table(*this),
+      m_instance_definition_table(*this),
+      a_serial(g_nextDocSerial++),
+      a_properties(*this) {}
 
-CRhinoDoc::~CRhinoDoc()
-{
-  if (g_activeDoc == this)
-    g_activeDoc = nullptr;
+CRhinoDoc::~CRhinoDoc() {
+  if (g_activeDoc == this) g_activeDoc = nullptr;
   // The journal first: its records only point at objects.
   a_openRecord.reset();
   a_undoRecords.clear();
@@ -197,16 +165,12 @@ CRhinoDoc::~CRhinoDoc()
   a_objects.clear();
 }
 
-bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_instanceDefinition)
-{
-  if (!p_object || p_object->Document() || p_object->IsDeleted())
-    return false;
+bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_instanceDefinition) {
+  if (!p_object || p_object->Document() || p_object->IsDeleted()) return false;
   ON_3dmObjectAttributes l_attributes = p_object->Attributes();
-  if (ON_UuidIsNil(l_attributes.m_uuid) || LookupObject(l_attributes.m_uuid))
-  {
+  if (ON_UuidIsNil(l_attributes.m_uuid) || LookupObject(l_attributes.m_uuid)) {
     ON_UUID l_id;
-    if (!ON_CreateUuid(l_id))
-      return false;
+    if (!ON_CreateUuid(l_id)) return false;
     l_attributes.m_uuid = l_id;
   }
   if (!validLayer(*this, l_attributes.m_layer_index))
@@ -218,107 +182,88 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
   return true;
 }
 
-namespace
-{
+namespace {
 
 template <class Object, class Geometry>
 Object* addNew(CRhinoDoc& p_doc, Geometry* p_geometry, const ON_3dmObjectAttributes* p_attributes,
-               bool p_reference, void (Object::*p_set)(Geometry*))
-{
+               bool p_reference, void (Object::*p_set)(Geometry*)) {
   std::unique_ptr<Geometry> l_geometry(p_geometry);
-  if (!l_geometry || !l_geometry->IsValid())
-    return nullptr;
-  auto l_object =
-      std::make_unique<Object>(DocAccess::attributesOrDefault(p_doc, p_attributes));
+  if (!l_geometry || !l_geometry->IsValid()) return nullptr;
+  auto l_object = std::make_unique<Object>(DocAccess::attributesOrDefault(p_doc, p_attributes));
   (l_object.get()->*p_set)(l_geometry.release());
-  if (!p_doc.AddObject(l_object.get(), p_reference))
-    return nullptr;
+  if (!p_doc.AddObject(l_object.get(), p_reference)) return nullptr;
   return l_object.release();
 }
 
-} // namespace
+}  // namespace
 
 CRhinoPointObject* CRhinoDoc::AddPointObject(const ON_3dPoint& p_point,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory*, bool p_reference)
-{
-  if (!p_point.IsValid())
-    return nullptr;
+                                             CRhinoHistory*, bool p_reference) {
+  if (!p_point.IsValid()) return nullptr;
   auto l_object =
       std::make_unique<CRhinoPointObject>(DocAccess::attributesOrDefault(*this, p_attributes));
   l_object->SetPoint(p_point);
-  if (!AddObject(l_object.get(), p_reference))
-    return nullptr;
+  if (!AddObject(l_object.get(), p_reference)) return nullptr;
   return l_object.release();
 }
 
 CRhinoCurveObject* CRhinoDoc::AddCurveObject(const ON_Curve& p_curve,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory*, bool p_reference)
-{
-  return addNew<CRhinoCurveObject, ON_Curve>(*this, p_curve.Duplicate(), p_attributes,
-                                             p_reference, &CRhinoCurveObject::SetCurve);
+                                             CRhinoHistory*, bool p_reference) {
+  return addNew<CRhinoCurveObject, ON_Curve>(*this, p_curve.Duplicate(), p_attributes, p_reference,
+                                             &CRhinoCurveObject::SetCurve);
 }
 
 CRhinoCurveObject* CRhinoDoc::AddCurveObject(const ON_Line& p_line,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory* p_history, bool p_reference)
-{
+                                             CRhinoHistory* p_history, bool p_reference) {
   return AddCurveObject(ON_LineCurve(p_line), p_attributes, p_history, p_reference);
 }
 
 CRhinoCurveObject* CRhinoDoc::AddCurveObject(const ON_Arc& p_arc,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory* p_history, bool p_reference)
-{
+                                             CRhinoHistory* p_history, bool p_reference) {
   return AddCurveObject(ON_ArcCurve(p_arc), p_attributes, p_history, p_reference);
 }
 
 CRhinoCurveObject* CRhinoDoc::AddCurveObject(const ON_Circle& p_circle,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory* p_history, bool p_reference)
-{
+                                             CRhinoHistory* p_history, bool p_reference) {
   return AddCurveObject(ON_ArcCurve(p_circle), p_attributes, p_history, p_reference);
 }
 
 CRhinoCurveObject* CRhinoDoc::AddCurveObject(const ON_Polyline& p_polyline,
                                              const ON_3dmObjectAttributes* p_attributes,
-                                             CRhinoHistory* p_history, bool p_reference)
-{
+                                             CRhinoHistory* p_history, bool p_reference) {
   return AddCurveObject(ON_PolylineCurve(p_polyline), p_attributes, p_history, p_reference);
 }
 
 CRhinoBrepObject* CRhinoDoc::AddBrepObject(const ON_Brep& p_brep,
                                            const ON_3dmObjectAttributes* p_attributes,
-                                           CRhinoHistory*, bool p_reference)
-{
+                                           CRhinoHistory*, bool p_reference) {
   return addNew<CRhinoBrepObject, ON_Brep>(*this, p_brep.Duplicate(), p_attributes, p_reference,
                                            &CRhinoBrepObject::SetBrep);
 }
 
 CRhinoMeshObject* CRhinoDoc::AddMeshObject(const ON_Mesh& p_mesh,
                                            const ON_3dmObjectAttributes* p_attributes,
-                                           CRhinoHistory*, bool p_reference)
-{
+                                           CRhinoHistory*, bool p_reference) {
   return addNew<CRhinoMeshObject, ON_Mesh>(*this, p_mesh.Duplicate(), p_attributes, p_reference,
                                            &CRhinoMeshObject::SetMesh);
 }
 
-bool CRhinoDoc::DeleteObject(const CRhinoObjRef& p_object, bool, bool p_ignoreModes)
-{
+bool CRhinoDoc::DeleteObject(const CRhinoObjRef& p_object, bool, bool p_ignoreModes) {
   CRhinoObject* l_object = const_cast<CRhinoObject*>(p_object.Object());
-  if (!l_object || !DocAccess::isLive(*this, *l_object))
-    return false;
-  if (!p_ignoreModes && isLocked(*l_object))
-    return false;
+  if (!l_object || !DocAccess::isLive(*this, *l_object)) return false;
+  if (!p_ignoreModes && isLocked(*l_object)) return false;
   DocAccess::setDeleted(*l_object, true);
   DocAccess::record(*this, pf::deleteAction(*l_object));
   pf::Events::deleteObject(*this, *l_object);
   return true;
 }
 
-bool CRhinoDoc::UndeleteObject(const CRhinoObject* p_object)
-{
+bool CRhinoDoc::UndeleteObject(const CRhinoObject* p_object) {
   CRhinoObject* l_object = const_cast<CRhinoObject*>(p_object);
   if (!l_object || !l_object->IsDeleted() || !DocAccess::inSlot(*this, *l_object) ||
       LookupObject(l_object->Attributes().m_uuid))
@@ -329,14 +274,12 @@ bool CRhinoDoc::UndeleteObject(const CRhinoObject* p_object)
   return true;
 }
 
-bool CRhinoDoc::ReplaceObject(const CRhinoObjRef& p_old, CRhinoObject* p_new, bool p_ignoreModes)
-{
+bool CRhinoDoc::ReplaceObject(const CRhinoObjRef& p_old, CRhinoObject* p_new, bool p_ignoreModes) {
   CRhinoObject* l_old = const_cast<CRhinoObject*>(p_old.Object());
   if (!l_old || !p_new || l_old == p_new || p_new->Document() || p_new->IsDeleted() ||
       !DocAccess::isLive(*this, *l_old))
     return false;
-  if (!p_ignoreModes && isLocked(*l_old))
-    return false;
+  if (!p_ignoreModes && isLocked(*l_old)) return false;
   ON_3dmObjectAttributes l_attributes = p_new->Attributes();
   l_attributes.m_uuid = l_old->Attributes().m_uuid;
   if (!validLayer(*this, l_attributes.m_layer_index))
@@ -352,169 +295,132 @@ bool CRhinoDoc::ReplaceObject(const CRhinoObjRef& p_old, CRhinoObject* p_new, bo
 }
 
 CRhinoObject* CRhinoDoc::TransformObject(const CRhinoObjRef& p_object, const ON_Xform& p_xform,
-                                         bool p_deleteOriginal, bool p_ignoreModes, bool)
-{
+                                         bool p_deleteOriginal, bool p_ignoreModes, bool) {
   const CRhinoObject* l_object = p_object.Object();
-  if (!l_object || !DocAccess::isLive(*this, *l_object))
-    return nullptr;
-  if (!p_ignoreModes && isLocked(*l_object))
-    return nullptr;
+  if (!l_object || !DocAccess::isLive(*this, *l_object)) return nullptr;
+  if (!p_ignoreModes && isLocked(*l_object)) return nullptr;
   // Copying and transforming run the user data's code: guarded, an escaping exception refuses
   // the transform.
   std::unique_ptr<CRhinoObject> l_copy;
   bool l_transformed = false;
   pf::guardedCall("TransformObject", [&] {
     l_copy.reset(l_object->Duplicate());
-    l_transformed = l_copy && DocAccess::geometry(*l_copy) &&
-                    DocAccess::geometry(*l_copy)->Transform(p_xform);
+    l_transformed =
+        l_copy && DocAccess::geometry(*l_copy) && DocAccess::geometry(*l_copy)->Transform(p_xform);
   });
-  if (!l_transformed)
-    return nullptr;
-  if (p_deleteOriginal)
-  {
+  if (!l_transformed) return nullptr;
+  if (p_deleteOriginal) {
     bool l_selected = l_object->IsSelected() > 0;
-    if (!ReplaceObject(l_object, l_copy.get(), true))
-      return nullptr;
+    if (!ReplaceObject(l_object, l_copy.get(), true)) return nullptr;
     CRhinoObject* l_result = l_copy.release();
-    if (l_selected)
-      l_result->Select(true, true, true, true, true, true);
+    if (l_selected) l_result->Select(true, true, true, true, true, true);
     return l_result;
   }
   ON_3dmObjectAttributes l_attributes = l_copy->Attributes();
   l_attributes.m_uuid = ON_nil_uuid;
   DocAccess::setAttributes(*l_copy, l_attributes);
-  if (!AddObject(l_copy.get(), l_object->IsReference()))
-    return nullptr;
+  if (!AddObject(l_copy.get(), l_object->IsReference())) return nullptr;
   return l_copy.release();
 }
 
 bool CRhinoDoc::ModifyObjectAttributes(const CRhinoObjRef& p_object,
-                                       const ON_3dmObjectAttributes& p_attributes, bool p_quiet)
-{
+                                       const ON_3dmObjectAttributes& p_attributes, bool p_quiet) {
   CRhinoObject* l_object = const_cast<CRhinoObject*>(p_object.Object());
-  if (!l_object || !DocAccess::isLive(*this, *l_object))
-    return false;
+  if (!l_object || !DocAccess::isLive(*this, *l_object)) return false;
   return l_object->ModifyAttributes(p_attributes, true, p_quiet);
 }
 
-bool CRhinoDoc::ShowObject(const CRhinoObjRef& p_object, bool)
-{
+bool CRhinoDoc::ShowObject(const CRhinoObjRef& p_object, bool) {
   const CRhinoObject* l_object = p_object.Object();
-  if (!l_object || !DocAccess::isLive(*this, *l_object))
-    return false;
-  if (l_object->Attributes().Mode() != ON_ObjectKinds::hidden_object)
-    return true;
+  if (!l_object || !DocAccess::isLive(*this, *l_object)) return false;
+  if (l_object->Attributes().Mode() != ON_ObjectKinds::hidden_object) return true;
   ON_3dmObjectAttributes l_attributes = l_object->Attributes();
   l_attributes.SetMode(ON_ObjectKinds::normal_object);
   return ModifyObjectAttributes(p_object, l_attributes);
 }
 
-bool CRhinoDoc::HideObject(const CRhinoObjRef& p_object, bool)
-{
+bool CRhinoDoc::HideObject(const CRhinoObjRef& p_object, bool) {
   const CRhinoObject* l_object = p_object.Object();
-  if (!l_object || !DocAccess::isLive(*this, *l_object))
-    return false;
-  if (l_object->Attributes().Mode() == ON_ObjectKinds::hidden_object)
-    return true;
+  if (!l_object || !DocAccess::isLive(*this, *l_object)) return false;
+  if (l_object->Attributes().Mode() == ON_ObjectKinds::hidden_object) return true;
   ON_3dmObjectAttributes l_attributes = l_object->Attributes();
   l_attributes.SetMode(ON_ObjectKinds::hidden_object);
-  if (!ModifyObjectAttributes(p_object, l_attributes))
-    return false;
+  if (!ModifyObjectAttributes(p_object, l_attributes)) return false;
   l_object->Select(false);
   return true;
 }
 
-std::size_t CRhinoDoc::UuidHash::operator()(const ON_UUID& p_id) const
-{
+std::size_t CRhinoDoc::UuidHash::operator()(const ON_UUID& p_id) const {
   std::size_t l_hash = p_id.Data1;
   l_hash = l_hash * 1000003u ^ p_id.Data2;
   l_hash = l_hash * 1000003u ^ p_id.Data3;
-  for (unsigned char l_byte : p_id.Data4)
-    l_hash = l_hash * 1000003u ^ l_byte;
+  for (unsigned char l_byte : p_id.Data4) l_hash = l_hash * 1000003u ^ l_byte;
   return l_hash;
 }
 
-CRhinoObject* CRhinoDoc::LookupObject(const ON_UUID& p_id) const
-{
-  if (ON_UuidIsNil(p_id))
-    return nullptr;
+CRhinoObject* CRhinoDoc::LookupObject(const ON_UUID& p_id) const {
+  if (ON_UuidIsNil(p_id)) return nullptr;
   auto l_found = a_liveById.find(p_id);
   return l_found == a_liveById.end() ? nullptr : l_found->second;
 }
 
-CRhinoObject* CRhinoDoc::LookupObjectByRuntimeSerialNumber(unsigned int p_serial) const
-{
+CRhinoObject* CRhinoDoc::LookupObjectByRuntimeSerialNumber(unsigned int p_serial) const {
   auto l_found = a_liveBySerial.find(p_serial);
   return l_found == a_liveBySerial.end() ? nullptr : l_found->second;
 }
 
-CRhinoObject* CRhinoDoc::SlotObject(int p_slot) const
-{
-  if (p_slot < 0 || p_slot >= SlotCount())
-    return nullptr;
+CRhinoObject* CRhinoDoc::SlotObject(int p_slot) const {
+  if (p_slot < 0 || p_slot >= SlotCount()) return nullptr;
   return a_slots[static_cast<std::size_t>(p_slot)];
 }
 
-int CRhinoDoc::ObjectSlot(const CRhinoObject* p_object) const
-{
-  if (!p_object || p_object->Document() != this)
-    return -1;
+int CRhinoDoc::ObjectSlot(const CRhinoObject* p_object) const {
+  if (!p_object || p_object->Document() != this) return -1;
   return DocAccess::slotOf(*p_object);
 }
 
-std::vector<CRhinoObject*> CRhinoDoc::LiveObjects() const
-{
+std::vector<CRhinoObject*> CRhinoDoc::LiveObjects() const {
   std::vector<CRhinoObject*> l_objects;
   for (CRhinoObject* l_object : a_slots)
-    if (!l_object->IsDeleted())
-      l_objects.push_back(l_object);
+    if (!l_object->IsDeleted()) l_objects.push_back(l_object);
   return l_objects;
 }
 
-void CRhinoDoc::GetDefaultObjectAttributes(ON_3dmObjectAttributes& p_attributes) const
-{
+void CRhinoDoc::GetDefaultObjectAttributes(ON_3dmObjectAttributes& p_attributes) const {
   p_attributes = ON_3dmObjectAttributes();
   p_attributes.m_layer_index = m_layer_table.CurrentLayerIndex();
 }
 
-int CRhinoDoc::UnselectAll(bool p_ignorePersistentSelections)
-{
+int CRhinoDoc::UnselectAll(bool p_ignorePersistentSelections) {
   int l_count = 0;
-  for (CRhinoObject* l_object : a_slots)
-  {
+  for (CRhinoObject* l_object : a_slots) {
     int l_state = l_object->IsSelected();
-    if (l_state == 0 || (p_ignorePersistentSelections && l_state == 2))
-      continue;
+    if (l_state == 0 || (p_ignorePersistentSelections && l_state == 2)) continue;
     l_object->Select(false);
     ++l_count;
   }
   return l_count;
 }
 
-std::vector<CRhinoObject*> CRhinoDoc::SelectedObjects() const
-{
+std::vector<CRhinoObject*> CRhinoDoc::SelectedObjects() const {
   std::vector<CRhinoObject*> l_objects;
   for (CRhinoObject* l_object : a_slots)
-    if (!l_object->IsDeleted() && l_object->IsSelected() > 0)
-      l_objects.push_back(l_object);
+    if (!l_object->IsDeleted() && l_object->IsSelected() > 0) l_objects.push_back(l_object);
   return l_objects;
 }
 
-bool CRhinoDoc::SetModelUnitsAndTolerances(const ON_3dmUnitsAndTolerances& p_units, bool p_scaleModel)
-{
+bool CRhinoDoc::SetModelUnitsAndTolerances(const ON_3dmUnitsAndTolerances& p_units,
+                                           bool p_scaleModel) {
   if (!ON::IsUnitSystem(static_cast<int>(p_units.m_unit_system.m_unit_system)) ||
       !(p_units.m_absolute_tolerance >= 0.0) || !(p_units.m_angle_tolerance >= 0.0) ||
       !(p_units.m_relative_tolerance >= 0.0))
     return false;
   ON_3dmUnitsAndTolerances l_old = a_properties.ModelUnitsAndTolerances();
-  if (p_scaleModel)
-  {
+  if (p_scaleModel) {
     double l_scale = ON_UnitScale(l_old.m_unit_system, p_units.m_unit_system);
-    if (l_scale != 1.0)
-    {
+    if (l_scale != 1.0) {
       ON_Xform l_xform(l_scale);
-      for (CRhinoObject* l_object : LiveObjects())
-        TransformObject(l_object, l_xform, true, true);
+      for (CRhinoObject* l_object : LiveObjects()) TransformObject(l_object, l_xform, true, true);
     }
   }
   DocAccess::setUnits(*this, p_units);
@@ -525,51 +431,41 @@ bool CRhinoDoc::SetModelUnitsAndTolerances(const ON_3dmUnitsAndTolerances& p_uni
 
 // ---- Journal ----
 
-bool CRhinoDoc::EnableUndoRecording(bool p_enable)
-{
+bool CRhinoDoc::EnableUndoRecording(bool p_enable) {
   bool l_previous = a_recordingEnabled;
   a_recordingEnabled = p_enable;
   return l_previous;
 }
 
-bool CRhinoDoc::UndoRecordingIsActive() const
-{
+bool CRhinoDoc::UndoRecordingIsActive() const {
   return a_recordingEnabled && a_openRecord != nullptr;
 }
 
-unsigned int CRhinoDoc::BeginUndoRecord(const wchar_t* p_description, const CRhinoCommand* p_command)
-{
-  if (a_openRecord || !a_recordingEnabled || a_undoing || a_redoing)
-    return 0;
+unsigned int CRhinoDoc::BeginUndoRecord(const wchar_t* p_description,
+                                        const CRhinoCommand* p_command) {
+  if (a_openRecord || !a_recordingEnabled || a_undoing || a_redoing) return 0;
   unsigned int l_serial = a_nextRecordSerial++;
   a_openRecord = std::make_unique<CRhinoUndoRecord>(l_serial, p_description, p_command);
   pf::Events::undoEvent(CRhinoEventWatcher::begin_recording, l_serial, p_command);
   return l_serial;
 }
 
-bool CRhinoDoc::EndUndoRecord(unsigned int p_serial)
-{
-  if (!a_openRecord || (p_serial != 0 && p_serial != a_openRecord->SerialNumber()))
-    return false;
+bool CRhinoDoc::EndUndoRecord(unsigned int p_serial) {
+  if (!a_openRecord || (p_serial != 0 && p_serial != a_openRecord->SerialNumber())) return false;
   std::unique_ptr<CRhinoUndoRecord> l_record = std::move(a_openRecord);
   pf::Events::undoEvent(CRhinoEventWatcher::end_recording, l_record->SerialNumber(),
                         l_record->Command());
-  if (!l_record->IsEmpty())
-    a_undoRecords.push_back(std::move(l_record));
+  if (!l_record->IsEmpty()) a_undoRecords.push_back(std::move(l_record));
   return true;
 }
 
-const CRhinoUndoRecord* CRhinoDoc::LastUndoRecord() const
-{
+const CRhinoUndoRecord* CRhinoDoc::LastUndoRecord() const {
   return a_undoRecords.empty() ? nullptr : a_undoRecords.back().get();
 }
 
-bool CRhinoDoc::Undo(const CRhinoUndoRecord* p_record)
-{
-  if (a_undoRecords.empty() || a_undoing || a_redoing)
-    return false;
-  if (p_record && p_record != a_undoRecords.back().get())
-    return false;
+bool CRhinoDoc::Undo(const CRhinoUndoRecord* p_record) {
+  if (a_undoRecords.empty() || a_undoing || a_redoing) return false;
+  if (p_record && p_record != a_undoRecords.back().get()) return false;
   std::unique_ptr<CRhinoUndoRecord> l_record = std::move(a_undoRecords.back());
   a_undoRecords.pop_back();
   {
@@ -577,8 +473,7 @@ bool CRhinoDoc::Undo(const CRhinoUndoRecord* p_record)
     pf::Events::undoEvent(CRhinoEventWatcher::begin_undo, l_record->SerialNumber(),
                           l_record->Command());
     const auto& l_actions = l_record->Actions();
-    for (auto l_it = l_actions.rbegin(); l_it != l_actions.rend(); ++l_it)
-      (*l_it)->undo(*this);
+    for (auto l_it = l_actions.rbegin(); l_it != l_actions.rend(); ++l_it) (*l_it)->undo(*this);
     pf::Events::undoEvent(CRhinoEventWatcher::end_undo, l_record->SerialNumber(),
                           l_record->Command());
   }
@@ -587,18 +482,15 @@ bool CRhinoDoc::Undo(const CRhinoUndoRecord* p_record)
   return true;
 }
 
-bool CRhinoDoc::Redo()
-{
-  if (a_redoRecords.empty() || a_undoing || a_redoing)
-    return false;
+bool CRhinoDoc::Redo() {
+  if (a_redoRecords.empty() || a_undoing || a_redoing) return false;
   std::unique_ptr<CRhinoUndoRecord> l_record = std::move(a_redoRecords.back());
   a_redoRecords.pop_back();
   {
     FlagScope l_redoing(a_redoing);
     pf::Events::undoEvent(CRhinoEventWatcher::begin_redo, l_record->SerialNumber(),
                           l_record->Command());
-    for (const auto& l_action : l_record->Actions())
-      l_action->redo(*this);
+    for (const auto& l_action : l_record->Actions()) l_action->redo(*this);
     pf::Events::undoEvent(CRhinoEventWatcher::end_redo, l_record->SerialNumber(),
                           l_record->Command());
   }
@@ -607,8 +499,7 @@ bool CRhinoDoc::Redo()
   return true;
 }
 
-void CRhinoDoc::ClearUndoRecords(bool)
-{
+void CRhinoDoc::ClearUndoRecords(bool) {
   std::vector<std::unique_ptr<CRhinoUndoRecord>> l_records = std::move(a_undoRecords);
   a_undoRecords.clear();
   for (const auto& l_record : l_records)
@@ -617,8 +508,7 @@ void CRhinoDoc::ClearUndoRecords(bool)
   ClearRedoRecords();
 }
 
-void CRhinoDoc::ClearRedoRecords()
-{
+void CRhinoDoc::ClearRedoRecords() {
   std::vector<std::unique_ptr<CRhinoUndoRecord>> l_records = std::move(a_redoRecords);
   a_redoRecords.clear();
   for (const auto& l_record : l_records)
@@ -626,8 +516,6 @@ void CRhinoDoc::ClearRedoRecords()
                           l_record->Command());
 }
 
-void CRhinoDoc::Redraw()
-{
-  if (redrawHandler())
-    pf::guardedCall("Redraw", [&] { redrawHandler()(*this); });
+void CRhinoDoc::Redraw() {
+  if (redrawHandler()) pf::guardedCall("Redraw", [&] { redrawHandler()(*this); });
 }

@@ -5,11 +5,9 @@
 
 #include <memory>
 
-namespace pf
-{
+namespace pf {
 
-struct DocAccess
-{
+struct DocAccess {
   // Object state.
   // Sets the deleted flag (a deleted object is unselected) and updates the live index.
   static void setDeleted(CRhinoObject& p_object, bool p_deleted);
@@ -37,39 +35,38 @@ struct DocAccess
   static void record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action);
 
   // Layers.
-  static CRhinoLayer& layer(CRhinoLayerTable& p_table, int p_index)
-  {
+  static CRhinoLayer& layer(CRhinoLayerTable& p_table, int p_index) {
     return *p_table.a_layers[static_cast<std::size_t>(p_index)];
   }
-  static void setLayerDeleted(CRhinoLayerTable& p_table, int p_index, bool p_deleted)
-  {
+  static void setLayerDeleted(CRhinoLayerTable& p_table, int p_index, bool p_deleted) {
     p_table.a_layers[static_cast<std::size_t>(p_index)]->a_deleted = p_deleted;
   }
   static void setLayerSettings(CRhinoLayerTable& p_table, int p_index, const ON_Layer& p_settings);
-  static void setCurrentLayer(CRhinoLayerTable& p_table, int p_index) { p_table.a_current = p_index; }
+  static void setCurrentLayer(CRhinoLayerTable& p_table, int p_index) {
+    p_table.a_current = p_index;
+  }
   static int appendLayer(CRhinoLayerTable& p_table, std::unique_ptr<CRhinoLayer> p_layer);
   static std::unique_ptr<CRhinoLayer> popLayer(CRhinoLayerTable& p_table);
 
   // Definitions.
-  static CRhinoInstanceDefinition& definition(CRhinoInstanceDefinitionTable& p_table, int p_index)
-  {
+  static CRhinoInstanceDefinition& definition(CRhinoInstanceDefinitionTable& p_table, int p_index) {
     return *p_table.a_definitions[static_cast<std::size_t>(p_index)];
   }
-  static void setDefinitionDeleted(CRhinoInstanceDefinitionTable& p_table, int p_index, bool p_deleted)
-  {
+  static void setDefinitionDeleted(CRhinoInstanceDefinitionTable& p_table, int p_index,
+                                   bool p_deleted) {
     definition(p_table, p_index).a_deleted = p_deleted;
   }
   static void setDefinitionSettings(CRhinoInstanceDefinitionTable& p_table, int p_index,
                                     const ON_InstanceDefinition& p_settings);
   static int appendDefinition(CRhinoInstanceDefinitionTable& p_table,
                               std::unique_ptr<CRhinoInstanceDefinition> p_definition);
-  static std::unique_ptr<CRhinoInstanceDefinition> popDefinition(CRhinoInstanceDefinitionTable& p_table);
+  static std::unique_ptr<CRhinoInstanceDefinition> popDefinition(
+      CRhinoInstanceDefinitionTable& p_table);
   // Makes p_object definition geometry of p_doc (outside the slots).
   static void adoptAsDefinitionObject(CRhinoDoc& p_doc, CRhinoObject& p_object);
 
   // Units.
-  static void setUnits(CRhinoDoc& p_doc, const ON_3dmUnitsAndTolerances& p_units)
-  {
+  static void setUnits(CRhinoDoc& p_doc, const ON_3dmUnitsAndTolerances& p_units) {
     p_doc.a_properties.a_units = p_units;
   }
 };
@@ -83,7 +80,8 @@ std::unique_ptr<UndoAction> attributesAction(CRhinoObject& p_object,
                                              const ON_3dmObjectAttributes& p_old,
                                              const ON_3dmObjectAttributes& p_new);
 std::unique_ptr<UndoAction> layerAddAction(int p_index);
-std::unique_ptr<UndoAction> layerModifyAction(int p_index, const ON_Layer& p_old, const ON_Layer& p_new);
+std::unique_ptr<UndoAction> layerModifyAction(int p_index, const ON_Layer& p_old,
+                                              const ON_Layer& p_new);
 std::unique_ptr<UndoAction> layerDeleteAction(int p_index, bool p_delete);
 std::unique_ptr<UndoAction> layerCurrentAction(int p_old, int p_new);
 std::unique_ptr<UndoAction> definitionAddAction(int p_index);
@@ -93,4 +91,4 @@ std::unique_ptr<UndoAction> definitionDeleteAction(int p_index, bool p_delete);
 std::unique_ptr<UndoAction> unitsAction(const ON_3dmUnitsAndTolerances& p_old,
                                         const ON_3dmUnitsAndTolerances& p_new);
 
-} // namespace pf
+}  // namespace pf

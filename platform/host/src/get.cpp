@@ -10,25 +10,19 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace pf
-{
-struct GetAccess
-{
-};
+namespace pf {
+struct GetAccess {};
 
-namespace
-{
-bool sameName(const ON_wString& p_a, const std::wstring& p_b)
-{
+namespace {
+bool sameName(const ON_wString& p_a, const std::wstring& p_b) {
   return !p_a.IsEmpty() && p_a.EqualNoCase(p_b.c_str());
 }
 
-std::string pointText(const ON_3dPoint& p_point)
-{
+std::string pointText(const ON_3dPoint& p_point) {
   return numberText(p_point.x) + "," + numberText(p_point.y) + "," + numberText(p_point.z);
 }
-} // namespace
-} // namespace pf
+}  // namespace
+}  // namespace pf
 
 // ---- CRhinoGet ----
 
@@ -38,45 +32,37 @@ CRhinoGet::~CRhinoGet() = default;
 void CRhinoGet::SetCommandPrompt(const wchar_t* p_prompt) { a_prompt = p_prompt; }
 void CRhinoGet::SetCommandPromptDefault(const wchar_t* p_default) { a_promptDefault = p_default; }
 
-void CRhinoGet::AcceptNumber(bool p_enable, bool p_acceptZero)
-{
+void CRhinoGet::AcceptNumber(bool p_enable, bool p_acceptZero) {
   a_acceptNumber = p_enable;
   a_acceptZero = p_acceptZero;
 }
 
-bool CRhinoGet::IsValidOptionName(const wchar_t* p_name)
-{
-  if (!p_name)
-    return false;
+bool CRhinoGet::IsValidOptionName(const wchar_t* p_name) {
+  if (!p_name) return false;
   const std::wstring l_name(p_name);
-  if (l_name.empty() || l_name.size() > 63)
-    return false;
-  auto letter = [](wchar_t p_c) { return (p_c >= L'A' && p_c <= L'Z') || (p_c >= L'a' && p_c <= L'z'); };
-  if (!letter(l_name[0]))
-    return false;
+  if (l_name.empty() || l_name.size() > 63) return false;
+  auto letter = [](wchar_t p_c) {
+    return (p_c >= L'A' && p_c <= L'Z') || (p_c >= L'a' && p_c <= L'z');
+  };
+  if (!letter(l_name[0])) return false;
   for (wchar_t l_c : l_name)
-    if (!letter(l_c) && !(l_c >= L'0' && l_c <= L'9') && l_c != L'_')
-      return false;
+    if (!letter(l_c) && !(l_c >= L'0' && l_c <= L'9') && l_c != L'_') return false;
   return true;
 }
 
-bool CRhinoGet::IsValidOptionValueName(const wchar_t* p_name)
-{
-  if (!p_name)
-    return false;
+bool CRhinoGet::IsValidOptionValueName(const wchar_t* p_name) {
+  if (!p_name) return false;
   const std::wstring l_name(p_name);
-  if (l_name.empty() || l_name.size() > 63 || l_name[0] == L'_' || l_name[0] == L'-')
-    return false;
+  if (l_name.empty() || l_name.size() > 63 || l_name[0] == L'_' || l_name[0] == L'-') return false;
   for (wchar_t l_c : l_name)
-    if (l_c == L' ' || l_c == L'\t' || l_c == L'\n' || l_c == L'\r' || l_c == L'=' ||
-        l_c == L'"' || l_c == L'<' || l_c == L'>' || l_c == L'!' || l_c == L';')
+    if (l_c == L' ' || l_c == L'\t' || l_c == L'\n' || l_c == L'\r' || l_c == L'=' || l_c == L'"' ||
+        l_c == L'<' || l_c == L'>' || l_c == L'!' || l_c == L';')
       return false;
   return true;
 }
 
 int CRhinoGet::AddCommandOption(CRhinoCommandOptionName p_name, CRhinoCommandOptionValue p_value,
-                                bool p_hidden)
-{
+                                bool p_hidden) {
   if (!IsValidOptionName(p_name.m_english_option_name) ||
       !IsValidOptionName(p_name.m_local_option_name))
     return 0;
@@ -96,8 +82,7 @@ int CRhinoGet::AddCommandOption(CRhinoCommandOptionName p_name, CRhinoCommandOpt
 int CRhinoGet::AddCommandOptionToggle(CRhinoCommandOptionName p_name,
                                       CRhinoCommandOptionValue p_offValue,
                                       CRhinoCommandOptionValue p_onValue, bool p_currentValue,
-                                      bool* p_value)
-{
+                                      bool* p_value) {
   if (!IsValidOptionName(p_name.m_english_option_name) ||
       !IsValidOptionValueName(p_offValue.m_english_option_value) ||
       !IsValidOptionValueName(p_onValue.m_english_option_value))
@@ -117,22 +102,19 @@ int CRhinoGet::AddCommandOptionToggle(CRhinoCommandOptionName p_name,
 
 int CRhinoGet::AddCommandOptionList(CRhinoCommandOptionName p_name,
                                     const std::vector<CRhinoCommandOptionValue>& p_values,
-                                    int p_currentIndex)
-{
-  if (!IsValidOptionName(p_name.m_english_option_name) || p_values.empty())
-    return 0;
+                                    int p_currentIndex) {
+  if (!IsValidOptionName(p_name.m_english_option_name) || p_values.empty()) return 0;
   CRhinoCommandOption l_option;
   l_option.m_type = CRhinoCommandOption::list_option;
   l_option.m_english_name = p_name.m_english_option_name;
   l_option.m_local_name = p_name.m_local_option_name;
-  for (auto const& l_value : p_values)
-  {
-    if (!IsValidOptionValueName(l_value.m_english_option_value))
-      return 0;
+  for (auto const& l_value : p_values) {
+    if (!IsValidOptionValueName(l_value.m_english_option_value)) return 0;
     l_option.m_list_values.push_back(l_value.m_english_option_value);
   }
   l_option.m_list_option_current =
-      p_currentIndex >= 0 && p_currentIndex < static_cast<int>(p_values.size()) ? p_currentIndex : 0;
+      p_currentIndex >= 0 && p_currentIndex < static_cast<int>(p_values.size()) ? p_currentIndex
+                                                                                : 0;
   l_option.m_option_index = static_cast<int>(a_options.size()) + 1;
   a_options.push_back(l_option);
   return l_option.m_option_index;
@@ -140,75 +122,63 @@ int CRhinoGet::AddCommandOptionList(CRhinoCommandOptionName p_name,
 
 int CRhinoGet::AddCommandOptionList(CRhinoCommandOptionName p_name,
                                     const ON_ClassArray<CRhinoCommandOptionValue>& p_values,
-                                    int p_currentIndex)
-{
+                                    int p_currentIndex) {
   std::vector<CRhinoCommandOptionValue> l_values;
-  for (int l_i = 0; l_i < p_values.Count(); ++l_i)
-    l_values.push_back(p_values[l_i]);
+  for (int l_i = 0; l_i < p_values.Count(); ++l_i) l_values.push_back(p_values[l_i]);
   return AddCommandOptionList(p_name, l_values, p_currentIndex);
 }
 
-void CRhinoGet::ClearCommandOptions()
-{
+void CRhinoGet::ClearCommandOptions() {
   a_options.clear();
   a_chosenOption = -1;
 }
 
-const CRhinoCommandOption* CRhinoGet::Option() const
-{
+const CRhinoCommandOption* CRhinoGet::Option() const {
   if (a_result != option || a_chosenOption < 0 ||
       a_chosenOption >= static_cast<int>(a_options.size()))
     return nullptr;
   return &a_options[static_cast<std::size_t>(a_chosenOption)];
 }
 
-std::wstring CRhinoGet::fullPrompt() const
-{
+std::wstring CRhinoGet::fullPrompt() const {
   std::wstring l_prompt = a_prompt.Std();
-  if (a_promptDefault.IsNotEmpty())
-    l_prompt += L" <" + a_promptDefault.Std() + L">";
+  if (a_promptDefault.IsNotEmpty()) l_prompt += L" <" + a_promptDefault.Std() + L">";
   std::wstring l_options;
-  for (auto const& l_option : a_options)
-  {
-    if (l_option.m_hidden)
-      continue;
+  for (auto const& l_option : a_options) {
+    if (l_option.m_hidden) continue;
     std::wstring l_item = l_option.m_local_name.Std();
-    switch (l_option.m_type)
-    {
-    case CRhinoCommandOption::simple_option:
-      if (l_option.m_value.IsNotEmpty())
-        l_item += L"=" + l_option.m_value.Std();
-      break;
-    case CRhinoCommandOption::toggle_option:
-      l_item += L"=" + (l_option.m_toggle_state ? l_option.m_toggle_on : l_option.m_toggle_off).Std();
-      break;
-    case CRhinoCommandOption::list_option:
-      l_item += L"=" + l_option.m_list_values[static_cast<std::size_t>(l_option.m_list_option_current)].Std();
-      break;
+    switch (l_option.m_type) {
+      case CRhinoCommandOption::simple_option:
+        if (l_option.m_value.IsNotEmpty()) l_item += L"=" + l_option.m_value.Std();
+        break;
+      case CRhinoCommandOption::toggle_option:
+        l_item +=
+            L"=" + (l_option.m_toggle_state ? l_option.m_toggle_on : l_option.m_toggle_off).Std();
+        break;
+      case CRhinoCommandOption::list_option:
+        l_item +=
+            L"=" +
+            l_option.m_list_values[static_cast<std::size_t>(l_option.m_list_option_current)].Std();
+        break;
     }
     l_options += (l_options.empty() ? L"" : L"  ") + l_item;
   }
-  if (!l_options.empty())
-    l_prompt += (l_prompt.empty() ? L"( " : L" ( ") + l_options + L" )";
+  if (!l_options.empty()) l_prompt += (l_prompt.empty() ? L"( " : L" ( ") + l_options + L" )";
   return l_prompt;
 }
 
 CRhinoGet::result CRhinoGet::acceptToken(const std::wstring&) { return no_result; }
 
-CRhinoGet::result CRhinoGet::runGet()
-{
+CRhinoGet::result CRhinoGet::runGet() {
   pf::HostState& l_state = pf::HostState::get();
   pf::Session* l_session = l_state.session;
   a_chosenOption = -1;
   a_result = no_result;
-  if (!l_session || !l_state.running)
-    return a_result = cancel;
-  for (;;)
-  {
+  if (!l_session || !l_state.running) return a_result = cancel;
+  for (;;) {
     const std::wstring l_prompt = fullPrompt();
     auto l_item = pf::ScriptRunner::nextToken(*l_session);
-    if (!l_item)
-    {
+    if (!l_item) {
       l_session->starved(l_prompt);
       return a_result = cancel;
     }
@@ -221,89 +191,74 @@ CRhinoGet::result CRhinoGet::runGet()
     };
     a_continue = false;
 
-    if (pf::isCancel(l_token))
-      return a_result = cancel;
-    if (pf::isEnter(l_token))
-    {
+    if (pf::isCancel(l_token)) return a_result = cancel;
+    if (pf::isEnter(l_token)) {
       result l_result = acceptToken(l_token);
-      if (l_result != no_result)
-        return a_result = l_result;
-      if (a_acceptNothing)
-        return a_result = nothing;
+      if (l_result != no_result) return a_result = l_result;
+      if (a_acceptNothing) return a_result = nothing;
       refuse();
       continue;
     }
     // Options.
-    if (auto l_parsed = pf::parseOption(l_token))
-    {
+    if (auto l_parsed = pf::parseOption(l_token)) {
       auto l_it = std::find_if(a_options.begin(), a_options.end(), [&](auto const& p_option) {
         return pf::sameName(p_option.m_english_name, l_parsed->name) ||
                pf::sameName(p_option.m_local_name, l_parsed->name);
       });
-      if (l_it != a_options.end())
-      {
+      if (l_it != a_options.end()) {
         CRhinoCommandOption& l_option = *l_it;
         bool l_taken = true;
-        switch (l_option.m_type)
-        {
-        case CRhinoCommandOption::simple_option:
-          l_taken = !l_parsed->hasValue;
-          break;
-        case CRhinoCommandOption::toggle_option:
-        {
-          bool l_value = !l_option.m_toggle_state;
-          if (l_parsed->hasValue)
-          {
-            if (pf::sameName(l_option.m_toggle_on, l_parsed->value))
-              l_value = true;
-            else if (pf::sameName(l_option.m_toggle_off, l_parsed->value))
-              l_value = false;
-            else
-              l_taken = false;
-          }
-          if (l_taken)
-          {
-            if (l_option.m_toggle_value)
-              *l_option.m_toggle_value = l_value;
-            l_option.m_toggle_state = l_value;
-          }
-          break;
-        }
-        case CRhinoCommandOption::list_option:
-        {
-          std::wstring l_value = l_parsed->value;
-          if (!l_parsed->hasValue)
-          {
-            std::wstring l_values;
-            for (auto const& l_name : l_option.m_list_values)
-              l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
-            const std::wstring l_listPrompt = l_option.m_local_name.Std() + L" ( " + l_values + L" )";
-            auto l_next = pf::ScriptRunner::nextToken(*l_session);
-            if (!l_next)
-            {
-              l_session->starved(l_listPrompt);
-              return a_result = cancel;
+        switch (l_option.m_type) {
+          case CRhinoCommandOption::simple_option:
+            l_taken = !l_parsed->hasValue;
+            break;
+          case CRhinoCommandOption::toggle_option: {
+            bool l_value = !l_option.m_toggle_state;
+            if (l_parsed->hasValue) {
+              if (pf::sameName(l_option.m_toggle_on, l_parsed->value))
+                l_value = true;
+              else if (pf::sameName(l_option.m_toggle_off, l_parsed->value))
+                l_value = false;
+              else
+                l_taken = false;
             }
-            l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
-                              pf::wideToUtf8(l_next->text));
-            if (pf::isCancel(l_next->text))
-              return a_result = cancel;
-            l_value = l_next->text;
-            if (!l_value.empty() && l_value[0] == L'_')
-              l_value.erase(0, 1);
+            if (l_taken) {
+              if (l_option.m_toggle_value) *l_option.m_toggle_value = l_value;
+              l_option.m_toggle_state = l_value;
+            }
+            break;
           }
-          auto l_found = std::find_if(l_option.m_list_values.begin(), l_option.m_list_values.end(),
-                                      [&](auto const& p_name) { return pf::sameName(p_name, l_value); });
-          if (l_found == l_option.m_list_values.end())
-            l_taken = false;
-          else
-            l_option.m_list_option_current =
-                static_cast<int>(l_found - l_option.m_list_values.begin());
-          break;
+          case CRhinoCommandOption::list_option: {
+            std::wstring l_value = l_parsed->value;
+            if (!l_parsed->hasValue) {
+              std::wstring l_values;
+              for (auto const& l_name : l_option.m_list_values)
+                l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
+              const std::wstring l_listPrompt =
+                  l_option.m_local_name.Std() + L" ( " + l_values + L" )";
+              auto l_next = pf::ScriptRunner::nextToken(*l_session);
+              if (!l_next) {
+                l_session->starved(l_listPrompt);
+                return a_result = cancel;
+              }
+              l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
+                                pf::wideToUtf8(l_next->text));
+              if (pf::isCancel(l_next->text)) return a_result = cancel;
+              l_value = l_next->text;
+              if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
+            }
+            auto l_found =
+                std::find_if(l_option.m_list_values.begin(), l_option.m_list_values.end(),
+                             [&](auto const& p_name) { return pf::sameName(p_name, l_value); });
+            if (l_found == l_option.m_list_values.end())
+              l_taken = false;
+            else
+              l_option.m_list_option_current =
+                  static_cast<int>(l_found - l_option.m_list_values.begin());
+            break;
+          }
         }
-        }
-        if (!l_taken)
-        {
+        if (!l_taken) {
           refuse();
           continue;
         }
@@ -311,13 +266,12 @@ CRhinoGet::result CRhinoGet::runGet()
         return a_result = option;
       }
     }
-    if (auto l_event = pf::parseEvent(l_token); l_event && l_event->kind == pf::EventToken::Kind::Other)
+    if (auto l_event = pf::parseEvent(l_token);
+        l_event && l_event->kind == pf::EventToken::Kind::Other)
       return a_result = miss;
     result l_result = acceptToken(l_token);
-    if (a_continue)
-      continue;
-    if (l_result == no_result)
-    {
+    if (a_continue) continue;
+    if (l_result == no_result) {
       refuse();
       continue;
     }
@@ -332,70 +286,61 @@ CRhinoGetPoint::CRhinoGetPoint() = default;
 CRhinoGet::result CRhinoGetPoint::GetPoint(CRhinoHistory*, bool) { return runGet(); }
 
 void CRhinoGetPoint::OnMouseMove(CRhinoViewport&, unsigned int, const ON_3dPoint&,
-                                 const pf::WindowPoint*)
-{
-}
+                                 const pf::WindowPoint*) {}
 
 void CRhinoGetPoint::DynamicDraw(void*, CRhinoViewport&, const ON_3dPoint&) {}
 
-bool CRhinoGetPoint::Constrain(const ON_Plane& p_plane, bool)
-{
+bool CRhinoGetPoint::Constrain(const ON_Plane& p_plane, bool) {
   a_constraint = Constraint::Plane;
   a_constraintPlane = p_plane;
   return true;
 }
 
-bool CRhinoGetPoint::Constrain(const ON_Line& p_line)
-{
+bool CRhinoGetPoint::Constrain(const ON_Line& p_line) {
   a_constraint = Constraint::Line;
   a_constraintLine = p_line;
   return true;
 }
 
-bool CRhinoGetPoint::Constrain(const ON_Curve& p_curve, bool)
-{
+bool CRhinoGetPoint::Constrain(const ON_Curve& p_curve, bool) {
   a_constraint = Constraint::Curve;
   a_constraintCurve = &p_curve;
   return true;
 }
 
-void CRhinoGetPoint::ClearConstraints()
-{
+void CRhinoGetPoint::ClearConstraints() {
   a_constraint = Constraint::None;
   a_constraintCurve = nullptr;
 }
 
 void CRhinoGetPoint::AddSnapPoint(const ON_3dPoint& p_point) { a_snapPoints.push_back(p_point); }
 
-void CRhinoGetPoint::AddSnapPoints(int p_count, const ON_3dPoint* p_points)
-{
-  for (int l_i = 0; p_points && l_i < p_count; ++l_i)
-    a_snapPoints.push_back(p_points[l_i]);
+void CRhinoGetPoint::AddSnapPoints(int p_count, const ON_3dPoint* p_points) {
+  for (int l_i = 0; p_points && l_i < p_count; ++l_i) a_snapPoints.push_back(p_points[l_i]);
 }
 
 void CRhinoGetPoint::ClearSnapPoints() { a_snapPoints.clear(); }
 
-void CRhinoGetPoint::SetBasePoint(const ON_3dPoint& p_point, bool)
-{
+void CRhinoGetPoint::SetBasePoint(const ON_3dPoint& p_point, bool) {
   a_basePoint = p_point;
   a_hasBasePoint = true;
 }
 
-ON_3dPoint CRhinoGetPoint::project(const ON_3dPoint& p_world) const
-{
-  switch (a_constraint)
-  {
-  case Constraint::None: return p_world;
-  case Constraint::Plane: return a_constraintPlane.ClosestPointTo(p_world);
-  case Constraint::Line: return a_constraintLine.ClosestPointTo(p_world);
-  case Constraint::Curve:
-    throw std::logic_error("CRhinoGetPoint: unsupported constraint to a curve");
+ON_3dPoint CRhinoGetPoint::project(const ON_3dPoint& p_world) const {
+  switch (a_constraint) {
+    case Constraint::None:
+      return p_world;
+    case Constraint::Plane:
+      return a_constraintPlane.ClosestPointTo(p_world);
+    case Constraint::Line:
+      return a_constraintLine.ClosestPointTo(p_world);
+    case Constraint::Curve:
+      throw std::logic_error("CRhinoGetPoint: unsupported constraint to a curve");
   }
   return p_world;
 }
 
-void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world)
-{
+void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world) {
   const ON_3dPoint l_point = project(p_world);
   a_lastMove = p_world;
   CRhinoViewport& l_viewport = pf::activeViewport();
@@ -406,46 +351,39 @@ void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world)
   pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, l_point); });
 }
 
-void CRhinoGetPoint::deliverPoint(const ON_3dPoint& p_world)
-{
+void CRhinoGetPoint::deliverPoint(const ON_3dPoint& p_world) {
   moveTo(p_world);
   a_point = project(p_world);
 }
 
-CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token)
-{
-  if (pf::isEnter(p_token))
-    return no_result;
+CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token) {
+  if (pf::isEnter(p_token)) return no_result;
   double l_number = 0;
-  if (pf::parseNumber(p_token, l_number))
-  {
-    if (!a_acceptNumber || (l_number == 0 && !a_acceptZero))
-      return no_result;
+  if (pf::parseNumber(p_token, l_number)) {
+    if (!a_acceptNumber || (l_number == 0 && !a_acceptZero)) return no_result;
     a_number = l_number;
     return number;
   }
   ON_3dPoint l_point;
-  if (pf::parsePoint(p_token, l_point))
-  {
+  if (pf::parsePoint(p_token, l_point)) {
     const ON_Plane& l_plane = pf::activeViewport().ConstructionPlane();
     deliverPoint(l_plane.PointAt(l_point.x, l_point.y, l_point.z));
     return point;
   }
-  if (auto l_event = pf::parseEvent(p_token))
-  {
-    switch (l_event->kind)
-    {
-    case pf::EventToken::Kind::Move:
-      moveTo(l_event->point);
-      a_continue = true;
-      return no_result;
-    case pf::EventToken::Kind::Click:
-      deliverPoint(l_event->point);
-      return point;
-    case pf::EventToken::Kind::ClickHere:
-      deliverPoint(a_lastMove);
-      return point;
-    default: return no_result;
+  if (auto l_event = pf::parseEvent(p_token)) {
+    switch (l_event->kind) {
+      case pf::EventToken::Kind::Move:
+        moveTo(l_event->point);
+        a_continue = true;
+        return no_result;
+      case pf::EventToken::Kind::Click:
+        deliverPoint(l_event->point);
+        return point;
+      case pf::EventToken::Kind::ClickHere:
+        deliverPoint(a_lastMove);
+        return point;
+      default:
+        return no_result;
     }
   }
   return no_result;
@@ -455,55 +393,42 @@ CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token)
 
 CRhinoGetObject::CRhinoGetObject() = default;
 
-void CRhinoGetObject::EnablePreSelect(bool p_enable, bool p_ignoreUnacceptable)
-{
+void CRhinoGetObject::EnablePreSelect(bool p_enable, bool p_ignoreUnacceptable) {
   a_preSelect = p_enable;
   a_ignoreUnacceptable = p_ignoreUnacceptable;
 }
 
-bool CRhinoGetObject::PassesFilters(const CRhinoObject& p_object) const
-{
-  if (p_object.IsDeleted() || !p_object.IsSelectable(true))
-    return false;
+bool CRhinoGetObject::PassesFilters(const CRhinoObject& p_object) const {
+  if (p_object.IsDeleted() || !p_object.IsSelectable(true)) return false;
   const unsigned int l_type = static_cast<unsigned int>(p_object.ObjectType());
-  if (a_filter != any_object && a_filter != 0 && !(l_type & a_filter))
-    return false;
-  if (a_attributeFilter & (closed_curve | open_curve))
-  {
+  if (a_filter != any_object && a_filter != 0 && !(l_type & a_filter)) return false;
+  if (a_attributeFilter & (closed_curve | open_curve)) {
     const ON_Curve* l_curve = CRhinoObjRef(&p_object).Curve();
-    if (l_curve)
-    {
+    if (l_curve) {
       const bool l_closed = l_curve->IsClosed();
-      if (l_closed && !(a_attributeFilter & closed_curve))
-        return false;
-      if (!l_closed && !(a_attributeFilter & open_curve))
-        return false;
+      if (l_closed && !(a_attributeFilter & closed_curve)) return false;
+      if (!l_closed && !(a_attributeFilter & open_curve)) return false;
     }
   }
   return true;
 }
 
-const CRhinoObjRef& CRhinoGetObject::Object(int p_index) const
-{
+const CRhinoObjRef& CRhinoGetObject::Object(int p_index) const {
   static const CRhinoObjRef s_none;
-  if (p_index < 0 || p_index >= static_cast<int>(a_objects.size()))
-    return s_none;
+  if (p_index < 0 || p_index >= static_cast<int>(a_objects.size())) return s_none;
   return a_objects[static_cast<std::size_t>(p_index)];
 }
 
-CRhinoGet::result CRhinoGetObject::GetObjects(int p_min, int p_max)
-{
+CRhinoGet::result CRhinoGetObject::GetObjects(int p_min, int p_max) {
   a_min = p_min < 0 ? 0 : p_min;
   a_max = p_max < 0 ? 0 : p_max;
   a_objects.clear();
   CRhinoDoc* l_doc = pf::activeDocument();
-  if (a_preSelect && l_doc)
-  {
+  if (a_preSelect && l_doc) {
     std::vector<CRhinoObject*> l_selected = l_doc->SelectedObjects();
     std::vector<CRhinoObject*> l_accepted;
     bool l_all = true;
-    for (CRhinoObject* l_object : l_selected)
-    {
+    for (CRhinoObject* l_object : l_selected) {
       if (PassesFilters(*l_object))
         l_accepted.push_back(l_object);
       else
@@ -511,10 +436,8 @@ CRhinoGet::result CRhinoGetObject::GetObjects(int p_min, int p_max)
     }
     const int l_count = static_cast<int>(l_accepted.size());
     if (l_count > 0 && (l_all || a_ignoreUnacceptable) && l_count >= a_min &&
-        (a_max == 0 || l_count <= a_max))
-    {
-      for (CRhinoObject* l_object : l_accepted)
-        a_objects.emplace_back(l_object);
+        (a_max == 0 || l_count <= a_max)) {
+      for (CRhinoObject* l_object : l_accepted) a_objects.emplace_back(l_object);
       a_chosenOption = -1;
       return a_result = object;
     }
@@ -522,35 +445,27 @@ CRhinoGet::result CRhinoGetObject::GetObjects(int p_min, int p_max)
   return runGet();
 }
 
-CRhinoGet::result CRhinoGetObject::acceptToken(const std::wstring& p_token)
-{
+CRhinoGet::result CRhinoGetObject::acceptToken(const std::wstring& p_token) {
   const int l_count = static_cast<int>(a_objects.size());
-  if (pf::isEnter(p_token))
-  {
-    if (l_count > 0 && l_count >= a_min)
-      return object;
+  if (pf::isEnter(p_token)) {
+    if (l_count > 0 && l_count >= a_min) return object;
     return no_result;
   }
   auto l_event = pf::parseEvent(p_token);
   CRhinoDoc* l_doc = pf::activeDocument();
-  if (!l_event || l_event->kind != pf::EventToken::Kind::Pick || !l_doc)
-    return no_result;
+  if (!l_event || l_event->kind != pf::EventToken::Kind::Pick || !l_doc) return no_result;
   auto eligible = [](const CRhinoObject& p_object, void* p_data) {
     auto* l_self = static_cast<CRhinoGetObject*>(p_data);
-    if (!l_self->PassesFilters(p_object))
-      return false;
+    if (!l_self->PassesFilters(p_object)) return false;
     for (auto const& l_ref : l_self->a_objects)
-      if (l_ref.Object() == &p_object)
-        return false;
+      if (l_ref.Object() == &p_object) return false;
     return true;
   };
   auto l_found = pf::resolvePickRef(*l_doc, l_event->ref, false, eligible, this);
-  if (l_found.empty())
-    return no_result;
+  if (l_found.empty()) return no_result;
   l_found.front()->Select(true);
   a_objects.emplace_back(l_found.front());
-  if (a_max > 0 && static_cast<int>(a_objects.size()) >= a_max)
-    return object;
+  if (a_max > 0 && static_cast<int>(a_objects.size()) >= a_max) return object;
   a_continue = true;
   return no_result;
 }
@@ -559,48 +474,39 @@ CRhinoGet::result CRhinoGetObject::acceptToken(const std::wstring& p_token)
 
 CRhinoGetNumber::CRhinoGetNumber() = default;
 
-CRhinoGet::result CRhinoGetNumber::GetNumber()
-{
-  a_promptDefault = a_hasDefault ? ON_wString(pf::utf8ToWide(pf::numberText(a_default))) : ON_wString();
+CRhinoGet::result CRhinoGetNumber::GetNumber() {
+  a_promptDefault =
+      a_hasDefault ? ON_wString(pf::utf8ToWide(pf::numberText(a_default))) : ON_wString();
   return runGet();
 }
 
-void CRhinoGetNumber::SetDefaultNumber(double p_number)
-{
+void CRhinoGetNumber::SetDefaultNumber(double p_number) {
   a_hasDefault = true;
   a_default = p_number;
 }
 
-void CRhinoGetNumber::SetLowerLimit(double p_lower, bool p_strictlyGreater)
-{
+void CRhinoGetNumber::SetLowerLimit(double p_lower, bool p_strictlyGreater) {
   a_hasLower = true;
   a_lower = p_lower;
   a_lowerStrict = p_strictlyGreater;
 }
 
-void CRhinoGetNumber::SetUpperLimit(double p_upper, bool p_strictlyLess)
-{
+void CRhinoGetNumber::SetUpperLimit(double p_upper, bool p_strictlyLess) {
   a_hasUpper = true;
   a_upper = p_upper;
   a_upperStrict = p_strictlyLess;
 }
 
-CRhinoGet::result CRhinoGetNumber::acceptToken(const std::wstring& p_token)
-{
-  if (pf::isEnter(p_token))
-  {
-    if (!a_hasDefault)
-      return no_result;
+CRhinoGet::result CRhinoGetNumber::acceptToken(const std::wstring& p_token) {
+  if (pf::isEnter(p_token)) {
+    if (!a_hasDefault) return no_result;
     a_number = a_default;
     return number;
   }
   double l_number = 0;
-  if (!pf::parseNumber(p_token, l_number))
-    return no_result;
-  if (a_hasLower && (a_lowerStrict ? l_number <= a_lower : l_number < a_lower))
-    return no_result;
-  if (a_hasUpper && (a_upperStrict ? l_number >= a_upper : l_number > a_upper))
-    return no_result;
+  if (!pf::parseNumber(p_token, l_number)) return no_result;
+  if (a_hasLower && (a_lowerStrict ? l_number <= a_lower : l_number < a_lower)) return no_result;
+  if (a_hasUpper && (a_upperStrict ? l_number >= a_upper : l_number > a_upper)) return no_result;
   a_number = l_number;
   return number;
 }
@@ -609,34 +515,27 @@ CRhinoGet::result CRhinoGetNumber::acceptToken(const std::wstring& p_token)
 
 CRhinoGetString::CRhinoGetString() = default;
 
-CRhinoGet::result CRhinoGetString::GetString()
-{
+CRhinoGet::result CRhinoGetString::GetString() {
   a_promptDefault = a_hasDefault ? a_default : ON_wString();
   return runGet();
 }
 
-void CRhinoGetString::SetDefaultString(const wchar_t* p_default)
-{
+void CRhinoGetString::SetDefaultString(const wchar_t* p_default) {
   a_hasDefault = p_default != nullptr;
   a_default = p_default;
 }
 
-CRhinoGet::result CRhinoGetString::acceptToken(const std::wstring& p_token)
-{
-  if (pf::isEnter(p_token))
-  {
-    if (!a_hasDefault)
-      return no_result;
+CRhinoGet::result CRhinoGetString::acceptToken(const std::wstring& p_token) {
+  if (pf::isEnter(p_token)) {
+    if (!a_hasDefault) return no_result;
     a_string = a_default;
     return string;
   }
-  if (pf::isQuoted(p_token))
-  {
+  if (pf::isQuoted(p_token)) {
     a_string = pf::unquote(p_token);
     return string;
   }
-  if (!p_token.empty() && p_token.front() == L'<')
-    return no_result;
+  if (!p_token.empty() && p_token.front() == L'<') return no_result;
   a_string = p_token;
   return string;
 }
@@ -650,19 +549,18 @@ CRhinoGet::result CRhinoGetOption::GetOption() { return runGet(); }
 // ---- RhinoGetString ----
 
 CRhinoCommand::result RhinoGetString(const wchar_t* p_prompt, bool p_acceptNothing,
-                                     ON_wString& p_result)
-{
+                                     ON_wString& p_result) {
   CRhinoGetString l_get;
   l_get.SetCommandPrompt(p_prompt);
   l_get.AcceptNothing(p_acceptNothing);
-  switch (l_get.GetString())
-  {
-  case CRhinoGet::string:
-    p_result = l_get.String();
-    return CRhinoCommand::success;
-  case CRhinoGet::nothing:
-    p_result.Empty();
-    return CRhinoCommand::nothing;
-  default: return CRhinoCommand::cancel;
+  switch (l_get.GetString()) {
+    case CRhinoGet::string:
+      p_result = l_get.String();
+      return CRhinoCommand::success;
+    case CRhinoGet::nothing:
+      p_result.Empty();
+      return CRhinoCommand::nothing;
+    default:
+      return CRhinoCommand::cancel;
   }
 }

@@ -18,109 +18,92 @@
 #include <fstream>
 #include <iostream>
 
-namespace pf
-{
+namespace pf {
 
 // Opening a model file belongs to the model-file code; until it is linked in, --open fails.
 bool openModel(const std::string& p_path) __attribute__((weak));
 
-namespace
-{
+namespace {
 
 Host* g_host = nullptr;
 
-std::string objectText(const CRhinoObject& p_object)
-{
+std::string objectText(const CRhinoObject& p_object) {
   return "#" + std::to_string(p_object.RuntimeSerialNumber());
 }
 
 // Writes the events to the session's event log.
-class EventLogWatcher : public CRhinoEventWatcher
-{
-public:
+class EventLogWatcher : public CRhinoEventWatcher {
+ public:
   void OnCloseDocument(CRhinoDoc& p_doc) override { log("OnCloseDocument", p_doc); }
   void OnNewDocument(CRhinoDoc& p_doc) override { log("OnNewDocument", p_doc); }
-  void OnBeginOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override
-  {
-    log("OnBeginOpenDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
+  void OnBeginOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override {
+    log("OnBeginOpenDocument", p_doc,
+        pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
   }
-  void OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override
-  {
-    log("OnEndOpenDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
+  void OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_merge, bool) override {
+    log("OnEndOpenDocument", p_doc,
+        pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_merge ? " merge" : ""));
   }
-  void OnBeginSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override
-  {
-    log("OnBeginSaveDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
+  void OnBeginSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override {
+    log("OnBeginSaveDocument", p_doc,
+        pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
   }
-  void OnEndSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override
-  {
-    log("OnEndSaveDocument", p_doc, pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
+  void OnEndSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_file, bool p_selected) override {
+    log("OnEndSaveDocument", p_doc,
+        pf::quoted(std::wstring(p_file ? p_file : L"")) + (p_selected ? " selected" : ""));
   }
-  void OnDocumentPropertiesChanged(CRhinoDoc& p_doc) override
-  {
+  void OnDocumentPropertiesChanged(CRhinoDoc& p_doc) override {
     log("OnDocumentPropertiesChanged", p_doc);
   }
-  void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&) override
-  {
+  void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&) override {
     write("OnBeginCommand " + wideToUtf8(p_command.EnglishCommandName()));
   }
   void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&,
-                    CRhinoCommand::result p_result) override
-  {
-    write("OnEndCommand " + wideToUtf8(p_command.EnglishCommandName()) + " " + resultName(p_result));
+                    CRhinoCommand::result p_result) override {
+    write("OnEndCommand " + wideToUtf8(p_command.EnglishCommandName()) + " " +
+          resultName(p_result));
   }
-  void OnAddObject(CRhinoDoc&, CRhinoObject& p_object) override
-  {
+  void OnAddObject(CRhinoDoc&, CRhinoObject& p_object) override {
     write("OnAddObject " + objectText(p_object));
   }
-  void OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override
-  {
+  void OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override {
     write("OnDeleteObject " + objectText(p_object));
   }
-  void OnReplaceObject(CRhinoDoc&, CRhinoObject& p_old, CRhinoObject& p_new) override
-  {
+  void OnReplaceObject(CRhinoDoc&, CRhinoObject& p_old, CRhinoObject& p_new) override {
     write("OnReplaceObject " + objectText(p_old) + " " + objectText(p_new));
   }
-  void OnUnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override
-  {
+  void OnUnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override {
     write("OnUnDeleteObject " + objectText(p_object));
   }
   void OnModifyObjectAttributes(CRhinoDoc&, CRhinoObject& p_object,
-                                const CRhinoObjectAttributes&) override
-  {
+                                const CRhinoObjectAttributes&) override {
     write("OnModifyObjectAttributes " + objectText(p_object));
   }
   void LayerTableEvent(layer_event p_event, const CRhinoLayerTable&, int p_index,
-                       const ON_Layer*) override
-  {
-    write("LayerTableEvent " + std::to_string(static_cast<int>(p_event)) + " " + std::to_string(p_index));
+                       const ON_Layer*) override {
+    write("LayerTableEvent " + std::to_string(static_cast<int>(p_event)) + " " +
+          std::to_string(p_index));
   }
-  void UndoEvent(undo_event p_event, unsigned int p_serial, const CRhinoCommand*) override
-  {
-    write("UndoEvent " + std::to_string(static_cast<int>(p_event)) + " " + std::to_string(p_serial));
+  void UndoEvent(undo_event p_event, unsigned int p_serial, const CRhinoCommand*) override {
+    write("UndoEvent " + std::to_string(static_cast<int>(p_event)) + " " +
+          std::to_string(p_serial));
   }
 
-private:
-  void log(const char* p_name, CRhinoDoc& p_doc, std::string const& p_more = std::string())
-  {
+ private:
+  void log(const char* p_name, CRhinoDoc& p_doc, std::string const& p_more = std::string()) {
     write(std::string(p_name) + " doc " + std::to_string(p_doc.RuntimeSerialNumber()) +
           (p_more.empty() ? "" : " " + p_more));
   }
-  void write(std::string const& p_line)
-  {
-    if (Session* l_session = HostState::get().session)
-      l_session->log(Session::Log::Events, p_line);
+  void write(std::string const& p_line) {
+    if (Session* l_session = HostState::get().session) l_session->log(Session::Log::Events, p_line);
   }
 };
 
 // A "FILE:LINE: REASON" error of a start file, reported as a script error at FILE:LINE.
-void startFileError(std::string const& p_file, std::string const& p_what)
-{
+void startFileError(std::string const& p_file, std::string const& p_what) {
   std::size_t l_colon = std::string::npos;
-  if (p_what.compare(0, p_file.size(), p_file) == 0)
-    l_colon = p_what.find(": ", p_file.size());
-  if (l_colon == std::string::npos)
-    l_colon = p_what.rfind(": ");
+  if (p_what.compare(0, p_file.size(), p_file) == 0) l_colon = p_what.find(": ", p_file.size());
+  if (l_colon == std::string::npos) l_colon = p_what.rfind(": ");
   if (l_colon == std::string::npos)
     HostState::get().scriptError(p_file, p_what);
   else
@@ -129,36 +112,25 @@ void startFileError(std::string const& p_file, std::string const& p_what)
 
 // Runs the directive lines that come next in the input stream (never tokens): how a modal UI
 // without a fitting answer lets the script queue one.
-bool runFollowingDirectives()
-{
+bool runFollowingDirectives() {
   Session* l_session = HostState::get().session;
-  if (!l_session)
-    return false;
+  if (!l_session) return false;
   bool l_ran = false;
-  for (;;)
-  {
+  for (;;) {
     TokenStream* l_stream = l_session->inputStream();
-    if (!l_stream)
-      return l_ran;
+    if (!l_stream) return l_ran;
     ScriptItem l_item;
-    try
-    {
-      if (!l_stream->directiveNext())
-        return l_ran;
+    try {
+      if (!l_stream->directiveNext()) return l_ran;
       l_item = l_stream->next();
-    }
-    catch (ScriptSyntaxError const&)
-    {
+    } catch (ScriptSyntaxError const&) {
       // Left for the reader of the tokens to report.
       return l_ran;
     }
     l_ran = true;
-    try
-    {
+    try {
       ScriptRunner::runDirective(l_item.text, l_item.where());
-    }
-    catch (ScriptSyntaxError const& l_error)
-    {
+    } catch (ScriptSyntaxError const& l_error) {
       HostState::get().scriptError(l_error.where(), l_error.message());
       l_stream->drain();
       return l_ran;
@@ -166,21 +138,16 @@ bool runFollowingDirectives()
   }
 }
 
-void writeLines(std::string const& p_path, std::vector<std::string> const& p_lines)
-{
-  if (p_path.empty())
-    return;
+void writeLines(std::string const& p_path, std::vector<std::string> const& p_lines) {
+  if (p_path.empty()) return;
   std::ofstream l_out(p_path, std::ios::binary | std::ios::trunc);
-  for (auto const& l_line : p_lines)
-    l_out << l_line << '\n';
-  if (!l_out)
-    std::cerr << p_path << ": cannot write the log" << std::endl;
+  for (auto const& l_line : p_lines) l_out << l_line << '\n';
+  if (!l_out) std::cerr << p_path << ": cannot write the log" << std::endl;
 }
 
-} // namespace
+}  // namespace
 
-struct Host::Impl
-{
+struct Host::Impl {
   HostOptions options;
   Session session;
   CRhinoProfileContext profile;
@@ -196,23 +163,16 @@ struct Host::Impl
   int overall = 0;
 };
 
-Host::Host() : a_impl(std::make_unique<Impl>())
-{
-  if (!g_host)
-    g_host = this;
+Host::Host() : a_impl(std::make_unique<Impl>()) {
+  if (!g_host) g_host = this;
 }
 
-Host::~Host()
-{
-  try
-  {
+Host::~Host() {
+  try {
     shutdown();
+  } catch (...) {
   }
-  catch (...)
-  {
-  }
-  if (g_host == this)
-    g_host = nullptr;
+  if (g_host == this) g_host = nullptr;
 }
 
 Host* Host::current() { return g_host; }
@@ -221,37 +181,28 @@ Session& Host::session() { return a_impl->session; }
 std::deque<Answer> const& Host::answers() const { return a_impl->session.answers(); }
 CRhinoDoc* Host::doc() const { return a_impl->doc.get(); }
 std::string const& Host::transcript() const { return a_impl->session.transcript(); }
-std::vector<std::string> const& Host::drawLog() const
-{
+std::vector<std::string> const& Host::drawLog() const {
   return a_impl->session.logLines(Session::Log::Draw);
 }
-std::vector<std::string> const& Host::eventLog() const
-{
+std::vector<std::string> const& Host::eventLog() const {
   return a_impl->session.logLines(Session::Log::Events);
 }
-std::vector<std::string> const& Host::statusLog() const
-{
+std::vector<std::string> const& Host::statusLog() const {
   return a_impl->session.logLines(Session::Log::Status);
 }
 CRhinoProfileContext& Host::profile() { return a_impl->profile; }
 HostOptions const& Host::options() const { return a_impl->options; }
 std::string const& Host::home() const { return a_impl->home; }
 
-int Host::exitCode() const
-{
-  return std::max(a_impl->overall, HostState::get().exitCode);
-}
+int Host::exitCode() const { return std::max(a_impl->overall, HostState::get().exitCode); }
 
-void Host::pushAnswer(std::string const& p_line)
-{
+void Host::pushAnswer(std::string const& p_line) {
   a_impl->session.pushAnswer(parseAnswer(p_line, "test"));
 }
 
-int Host::start(HostOptions const& p_options)
-{
+int Host::start(HostOptions const& p_options) {
   Impl& l_impl = *a_impl;
-  if (l_impl.started)
-    return l_impl.startCode;
+  if (l_impl.started) return l_impl.startCode;
   HostState& l_state = HostState::get();
   l_impl.options = p_options;
   l_state.session = &l_impl.session;
@@ -274,31 +225,25 @@ int Host::start(HostOptions const& p_options)
     l_hostState.raiseExit(5);
   });
 
-  if (!p_options.transcript.empty())
-  {
+  if (!p_options.transcript.empty()) {
     l_impl.transcriptFile.open(p_options.transcript, std::ios::binary | std::ios::trunc);
     if (!l_impl.transcriptFile)
       l_state.scriptError(p_options.transcript, "cannot write the transcript");
     else
       l_impl.session.setSink(&l_impl.transcriptFile);
-  }
-  else if (p_options.transcriptToStdout)
+  } else if (p_options.transcriptToStdout)
     l_impl.session.setSink(&std::cout);
 
   // 1. Profile and registry.
   l_impl.home = p_options.home;
-  if (l_impl.home.empty())
-  {
+  if (l_impl.home.empty()) {
     const char* l_env = std::getenv("TWHOST_HOME");
     l_impl.home = l_env && *l_env ? l_env : "./twhost-home";
   }
   l_impl.profilePath = p_options.profile.empty() ? l_impl.home + "/profile.txt" : p_options.profile;
-  try
-  {
+  try {
     l_impl.profile.readFile(l_impl.profilePath);
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     const std::string l_what = l_error.what();
     const std::size_t l_colon = l_what.rfind(": ");
     l_state.scriptError(l_what.substr(0, l_colon), l_what.substr(l_colon + 2));
@@ -308,32 +253,24 @@ int Host::start(HostOptions const& p_options)
 
   // The registry: a missing file is an empty store, a bad line a start error (the store stays
   // empty).
-  l_impl.registryPath = p_options.registry.empty() ? l_impl.home + "/registry.txt" : p_options.registry;
-  try
-  {
+  l_impl.registryPath =
+      p_options.registry.empty() ? l_impl.home + "/registry.txt" : p_options.registry;
+  try {
     registry::clear();
     registry::load(l_impl.registryPath);
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     startFileError(l_impl.registryPath, l_error.what());
   }
 
   // A modal UI with no fitting answer runs the directive lines that follow.
   ui::setDirectiveRunner(&runFollowingDirectives);
 
-  if (!p_options.answers.empty())
-  {
-    try
-    {
+  if (!p_options.answers.empty()) {
+    try {
       l_impl.session.loadAnswers(p_options.answers);
-    }
-    catch (ScriptSyntaxError const& l_error)
-    {
+    } catch (ScriptSyntaxError const& l_error) {
       l_state.scriptError(l_error.where(), l_error.message());
-    }
-    catch (std::exception const& l_error)
-    {
+    } catch (std::exception const& l_error) {
       l_state.scriptError(p_options.answers, l_error.what());
     }
   }
@@ -343,17 +280,14 @@ int Host::start(HostOptions const& p_options)
   l_impl.eventWatcher->Enable(true);
 
   // 2-5. Plug-ins.
-  for (auto const& l_path : p_options.plugins)
-  {
+  for (auto const& l_path : p_options.plugins) {
     LoadedLibrary l_library = loadPlugInLibrary(l_path);
-    if (l_library.plugIn)
-      l_impl.libraries.push_back(l_library);
+    if (l_library.plugIn) l_impl.libraries.push_back(l_library);
   }
 
   // 6. The first document.
   bool l_opened = false;
-  if (!p_options.open.empty())
-  {
+  if (!p_options.open.empty()) {
     if (!openModel)
       l_state.scriptError(p_options.open, "model files cannot be opened by this host");
     else if (openModel(p_options.open) && l_impl.doc)
@@ -361,10 +295,8 @@ int Host::start(HostOptions const& p_options)
     else
       l_state.scriptError(p_options.open, "the first document cannot be opened");
   }
-  if (!l_opened)
-  {
-    if (l_impl.doc)
-    {
+  if (!l_opened) {
+    if (l_impl.doc) {
       Events::closeDocument(*l_impl.doc);
       setActiveDocument(nullptr);
       l_impl.doc.reset();
@@ -379,10 +311,8 @@ int Host::start(HostOptions const& p_options)
   return l_impl.startCode;
 }
 
-namespace
-{
-RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream)
-{
+namespace {
+RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   HostState& l_state = HostState::get();
   Session& l_session = p_impl.session;
   RunResult l_result;
@@ -395,24 +325,16 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream)
   l_session.clearCounts();
   l_session.setLevel(0);
   l_session.push(std::move(p_stream));
-  try
-  {
+  try {
     ScriptRunner::runStream(l_session);
-  }
-  catch (InputExhausted const&)
-  {
+  } catch (InputExhausted const&) {
     l_state.raiseExit(l_session.strict() ? 4 : 0);
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     reportHostError("script", l_error.what());
-  }
-  catch (...)
-  {
+  } catch (...) {
     reportHostError("script", "unknown exception");
   }
-  while (l_session.depth() > l_depth)
-    l_session.pop();
+  while (l_session.depth() > l_depth) l_session.pop();
   l_state.commandStack.clear();
   l_session.setLevel(0);
   l_result.exitCode = l_state.exitCode;
@@ -425,12 +347,10 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream)
   p_impl.overall = std::max(p_impl.overall, l_result.exitCode);
   return l_result;
 }
-} // namespace
+}  // namespace
 
-RunResult Host::run(std::string const& p_script, std::string const& p_name)
-{
-  if (!a_impl->started)
-  {
+RunResult Host::run(std::string const& p_script, std::string const& p_name) {
+  if (!a_impl->started) {
     RunResult l_result;
     l_result.exitCode = 1;
     l_result.errors.push_back("the host is not started");
@@ -440,15 +360,11 @@ RunResult Host::run(std::string const& p_script, std::string const& p_name)
                    std::make_unique<TokenStream>(p_name, p_script, TokenStream::Kind::File));
 }
 
-RunResult Host::runFile(std::string const& p_path)
-{
+RunResult Host::runFile(std::string const& p_path) {
   std::unique_ptr<TokenStream> l_stream;
-  try
-  {
+  try {
     l_stream = TokenStream::openFile(p_path, p_path == "-" ? "stdin" : p_path);
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     RunResult l_result;
     l_result.exitCode = 1;
     l_result.errors.push_back(l_error.what());
@@ -456,8 +372,7 @@ RunResult Host::runFile(std::string const& p_path)
     a_impl->overall = std::max(a_impl->overall, 1);
     return l_result;
   }
-  if (!a_impl->started)
-  {
+  if (!a_impl->started) {
     RunResult l_result;
     l_result.exitCode = 1;
     return l_result;
@@ -465,13 +380,10 @@ RunResult Host::runFile(std::string const& p_path)
   return runPushed(*a_impl, std::move(l_stream));
 }
 
-void Host::newDocument()
-{
+void Host::newDocument() {
   Impl& l_impl = *a_impl;
-  if (!l_impl.started)
-    return;
-  if (l_impl.doc)
-  {
+  if (!l_impl.started) return;
+  if (l_impl.doc) {
     Events::closeDocument(*l_impl.doc);
     setActiveDocument(nullptr);
     l_impl.doc.reset();
@@ -481,18 +393,15 @@ void Host::newDocument()
   Events::newDocument(*l_impl.doc);
 }
 
-int Host::shutdown()
-{
+int Host::shutdown() {
   Impl& l_impl = *a_impl;
-  if (!l_impl.started)
-    return 0;
+  if (!l_impl.started) return 0;
   HostState& l_state = HostState::get();
   const int l_before = l_state.exitCode;
   l_state.exitCode = 0;
   l_state.commandStack.clear();
   // 1. The document and its journal.
-  if (l_impl.doc)
-  {
+  if (l_impl.doc) {
     Events::closeDocument(*l_impl.doc);
     setActiveDocument(nullptr);
     l_impl.doc.reset();
@@ -501,22 +410,17 @@ int Host::shutdown()
   for (auto l_it = l_impl.libraries.rbegin(); l_it != l_impl.libraries.rend(); ++l_it)
     unloadPlugInLibrary(*l_it);
   l_impl.libraries.clear();
-  if (l_impl.eventWatcher)
-  {
+  if (l_impl.eventWatcher) {
     l_impl.eventWatcher->UnRegister();
     l_impl.eventWatcher.reset();
   }
   // 3. The profile.
   l_impl.profile.setReadOnly(false);
-  try
-  {
+  try {
     const std::filesystem::path l_path(l_impl.profilePath);
-    if (l_path.has_parent_path())
-      std::filesystem::create_directories(l_path.parent_path());
+    if (l_path.has_parent_path()) std::filesystem::create_directories(l_path.parent_path());
     l_impl.profile.writeFile(l_impl.profilePath);
-  }
-  catch (std::exception const& l_error)
-  {
+  } catch (std::exception const& l_error) {
     std::cerr << l_error.what() << std::endl;
   }
   writeLines(l_impl.options.logEvents, l_impl.session.logLines(Session::Log::Events));
@@ -526,8 +430,7 @@ int Host::shutdown()
   setHostErrorHandler(nullptr);
   ui::setDirectiveRunner(nullptr);
   l_impl.session.setSink(nullptr);
-  if (l_impl.transcriptFile.is_open())
-    l_impl.transcriptFile.close();
+  if (l_impl.transcriptFile.is_open()) l_impl.transcriptFile.close();
   l_state.running = false;
   l_state.session = nullptr;
   l_state.profile = nullptr;
@@ -537,4 +440,4 @@ int Host::shutdown()
   return l_code;
 }
 
-} // namespace pf
+}  // namespace pf

@@ -12,20 +12,16 @@ class CRhinoPlugIn;
 class CRhinoDoc;
 class CRhinoProfileContext;
 
-namespace pf
-{
+namespace pf {
 
-struct HostState
-{
+struct HostState {
   static HostState& get();
 
-  struct CommandEntry
-  {
+  struct CommandEntry {
     CRhinoCommand* command;
     std::string library;
   };
-  struct PlugInEntry
-  {
+  struct PlugInEntry {
     CRhinoPlugIn* plugIn;
     std::string library;
   };
@@ -39,7 +35,7 @@ struct HostState
   CRhinoProfileContext* profile = nullptr;
   int exeVersion = 5;
   int sdkVersion = 201103035;
-  bool running = false; // a host is started
+  bool running = false;  // a host is started
 
   int exitCode = 0;
   bool stop = false;        // a script error ends the run
@@ -47,20 +43,17 @@ struct HostState
   std::vector<std::string> errors;
   std::vector<CommandOutcome> outcomes;
 
-  void raiseExit(int p_code)
-  {
-    if (p_code > exitCode)
-      exitCode = p_code;
+  void raiseExit(int p_code) {
+    if (p_code > exitCode) exitCode = p_code;
   }
   // A script error: the stderr line and exit code 2.
   void scriptError(std::string const& p_where, std::string const& p_message);
   // Records a transcript line when a session exists.
-  void record(std::string const& p_line,
-              Session::RecordKind p_kind = Session::RecordKind::Flow);
+  void record(std::string const& p_line, Session::RecordKind p_kind = Session::RecordKind::Flow);
 };
 
 // Runs a command through the command loop: the undo record, OnBeginCommand, RunCommand,
 // OnEndCommand, the record closed. p_scripted: the "-" form.
 int runCommandLoop(CRhinoCommand& p_command, bool p_scripted);
 
-} // namespace pf
+}  // namespace pf

@@ -6,15 +6,13 @@
 class CRhinoPlugIn;
 class CRhinoCommand;
 
-namespace pf
-{
+namespace pf {
 
-struct LoadedLibrary
-{
+struct LoadedLibrary {
   std::string path;
-  std::string name; // the plug-in name
+  std::string name;  // the plug-in name
   void* handle = nullptr;
-  CRhinoPlugIn* plugIn = nullptr; // null when refused
+  CRhinoPlugIn* plugIn = nullptr;  // null when refused
 };
 
 // Loads and checks a library; a refused one is closed with nothing of it registered, a
@@ -25,4 +23,4 @@ void unloadPlugInLibrary(LoadedLibrary& p_library);
 // The commands of a plug-in, in registration order.
 std::vector<CRhinoCommand*> commandsOf(const CRhinoPlugIn* p_plugIn);
 
-} // namespace pf
+}  // namespace pf

@@ -9,17 +9,15 @@
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
-#include <algorithm>
 #include <dlfcn.h>
+#include <algorithm>
 
-CRhinoPlugIn::CRhinoPlugIn()
-{
+CRhinoPlugIn::CRhinoPlugIn() {
   pf::HostState& l_state = pf::HostState::get();
   l_state.plugIns.push_back({this, l_state.loadingLibrary});
 }
 
-CRhinoPlugIn::~CRhinoPlugIn()
-{
+CRhinoPlugIn::~CRhinoPlugIn() {
   pf::HostState& l_state = pf::HostState::get();
   auto& l_list = l_state.plugIns;
   l_list.erase(std::remove_if(l_list.begin(), l_list.end(),
@@ -34,92 +32,78 @@ void CRhinoPlugIn::OnUnloadPlugIn() {}
 void CRhinoPlugIn::LoadProfile(const wchar_t*, CRhinoProfileContext&) {}
 void CRhinoPlugIn::SaveProfile(const wchar_t*, CRhinoProfileContext&) {}
 bool CRhinoPlugIn::CallWriteDocument(const CRhinoFileWriteOptions&) { return true; }
-int CRhinoPlugIn::WriteDocument(CRhinoDoc&, ON_BinaryArchive&, const CRhinoFileWriteOptions&)
-{
+int CRhinoPlugIn::WriteDocument(CRhinoDoc&, ON_BinaryArchive&, const CRhinoFileWriteOptions&) {
   return 1;
 }
-int CRhinoPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive&, const CRhinoFileReadOptions&)
-{
+int CRhinoPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive&, const CRhinoFileReadOptions&) {
   return 1;
 }
 int CRhinoPlugIn::AddToPlugInHelpMenu() const { return 0; }
 
-bool CRhinoPlugIn::GetPlugInRegistryKey(ON_wString& p_key) const
-{
+bool CRhinoPlugIn::GetPlugInRegistryKey(ON_wString& p_key) const {
   const ON_UUID l_id = PlugInID();
-  if (ON_UuidIsNil(l_id))
-    return false;
+  if (ON_UuidIsNil(l_id)) return false;
   ON_wString l_text;
   ON_UuidToString(l_id, l_text);
   p_key = ON_wString(L"Software\\twhost\\PlugIns\\") + l_text;
   return true;
 }
 
-namespace pf
-{
+namespace pf {
 
 std::vector<CRhinoPlugIn*> loadedPlugIns() { return HostState::get().loaded; }
 
-CRhinoPlugIn* findPlugIn(const std::wstring& p_name)
-{
+CRhinoPlugIn* findPlugIn(const std::wstring& p_name) {
   for (CRhinoPlugIn* l_plugIn : HostState::get().loaded)
-    if (ON_wString(l_plugIn->PlugInName()).EqualNoCase(p_name.c_str()))
-      return l_plugIn;
+    if (ON_wString(l_plugIn->PlugInName()).EqualNoCase(p_name.c_str())) return l_plugIn;
   return nullptr;
 }
 
-CRhinoPlugIn* findPlugIn(const ON_UUID& p_id)
-{
+CRhinoPlugIn* findPlugIn(const ON_UUID& p_id) {
   for (CRhinoPlugIn* l_plugIn : HostState::get().loaded)
-    if (l_plugIn->PlugInID() == p_id)
-      return l_plugIn;
+    if (l_plugIn->PlugInID() == p_id) return l_plugIn;
   return nullptr;
 }
 
-std::string plugInLibrary(const CRhinoPlugIn* p_plugIn)
-{
+std::string plugInLibrary(const CRhinoPlugIn* p_plugIn) {
   for (auto const& l_entry : HostState::get().plugIns)
-    if (l_entry.plugIn == p_plugIn)
-      return l_entry.library;
+    if (l_entry.plugIn == p_plugIn) return l_entry.library;
   return std::string();
 }
 
-namespace
-{
+namespace {
 
-std::string baseName(std::string const& p_path)
-{
+std::string baseName(std::string const& p_path) {
   const std::size_t l_slash = p_path.find_last_of('/');
   return l_slash == std::string::npos ? p_path : p_path.substr(l_slash + 1);
 }
 
 // Drops every registration credited to the library.
-void forgetLibrary(std::string const& p_library)
-{
+void forgetLibrary(std::string const& p_library) {
   HostState& l_state = HostState::get();
   auto& l_commands = l_state.commands;
-  l_commands.erase(std::remove_if(l_commands.begin(), l_commands.end(),
-                                  [&](auto const& p_entry) { return p_entry.library == p_library; }),
-                   l_commands.end());
+  l_commands.erase(
+      std::remove_if(l_commands.begin(), l_commands.end(),
+                     [&](auto const& p_entry) { return p_entry.library == p_library; }),
+      l_commands.end());
   for (auto const& l_entry : l_state.plugIns)
     if (l_entry.library == p_library)
-      l_state.loaded.erase(std::remove(l_state.loaded.begin(), l_state.loaded.end(), l_entry.plugIn),
-                           l_state.loaded.end());
+      l_state.loaded.erase(
+          std::remove(l_state.loaded.begin(), l_state.loaded.end(), l_entry.plugIn),
+          l_state.loaded.end());
   auto& l_plugIns = l_state.plugIns;
   l_plugIns.erase(std::remove_if(l_plugIns.begin(), l_plugIns.end(),
                                  [&](auto const& p_entry) { return p_entry.library == p_library; }),
                   l_plugIns.end());
 }
 
-std::string commandSection(CRhinoPlugIn& p_plugIn, CRhinoCommand& p_command)
-{
+std::string commandSection(CRhinoPlugIn& p_plugIn, CRhinoCommand& p_command) {
   return wideToUtf8(p_plugIn.PlugInName()) + "\\" + wideToUtf8(p_command.EnglishCommandName());
 }
 
-} // namespace
+}  // namespace
 
-std::vector<CRhinoCommand*> commandsOf(const CRhinoPlugIn* p_plugIn)
-{
+std::vector<CRhinoCommand*> commandsOf(const CRhinoPlugIn* p_plugIn) {
   std::vector<CRhinoCommand*> l_list;
   const std::string l_library = plugInLibrary(p_plugIn);
   for (auto const& l_entry : HostState::get().commands)
@@ -129,8 +113,7 @@ std::vector<CRhinoCommand*> commandsOf(const CRhinoPlugIn* p_plugIn)
   return l_list;
 }
 
-LoadedLibrary loadPlugInLibrary(std::string const& p_path)
-{
+LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   HostState& l_state = HostState::get();
   LoadedLibrary l_library;
   l_library.path = p_path;
@@ -140,8 +123,7 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
     l_state.record("plugin refused " + l_display + " " + pf::quoted(p_reason),
                    Session::RecordKind::Message);
     forgetLibrary(p_path);
-    if (p_handle)
-      dlclose(p_handle);
+    if (p_handle) dlclose(p_handle);
     l_state.raiseExit(3);
     l_library.handle = nullptr;
     l_library.plugIn = nullptr;
@@ -150,19 +132,15 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
 
   l_state.loadingLibrary = p_path;
   void* l_handle = nullptr;
-  try
-  {
+  try {
     l_handle = dlopen(p_path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  }
-  catch (...)
-  {
+  } catch (...) {
     l_state.loadingLibrary.clear();
     reportHostError("load " + l_display, "exception during static initialisation");
     return refuse("static initialisation failed", nullptr);
   }
   l_state.loadingLibrary.clear();
-  if (!l_handle)
-  {
+  if (!l_handle) {
     const char* l_error = dlerror();
     return refuse(l_error ? l_error : "cannot be loaded", nullptr);
   }
@@ -195,8 +173,7 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
   CRhinoPlugIn* l_plugIn = nullptr;
   int l_count = 0;
   for (auto const& l_entry : l_state.plugIns)
-    if (l_entry.library == p_path)
-    {
+    if (l_entry.library == p_path) {
       l_plugIn = l_entry.plugIn;
       ++l_count;
     }
@@ -205,15 +182,13 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
   {
     ON_wString l_name;
     guardedCall("PlugInName " + l_display, [&] { l_name = l_plugIn->PlugInName(); });
-    if (l_name.IsNotEmpty())
-      l_display = wideToUtf8(l_name.Std());
+    if (l_name.IsNotEmpty()) l_display = wideToUtf8(l_name.Std());
   }
 
   int l_result = 0;
   if (!guardedCall("OnLoadPlugIn " + l_display, [&] { l_result = l_plugIn->OnLoadPlugIn(); }))
     l_result = 0;
-  if (l_result <= 0)
-    return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle);
+  if (l_result <= 0) return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle);
 
   l_state.loaded.push_back(l_plugIn);
   l_state.record("plugin load " + l_display, Session::RecordKind::Message);
@@ -221,14 +196,11 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
   l_library.plugIn = l_plugIn;
   l_library.name = l_display;
 
-  if (l_state.profile)
-  {
+  if (l_state.profile) {
     CRhinoProfileContext& l_profile = *l_state.profile;
-    guardedCall("LoadProfile " + l_display, [&] {
-      l_plugIn->LoadProfile(l_plugIn->PlugInName(), l_profile);
-    });
-    for (CRhinoCommand* l_command : commandsOf(l_plugIn))
-    {
+    guardedCall("LoadProfile " + l_display,
+                [&] { l_plugIn->LoadProfile(l_plugIn->PlugInName(), l_profile); });
+    for (CRhinoCommand* l_command : commandsOf(l_plugIn)) {
       const std::wstring l_section = utf8ToWide(commandSection(*l_plugIn, *l_command));
       guardedCall("LoadProfile " + wideToUtf8(l_section),
                   [&] { l_command->LoadProfile(l_section.c_str(), l_profile); });
@@ -237,33 +209,27 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path)
   return l_library;
 }
 
-void unloadPlugInLibrary(LoadedLibrary& p_library)
-{
+void unloadPlugInLibrary(LoadedLibrary& p_library) {
   HostState& l_state = HostState::get();
   CRhinoPlugIn* l_plugIn = p_library.plugIn;
-  if (l_plugIn)
-  {
-    if (l_state.profile)
-    {
+  if (l_plugIn) {
+    if (l_state.profile) {
       CRhinoProfileContext& l_profile = *l_state.profile;
-      for (CRhinoCommand* l_command : commandsOf(l_plugIn))
-      {
+      for (CRhinoCommand* l_command : commandsOf(l_plugIn)) {
         const std::wstring l_section = utf8ToWide(commandSection(*l_plugIn, *l_command));
         guardedCall("SaveProfile " + wideToUtf8(l_section),
                     [&] { l_command->SaveProfile(l_section.c_str(), l_profile); });
       }
-      guardedCall("SaveProfile " + p_library.name, [&] {
-        l_plugIn->SaveProfile(l_plugIn->PlugInName(), l_profile);
-      });
+      guardedCall("SaveProfile " + p_library.name,
+                  [&] { l_plugIn->SaveProfile(l_plugIn->PlugInName(), l_profile); });
     }
     guardedCall("OnUnloadPlugIn " + p_library.name, [&] { l_plugIn->OnUnloadPlugIn(); });
     l_state.record("plugin unload " + p_library.name, Session::RecordKind::Message);
   }
   forgetLibrary(p_library.path);
-  if (p_library.handle)
-    dlclose(p_library.handle);
+  if (p_library.handle) dlclose(p_library.handle);
   p_library.handle = nullptr;
   p_library.plugIn = nullptr;
 }
 
-} // namespace pf
+}  // namespace pf

@@ -10,10 +10,8 @@ namespace pf {
 // or -1.
 template <class Entry, class Match>
 int findEntry(const std::vector<std::unique_ptr<Entry>>& p_entries, bool p_ignoreDeleted,
-              Match p_match)
-{
-  for (std::size_t l_i = 0; l_i < p_entries.size(); ++l_i)
-  {
+              Match p_match) {
+  for (std::size_t l_i = 0; l_i < p_entries.size(); ++l_i) {
     const Entry& l_entry = *p_entries[l_i];
     if ((!p_ignoreDeleted || !l_entry.IsDeleted()) && p_match(l_entry))
       return static_cast<int>(l_i);
@@ -21,4 +19,4 @@ int findEntry(const std::vector<std::unique_ptr<Entry>>& p_entries, bool p_ignor
   return -1;
 }
 
-} // namespace pf
+}  // namespace pf

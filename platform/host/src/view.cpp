@@ -1,12 +1,10 @@
 #include <platform/host/view.h>
 
-namespace
-{
+namespace {
 bool g_drawingEnabled = true;
 }
 
-bool CRhinoView::EnableDrawing(bool p_enable)
-{
+bool CRhinoView::EnableDrawing(bool p_enable) {
   const bool l_previous = g_drawingEnabled;
   g_drawingEnabled = p_enable;
   return l_previous;

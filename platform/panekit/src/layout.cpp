@@ -13,8 +13,12 @@ bool grows(ResizeMode p_mode, Orientation p_along) {
 }
 bool alignsFar(ResizeMode p_mode) { return (p_mode & ALIGN_FAR) != 0; }
 
-int along(CSize const& p_size, Orientation p_o) { return p_o == HORIZONTAL ? p_size.cx : p_size.cy; }
-int across(CSize const& p_size, Orientation p_o) { return p_o == HORIZONTAL ? p_size.cy : p_size.cx; }
+int along(CSize const& p_size, Orientation p_o) {
+  return p_o == HORIZONTAL ? p_size.cx : p_size.cy;
+}
+int across(CSize const& p_size, Orientation p_o) {
+  return p_o == HORIZONTAL ? p_size.cy : p_size.cx;
+}
 
 int clampMax(int p_value, int p_max) { return p_max < 0 ? p_value : std::min(p_value, p_max); }
 
@@ -90,13 +94,13 @@ void Mgr::Pane::place(CRect const& p_rect) {
     if (grows(l_child.mode(), l_o == HORIZONTAL ? VERTICAL : HORIZONTAL))
       l_cross = std::max(l_cross, clampMax(l_roomAcross, across(l_max, l_o)));
     int l_crossOffset = alignsFar(l_child.mode()) ? std::max(0, l_roomAcross - l_cross) : 0;
-    CRect l_rect = l_o == HORIZONTAL
-                       ? CRect(l_inner.left + l_pos + l_offset, l_inner.top + l_crossOffset,
-                               l_inner.left + l_pos + l_offset + l_size,
-                               l_inner.top + l_crossOffset + l_cross)
-                       : CRect(l_inner.left + l_crossOffset, l_inner.top + l_pos + l_offset,
-                               l_inner.left + l_crossOffset + l_cross,
-                               l_inner.top + l_pos + l_offset + l_size);
+    CRect l_rect =
+        l_o == HORIZONTAL
+            ? CRect(l_inner.left + l_pos + l_offset, l_inner.top + l_crossOffset,
+                    l_inner.left + l_pos + l_offset + l_size, l_inner.top + l_crossOffset + l_cross)
+            : CRect(l_inner.left + l_crossOffset, l_inner.top + l_pos + l_offset,
+                    l_inner.left + l_crossOffset + l_cross,
+                    l_inner.top + l_pos + l_offset + l_size);
     l_child.place(l_rect);
     l_pos += l_slot + a_spacing;
   }
@@ -141,7 +145,8 @@ void Mgr::Item::place(CRect const& p_rect) {
 Mgr::Mgr() = default;
 Mgr::~Mgr() = default;
 
-boost::shared_ptr<Mgr::Pane> Mgr::CreateRoot(Orientation p_orientation, int p_border, int p_spacing) {
+boost::shared_ptr<Mgr::Pane> Mgr::CreateRoot(Orientation p_orientation, int p_border,
+                                             int p_spacing) {
   a_root = boost::shared_ptr<Pane>(new Pane(p_orientation, RESIZE_BOTH, p_border, p_spacing, 0));
   return a_root;
 }

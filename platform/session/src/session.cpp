@@ -7,41 +7,43 @@
 #include <fstream>
 #include <ostream>
 
-namespace pf
-{
+namespace pf {
 
-namespace
-{
+namespace {
 Session* g_current = nullptr;
 
-void appendEscaped(std::string& p_out, std::string const& p_utf8)
-{
+void appendEscaped(std::string& p_out, std::string const& p_utf8) {
   static const char* const s_hex = "0123456789abcdef";
-  for (unsigned char l_c : p_utf8)
-  {
-    switch (l_c)
-    {
-    case '"': p_out += "\\\""; break;
-    case '\\': p_out += "\\\\"; break;
-    case '\n': p_out += "\\n"; break;
-    case '\t': p_out += "\\t"; break;
-    case '\r': p_out += "\\r"; break;
-    default:
-      if (l_c < 0x20 || l_c == 0x7f)
-      {
-        p_out += "\\x";
-        p_out += s_hex[l_c >> 4];
-        p_out += s_hex[l_c & 15];
-      }
-      else
-        p_out += static_cast<char>(l_c);
+  for (unsigned char l_c : p_utf8) {
+    switch (l_c) {
+      case '"':
+        p_out += "\\\"";
+        break;
+      case '\\':
+        p_out += "\\\\";
+        break;
+      case '\n':
+        p_out += "\\n";
+        break;
+      case '\t':
+        p_out += "\\t";
+        break;
+      case '\r':
+        p_out += "\\r";
+        break;
+      default:
+        if (l_c < 0x20 || l_c == 0x7f) {
+          p_out += "\\x";
+          p_out += s_hex[l_c >> 4];
+          p_out += s_hex[l_c & 15];
+        } else
+          p_out += static_cast<char>(l_c);
     }
   }
 }
-} // namespace
+}  // namespace
 
-std::string quoted(std::string const& p_utf8)
-{
+std::string quoted(std::string const& p_utf8) {
   std::string l_out = "\"";
   appendEscaped(l_out, p_utf8);
   l_out += '"';
@@ -50,90 +52,70 @@ std::string quoted(std::string const& p_utf8)
 
 std::string quoted(std::wstring const& p_text) { return quoted(wideToUtf8(p_text)); }
 
-std::string numberText(double p_value)
-{
+std::string numberText(double p_value) {
   char l_buffer[64];
   auto l_result = std::to_chars(l_buffer, l_buffer + sizeof l_buffer, p_value);
   return std::string(l_buffer, l_result.ptr);
 }
 
-std::string Answer::text() const
-{
+std::string Answer::text() const {
   std::string l_text = kind;
-  for (auto const& l_word : words)
-    l_text += " " + wideToUtf8(l_word);
+  for (auto const& l_word : words) l_text += " " + wideToUtf8(l_word);
   return l_text;
 }
 
-Answer parseAnswer(std::string const& p_line, std::string const& p_where)
-{
+Answer parseAnswer(std::string const& p_line, std::string const& p_where) {
   TokenStream l_stream(p_where, p_line, TokenStream::Kind::Closed);
   Answer l_answer;
   l_answer.where = p_where;
-  try
-  {
+  try {
     for (ScriptItem l_item = l_stream.next(); l_item.kind != ScriptItem::Kind::End;
-         l_item = l_stream.next())
-    {
+         l_item = l_stream.next()) {
       if (l_answer.kind.empty())
         l_answer.kind = wideToUtf8(l_item.text);
       else
         l_answer.words.push_back(l_item.text);
     }
-  }
-  catch (ScriptSyntaxError const& l_error)
-  {
+  } catch (ScriptSyntaxError const& l_error) {
     throw ScriptSyntaxError(p_where, l_error.message());
   }
-  if (l_answer.kind.empty())
-    throw ScriptSyntaxError(p_where, "empty answer");
+  if (l_answer.kind.empty()) throw ScriptSyntaxError(p_where, "empty answer");
   return l_answer;
 }
 
-Session::Session()
-{
-  if (!g_current)
-    g_current = this;
+Session::Session() {
+  if (!g_current) g_current = this;
 }
 
-Session::~Session()
-{
-  if (g_current == this)
-    g_current = nullptr;
+Session::~Session() {
+  if (g_current == this) g_current = nullptr;
 }
 
 Session* Session::current() { return g_current; }
 
-void Session::push(std::unique_ptr<TokenStream> p_stream) { a_streams.push_back(std::move(p_stream)); }
-
-void Session::pop()
-{
-  if (!a_streams.empty())
-    a_streams.pop_back();
+void Session::push(std::unique_ptr<TokenStream> p_stream) {
+  a_streams.push_back(std::move(p_stream));
 }
 
-TokenStream* Session::inputStream()
-{
-  for (std::size_t l_i = a_streams.size(); l_i-- > 0;)
-  {
+void Session::pop() {
+  if (!a_streams.empty()) a_streams.pop_back();
+}
+
+TokenStream* Session::inputStream() {
+  for (std::size_t l_i = a_streams.size(); l_i-- > 0;) {
     TokenStream* l_stream = a_streams[l_i].get();
-    if (!l_stream->atEnd())
-      return l_stream;
-    if (l_stream->kind() != TokenStream::Kind::Typed)
-      return nullptr;
+    if (!l_stream->atEnd()) return l_stream;
+    if (l_stream->kind() != TokenStream::Kind::Typed) return nullptr;
   }
   return nullptr;
 }
 
-ScriptItem Session::nextInput()
-{
+ScriptItem Session::nextInput() {
   TokenStream* l_stream = inputStream();
-  if (!l_stream)
-  {
+  if (!l_stream) {
     ScriptItem l_end;
     l_end.kind = ScriptItem::Kind::End;
-    if (!a_streams.empty())
-      l_end.file = a_streams.back()->name();
+    if (!a_streams.empty()) l_end.file = a_streams.back()->name();
     return l_end;
   }
   return l_stream->next();
@@ -142,12 +124,9 @@ ScriptItem Session::nextInput()
 void Session::pushAnswer(Answer p_answer) { a_answers.push_back(std::move(p_answer)); }
 
 std::optional<Answer> Session::takeAnswer(std::string const& p_kind,
-                                          std::function<bool(Answer const&)> const& p_fits)
-{
-  for (auto l_it = a_answers.begin(); l_it != a_answers.end(); ++l_it)
-  {
-    if (l_it->kind == p_kind && (!p_fits || p_fits(*l_it)))
-    {
+                                          std::function<bool(Answer const&)> const& p_fits) {
+  for (auto l_it = a_answers.begin(); l_it != a_answers.end(); ++l_it) {
+    if (l_it->kind == p_kind && (!p_fits || p_fits(*l_it))) {
       Answer l_answer = *l_it;
       a_answers.erase(l_it);
       return l_answer;
@@ -156,34 +135,27 @@ std::optional<Answer> Session::takeAnswer(std::string const& p_kind,
   return std::nullopt;
 }
 
-void Session::loadAnswers(std::string const& p_path)
-{
+void Session::loadAnswers(std::string const& p_path) {
   std::ifstream l_in(p_path, std::ios::binary);
-  if (!l_in)
-    throw std::runtime_error(p_path + ": cannot read the answers");
+  if (!l_in) throw std::runtime_error(p_path + ": cannot read the answers");
   std::string l_line;
   int l_number = 0;
-  while (std::getline(l_in, l_line))
-  {
+  while (std::getline(l_in, l_line)) {
     ++l_number;
     std::size_t l_first = l_line.find_first_not_of(" \t\r");
-    if (l_first == std::string::npos || l_line[l_first] == '#')
-      continue;
+    if (l_first == std::string::npos || l_line[l_first] == '#') continue;
     pushAnswer(parseAnswer(l_line, p_path + ":" + std::to_string(l_number)));
   }
 }
 
-void Session::record(std::string const& p_line, RecordKind p_kind)
-{
-  if (p_kind == RecordKind::Flow && quiet())
-    return;
+void Session::record(std::string const& p_line, RecordKind p_kind) {
+  if (p_kind == RecordKind::Flow && quiet()) return;
   std::string l_line(static_cast<std::size_t>(2 * (a_level > 0 ? a_level : 0)), ' ');
   l_line += p_line;
   a_records.push_back(l_line);
   a_transcript += l_line;
   a_transcript += '\n';
-  if (a_sink)
-  {
+  if (a_sink) {
     *a_sink << l_line << '\n';
     a_sink->flush();
   }
@@ -191,64 +163,51 @@ void Session::record(std::string const& p_line, RecordKind p_kind)
 
 void Session::pushQuiet(bool p_quiet) { a_quiet.push_back(p_quiet || quiet()); }
 
-void Session::popQuiet()
-{
-  if (!a_quiet.empty())
-    a_quiet.pop_back();
+void Session::popQuiet() {
+  if (!a_quiet.empty()) a_quiet.pop_back();
 }
 
-void Session::clearTranscript()
-{
+void Session::clearTranscript() {
   a_transcript.clear();
   a_records.clear();
 }
 
-void Session::log(Log p_log, std::string const& p_line)
-{
+void Session::log(Log p_log, std::string const& p_line) {
   a_logs[static_cast<int>(p_log)].push_back(p_line);
 }
 
-const std::vector<std::string>& Session::logLines(Log p_log) const
-{
+const std::vector<std::string>& Session::logLines(Log p_log) const {
   return a_logs[static_cast<int>(p_log)];
 }
 
-void Session::clearLogs()
-{
-  for (auto& l_log : a_logs)
-    l_log.clear();
+void Session::clearLogs() {
+  for (auto& l_log : a_logs) l_log.clear();
 }
 
-void Session::seed(std::uint64_t p_seed)
-{
+void Session::seed(std::uint64_t p_seed) {
   a_seed = p_seed;
   setUuidSeed(p_seed);
 }
 
-void Session::starved(std::wstring const& p_prompt)
-{
+void Session::starved(std::wstring const& p_prompt) {
   record("starved " + quoted(p_prompt));
   ++a_starvedInCommand;
-  if (a_starvedInCommand > starvationLimit)
-  {
-    if (a_starvedInCommand == starvationLimit + 1)
-      record("starved-limit", RecordKind::Message);
+  if (a_starvedInCommand > starvationLimit) {
+    if (a_starvedInCommand == starvationLimit + 1) record("starved-limit", RecordKind::Message);
     a_starvedLimit = true;
     throw InputExhausted{wideToUtf8(p_prompt)};
   }
 }
 
-void Session::refused(std::wstring const& p_token, std::wstring const& p_prompt)
-{
+void Session::refused(std::wstring const& p_token, std::wstring const& p_prompt) {
   record("refused " + wideToUtf8(p_token) + " " + quoted(p_prompt));
   ++a_refused;
 }
 
-void Session::clearCounts()
-{
+void Session::clearCounts() {
   a_starvedInCommand = 0;
   a_starvedLimit = false;
   a_refused = 0;
 }
 
-} // namespace pf
+}  // namespace pf

@@ -13,8 +13,8 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(const AFX_MSGMAP* p_map, UINT p_message,
-                                              UINT p_code, UINT p_id) {
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(const AFX_MSGMAP* p_map, UINT p_message, UINT p_code,
+                                              UINT p_id) {
   for (const AFX_MSGMAP* l_map = p_map; l_map;
        l_map = l_map->pfnGetBaseMap ? l_map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* l_entry = l_map->lpEntries; l_entry && l_entry->nSig != AfxSig_end;

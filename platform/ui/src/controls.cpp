@@ -33,9 +33,12 @@ BOOL CImageList::DeleteImageList() {
 }
 
 int CImageList::GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
-BOOL CImageList::SetImageCount(UINT p_count) { return ::ImageList_SetImageCount(m_hImageList, p_count); }
+BOOL CImageList::SetImageCount(UINT p_count) {
+  return ::ImageList_SetImageCount(m_hImageList, p_count);
+}
 
-BOOL CButton::Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id) {
+BOOL CButton::Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent,
+                     UINT p_id) {
   return CWnd::Create(L"Button", p_caption, p_style, p_rect, p_parent, p_id);
 }
 int CButton::GetCheck() const {
@@ -82,8 +85,8 @@ CImageList* CTreeCtrl::SetImageList(CImageList* p_list, int p_kind) {
 }
 
 HTREEITEM CTreeCtrl::InsertItem(UINT p_mask, LPCTSTR p_text, int p_image, int p_selectedImage,
-                                UINT p_state, UINT p_stateMask, LPARAM p_param,
-                                HTREEITEM p_parent, HTREEITEM p_after) {
+                                UINT p_state, UINT p_stateMask, LPARAM p_param, HTREEITEM p_parent,
+                                HTREEITEM p_after) {
   TVINSERTSTRUCTW l_insert;
   l_insert.hParent = p_parent;
   l_insert.hInsertAfter = p_after;
@@ -112,7 +115,9 @@ HTREEITEM next(HWND p_tree, UINT p_code, HTREEITEM p_item) {
 }  // namespace
 
 HTREEITEM CTreeCtrl::GetRootItem() const { return next(m_hWnd, TVGN_ROOT, nullptr); }
-HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM p_item) const { return next(m_hWnd, TVGN_CHILD, p_item); }
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM p_item) const {
+  return next(m_hWnd, TVGN_CHILD, p_item);
+}
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM p_item) const {
   return next(m_hWnd, TVGN_NEXT, p_item);
 }

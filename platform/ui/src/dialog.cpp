@@ -63,9 +63,12 @@ HWND findControl(HWND p_dialog, std::wstring const& p_name) {
 std::wstring itemClass(pf::win32::TemplateName const& p_name) {
   if (!p_name.ordinal) return p_name.text;
   switch (*p_name.ordinal) {
-    case 0x80: return L"Button";
-    case 0x81: return L"Edit";
-    case 0x82: return L"Static";
+    case 0x80:
+      return L"Button";
+    case 0x81:
+      return L"Edit";
+    case 0x82:
+      return L"Static";
     default:
       throw std::invalid_argument("dialog template: unsupported control class ordinal " +
                                   std::to_string(*p_name.ordinal));
@@ -94,15 +97,15 @@ std::optional<win32::DialogTemplate> registeredTemplate(UINT p_id) {
   if (l_it == resources().end()) return std::nullopt;
   DialogResource const& l_res = l_it->second;
   win32::DialogTemplate l_template;
-  l_template.header = DLGTEMPLATE{l_res.style, 0, static_cast<WORD>(l_res.items.size()),
-                                  l_res.x, l_res.y, l_res.cx, l_res.cy};
+  l_template.header = DLGTEMPLATE{
+      l_res.style, 0, static_cast<WORD>(l_res.items.size()), l_res.x, l_res.y, l_res.cx, l_res.cy};
   l_template.title = l_res.title;
   l_template.face = l_res.face;
   l_template.pointSize = l_res.pointSize;
   for (auto const& l_item : l_res.items) {
     win32::DialogItem l_out;
-    l_out.header = DLGITEMTEMPLATE{l_item.style, 0, l_item.x, l_item.y, l_item.cx, l_item.cy,
-                                   static_cast<WORD>(l_item.id)};
+    l_out.header = DLGITEMTEMPLATE{
+        l_item.style, 0, l_item.x, l_item.y, l_item.cx, l_item.cy, static_cast<WORD>(l_item.id)};
     l_out.windowClass.text = l_item.className;
     l_out.title.text = l_item.text;
     l_template.items.push_back(std::move(l_out));
@@ -163,7 +166,8 @@ void DDX_Radio(CDataExchange* p_dx, int p_id, int& p_value) {
 
 CDialog::CDialog() = default;
 
-CDialog::CDialog(UINT p_templateId, CWnd* p_parent) : m_nIDHelp(p_templateId), m_pParentWnd(p_parent) {}
+CDialog::CDialog(UINT p_templateId, CWnd* p_parent)
+    : m_nIDHelp(p_templateId), m_pParentWnd(p_parent) {}
 
 CDialog::CDialog(LPCTSTR p_templateName, CWnd* p_parent)
     : m_lpszTemplateName(p_templateName), m_pParentWnd(p_parent) {}
@@ -262,8 +266,10 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       l_action += L" " + l_arg + L" " + l_path;
       l_done = pf::win32::userSelectTreePath(findControl(p_dialog.m_hWnd, l_arg), unquote(l_path));
     }
-    if (l_done) l_note(l_action);
-    else l_refuse(l_action);
+    if (l_done)
+      l_note(l_action);
+    else
+      l_refuse(l_action);
     if (p_dialog.m_bEndModal) return l_text;
   }
   return l_text;
@@ -272,7 +278,8 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
 void pressButton(CDialog& p_dialog, int p_id) {
   HWND l_button = ::GetDlgItem(p_dialog.m_hWnd, p_id);
   if (l_button && pf::win32::userClick(l_button)) return;
-  if (!l_button) p_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(p_id), BN_CLICKED), 0);
+  if (!l_button)
+    p_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(p_id), BN_CLICKED), 0);
 }
 
 }  // namespace

@@ -19,16 +19,24 @@ struct Button {
 
 std::vector<Button> buttonsOf(UINT p_flags, char const*& p_kind) {
   switch (p_flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: p_kind = "OKCancel"; return {{L"OK", IDOK}, {L"Cancel", IDCANCEL}};
+    case MB_OKCANCEL:
+      p_kind = "OKCancel";
+      return {{L"OK", IDOK}, {L"Cancel", IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
       p_kind = "AbortRetryIgnore";
       return {{L"Abort", IDABORT}, {L"Retry", IDRETRY}, {L"Ignore", IDIGNORE}};
     case MB_YESNOCANCEL:
       p_kind = "YesNoCancel";
       return {{L"Yes", IDYES}, {L"No", IDNO}, {L"Cancel", IDCANCEL}};
-    case MB_YESNO: p_kind = "YesNo"; return {{L"Yes", IDYES}, {L"No", IDNO}};
-    case MB_RETRYCANCEL: p_kind = "RetryCancel"; return {{L"Retry", IDRETRY}, {L"Cancel", IDCANCEL}};
-    default: p_kind = "OK"; return {{L"OK", IDOK}};
+    case MB_YESNO:
+      p_kind = "YesNo";
+      return {{L"Yes", IDYES}, {L"No", IDNO}};
+    case MB_RETRYCANCEL:
+      p_kind = "RetryCancel";
+      return {{L"Retry", IDRETRY}, {L"Cancel", IDCANCEL}};
+    default:
+      p_kind = "OK";
+      return {{L"OK", IDOK}};
   }
 }
 

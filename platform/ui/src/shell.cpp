@@ -1,8 +1,8 @@
 #include <platform/ui/shell.h>
 
 #include <platform/on/string.h>
-#include <platform/ui/modal.h>
 #include <platform/session/session.h>
+#include <platform/ui/modal.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -34,11 +34,13 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(BROWSEINFOW* p_info) {
   }
   if (l_word.size() >= 2 && l_word.front() == L'"' && l_word.back() == L'"')
     l_word = l_word.substr(1, l_word.size() - 2);
-  if (l_session) l_session->record(l_head + " -> " + pf::quoted(l_word), pf::Session::RecordKind::Message);
+  if (l_session)
+    l_session->record(l_head + " -> " + pf::quoted(l_word), pf::Session::RecordKind::Message);
   if (p_info && p_info->pszDisplayName) {
     std::wstring l_name = l_word;
     std::size_t l_slash = l_name.find_last_of(L'/');
-    if (l_slash != std::wstring::npos && l_slash + 1 < l_name.size()) l_name = l_name.substr(l_slash + 1);
+    if (l_slash != std::wstring::npos && l_slash + 1 < l_name.size())
+      l_name = l_name.substr(l_slash + 1);
     l_name.resize(std::min<std::size_t>(l_name.size(), MAX_PATH - 1));
     std::wcscpy(p_info->pszDisplayName, l_name.c_str());
   }
@@ -61,8 +63,8 @@ BOOL WINAPI SHGetPathFromIDListW(PCIDLIST_ABSOLUTE p_item, LPWSTR p_path) {
 
 void WINAPI CoTaskMemFree(LPVOID p_memory) { delete static_cast<ITEMIDLIST*>(p_memory); }
 
-HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR p_verb, LPCWSTR p_file, LPCWSTR p_parameters,
-                               LPCWSTR, int) {
+HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR p_verb, LPCWSTR p_file, LPCWSTR p_parameters, LPCWSTR,
+                               int) {
   std::string l_line = "shell " + pf::wideToUtf8(p_verb ? p_verb : L"open") + " " +
                        pf::wideToUtf8(p_file ? p_file : L"") + " " +
                        pf::quoted(std::wstring(p_parameters ? p_parameters : L""));

@@ -77,10 +77,10 @@ BOOL CWnd::CreateEx(DWORD p_exStyle, LPCTSTR p_className, LPCTSTR p_windowName, 
   if (m_hWnd) return FALSE;
   HWND l_parent = p_parent ? p_parent->m_hWnd : nullptr;
   if ((p_style & WS_CHILD) && !l_parent) return FALSE;
-  HWND l_wnd = ::CreateWindowExW(p_exStyle, p_className, p_windowName, p_style, p_rect.left,
-                                 p_rect.top, p_rect.right - p_rect.left, p_rect.bottom - p_rect.top,
-                                 l_parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(p_id)),
-                                 nullptr, p_param);
+  HWND l_wnd =
+      ::CreateWindowExW(p_exStyle, p_className, p_windowName, p_style, p_rect.left, p_rect.top,
+                        p_rect.right - p_rect.left, p_rect.bottom - p_rect.top, l_parent,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(p_id)), nullptr, p_param);
   if (!l_wnd) return FALSE;
   return SubclassWindow(l_wnd);
 }
@@ -236,8 +236,8 @@ BOOL CWnd::OnCommand(WPARAM p_wParam, LPARAM) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM p_lParam, LRESULT* p_result) {
   auto const* l_header = reinterpret_cast<NMHDR const*>(p_lParam);
   if (!l_header) return FALSE;
-  const AFX_MSGMAP_ENTRY* l_entry = FindEntry(GetMessageMap(), WM_NOTIFY, l_header->code,
-                                              static_cast<UINT>(l_header->idFrom));
+  const AFX_MSGMAP_ENTRY* l_entry =
+      FindEntry(GetMessageMap(), WM_NOTIFY, l_header->code, static_cast<UINT>(l_header->idFrom));
   if (!l_entry || l_entry->nSig != AfxSigNotify_v) return FALSE;
   auto l_handler = pf::ui::fromPmsg<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(l_entry->pfn);
   *p_result = 0;

@@ -9,7 +9,7 @@ namespace win32 {
 namespace {
 
 class Reader {
-public:
+ public:
   Reader(void const* p_data, std::size_t p_size)
       : a_data(static_cast<unsigned char const*>(p_data)), a_size(p_size) {}
 
@@ -47,7 +47,7 @@ public:
   void align(std::size_t p_to) { a_pos = (a_pos + p_to - 1) / p_to * p_to; }
   std::size_t pos() const { return a_pos; }
 
-private:
+ private:
   unsigned char const* a_data;
   std::size_t a_size;
   std::size_t a_pos = 0;
@@ -73,7 +73,8 @@ DialogTemplate parseDialogTemplate(void const* p_data, std::size_t p_size) {
     l_item.windowClass = l_in.name("item class");
     l_item.title = l_in.name("item title");
     WORD l_extra = l_in.read<WORD>("item data size");
-    for (WORD l_b = 0; l_b < l_extra; ++l_b) l_item.creationData.push_back(l_in.read<BYTE>("item data"));
+    for (WORD l_b = 0; l_b < l_extra; ++l_b)
+      l_item.creationData.push_back(l_in.read<BYTE>("item data"));
     l_template.items.push_back(std::move(l_item));
   }
   return l_template;

@@ -97,7 +97,8 @@ bool sameClass(std::wstring const& p_a, wchar_t const* p_b) {
 
 void notifyParent(HWND p_wnd, Window const& p_window, UINT p_code) {
   if (p_window.parent)
-    SendMessageW(p_window.parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(p_window.id), p_code),
+    SendMessageW(p_window.parent, WM_COMMAND,
+                 MAKEWPARAM(static_cast<unsigned>(p_window.id), p_code),
                  static_cast<LPARAM>(key(p_wnd)));
 }
 
@@ -110,7 +111,8 @@ void fillItem(Window const& p_tree, TVITEMW& p_item) {
   if (l_it == p_tree.items.end()) return;
   TreeItem const& l_src = l_it->second;
   if ((p_item.mask & TVIF_TEXT) && p_item.pszText && p_item.cchTextMax > 0) {
-    std::size_t l_n = std::min<std::size_t>(l_src.text.size(), static_cast<std::size_t>(p_item.cchTextMax - 1));
+    std::size_t l_n =
+        std::min<std::size_t>(l_src.text.size(), static_cast<std::size_t>(p_item.cchTextMax - 1));
     std::copy_n(l_src.text.begin(), l_n, p_item.pszText);
     p_item.pszText[l_n] = 0;
   }
@@ -123,8 +125,10 @@ void fillItem(Window const& p_tree, TVITEMW& p_item) {
 void eraseItem(Window& p_tree, std::uintptr_t p_item) {
   auto l_it = p_tree.items.find(p_item);
   if (l_it == p_tree.items.end()) return;
-  for (auto l_child : std::vector<std::uintptr_t>(l_it->second.children)) eraseItem(p_tree, l_child);
-  auto& l_siblings = l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
+  for (auto l_child : std::vector<std::uintptr_t>(l_it->second.children))
+    eraseItem(p_tree, l_child);
+  auto& l_siblings =
+      l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
   l_siblings.erase(std::remove(l_siblings.begin(), l_siblings.end(), p_item), l_siblings.end());
   if (p_tree.selected == p_item) p_tree.selected = 0;
   p_tree.items.erase(p_item);
@@ -159,9 +163,11 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
         if (!p_tree.items.count(l_parent)) return 0;
       }
       TreeItem l_item;
-      if ((l_insert->item.mask & TVIF_TEXT) && l_insert->item.pszText) l_item.text = l_insert->item.pszText;
+      if ((l_insert->item.mask & TVIF_TEXT) && l_insert->item.pszText)
+        l_item.text = l_insert->item.pszText;
       if (l_insert->item.mask & TVIF_IMAGE) l_item.image = l_insert->item.iImage;
-      if (l_insert->item.mask & TVIF_SELECTEDIMAGE) l_item.selectedImage = l_insert->item.iSelectedImage;
+      if (l_insert->item.mask & TVIF_SELECTEDIMAGE)
+        l_item.selectedImage = l_insert->item.iSelectedImage;
       if (l_insert->item.mask & TVIF_PARAM) l_item.param = l_insert->item.lParam;
       l_item.parent = l_parent;
       std::uintptr_t l_key = g_nextItem++;
@@ -214,9 +220,12 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
           return l_it == p_tree.items.end() ? 0 : static_cast<LRESULT>(l_it->second.parent);
         case TVGN_NEXT: {
           if (l_it == p_tree.items.end()) return 0;
-          auto const& l_siblings = l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
+          auto const& l_siblings =
+              l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
           auto l_pos = std::find(l_siblings.begin(), l_siblings.end(), l_item);
-          return l_pos == l_siblings.end() || l_pos + 1 == l_siblings.end() ? 0 : static_cast<LRESULT>(*(l_pos + 1));
+          return l_pos == l_siblings.end() || l_pos + 1 == l_siblings.end()
+                     ? 0
+                     : static_cast<LRESULT>(*(l_pos + 1));
         }
         default:
           return 0;
@@ -260,11 +269,16 @@ HWND WINAPI CreateWindowExW(DWORD p_exStyle, LPCWSTR p_className, LPCWSTR p_wind
                             HWND p_parent, HMENU p_menu, HINSTANCE, LPVOID) {
   std::wstring l_class = p_className ? p_className : L"";
   auto l_window = std::make_unique<Window>();
-  if (sameClass(l_class, L"Button")) l_window->kind = Kind::Button;
-  else if (sameClass(l_class, L"Static")) l_window->kind = Kind::Static;
-  else if (sameClass(l_class, L"Edit")) l_window->kind = Kind::Edit;
-  else if (sameClass(l_class, L"SysTreeView32")) l_window->kind = Kind::Tree;
-  else if (sameClass(l_class, L"#32770")) l_window->kind = Kind::Dialog;
+  if (sameClass(l_class, L"Button"))
+    l_window->kind = Kind::Button;
+  else if (sameClass(l_class, L"Static"))
+    l_window->kind = Kind::Static;
+  else if (sameClass(l_class, L"Edit"))
+    l_window->kind = Kind::Edit;
+  else if (sameClass(l_class, L"SysTreeView32"))
+    l_window->kind = Kind::Tree;
+  else if (sameClass(l_class, L"#32770"))
+    l_window->kind = Kind::Dialog;
   else {
     std::string l_name;
     for (wchar_t l_c : l_class) l_name += l_c < 0x80 ? static_cast<char>(l_c) : '?';
@@ -393,12 +407,18 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND p_wnd, int p_index) {
   Window* l_window = find(p_wnd);
   if (!l_window) return 0;
   switch (p_index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(l_window->proc);
-    case GWL_STYLE: return static_cast<LONG_PTR>(l_window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(l_window->exStyle);
-    case GWLP_USERDATA: return l_window->userData;
-    case GWLP_ID: return l_window->id;
-    default: return 0;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(l_window->proc);
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(l_window->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(l_window->exStyle);
+    case GWLP_USERDATA:
+      return l_window->userData;
+    case GWLP_ID:
+      return l_window->id;
+    default:
+      return 0;
   }
 }
 
@@ -407,12 +427,23 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND p_wnd, int p_index, LONG_PTR p_value) {
   if (!l_window) return 0;
   LONG_PTR l_old = GetWindowLongPtrW(p_wnd, p_index);
   switch (p_index) {
-    case GWLP_WNDPROC: l_window->proc = reinterpret_cast<WNDPROC>(p_value); break;
-    case GWL_STYLE: l_window->style = static_cast<DWORD>(p_value); break;
-    case GWL_EXSTYLE: l_window->exStyle = static_cast<DWORD>(p_value); break;
-    case GWLP_USERDATA: l_window->userData = p_value; break;
-    case GWLP_ID: l_window->id = static_cast<int>(p_value); break;
-    default: return 0;
+    case GWLP_WNDPROC:
+      l_window->proc = reinterpret_cast<WNDPROC>(p_value);
+      break;
+    case GWL_STYLE:
+      l_window->style = static_cast<DWORD>(p_value);
+      break;
+    case GWL_EXSTYLE:
+      l_window->exStyle = static_cast<DWORD>(p_value);
+      break;
+    case GWLP_USERDATA:
+      l_window->userData = p_value;
+      break;
+    case GWLP_ID:
+      l_window->id = static_cast<int>(p_value);
+      break;
+    default:
+      return 0;
   }
   return l_old;
 }
@@ -425,7 +456,8 @@ HWND WINAPI GetParent(HWND p_wnd) {
 HWND WINAPI GetWindow(HWND p_wnd, UINT p_command) {
   Window* l_window = find(p_wnd);
   if (!l_window) return nullptr;
-  if (p_command == GW_CHILD) return l_window->children.empty() ? nullptr : l_window->children.front();
+  if (p_command == GW_CHILD)
+    return l_window->children.empty() ? nullptr : l_window->children.front();
   if (p_command == GW_HWNDNEXT) {
     Window* l_parent = find(l_window->parent);
     if (!l_parent) return nullptr;
@@ -468,8 +500,10 @@ BOOL WINAPI EnableWindow(HWND p_wnd, BOOL p_enable) {
   Window* l_window = find(p_wnd);
   if (!l_window) return FALSE;
   BOOL l_wasDisabled = (l_window->style & WS_DISABLED) ? TRUE : FALSE;
-  if (p_enable) l_window->style &= ~WS_DISABLED;
-  else l_window->style |= WS_DISABLED;
+  if (p_enable)
+    l_window->style &= ~WS_DISABLED;
+  else
+    l_window->style |= WS_DISABLED;
   return l_wasDisabled;
 }
 
@@ -482,8 +516,10 @@ BOOL WINAPI ShowWindow(HWND p_wnd, int p_command) {
   Window* l_window = find(p_wnd);
   if (!l_window) return FALSE;
   BOOL l_wasVisible = (l_window->style & WS_VISIBLE) ? TRUE : FALSE;
-  if (p_command == SW_HIDE) l_window->style &= ~WS_VISIBLE;
-  else l_window->style |= WS_VISIBLE;
+  if (p_command == SW_HIDE)
+    l_window->style &= ~WS_VISIBLE;
+  else
+    l_window->style |= WS_VISIBLE;
   return l_wasVisible;
 }
 
@@ -555,9 +591,7 @@ HFONT WINAPI CreatePointFontW(int p_pointSize, LPCWSTR p_face) {
   return handle<HFONT>(l_key);
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ p_object) {
-  return fonts().erase(key(p_object)) ? TRUE : FALSE;
-}
+BOOL WINAPI DeleteObject(HGDIOBJ p_object) { return fonts().erase(key(p_object)) ? TRUE : FALSE; }
 
 HIMAGELIST WINAPI ImageList_Create(int p_width, int p_height, UINT, int, int) {
   if (p_width <= 0 || p_height <= 0) return nullptr;

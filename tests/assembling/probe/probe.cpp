@@ -448,4 +448,5 @@ class TraceCommand : public ProbeCommand {
 
 }  // namespace
 
-PF_PLUGIN_EXPORTS(L"LinkProbe", L"3C7E51A0-44B2-4F19-8D6A-10227F000001", "1.0", L"Tubewright test team")
+PF_PLUGIN_EXPORTS(L"LinkProbe", L"3C7E51A0-44B2-4F19-8D6A-10227F000001", "1.0",
+                  L"Tubewright test team")

@@ -24,7 +24,8 @@ constexpr int kNps = 4;
 
 const bool g_plugIns = [] {
   const std::string l_probe = pf::testing::HostTest::probePath();
-  pf::testing::HostTest::setPlugIns({l_probe.substr(0, l_probe.rfind('/') + 1) + "borekit_probe.so"});
+  pf::testing::HostTest::setPlugIns(
+      {l_probe.substr(0, l_probe.rfind('/') + 1) + "borekit_probe.so"});
   return true;
 }();
 
@@ -94,17 +95,15 @@ TEST_F(BorekitHost, EverySaveWritesTheDefinitionWithTheFirstKeyOfEachSize) {
   EXPECT_EQ(l_first, l_second);
   ASSERT_EQ(9u, l_first.size());
   // Keys: 80 and 15 first met here, 80 again.
-  EXPECT_EQ((Writes{{"key 80", kKeyChunk + kNps},
-                                                      {"key 15", kKeyChunk + kNps},
-                                                      {"key 80", kKeyChunk}}),
-            Writes(l_first.begin(), l_first.begin() + 3));
+  EXPECT_EQ(
+      (Writes{{"key 80", kKeyChunk + kNps}, {"key 15", kKeyChunk + kNps}, {"key 80", kKeyChunk}}),
+      Writes(l_first.begin(), l_first.begin() + 3));
   // Circles: the key of the first 50 carries its NPS, the 80 and the second 50 do not.
   EXPECT_EQ("circle 50", l_first[3].first);
   EXPECT_EQ(l_first[4].second + kNps, l_first[3].second);
   EXPECT_EQ(l_first[5].second, l_first[4].second);
   // The document table comes last: 15 was written already, 20 is new.
-  EXPECT_EQ((Writes{
-                {"table", 0}, {"key 15", kKeyChunk}, {"key 20", kKeyChunk + kNps}}),
+  EXPECT_EQ((Writes{{"table", 0}, {"key 15", kKeyChunk}, {"key 20", kKeyChunk + kNps}}),
             Writes(l_first.begin() + 6, l_first.end()));
   EXPECT_FALSE(Used::WrittenData());
 
@@ -114,15 +113,16 @@ TEST_F(BorekitHost, EverySaveWritesTheDefinitionWithTheFirstKeyOfEachSize) {
   EXPECT_EQ((std::vector<std::string>{"read keys 15 20 50 80", "read changed 80 26 -> 24"}),
             printed("-_Open " + path("b.3dm") + "\n", "read "));
   EXPECT_EQ(24u, nps(80));
-  EXPECT_EQ((std::vector<std::string>{"object 1 keys 80/24 15/4 80/24 circles",
-                                      "object 2 keys circles 50/16 80/24 50/16", "table 15/4 20/6"}),
-            printed("-BK_List\n"));
+  EXPECT_EQ(
+      (std::vector<std::string>{"object 1 keys 80/24 15/4 80/24 circles",
+                                "object 2 keys circles 50/16 80/24 50/16", "table 15/4 20/6"}),
+      printed("-BK_List\n"));
 }
 
 TEST_F(BorekitHost, AModelReadAgainstAnotherCatalogRecordsAndAdoptsItsSizes) {
   borekitTest::registerSizes({{65, 20}});
   printed("-BK_Keys 15 65 _Enter\n-BK_Circles 80 _Enter\n-BK_Table 65 _Enter\n-_Save " +
-      path("m.3dm") + "\n-_New\n");
+          path("m.3dm") + "\n-_New\n");
   struct Case {
     const char* name;
     std::vector<std::pair<unsigned, unsigned>> catalog;
@@ -167,11 +167,11 @@ TEST_F(BorekitHost, KeysCopiedToTheClipboardCarryTheirDnAloneAndPasteBack) {
   // Pasting resolves the keys in the catalog: no read record, no definition expected.
   changeNps(80, 26);
   EXPECT_TRUE(printed("_Paste\n", "read ").empty());
-  EXPECT_EQ((std::vector<std::string>{"object 1 keys 80/26 80/26 circles",
-                                      "object 2 keys circles 50/16", "object 3 keys circles 50/16",
-                                      "object 4 keys 80/26 80/26 circles",
-                                      "object 5 keys circles 50/16", "table"}),
-            printed("-BK_List\n"));
+  EXPECT_EQ(
+      (std::vector<std::string>{"object 1 keys 80/26 80/26 circles", "object 2 keys circles 50/16",
+                                "object 3 keys circles 50/16", "object 4 keys 80/26 80/26 circles",
+                                "object 5 keys circles 50/16", "table"}),
+      printed("-BK_List\n"));
   EXPECT_EQ(26u, nps(80));
 }
 
@@ -182,10 +182,10 @@ TEST_F(BorekitHost, ImplausibleNpsValuesAreRepairedWhenAModelIsRead) {
   borekitTest::resetRegistry();
   borekitTest::registerSizes({{15, 4}, {20, 6}, {50, 16}});
   const std::vector<std::string> l_lines = printed("-_Open " + path("f.3dm") + "\n");
-  EXPECT_EQ((std::vector<std::string>{"read keys 15 25", "read missing 25/8",
-                                      "read changed 15 4 -> 5", "Some NPS values have been fixed:",
-                                      "\\t - DN 15, NPS 6 3/8 -> NPS 5/8",
-                                      "\\t - DN 25, NPS 112 1/2 -> NPS 1"}),
+  EXPECT_EQ((std::vector<std::string>{
+                "read keys 15 25", "read missing 25/8", "read changed 15 4 -> 5",
+                "Some NPS values have been fixed:", "\\t - DN 15, NPS 6 3/8 -> NPS 5/8",
+                "\\t - DN 25, NPS 112 1/2 -> NPS 1"}),
             l_lines);
   EXPECT_EQ(5u, nps(15));
   EXPECT_EQ(8u, nps(25));

@@ -332,4 +332,5 @@ class LayerCommand : public hostkit::ScriptCommand {
 
 }  // namespace
 
-PF_PLUGIN_EXPORTS(L"HostkitProbe", L"6A1C4F22-8B3D-4E9F-AC12-3D4455667701", "1.0", L"Tubewright test team")
+PF_PLUGIN_EXPORTS(L"HostkitProbe", L"6A1C4F22-8B3D-4E9F-AC12-3D4455667701", "1.0",
+                  L"Tubewright test team")

@@ -88,4 +88,5 @@ class FileEventPrinter : public CRhinoEventWatcher {
 
 }  // namespace
 
-PF_PLUGIN_EXPORTS(L"FilesProbe", L"6E1C4F22-8B3D-4E9F-AC12-3D4455667702", "1.0", L"Tubewright test team")
+PF_PLUGIN_EXPORTS(L"FilesProbe", L"6E1C4F22-8B3D-4E9F-AC12-3D4455667702", "1.0",
+                  L"Tubewright test team")

@@ -56,4 +56,5 @@ class ProjectReset : public CRhinoEventWatcher {
 
 }  // namespace
 
-PF_PLUGIN_EXPORTS(L"ProjectProbe", L"3A7D2C10-5E4B-4C21-9F31-6A124410205C", "1.0", L"Tubewright test team")
+PF_PLUGIN_EXPORTS(L"ProjectProbe", L"3A7D2C10-5E4B-4C21-9F31-6A124410205C", "1.0",
+                  L"Tubewright test team")

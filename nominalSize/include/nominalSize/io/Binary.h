@@ -40,8 +40,8 @@ void WriteBinaryArchive::write<nominalSize::Circle>(nominalSize::Circle const& p
 template <>
 void Access::Read<nominalSize::Circle>(ReadBinaryArchive& p_in, nominalSize::Circle& p);
 template <>
-void Access::Read<boost::shared_ptr<nominalSize::Circle>>(ReadBinaryArchive& p_in,
-                                                         boost::shared_ptr<nominalSize::Circle>& p);
+void Access::Read<boost::shared_ptr<nominalSize::Circle>>(
+    ReadBinaryArchive& p_in, boost::shared_ptr<nominalSize::Circle>& p);
 
 template <>
 void WriteBinaryArchive::write<nominalSize::PipeDiameter>(nominalSize::PipeDiameter const& p);
@@ -52,6 +52,6 @@ template <>
 void WriteBinaryArchive::write<nominalSize::CurvatureFactor>(nominalSize::CurvatureFactor const& p);
 template <>
 void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
-                                               nominalSize::CurvatureFactor& p);
+                                                nominalSize::CurvatureFactor& p);
 
 }  // namespace io

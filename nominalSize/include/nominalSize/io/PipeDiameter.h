@@ -25,7 +25,7 @@ namespace nominalSize {
 namespace io {
 
 class PipeDiameter {
-public:
+ public:
   typedef units::Unit<Length> Unit;
 
   // The units a pipe class fixes, known once its element has been parsed.
@@ -65,7 +65,7 @@ public:
   // the shortest text that reads back to the same number (0.1143 m).
   void toTree(boost::property_tree::wptree& p_node) const;
 
-private:
+ private:
   std::unique_ptr<ValueWithOptionalFixedUnit> a_outsideSource;
   std::unique_ptr<ValueWithOptionalFixedUnit> a_insideSource;
   std::unique_ptr<ValueWithOptionalFixedUnit> a_thicknessSource;

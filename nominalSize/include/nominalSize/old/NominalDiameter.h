@@ -13,7 +13,7 @@ namespace nominalSize {
 namespace old {
 
 class NominalDiameter {
-public:
+ public:
   Key a_key;
 
   // Reads versions 1 and 0 (the assertion for a newer version).

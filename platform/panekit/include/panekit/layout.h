@@ -42,9 +42,9 @@ struct Size {
 };
 
 class Mgr {
-public:
+ public:
   class PaneBase {
-  public:
+   public:
     explicit PaneBase(ResizeMode p_mode) : a_mode(p_mode) {}
     virtual ~PaneBase();
     PaneBase(PaneBase const&) = delete;
@@ -58,13 +58,13 @@ public:
     virtual void place(CRect const& p_rect) = 0;
     CRect const& rect() const { return a_rect; }
 
-  protected:
+   protected:
     ResizeMode a_mode;
     CRect a_rect;
   };
 
   class Pane : public PaneBase {
-  public:
+   public:
     Pane(Orientation p_orientation, ResizeMode p_mode, int p_border, int p_spacing, int p_topExtra);
     void add(boost::shared_ptr<PaneBase> p_child);
     std::vector<boost::shared_ptr<PaneBase>> const& children() const { return a_children; }
@@ -72,7 +72,7 @@ public:
     CSize preferredSize() const override;
     void place(CRect const& p_rect) override;
 
-  private:
+   private:
     Orientation a_orientation;
     int a_border;
     int a_spacing;
@@ -82,26 +82,26 @@ public:
 
   // A pane drawn by a control (a group box) that surrounds its children.
   class CtrlPane : public Pane {
-  public:
+   public:
     CtrlPane(HWND p_control, Orientation p_orientation, ResizeMode p_mode, int p_border,
              int p_spacing, int p_topExtra, int p_minWidth);
     CSize preferredSize() const override;
     void place(CRect const& p_rect) override;
 
-  private:
+   private:
     HWND a_control;
     int a_minWidth;
   };
 
   class Item : public PaneBase {
-  public:
+   public:
     Item(HWND p_control, ResizeMode p_mode, Size const& p_min, Size const& p_max);
     CSize preferredSize() const override;
     CSize maximumSize() const override { return CSize(a_max.cx, a_max.cy); }
     void place(CRect const& p_rect) override;
     HWND control() const { return a_control; }
 
-  private:
+   private:
     HWND a_control;
     CSize a_natural;
     Size a_min;
@@ -134,11 +134,11 @@ public:
   // Places the root pane in a rectangle.
   virtual void Layout(CRect const& p_rect);
 
-protected:
+ protected:
   // The window whose controls are laid out: the object itself, seen as a window.
   CWnd* managedWindow();
 
-private:
+ private:
   boost::shared_ptr<Pane> a_root;
 };
 
@@ -151,17 +151,17 @@ boost::shared_ptr<Mgr::Pane> operator<<(boost::shared_ptr<Mgr::Pane> p_pane,
 // A dialog whose panes follow its size: a class that derives from both Dialog and Mgr gets its
 // panes laid out again on every WM_SIZE.
 class Dialog : public CDialog {
-public:
+ public:
   // p_sizeGrip: the dialog shows a size grip (kept only).
   Dialog(LPCTSTR p_templateName, bool p_sizeGrip);
   ~Dialog() override;
   BOOL OnInitDialog() override;
   bool sizeGrip() const { return a_sizeGrip; }
 
-protected:
+ protected:
   void OnSize(UINT p_type, int p_cx, int p_cy);
 
-private:
+ private:
   bool a_sizeGrip;
 
   DECLARE_MESSAGE_MAP()

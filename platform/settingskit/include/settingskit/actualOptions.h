@@ -8,25 +8,22 @@
 
 class ON_3dmUnitsAndTolerances;
 
-namespace actualOptions
-{
-  class Tolerance
-  {
-  public:
-    // The model's absolute tolerance, a length in model units.
-    static double const& Absolute();
-    // The model's angle tolerance, in radians.
-    static double const& Angle();
-    // Takes the absolute and the angle tolerance (radians) of the model's units and tolerances.
-    static void Set(ON_3dmUnitsAndTolerances const& p_unitsAndTolerances);
-  };
+namespace actualOptions {
+class Tolerance {
+ public:
+  // The model's absolute tolerance, a length in model units.
+  static double const& Absolute();
+  // The model's angle tolerance, in radians.
+  static double const& Angle();
+  // Takes the absolute and the angle tolerance (radians) of the model's units and tolerances.
+  static void Set(ON_3dmUnitsAndTolerances const& p_unitsAndTolerances);
+};
 
-  class Units
-  {
-  public:
-    using Length = boost::units::quantity<boost::units::si::length>;
-    // The length of one model unit (0.001 m for a model in millimetres).
-    static Length const& Get_LengthUnit();
-    static void Set_LengthUnit(Length const& p_unit);
-  };
-}
+class Units {
+ public:
+  using Length = boost::units::quantity<boost::units::si::length>;
+  // The length of one model unit (0.001 m for a model in millimetres).
+  static Length const& Get_LengthUnit();
+  static void Set_LengthUnit(Length const& p_unit);
+};
+}  // namespace actualOptions

@@ -2,15 +2,15 @@
 // The UI framework stand-in: objects, run-time classes, message maps, windows, dialogs and their
 // data exchange, standard controls, fonts and image lists; the shell's folder browser and
 // ShellExecuteW; the window-bound Win32 calls below them.
+#include <platform/ui/cmdtarget.h>
+#include <platform/ui/controls.h>
+#include <platform/ui/dialog.h>
+#include <platform/ui/modal.h>
+#include <platform/ui/module.h>
+#include <platform/ui/object.h>
+#include <platform/ui/rhino_ui.h>
+#include <platform/ui/shell.h>
+#include <platform/ui/wnd.h>
 #include <platform/win32/dialog_template.h>
 #include <platform/win32/memory.h>
 #include <platform/win32/window.h>
-#include <platform/ui/module.h>
-#include <platform/ui/object.h>
-#include <platform/ui/cmdtarget.h>
-#include <platform/ui/wnd.h>
-#include <platform/ui/dialog.h>
-#include <platform/ui/controls.h>
-#include <platform/ui/modal.h>
-#include <platform/ui/shell.h>
-#include <platform/ui/rhino_ui.h>

@@ -6,11 +6,10 @@
 #include <platform/on/string.h>
 
 // A text shown at a point, facing the viewer.
-class ON_TextDot : public ON_Geometry
-{
+class ON_TextDot : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_TextDot);
 
-public:
+ public:
   ON_3dPoint m_point;
   ON_wString m_text;
 
@@ -24,16 +23,15 @@ public:
   bool IsValid() const { return m_point.IsValid(); }
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
 // A text in a plane, its insertion point at the plane's origin.
-class ON_TextEntity2 : public ON_Geometry
-{
+class ON_TextEntity2 : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_TextEntity2);
 
-public:
+ public:
   ON_Plane m_plane;
   ON_wString m_text;
   double m_height = 1.0;
@@ -46,16 +44,15 @@ public:
   // The insertion point.
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
 // A leader: a polyline of points given in plane coordinates, the text at its end.
-class ON_Leader2 : public ON_Geometry
-{
+class ON_Leader2 : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_Leader2);
 
-public:
+ public:
   ON_Plane m_plane;
   ON_SimpleArray<ON_2dPoint> m_points;
   ON_wString m_text;
@@ -75,6 +72,6 @@ public:
   bool IsValid() const { return m_plane.IsValid() && m_points.Count() >= 2; }
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };

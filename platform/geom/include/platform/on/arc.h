@@ -5,9 +5,8 @@
 #include <platform/on/circle.h>
 #include <platform/on/interval.h>
 
-class ON_Arc : public ON_Circle
-{
-public:
+class ON_Arc : public ON_Circle {
+ public:
   ON_Interval m_angle{0.0, 2.0 * ON_PI};
 
   // The unit circle of world XY as a full arc.

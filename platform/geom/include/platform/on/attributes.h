@@ -2,25 +2,21 @@
 // Colours and the attributes of model objects: UUID, name, layer, mode, colour and its source,
 // the other sources, groups. User strings live on ON_Object.
 #include <platform/on/array.h>
-#include <platform/on/objectkinds.h>
 #include <platform/on/object.h>
+#include <platform/on/objectkinds.h>
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
-
 // An RGB colour with alpha, packed 0xAABBGGRR (red in the low byte).
-class ON_Color
-{
-public:
+class ON_Color {
+ public:
   constexpr ON_Color() = default;
   constexpr explicit ON_Color(unsigned int p_abgr) : a_value(p_abgr) {}
   constexpr ON_Color(int p_red, int p_green, int p_blue, int p_alpha = 0)
-    : a_value((static_cast<unsigned int>(p_red) & 0xFFu) |
-              ((static_cast<unsigned int>(p_green) & 0xFFu) << 8) |
-              ((static_cast<unsigned int>(p_blue) & 0xFFu) << 16) |
-              ((static_cast<unsigned int>(p_alpha) & 0xFFu) << 24))
-  {
-  }
+      : a_value((static_cast<unsigned int>(p_red) & 0xFFu) |
+                ((static_cast<unsigned int>(p_green) & 0xFFu) << 8) |
+                ((static_cast<unsigned int>(p_blue) & 0xFFu) << 16) |
+                ((static_cast<unsigned int>(p_alpha) & 0xFFu) << 24)) {}
 
   constexpr operator unsigned int() const { return a_value; }
   constexpr int Red() const { return static_cast<int>(a_value & 0xFFu); }
@@ -29,15 +25,14 @@ public:
   constexpr int Alpha() const { return static_cast<int>((a_value >> 24) & 0xFFu); }
   void SetRGB(int p_red, int p_green, int p_blue) { *this = ON_Color(p_red, p_green, p_blue); }
 
-private:
+ private:
   unsigned int a_value = 0;
 };
 
-class ON_3dmObjectAttributes : public ON_Object
-{
+class ON_3dmObjectAttributes : public ON_Object {
   ON_OBJECT_DECLARE(ON_3dmObjectAttributes);
 
-public:
+ public:
   ON_UUID m_uuid = ON_nil_uuid;
   ON_wString m_name;
   int m_layer_index = 0;
@@ -64,13 +59,21 @@ public:
   ON_ObjectKinds::object_color_source ColorSource() const { return a_colorSource; }
   void SetColorSource(ON_ObjectKinds::object_color_source p_source) { a_colorSource = p_source; }
   ON_ObjectKinds::object_linetype_source LinetypeSource() const { return a_linetypeSource; }
-  void SetLinetypeSource(ON_ObjectKinds::object_linetype_source p_source) { a_linetypeSource = p_source; }
+  void SetLinetypeSource(ON_ObjectKinds::object_linetype_source p_source) {
+    a_linetypeSource = p_source;
+  }
   ON_ObjectKinds::object_material_source MaterialSource() const { return a_materialSource; }
-  void SetMaterialSource(ON_ObjectKinds::object_material_source p_source) { a_materialSource = p_source; }
+  void SetMaterialSource(ON_ObjectKinds::object_material_source p_source) {
+    a_materialSource = p_source;
+  }
   ON_ObjectKinds::plot_color_source PlotColorSource() const { return a_plotColorSource; }
-  void SetPlotColorSource(ON_ObjectKinds::plot_color_source p_source) { a_plotColorSource = p_source; }
+  void SetPlotColorSource(ON_ObjectKinds::plot_color_source p_source) {
+    a_plotColorSource = p_source;
+  }
   ON_ObjectKinds::plot_weight_source PlotWeightSource() const { return a_plotWeightSource; }
-  void SetPlotWeightSource(ON_ObjectKinds::plot_weight_source p_source) { a_plotWeightSource = p_source; }
+  void SetPlotWeightSource(ON_ObjectKinds::plot_weight_source p_source) {
+    a_plotWeightSource = p_source;
+  }
 
   // Groups, in the order they were added.
   int GroupCount() const { return m_group.Count(); }
@@ -87,7 +90,7 @@ public:
 
   ON_SimpleArray<int> m_group;
 
-private:
+ private:
   ON_ObjectKinds::object_mode a_mode = ON_ObjectKinds::normal_object;
   ON_ObjectKinds::object_color_source a_colorSource = ON_ObjectKinds::color_from_layer;
   ON_ObjectKinds::object_linetype_source a_linetypeSource = ON_ObjectKinds::linetype_from_layer;

@@ -14,7 +14,7 @@ inline constexpr double ON_DEGREES_TO_RADIANS = ON_PI / 180.0;
 inline constexpr double ON_RADIANS_TO_DEGREES = 180.0 / ON_PI;
 // Machine epsilon of double and its square root.
 inline constexpr double ON_EPSILON = std::numeric_limits<double>::epsilon();
-inline constexpr double ON_SQRT_EPSILON = 1.4901161193847656e-08; // 2^-26
+inline constexpr double ON_SQRT_EPSILON = 1.4901161193847656e-08;  // 2^-26
 inline constexpr double ON_DBL_MAX = std::numeric_limits<double>::max();
 inline constexpr double ON_DBL_MIN = std::numeric_limits<double>::min();
 // Marks a coordinate that has not been set.
@@ -22,8 +22,7 @@ inline constexpr double ON_UNSET_VALUE = -1.23432101234321e+308;
 inline constexpr double ON_UNSET_POSITIVE_VALUE = 1.23432101234321e+308;
 
 // True when x is a finite number other than the unset markers.
-inline bool ON_IsValid(double x)
-{
+inline bool ON_IsValid(double x) {
   return std::isfinite(x) && x != ON_UNSET_VALUE && x != ON_UNSET_POSITIVE_VALUE;
 }
 

@@ -1,28 +1,27 @@
 #pragma once
 // Axis-aligned boxes of space. The empty box has m_min = (1, 0, 0) and m_max = (-1, 0, 0), so
 // it is not valid; Set and Union with an empty box give the other operand.
-#include <platform/on/base.h>
 #include <platform/on/array.h>
+#include <platform/on/base.h>
 #include <platform/on/point.h>
 
 class ON_Xform;
 
 // A list of points.
-class ON_3dPointArray : public ON_SimpleArray<ON_3dPoint>
-{
-public:
+class ON_3dPointArray : public ON_SimpleArray<ON_3dPoint> {
+ public:
   using ON_SimpleArray<ON_3dPoint>::ON_SimpleArray;
 };
 
-class ON_BoundingBox
-{
-public:
+class ON_BoundingBox {
+ public:
   ON_3dPoint m_min{1.0, 0.0, 0.0};
   ON_3dPoint m_max{-1.0, 0.0, 0.0};
 
   // The empty box.
   constexpr ON_BoundingBox() = default;
-  constexpr ON_BoundingBox(ON_3dPoint const& p_min, ON_3dPoint const& p_max) : m_min(p_min), m_max(p_max) {}
+  constexpr ON_BoundingBox(ON_3dPoint const& p_min, ON_3dPoint const& p_max)
+      : m_min(p_min), m_max(p_max) {}
 
   static const ON_BoundingBox EmptyBoundingBox;
 

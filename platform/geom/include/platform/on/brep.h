@@ -20,26 +20,23 @@
 
 #include <vector>
 
-class ON_Brep : public ON_Geometry
-{
+class ON_Brep : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_Brep);
 
-public:
-  enum class FaceKind
-  {
+ public:
+  enum class FaceKind {
     plane_region = 1,
     cylinder = 2,
     torus = 3,
   };
 
-  struct Face
-  {
+  struct Face {
     FaceKind kind = FaceKind::plane_region;
     // Plane region.
     ON_Plane plane;
-    std::vector<ON_3dPoint> polygon; // outer polygon (closed implicitly); empty: outer circle
-    double outerRadius = 0.0;        // outer circle radius when the polygon is empty
-    double innerRadius = 0.0;        // inner circle radius, 0 for none
+    std::vector<ON_3dPoint> polygon;  // outer polygon (closed implicitly); empty: outer circle
+    double outerRadius = 0.0;         // outer circle radius when the polygon is empty
+    double innerRadius = 0.0;         // inner circle radius, 0 for none
     // Cylinder patch.
     ON_Line axisSegment;
     double radius = 0.0;
@@ -52,18 +49,16 @@ public:
     double minorRadius = 0.0;
   };
 
-  enum class EdgeKind
-  {
+  enum class EdgeKind {
     line = 1,
     circle = 2,
   };
 
-  struct Edge
-  {
+  struct Edge {
     EdgeKind kind = EdgeKind::line;
     ON_Line line;
     ON_Circle circle;
-    int face = -1; // index of the face it bounds
+    int face = -1;  // index of the face it bounds
   };
 
   ON_Brep() = default;
@@ -105,6 +100,6 @@ public:
   // One open cylinder, whose two end circles are naked.
   static ON_Brep OpenCylinder(const ON_Line& p_axis, double p_radius);
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };

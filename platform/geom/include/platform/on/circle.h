@@ -4,15 +4,14 @@
 // Circles: a plane (centre at its origin, normal its z axis) and a radius. Parameter t is the
 // angle in radians from the plane's x axis towards its y axis: centre + r (cos t x + sin t y).
 #include <platform/on/base.h>
-#include <platform/on/point.h>
-#include <platform/on/plane.h>
 #include <platform/on/bbox.h>
+#include <platform/on/plane.h>
+#include <platform/on/point.h>
 
 class ON_Xform;
 
-class ON_Circle
-{
-public:
+class ON_Circle {
+ public:
   ON_Plane plane;
   double radius = 1.0;
 
@@ -63,9 +62,8 @@ public:
 
 // A right circular cylinder: a base circle swept along its normal from height[0] to height[1]
 // (heights along the normal from the circle's plane). Equal heights make it infinite.
-class ON_Cylinder
-{
-public:
+class ON_Cylinder {
+ public:
   ON_Circle circle;
   double height[2] = {0.0, 0.0};
 

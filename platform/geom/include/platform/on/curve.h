@@ -14,9 +14,8 @@
 #include <vector>
 
 // An open or closed chain of points.
-class ON_Polyline : public ON_SimpleArray<ON_3dPoint>
-{
-public:
+class ON_Polyline : public ON_SimpleArray<ON_3dPoint> {
+ public:
   ON_Polyline() = default;
   ON_Polyline(const ON_3dPoint* p_points, int p_count);
 
@@ -34,11 +33,10 @@ public:
   bool Transform(const ON_Xform& p_xform);
 };
 
-class ON_Curve : public ON_Geometry
-{
+class ON_Curve : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_Curve);
 
-public:
+ public:
   ON_Curve() = default;
   ON_Curve(const ON_Curve&) = default;
   ON_Curve& operator=(const ON_Curve&) = default;
@@ -59,11 +57,10 @@ public:
   std::vector<ON_3dPoint> Sample(int p_segments) const;
 };
 
-class ON_LineCurve : public ON_Curve
-{
+class ON_LineCurve : public ON_Curve {
   ON_OBJECT_DECLARE(ON_LineCurve);
 
-public:
+ public:
   ON_Line m_line;
   ON_Interval m_t{0.0, 1.0};
 
@@ -79,16 +76,15 @@ public:
              double p_tolerance = ON_ZERO_TOLERANCE) const override;
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
 // An arc or a whole circle; its domain defaults to the arc's angles.
-class ON_ArcCurve : public ON_Curve
-{
+class ON_ArcCurve : public ON_Curve {
   ON_OBJECT_DECLARE(ON_ArcCurve);
 
-public:
+ public:
   ON_Arc m_arc;
   ON_Interval m_t{0.0, 2.0 * ON_PI};
 
@@ -107,15 +103,14 @@ public:
   double Radius() const { return m_arc.Radius(); }
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
-class ON_PolylineCurve : public ON_Curve
-{
+class ON_PolylineCurve : public ON_Curve {
   ON_OBJECT_DECLARE(ON_PolylineCurve);
 
-public:
+ public:
   ON_Polyline m_pline;
 
   ON_PolylineCurve() = default;
@@ -128,17 +123,16 @@ public:
   int PointCount() const { return m_pline.Count(); }
   ON_BoundingBox BoundingBox() const override { return m_pline.BoundingBox(); }
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
 // A NURBS curve of space: order, control points (homogeneous when rational) and knots
 // (order + cv count - 2 of them). Evaluation and IsArc only.
-class ON_NurbsCurve : public ON_Curve
-{
+class ON_NurbsCurve : public ON_Curve {
   ON_OBJECT_DECLARE(ON_NurbsCurve);
 
-public:
+ public:
   int m_order = 0;
   int m_cv_count = 0;
   bool m_is_rat = false;
@@ -165,17 +159,16 @@ public:
   ON_3dPoint PointAt(double p_t) const override;
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };
 
 // A chain of curves, each starting where the previous ends; the domain is the segments'
 // domains laid end to end. Owns its segments.
-class ON_PolyCurve : public ON_Curve
-{
+class ON_PolyCurve : public ON_Curve {
   ON_OBJECT_DECLARE(ON_PolyCurve);
 
-public:
+ public:
   ON_PolyCurve() = default;
   ON_PolyCurve(const ON_PolyCurve& p_other);
   ON_PolyCurve& operator=(const ON_PolyCurve& p_other);
@@ -195,9 +188,9 @@ public:
              double p_tolerance = ON_ZERO_TOLERANCE) const override;
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 
-private:
+ private:
   std::vector<std::unique_ptr<ON_Curve>> a_segments;
 };

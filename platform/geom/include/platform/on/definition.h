@@ -6,13 +6,11 @@
 #include <platform/on/units.h>
 #include <platform/on/uuid.h>
 
-class ON_InstanceDefinition : public ON_Object
-{
+class ON_InstanceDefinition : public ON_Object {
   ON_OBJECT_DECLARE(ON_InstanceDefinition);
 
-public:
-  enum IDEF_UPDATE_TYPE
-  {
+ public:
+  enum IDEF_UPDATE_TYPE {
     static_def = 0,
     embedded_def = 1,
     linked_and_embedded_def = 2,
@@ -45,11 +43,10 @@ public:
 };
 
 // A placed reference of a definition: the definition's id and the transform placing it.
-class ON_InstanceRef : public ON_Geometry
-{
+class ON_InstanceRef : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_InstanceRef);
 
-public:
+ public:
   ON_UUID m_instance_definition_uuid = ON_nil_uuid;
   ON_Xform m_xform;
   // The box of the placed geometry (world coordinates).
@@ -60,7 +57,7 @@ public:
   bool IsValid() const;
   ON_BoundingBox BoundingBox() const override { return m_bbox; }
 
-protected:
+ protected:
   // Composes the transform; the box becomes the box of the transformed old box's corners.
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };

@@ -12,18 +12,18 @@
 #include <platform/on/point.h>
 #include <platform/on/xform.h>
 
-
-class ON_Geometry : public ON_Object
-{
+class ON_Geometry : public ON_Object {
   ON_OBJECT_DECLARE(ON_Geometry);
 
-public:
+ public:
   ON_Geometry() = default;
   ON_Geometry(const ON_Geometry&) = default;
   ON_Geometry& operator=(const ON_Geometry&) = default;
   ~ON_Geometry() override = default;
 
-  virtual ON_ObjectKinds::object_type ObjectType() const { return ON_ObjectKinds::unknown_object_type; }
+  virtual ON_ObjectKinds::object_type ObjectType() const {
+    return ON_ObjectKinds::unknown_object_type;
+  }
   // 3 for every geometry of this library.
   virtual int Dimension() const { return 3; }
   // The axis-aligned box; empty for empty geometry.
@@ -34,16 +34,15 @@ public:
   bool Rotate(double p_angle, const ON_3dVector& p_axis, const ON_3dPoint& p_centre);
   bool Scale(double p_factor);
 
-protected:
+ protected:
   // The geometric part of Transform.
   virtual bool TransformGeometry(const ON_Xform& p_xform);
 };
 
-class ON_Point : public ON_Geometry
-{
+class ON_Point : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_Point);
 
-public:
+ public:
   ON_3dPoint point;
 
   ON_Point() = default;
@@ -54,6 +53,6 @@ public:
   ON_BoundingBox BoundingBox() const override;
   operator ON_3dPoint() const { return point; }
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };

@@ -2,9 +2,8 @@
 // A closed interval of real numbers [m_t[0], m_t[1]]; m_t[0] > m_t[1] is a decreasing interval.
 #include <platform/on/base.h>
 
-class ON_Interval
-{
-public:
+class ON_Interval {
+ public:
   double m_t[2] = {ON_UNSET_VALUE, ON_UNSET_VALUE};
 
   constexpr ON_Interval() = default;
@@ -15,7 +14,10 @@ public:
   double& operator[](int i) { return m_t[i == 0 ? 0 : 1]; }
   double operator[](int i) const { return m_t[i == 0 ? 0 : 1]; }
 
-  void Set(double p_t0, double p_t1) { m_t[0] = p_t0; m_t[1] = p_t1; }
+  void Set(double p_t0, double p_t1) {
+    m_t[0] = p_t0;
+    m_t[1] = p_t1;
+  }
   void Destroy() { m_t[0] = m_t[1] = ON_UNSET_VALUE; }
   double Min() const { return m_t[0] <= m_t[1] ? m_t[0] : m_t[1]; }
   double Max() const { return m_t[0] <= m_t[1] ? m_t[1] : m_t[0]; }
@@ -35,7 +37,11 @@ public:
   // Min() <= t <= Max() (strictly inside when p_strict).
   bool Includes(double p_t, bool p_strict = false) const;
   // Swaps the ends.
-  void Swap() { double l_t = m_t[0]; m_t[0] = m_t[1]; m_t[1] = l_t; }
+  void Swap() {
+    double l_t = m_t[0];
+    m_t[0] = m_t[1];
+    m_t[1] = l_t;
+  }
   // Makes the interval increasing.
   bool MakeIncreasing();
 

@@ -5,11 +5,10 @@
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
-class ON_Layer : public ON_Object
-{
+class ON_Layer : public ON_Object {
   ON_OBJECT_DECLARE(ON_Layer);
 
-public:
+ public:
   ON_wString m_name;
   int m_layer_index = -1;
   ON_UUID m_layer_id = ON_nil_uuid;

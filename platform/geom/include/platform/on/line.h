@@ -5,9 +5,8 @@
 
 class ON_Xform;
 
-class ON_Line
-{
-public:
+class ON_Line {
+ public:
   ON_3dPoint from;
   ON_3dPoint to;
 

@@ -3,11 +3,10 @@
 #include <platform/on/array.h>
 #include <platform/on/geometry.h>
 
-class ON_Mesh : public ON_Geometry
-{
+class ON_Mesh : public ON_Geometry {
   ON_OBJECT_DECLARE(ON_Mesh);
 
-public:
+ public:
   ON_SimpleArray<ON_3dPoint> m_V;
 
   ON_Mesh() = default;
@@ -17,6 +16,6 @@ public:
   bool IsValid() const;
   ON_BoundingBox BoundingBox() const override;
 
-protected:
+ protected:
   bool TransformGeometry(const ON_Xform& p_xform) override;
 };

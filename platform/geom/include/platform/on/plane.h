@@ -11,16 +11,13 @@
 class ON_Xform;
 
 // a x + b y + c z + d = 0, with (x, y, z) of the vector part the coefficients a, b, c.
-class ON_PlaneEquation : public ON_3dVector
-{
-public:
+class ON_PlaneEquation : public ON_3dVector {
+ public:
   double d = 0.0;
 
   constexpr ON_PlaneEquation() = default;
   constexpr ON_PlaneEquation(double p_a, double p_b, double p_c, double p_d)
-    : ON_3dVector(p_a, p_b, p_c), d(p_d)
-  {
-  }
+      : ON_3dVector(p_a, p_b, p_c), d(p_d) {}
 
   // The equation of the plane through p_point with normal p_normal (unitized). False, and
   // the equation zero, when the normal is null.
@@ -32,16 +29,14 @@ public:
   double ValueAt(ON_3dVector const& p_point) const;
   double ValueAt(double p_x, double p_y, double p_z) const;
 
-  bool operator==(ON_PlaneEquation const& p) const
-  {
+  bool operator==(ON_PlaneEquation const& p) const {
     return ON_3dVector::operator==(p) && d == p.d;
   }
   bool operator!=(ON_PlaneEquation const& p) const { return !(*this == p); }
 };
 
-class ON_Plane
-{
-public:
+class ON_Plane {
+ public:
   ON_3dPoint origin{0.0, 0.0, 0.0};
   ON_3dVector xaxis{1.0, 0.0, 0.0};
   ON_3dVector yaxis{0.0, 1.0, 0.0};
@@ -110,38 +105,36 @@ public:
   bool operator==(ON_Plane const& p) const;
   bool operator!=(ON_Plane const& p) const { return !(*this == p); }
 
-private:
-  struct Members
-  {
-  };
+ private:
+  struct Members {};
   constexpr ON_Plane(Members, ON_3dPoint const& p_o, ON_3dVector const& p_x, ON_3dVector const& p_y,
                      ON_3dVector const& p_z, ON_PlaneEquation const& p_e)
-    : origin(p_o), xaxis(p_x), yaxis(p_y), zaxis(p_z), plane_equation(p_e)
-  {
-  }
+      : origin(p_o), xaxis(p_x), yaxis(p_y), zaxis(p_z), plane_equation(p_e) {}
   friend struct ON_PlaneConstants;
 };
 
-struct ON_PlaneConstants
-{
-  static constexpr ON_Plane make(ON_3dVector const& p_x, ON_3dVector const& p_y, ON_3dVector const& p_z)
-  {
+struct ON_PlaneConstants {
+  static constexpr ON_Plane make(ON_3dVector const& p_x, ON_3dVector const& p_y,
+                                 ON_3dVector const& p_z) {
     return ON_Plane(ON_Plane::Members{}, ON_3dPoint(0.0, 0.0, 0.0), p_x, p_y, p_z,
                     ON_PlaneEquation(p_z.x, p_z.y, p_z.z, 0.0));
   }
-  static constexpr ON_Plane unset()
-  {
-    return ON_Plane(ON_Plane::Members{}, ON_3dPoint::UnsetPoint,
-                    ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
-                    ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
-                    ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
-                    ON_PlaneEquation(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE));
+  static constexpr ON_Plane unset() {
+    return ON_Plane(
+        ON_Plane::Members{}, ON_3dPoint::UnsetPoint,
+        ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
+        ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
+        ON_3dVector(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE),
+        ON_PlaneEquation(ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE, ON_UNSET_VALUE));
   }
 };
 
-inline constexpr ON_Plane ON_Plane::World_xy = ON_PlaneConstants::make(ON_xaxis, ON_yaxis, ON_zaxis);
-inline constexpr ON_Plane ON_Plane::World_yz = ON_PlaneConstants::make(ON_yaxis, ON_zaxis, ON_xaxis);
-inline constexpr ON_Plane ON_Plane::World_zx = ON_PlaneConstants::make(ON_zaxis, ON_xaxis, ON_yaxis);
+inline constexpr ON_Plane ON_Plane::World_xy =
+    ON_PlaneConstants::make(ON_xaxis, ON_yaxis, ON_zaxis);
+inline constexpr ON_Plane ON_Plane::World_yz =
+    ON_PlaneConstants::make(ON_yaxis, ON_zaxis, ON_xaxis);
+inline constexpr ON_Plane ON_Plane::World_zx =
+    ON_PlaneConstants::make(ON_zaxis, ON_xaxis, ON_yaxis);
 inline constexpr ON_Plane ON_Plane::UnsetPlane = ON_PlaneConstants::unset();
 
 inline constexpr const ON_Plane& ON_xy_plane = ON_Plane::World_xy;

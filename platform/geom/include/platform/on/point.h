@@ -11,9 +11,8 @@ class ON_2dVector;
 class ON_3dVector;
 class ON_3dPoint;
 
-class ON_2dPoint
-{
-public:
+class ON_2dPoint {
+ public:
   double x = 0.0;
   double y = 0.0;
 
@@ -29,7 +28,10 @@ public:
   double& operator[](int i) { return i == 0 ? x : y; }
   double operator[](int i) const { return i == 0 ? x : y; }
 
-  void Set(double p_x, double p_y) { x = p_x; y = p_y; }
+  void Set(double p_x, double p_y) {
+    x = p_x;
+    y = p_y;
+  }
   void Zero() { x = y = 0.0; }
   bool IsValid() const { return ON_IsValid(x) && ON_IsValid(y); }
   bool IsZero() const { return x == 0.0 && y == 0.0; }
@@ -37,8 +39,16 @@ public:
 
   ON_2dPoint& operator+=(ON_2dVector const& v);
   ON_2dPoint& operator-=(ON_2dVector const& v);
-  ON_2dPoint& operator*=(double d) { x *= d; y *= d; return *this; }
-  ON_2dPoint& operator/=(double d) { x /= d; y /= d; return *this; }
+  ON_2dPoint& operator*=(double d) {
+    x *= d;
+    y *= d;
+    return *this;
+  }
+  ON_2dPoint& operator/=(double d) {
+    x /= d;
+    y /= d;
+    return *this;
+  }
 
   ON_2dPoint operator+(ON_2dVector const& v) const;
   ON_2dPoint operator-(ON_2dVector const& v) const;
@@ -54,9 +64,8 @@ public:
   bool operator<(ON_2dPoint const& p) const { return x < p.x || (x == p.x && y < p.y); }
 };
 
-class ON_2dVector
-{
-public:
+class ON_2dVector {
+ public:
   double x = 0.0;
   double y = 0.0;
 
@@ -75,7 +84,10 @@ public:
   double& operator[](int i) { return i == 0 ? x : y; }
   double operator[](int i) const { return i == 0 ? x : y; }
 
-  void Set(double p_x, double p_y) { x = p_x; y = p_y; }
+  void Set(double p_x, double p_y) {
+    x = p_x;
+    y = p_y;
+  }
   void Zero() { x = y = 0.0; }
   bool IsValid() const { return ON_IsValid(x) && ON_IsValid(y); }
 
@@ -84,7 +96,10 @@ public:
   // Makes the vector unit length; false, and the vector unchanged, for a null vector.
   bool Unitize();
   ON_2dVector UnitVector() const;
-  void Reverse() { x = -x; y = -y; }
+  void Reverse() {
+    x = -x;
+    y = -y;
+  }
 
   // Every coordinate's absolute value at most p_tolerance.
   bool IsTiny(double p_tolerance = ON_ZERO_TOLERANCE) const;
@@ -100,10 +115,26 @@ public:
   bool PerpendicularTo(ON_2dVector const& v);
 
   ON_2dVector operator-() const { return {-x, -y}; }
-  ON_2dVector& operator+=(ON_2dVector const& v) { x += v.x; y += v.y; return *this; }
-  ON_2dVector& operator-=(ON_2dVector const& v) { x -= v.x; y -= v.y; return *this; }
-  ON_2dVector& operator*=(double d) { x *= d; y *= d; return *this; }
-  ON_2dVector& operator/=(double d) { x /= d; y /= d; return *this; }
+  ON_2dVector& operator+=(ON_2dVector const& v) {
+    x += v.x;
+    y += v.y;
+    return *this;
+  }
+  ON_2dVector& operator-=(ON_2dVector const& v) {
+    x -= v.x;
+    y -= v.y;
+    return *this;
+  }
+  ON_2dVector& operator*=(double d) {
+    x *= d;
+    y *= d;
+    return *this;
+  }
+  ON_2dVector& operator/=(double d) {
+    x /= d;
+    y /= d;
+    return *this;
+  }
   ON_2dVector operator+(ON_2dVector const& v) const { return {x + v.x, y + v.y}; }
   ON_2dVector operator-(ON_2dVector const& v) const { return {x - v.x, y - v.y}; }
   ON_2dPoint operator+(ON_2dPoint const& p) const { return {x + p.x, y + p.y}; }
@@ -117,9 +148,8 @@ public:
   bool operator<(ON_2dVector const& v) const { return x < v.x || (x == v.x && y < v.y); }
 };
 
-class ON_3dPoint
-{
-public:
+class ON_3dPoint {
+ public:
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
@@ -137,7 +167,11 @@ public:
   double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-  void Set(double p_x, double p_y, double p_z) { x = p_x; y = p_y; z = p_z; }
+  void Set(double p_x, double p_y, double p_z) {
+    x = p_x;
+    y = p_y;
+    z = p_z;
+  }
   void Zero() { x = y = z = 0.0; }
   bool IsValid() const { return ON_IsValid(x) && ON_IsValid(y) && ON_IsValid(z); }
   bool IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
@@ -152,9 +186,24 @@ public:
 
   ON_3dPoint& operator+=(ON_3dVector const& v);
   ON_3dPoint& operator-=(ON_3dVector const& v);
-  ON_3dPoint& operator+=(ON_3dPoint const& p) { x += p.x; y += p.y; z += p.z; return *this; }
-  ON_3dPoint& operator*=(double d) { x *= d; y *= d; z *= d; return *this; }
-  ON_3dPoint& operator/=(double d) { x /= d; y /= d; z /= d; return *this; }
+  ON_3dPoint& operator+=(ON_3dPoint const& p) {
+    x += p.x;
+    y += p.y;
+    z += p.z;
+    return *this;
+  }
+  ON_3dPoint& operator*=(double d) {
+    x *= d;
+    y *= d;
+    z *= d;
+    return *this;
+  }
+  ON_3dPoint& operator/=(double d) {
+    x /= d;
+    y /= d;
+    z /= d;
+    return *this;
+  }
 
   ON_3dPoint operator+(ON_3dVector const& v) const;
   ON_3dPoint operator-(ON_3dVector const& v) const;
@@ -173,9 +222,8 @@ public:
   bool operator>=(ON_3dPoint const& p) const { return !(*this < p); }
 };
 
-class ON_3dVector
-{
-public:
+class ON_3dVector {
+ public:
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
@@ -197,7 +245,11 @@ public:
   double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-  void Set(double p_x, double p_y, double p_z) { x = p_x; y = p_y; z = p_z; }
+  void Set(double p_x, double p_y, double p_z) {
+    x = p_x;
+    y = p_y;
+    z = p_z;
+  }
   void Zero() { x = y = z = 0.0; }
   bool IsValid() const { return ON_IsValid(x) && ON_IsValid(y) && ON_IsValid(z); }
 
@@ -207,7 +259,11 @@ public:
   bool Unitize();
   // A unit copy; the zero vector for a null vector.
   ON_3dVector UnitVector() const;
-  void Reverse() { x = -x; y = -y; z = -z; }
+  void Reverse() {
+    x = -x;
+    y = -y;
+    z = -z;
+  }
 
   // Every coordinate's absolute value at most p_tolerance.
   bool IsTiny(double p_tolerance = ON_ZERO_TOLERANCE) const;
@@ -237,10 +293,30 @@ public:
   bool Rotate(double p_sin, double p_cos, ON_3dVector const& p_axis);
 
   ON_3dVector operator-() const { return {-x, -y, -z}; }
-  ON_3dVector& operator+=(ON_3dVector const& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  ON_3dVector& operator-=(ON_3dVector const& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  ON_3dVector& operator*=(double d) { x *= d; y *= d; z *= d; return *this; }
-  ON_3dVector& operator/=(double d) { x /= d; y /= d; z /= d; return *this; }
+  ON_3dVector& operator+=(ON_3dVector const& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+  }
+  ON_3dVector& operator-=(ON_3dVector const& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+  }
+  ON_3dVector& operator*=(double d) {
+    x *= d;
+    y *= d;
+    z *= d;
+    return *this;
+  }
+  ON_3dVector& operator/=(double d) {
+    x /= d;
+    y /= d;
+    z /= d;
+    return *this;
+  }
   ON_3dVector operator+(ON_3dVector const& v) const { return {x + v.x, y + v.y, z + v.z}; }
   ON_3dVector operator-(ON_3dVector const& v) const { return {x - v.x, y - v.y, z - v.z}; }
   ON_3dPoint operator+(ON_3dPoint const& p) const { return {x + p.x, y + p.y, z + p.z}; }
@@ -278,17 +354,41 @@ inline ON_2dPoint::ON_2dPoint(ON_2dVector const& v) : x(v.x), y(v.y) {}
 inline ON_2dVector::ON_2dVector(ON_3dVector const& v) : x(v.x), y(v.y) {}
 inline ON_3dPoint::ON_3dPoint(ON_3dVector const& v) : x(v.x), y(v.y), z(v.z) {}
 
-inline ON_2dPoint& ON_2dPoint::operator+=(ON_2dVector const& v) { x += v.x; y += v.y; return *this; }
-inline ON_2dPoint& ON_2dPoint::operator-=(ON_2dVector const& v) { x -= v.x; y -= v.y; return *this; }
+inline ON_2dPoint& ON_2dPoint::operator+=(ON_2dVector const& v) {
+  x += v.x;
+  y += v.y;
+  return *this;
+}
+inline ON_2dPoint& ON_2dPoint::operator-=(ON_2dVector const& v) {
+  x -= v.x;
+  y -= v.y;
+  return *this;
+}
 inline ON_2dPoint ON_2dPoint::operator+(ON_2dVector const& v) const { return {x + v.x, y + v.y}; }
 inline ON_2dPoint ON_2dPoint::operator-(ON_2dVector const& v) const { return {x - v.x, y - v.y}; }
 inline ON_2dVector ON_2dPoint::operator-(ON_2dPoint const& p) const { return {x - p.x, y - p.y}; }
 
-inline ON_3dPoint& ON_3dPoint::operator+=(ON_3dVector const& v) { x += v.x; y += v.y; z += v.z; return *this; }
-inline ON_3dPoint& ON_3dPoint::operator-=(ON_3dVector const& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-inline ON_3dPoint ON_3dPoint::operator+(ON_3dVector const& v) const { return {x + v.x, y + v.y, z + v.z}; }
-inline ON_3dPoint ON_3dPoint::operator-(ON_3dVector const& v) const { return {x - v.x, y - v.y, z - v.z}; }
-inline ON_3dVector ON_3dPoint::operator-(ON_3dPoint const& p) const { return {x - p.x, y - p.y, z - p.z}; }
+inline ON_3dPoint& ON_3dPoint::operator+=(ON_3dVector const& v) {
+  x += v.x;
+  y += v.y;
+  z += v.z;
+  return *this;
+}
+inline ON_3dPoint& ON_3dPoint::operator-=(ON_3dVector const& v) {
+  x -= v.x;
+  y -= v.y;
+  z -= v.z;
+  return *this;
+}
+inline ON_3dPoint ON_3dPoint::operator+(ON_3dVector const& v) const {
+  return {x + v.x, y + v.y, z + v.z};
+}
+inline ON_3dPoint ON_3dPoint::operator-(ON_3dVector const& v) const {
+  return {x - v.x, y - v.y, z - v.z};
+}
+inline ON_3dVector ON_3dPoint::operator-(ON_3dPoint const& p) const {
+  return {x - p.x, y - p.y, z - p.z};
+}
 
 inline ON_2dPoint operator*(double d, ON_2dPoint const& p) { return p * d; }
 inline ON_2dVector operator*(double d, ON_2dVector const& v) { return v * d; }

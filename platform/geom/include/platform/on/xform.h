@@ -8,18 +8,19 @@
 
 class ON_Plane;
 
-class ON_Xform
-{
-public:
-  double m_xform[4][4] = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+class ON_Xform {
+ public:
+  double m_xform[4][4] = {
+      {1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
 
   // The identity.
   constexpr ON_Xform() = default;
   // Diagonal (d, d, d, 1): a uniform scale about the origin (unit changes use it).
   explicit constexpr ON_Xform(double p_d)
-    : m_xform{{p_d, 0.0, 0.0, 0.0}, {0.0, p_d, 0.0, 0.0}, {0.0, 0.0, p_d, 0.0}, {0.0, 0.0, 0.0, 1.0}}
-  {
-  }
+      : m_xform{{p_d, 0.0, 0.0, 0.0},
+                {0.0, p_d, 0.0, 0.0},
+                {0.0, 0.0, p_d, 0.0},
+                {0.0, 0.0, 0.0, 1.0}} {}
   explicit ON_Xform(double const p_m[4][4]);
 
   static const ON_Xform IdentityTransformation;
@@ -86,16 +87,13 @@ public:
   bool operator==(ON_Xform const& p_other) const { return Compare(p_other) == 0; }
   bool operator!=(ON_Xform const& p_other) const { return Compare(p_other) != 0; }
 
-private:
-  struct ZeroTag
-  {
-  };
+ private:
+  struct ZeroTag {};
   explicit constexpr ON_Xform(ZeroTag) : m_xform{} {}
   friend struct ON_XformConstants;
 };
 
-struct ON_XformConstants
-{
+struct ON_XformConstants {
   static constexpr ON_Xform zero() { return ON_Xform(ON_Xform::ZeroTag{}); }
 };
 

@@ -9,9 +9,8 @@
 
 class CRhinoDoc;
 
-class CRhinoApp
-{
-public:
+class CRhinoApp {
+ public:
   CRhinoApp(CRhinoApp const&) = delete;
   CRhinoApp& operator=(CRhinoApp const&) = delete;
 
@@ -22,9 +21,9 @@ public:
   // CRhinoScriptCommand or one of the host's own commands (and the event handlers they
   // trigger): the script is closed, when its tokens run out getters get Cancel; or any code
   // while no command runs: the script is typed, getters go on reading the input below it.
-  // While another plug-in command runs, RunScript gives false and a note. False on a parse error (unbalanced
-  // quote or "<"), an unknown command name (the rest of the text is dropped), or a command
-  // ending with cancel, failure or an unknown result. Echo 1 records the script and the
+  // While another plug-in command runs, RunScript gives false and a note. False on a parse error
+  // (unbalanced quote or "<"), an unknown command name (the rest of the text is dropped), or a
+  // command ending with cancel, failure or an unknown result. Echo 1 records the script and the
   // nested commands' records; echo 0 only messages, dialogs and errors.
   bool RunScript(const wchar_t* p_script, int p_echoMode = 1);
 
@@ -46,7 +45,7 @@ public:
   // True while a command runs.
   bool InCommand() const;
 
-private:
+ private:
   CRhinoApp() = default;
   friend CRhinoApp& RhinoApp();
 };

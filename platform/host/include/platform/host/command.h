@@ -15,25 +15,20 @@ class CRhinoPlugIn;
 class CRhinoProfileContext;
 class CRhinoCommand;
 
-namespace pf
-{
+namespace pf {
 struct CommandAccess;
 }
 
 // What a running command is given.
-class CRhinoCommandContext
-{
-public:
-  enum COMMAND_STYLE
-  {
-    interactive_ui = 0, // the name had no "-" prefix
-    script_ui = 1,      // the "-" form
+class CRhinoCommandContext {
+ public:
+  enum COMMAND_STYLE {
+    interactive_ui = 0,  // the name had no "-" prefix
+    script_ui = 1,       // the "-" form
   };
 
   CRhinoCommandContext(CRhinoDoc& p_doc, CRhinoCommand* p_command, COMMAND_STYLE p_style)
-      : m_doc(p_doc), m_command(p_command), m_style(p_style)
-  {
-  }
+      : m_doc(p_doc), m_command(p_command), m_style(p_style) {}
 
   // False exactly when the command name had the "-" prefix.
   bool IsInteractive() const { return m_style == interactive_ui; }
@@ -46,11 +41,9 @@ public:
   COMMAND_STYLE m_style;
 };
 
-class CRhinoCommand
-{
-public:
-  enum result
-  {
+class CRhinoCommand {
+ public:
+  enum result {
     success = 0,
     cancel = 1,
     nothing = 2,
@@ -94,7 +87,7 @@ public:
   const CRhinoPlugIn* PlugIn() const;
   bool IsTransparent() const { return a_transparent; }
 
-private:
+ private:
   friend struct pf::CommandAccess;
   bool a_transparent;
   bool a_doNotRepeat;
@@ -104,18 +97,14 @@ private:
 };
 
 // A command that may run scripts (CRhinoApp::RunScript) while it runs.
-class CRhinoScriptCommand : public CRhinoCommand
-{
-public:
+class CRhinoScriptCommand : public CRhinoCommand {
+ public:
   explicit CRhinoScriptCommand(bool p_transparent = false, bool p_doNotRepeat = false,
                                const CRhinoPlugIn* p_plugIn = nullptr, bool p_testCommand = false)
-      : CRhinoCommand(p_transparent, p_doNotRepeat, p_plugIn, p_testCommand)
-  {
-  }
+      : CRhinoCommand(p_transparent, p_doNotRepeat, p_plugIn, p_testCommand) {}
 };
 
-namespace pf
-{
+namespace pf {
 
 // The registered commands, in registration order.
 std::vector<CRhinoCommand*> registeredCommands();
@@ -127,4 +116,4 @@ std::string commandLibrary(const CRhinoCommand* p_command);
 // for another value).
 std::string resultName(int p_result);
 
-} // namespace pf
+}  // namespace pf

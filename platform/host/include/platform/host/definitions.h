@@ -15,14 +15,12 @@ class CRhinoObject;
 class CRhinoInstanceObject;
 class CRhinoInstanceDefinitionTable;
 
-namespace pf
-{
+namespace pf {
 struct DocAccess;
 }
 
-class CRhinoInstanceDefinition : public ON_InstanceDefinition
-{
-public:
+class CRhinoInstanceDefinition : public ON_InstanceDefinition {
+ public:
   CRhinoInstanceDefinition(const ON_InstanceDefinition& p_settings, int p_index);
   ~CRhinoInstanceDefinition() override;
 
@@ -44,7 +42,7 @@ public:
   // Box of the objects placed by p_xform (exact for breps under similarities).
   ON_BoundingBox PlacedBoundingBox(const ON_Xform& p_xform) const;
 
-private:
+ private:
   friend struct pf::DocAccess;
   friend class CRhinoInstanceDefinitionTable;
 
@@ -54,9 +52,8 @@ private:
   std::vector<std::unique_ptr<CRhinoObject>> a_objects;
 };
 
-class CRhinoInstanceDefinitionTable
-{
-public:
+class CRhinoInstanceDefinitionTable {
+ public:
   explicit CRhinoInstanceDefinitionTable(CRhinoDoc& p_doc);
   CRhinoInstanceDefinitionTable(CRhinoInstanceDefinitionTable const&) = delete;
   CRhinoInstanceDefinitionTable& operator=(CRhinoInstanceDefinitionTable const&) = delete;
@@ -93,10 +90,11 @@ public:
   bool DeleteInstanceDefinition(int p_index, bool p_deleteReferences, bool p_quiet);
   bool UndeleteInstanceDefinition(int p_index);
 
-private:
+ private:
   friend struct pf::DocAccess;
 
-  int add(const ON_InstanceDefinition& p_definition, std::vector<std::unique_ptr<CRhinoObject>> p_objects);
+  int add(const ON_InstanceDefinition& p_definition,
+          std::vector<std::unique_ptr<CRhinoObject>> p_objects);
 
   CRhinoDoc& a_doc;
   std::vector<std::unique_ptr<CRhinoInstanceDefinition>> a_definitions;

@@ -6,12 +6,12 @@
 // (and UUID) of the object it replaces. The document owns every object added to it, live,
 // deleted or replaced, until it is destroyed; the journal is destroyed first.
 // Changes fire their events (events.h) and, while recording is active, are journaled (undo.h).
-#include <platform/on.h>
 #include <platform/host/definitions.h>
 #include <platform/host/events.h>
 #include <platform/host/layer.h>
 #include <platform/host/object.h>
 #include <platform/host/undo.h>
+#include <platform/on.h>
 
 #include <functional>
 #include <memory>
@@ -23,9 +23,8 @@ class CRhinoHistory;
 class CRhinoCommand;
 
 // Units and tolerances of a document.
-class CRhinoDocProperties
-{
-public:
+class CRhinoDocProperties {
+ public:
   explicit CRhinoDocProperties(CRhinoDoc& p_doc) : a_doc(p_doc) {}
   CRhinoDocProperties(CRhinoDocProperties const&) = delete;
   CRhinoDocProperties& operator=(CRhinoDocProperties const&) = delete;
@@ -38,15 +37,14 @@ public:
   bool SetModelUnitsAndTolerances(const ON_3dmUnitsAndTolerances& p_units,
                                   bool p_scaleModel = false);
 
-private:
+ private:
   friend struct pf::DocAccess;
   CRhinoDoc& a_doc;
   ON_3dmUnitsAndTolerances a_units;
 };
 
-class CRhinoDoc
-{
-public:
+class CRhinoDoc {
+ public:
   // An empty document: millimetres, absolute tolerance 0.001, angle tolerance 1 degree, one
   // layer "Default" (current), an empty journal with recording enabled, unmodified.
   CRhinoDoc();
@@ -97,8 +95,7 @@ public:
 
   // Marks a live object of this document deleted (and unselected). Journaled; fires
   // OnDeleteObject. False for an object not live here, or a locked one unless p_ignoreModes.
-  bool DeleteObject(const CRhinoObjRef& p_object, bool p_quiet = false,
-                    bool p_ignoreModes = false);
+  bool DeleteObject(const CRhinoObjRef& p_object, bool p_quiet = false, bool p_ignoreModes = false);
   // Reinstates a deleted object of this document in its slot (its UUID must be free).
   // Journaled; fires OnUnDeleteObject.
   bool UndeleteObject(const CRhinoObject* p_object);
@@ -149,8 +146,7 @@ public:
 
   CRhinoInstanceDefinitionTable m_instance_definition_table;
   CRhinoInstanceDefinitionTable& InstanceDefinitionTable() { return m_instance_definition_table; }
-  const CRhinoInstanceDefinitionTable& InstanceDefinitionTable() const
-  {
+  const CRhinoInstanceDefinitionTable& InstanceDefinitionTable() const {
     return m_instance_definition_table;
   }
   // A new instance of definition p_index placed by p_xform, with the attributes or the default
@@ -186,7 +182,8 @@ public:
   // Opens a record (UndoEvent begin_recording) and returns its serial; 0, opening nothing,
   // when a record is already open (nested commands share it), while undoing or redoing, or
   // while recording is off.
-  unsigned int BeginUndoRecord(const wchar_t* p_description, const CRhinoCommand* p_command = nullptr);
+  unsigned int BeginUndoRecord(const wchar_t* p_description,
+                               const CRhinoCommand* p_command = nullptr);
   // Closes the open record (UndoEvent end_recording); an empty one is dropped. True when a
   // record was open. p_serial, when not 0, must be the open record's.
   bool EndUndoRecord(unsigned int p_serial = 0);
@@ -212,16 +209,15 @@ public:
   // Redraws the views (through the host's redraw handler; nothing without one).
   void Redraw();
 
-private:
+ private:
   friend struct pf::DocAccess;
 
   unsigned int a_serial;
   CRhinoDocProperties a_properties;
-  std::vector<std::unique_ptr<CRhinoObject>> a_objects; // every object ever added, in order
+  std::vector<std::unique_ptr<CRhinoObject>> a_objects;  // every object ever added, in order
   std::vector<CRhinoObject*> a_slots;
   // The live objects by UUID (Data1..Data4 folded) and by serial.
-  struct UuidHash
-  {
+  struct UuidHash {
     std::size_t operator()(const ON_UUID& p_id) const;
   };
   std::unordered_map<ON_UUID, CRhinoObject*, UuidHash> a_liveById;
@@ -238,8 +234,7 @@ private:
   std::vector<std::unique_ptr<CRhinoUndoRecord>> a_redoRecords;
 };
 
-namespace pf
-{
+namespace pf {
 
 // The active document, which iterators built without a document walk. The application sets
 // it when it creates, opens or closes documents; null when none.
@@ -247,8 +242,7 @@ CRhinoDoc* activeDocument();
 void setActiveDocument(CRhinoDoc* p_doc);
 
 // One layer as a model file stores it.
-struct LayerRecord
-{
+struct LayerRecord {
   ON_Layer settings;
   bool deleted = false;
 };
@@ -261,4 +255,4 @@ bool loadLayers(CRhinoDoc& p_doc, const std::vector<LayerRecord>& p_layers, int 
 // What CRhinoDoc::Redraw calls (the host's drawing); unset: nothing.
 void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler);
 
-} // namespace pf
+}  // namespace pf

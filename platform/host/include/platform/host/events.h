@@ -8,8 +8,8 @@
 //
 // Every call into a watcher is guarded: an exception escaping it is reported through
 // pf::reportHostError (a `host-error` record) and the event goes on to the next watcher.
-#include <platform/on.h>
 #include <platform/host/command.h>
+#include <platform/on.h>
 
 #include <functional>
 #include <string>
@@ -20,11 +20,9 @@ class CRhinoObject;
 class CRhinoObjectAttributes;
 class CRhinoLayerTable;
 
-class CRhinoEventWatcher
-{
-public:
-  enum layer_event
-  {
+class CRhinoEventWatcher {
+ public:
+  enum layer_event {
     layer_added = 1,
     layer_deleted = 2,
     layer_modified = 3,
@@ -32,8 +30,7 @@ public:
     current_layer = 5,
   };
 
-  enum undo_event
-  {
+  enum undo_event {
     begin_recording = 1,
     end_recording = 2,
     begin_undo = 3,
@@ -95,12 +92,11 @@ public:
   virtual void UndoEvent(undo_event p_event, unsigned int p_recordSerialNumber,
                          const CRhinoCommand* p_command);
 
-private:
+ private:
   bool a_enabled = false;
 };
 
-namespace pf
-{
+namespace pf {
 
 // Where an escaping exception from plug-in code goes. The host installs its reporter (the
 // `host-error` record); without one the errors are kept in hostErrors().
@@ -117,8 +113,7 @@ bool guardedCall(std::string const& p_where, std::function<void()> const& p_call
 // Dispatch of the events to the watchers, each call guarded. The document and object code calls
 // the object, layer, properties and undo events itself; the command loop and the document
 // lifecycle call the others.
-struct Events
-{
+struct Events {
   static void closeDocument(CRhinoDoc& p_doc);
   static void newDocument(CRhinoDoc& p_doc);
   static void beginOpenDocument(CRhinoDoc& p_doc, const wchar_t* p_filename, bool p_merge,
@@ -147,4 +142,4 @@ struct Events
   static std::vector<CRhinoEventWatcher*> registered();
 };
 
-} // namespace pf
+}  // namespace pf

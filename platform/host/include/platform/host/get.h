@@ -10,51 +10,42 @@
 // take is consumed, recorded `refused TOKEN "P"`, and the getter asks again. At the end of the
 // input the getter gives cancel (`starved "P"`); the host stops a command that keeps asking.
 // A lone "!" or <escape> cancels. <other> gives miss.
-#include <platform/on.h>
 #include <platform/host/command.h>
 #include <platform/host/object.h>
 #include <platform/host/viewport.h>
+#include <platform/on.h>
 
 #include <string>
 #include <vector>
 
 class CRhinoHistory;
 
-namespace pf
-{
+namespace pf {
 struct GetAccess;
 }
 
 // An option's name: English and local (the local one defaults to the English one).
-class CRhinoCommandOptionName
-{
-public:
+class CRhinoCommandOptionName {
+ public:
   CRhinoCommandOptionName(const wchar_t* p_english = nullptr, const wchar_t* p_local = nullptr)
-      : m_english_option_name(p_english), m_local_option_name(p_local ? p_local : p_english)
-  {
-  }
+      : m_english_option_name(p_english), m_local_option_name(p_local ? p_local : p_english) {}
   const wchar_t* m_english_option_name;
   const wchar_t* m_local_option_name;
 };
 
 // An option value's name; same form.
-class CRhinoCommandOptionValue
-{
-public:
+class CRhinoCommandOptionValue {
+ public:
   CRhinoCommandOptionValue(const wchar_t* p_english = nullptr, const wchar_t* p_local = nullptr)
-      : m_english_option_value(p_english), m_local_option_value(p_local ? p_local : p_english)
-  {
-  }
+      : m_english_option_value(p_english), m_local_option_value(p_local ? p_local : p_english) {}
   const wchar_t* m_english_option_value;
   const wchar_t* m_local_option_value;
 };
 
 // An option as the getter keeps it and reports it after an `option` result.
-class CRhinoCommandOption
-{
-public:
-  enum option_type
-  {
+class CRhinoCommandOption {
+ public:
+  enum option_type {
     simple_option = 0,
     toggle_option = 1,
     list_option = 2,
@@ -81,11 +72,9 @@ public:
   const wchar_t* LocalOptionName() const { return m_local_name; }
 };
 
-class CRhinoGet
-{
-public:
-  enum result
-  {
+class CRhinoGet {
+ public:
+  enum result {
     no_result = 0,
     cancel = 1,
     nothing = 2,
@@ -141,7 +130,7 @@ public:
   // 1 to 63 characters; no blanks; none of = " < > ! ;; no leading "_" or "-".
   static bool IsValidOptionValueName(const wchar_t* p_name);
 
-protected:
+ protected:
   // The getter's acceptance of one token, given to pf::runGet: one of the results above, or
   // no_result to refuse the token.
   friend struct pf::GetAccess;
@@ -167,9 +156,8 @@ protected:
   ON_wString a_string;
 };
 
-class CRhinoGetPoint : public CRhinoGet
-{
-public:
+class CRhinoGetPoint : public CRhinoGet {
+ public:
   CRhinoGetPoint();
 
   // Points (construction-plane coordinates), <click P>, <click> (world), numbers with
@@ -197,15 +185,14 @@ public:
   void SetBasePoint(const ON_3dPoint& p_point, bool p_showDistance = false);
   void PermitOrthoSnap(bool p_permit = true) { a_orthoSnap = p_permit; }
 
-protected:
+ protected:
   result acceptToken(const std::wstring& p_token) override;
   // Projection, OnMouseMove, DynamicDraw; the point becomes the current point.
   void deliverPoint(const ON_3dPoint& p_world);
   void moveTo(const ON_3dPoint& p_world);
   ON_3dPoint project(const ON_3dPoint& p_world) const;
 
-  enum class Constraint
-  {
+  enum class Constraint {
     None,
     Plane,
     Line,
@@ -222,12 +209,10 @@ protected:
   ON_3dPoint a_lastMove = ON_3dPoint(0, 0, 0);
 };
 
-class CRhinoGetObject : public CRhinoGet
-{
-public:
+class CRhinoGetObject : public CRhinoGet {
+ public:
   // Geometry filter bits (ObjectType() of the object's kind).
-  enum geometry_type_filter
-  {
+  enum geometry_type_filter {
     undefined_object = 0,
     point_object = 1,
     curve_object = 4,
@@ -239,8 +224,7 @@ public:
     annotation_object = 512,
     any_object = 0xFFFFFFFF,
   };
-  enum geometry_attribute_filter
-  {
+  enum geometry_attribute_filter {
     closed_curve = 1,
     open_curve = 2,
   };
@@ -261,7 +245,7 @@ public:
   // The picked objects in pick order.
   const CRhinoObjRef& Object(int p_index) const;
 
-protected:
+ protected:
   result acceptToken(const std::wstring& p_token) override;
 
   unsigned int a_filter = any_object;
@@ -273,9 +257,8 @@ protected:
   std::vector<CRhinoObjRef> a_objects;
 };
 
-class CRhinoGetNumber : public CRhinoGet
-{
-public:
+class CRhinoGetNumber : public CRhinoGet {
+ public:
   CRhinoGetNumber();
   // Numbers within the limits; _Enter gives the default when there is one (result number),
   // else nothing under AcceptNothing.
@@ -285,7 +268,7 @@ public:
   void SetLowerLimit(double p_lower, bool p_strictlyGreater = false);
   void SetUpperLimit(double p_upper, bool p_strictlyLess = false);
 
-protected:
+ protected:
   result acceptToken(const std::wstring& p_token) override;
   bool a_hasDefault = false;
   double a_default = 0;
@@ -297,24 +280,22 @@ protected:
   double a_upper = 0;
 };
 
-class CRhinoGetString : public CRhinoGet
-{
-public:
+class CRhinoGetString : public CRhinoGet {
+ public:
   CRhinoGetString();
   // A quoted string, or a word that matches no option name (options match first). _Enter
   // gives the default string, or "" (result nothing under AcceptNothing without a default).
   result GetString();
   void SetDefaultString(const wchar_t* p_default);
 
-protected:
+ protected:
   result acceptToken(const std::wstring& p_token) override;
   bool a_hasDefault = false;
   ON_wString a_default;
 };
 
-class CRhinoGetOption : public CRhinoGet
-{
-public:
+class CRhinoGetOption : public CRhinoGet {
+ public:
   CRhinoGetOption();
   // An option; _Enter gives nothing when accepted.
   result GetOption();

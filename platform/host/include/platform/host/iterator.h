@@ -7,12 +7,10 @@
 class CRhinoDoc;
 class CRhinoObject;
 
-class CRhinoObjectIterator
-{
-public:
+class CRhinoObjectIterator {
+ public:
   // Bits of the object state.
-  enum object_state
-  {
+  enum object_state {
     undefined_state = 0,
     normal_objects = 1,
     locked_objects = 2,
@@ -24,8 +22,7 @@ public:
   };
 
   // Bits of the category.
-  enum object_category
-  {
+  enum object_category {
     undefined_category = 0,
     active_objects = 1,
     reference_objects = 2,
@@ -59,7 +56,7 @@ public:
   // Instance definition geometry is skipped unless enabled.
   void IncludeInstanceDefinitionGeometry(bool p_include = true);
 
-private:
+ private:
   bool accepts(const CRhinoObject& p_object) const;
 
   CRhinoDoc* a_doc;

@@ -12,17 +12,14 @@
 class CRhinoDoc;
 class CRhinoLayerTable;
 
-namespace pf
-{
+namespace pf {
 struct DocAccess;
 }
 
 // A layer of a document: its settings (ON_Layer), its index and deleted state.
-class CRhinoLayer : public ON_Layer
-{
-public:
-  CRhinoLayer(const ON_Layer& p_settings, int p_index) : ON_Layer(p_settings), a_index(p_index)
-  {
+class CRhinoLayer : public ON_Layer {
+ public:
+  CRhinoLayer(const ON_Layer& p_settings, int p_index) : ON_Layer(p_settings), a_index(p_index) {
     m_layer_index = p_index;
   }
 
@@ -31,7 +28,7 @@ public:
   // The parent layer (deleted parents included only when p_includeDeleted); null at the top.
   const CRhinoLayer* ParentLayer(bool p_includeDeleted = false) const;
 
-private:
+ private:
   friend class CRhinoLayerTable;
   friend struct pf::DocAccess;
   CRhinoLayerTable* a_table = nullptr;
@@ -39,9 +36,8 @@ private:
   bool a_deleted = false;
 };
 
-class CRhinoLayerTable
-{
-public:
+class CRhinoLayerTable {
+ public:
   explicit CRhinoLayerTable(CRhinoDoc& p_doc);
   CRhinoLayerTable(CRhinoLayerTable const&) = delete;
   CRhinoLayerTable& operator=(CRhinoLayerTable const&) = delete;
@@ -80,7 +76,7 @@ public:
   // False for a bad index or a deleted layer; fires current_layer when the index changes.
   bool SetCurrentLayerIndex(int p_index, bool p_quiet = false);
 
-private:
+ private:
   friend struct pf::DocAccess;
 
   CRhinoDoc& a_doc;

@@ -14,15 +14,13 @@ class CRhinoDoc;
 class CRhinoLayer;
 class CRhinoInstanceDefinition;
 
-namespace pf
-{
+namespace pf {
 struct DocAccess;
 }
 
 // The attributes of a document object.
-class CRhinoObjectAttributes : public ON_3dmObjectAttributes
-{
-public:
+class CRhinoObjectAttributes : public ON_3dmObjectAttributes {
+ public:
   CRhinoObjectAttributes() = default;
   CRhinoObjectAttributes(const ON_3dmObjectAttributes& p_attributes);
   CRhinoObjectAttributes& operator=(const ON_3dmObjectAttributes& p_attributes);
@@ -31,11 +29,10 @@ public:
 // Duplicate() (from the class record) copies attributes (UUID too), geometry, and the
 // geometry's user data whose copy count is positive, in order. The copy is unselected, in no
 // document, not deleted; the caller owns it.
-class CRhinoObject : public ON_Object
-{
+class CRhinoObject : public ON_Object {
   ON_OBJECT_DECLARE(CRhinoObject);
 
-public:
+ public:
   ~CRhinoObject() override;
 
   // Identity.
@@ -97,7 +94,7 @@ public:
   // Detaches and destroys; false when absent.
   bool DeleteGeometryUserData(const ON_UUID& p_userDataUuid);
 
-protected:
+ protected:
   CRhinoObject();
   CRhinoObject(const ON_3dmObjectAttributes& p_attributes);
   // Copies geometry (ON_Geometry::Duplicate) and attributes; no document, serial or state.
@@ -108,7 +105,7 @@ protected:
   void SetGeometry(ON_Geometry* p_geometry);
   ON_Geometry* MutableGeometry() { return a_geometry.get(); }
 
-private:
+ private:
   friend struct pf::DocAccess;
 
   std::unique_ptr<ON_Geometry> a_geometry;
@@ -124,9 +121,8 @@ private:
 };
 
 // A reference to an object for the document calls.
-class CRhinoObjRef
-{
-public:
+class CRhinoObjRef {
+ public:
   CRhinoObjRef() = default;
   CRhinoObjRef(const CRhinoObject* p_object) : a_object(p_object) {}
 
@@ -138,15 +134,14 @@ public:
   // The object's UUID (nil without object).
   ON_UUID ObjectUuid() const;
 
-private:
+ private:
   const CRhinoObject* a_object = nullptr;
 };
 
-class CRhinoPointObject : public CRhinoObject
-{
+class CRhinoPointObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoPointObject);
 
-public:
+ public:
   CRhinoPointObject();
   CRhinoPointObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoPointObject(const CRhinoPointObject& p_other);
@@ -159,11 +154,10 @@ public:
   void SetPoint(const ON_Point& p_point);
 };
 
-class CRhinoCurveObject : public CRhinoObject
-{
+class CRhinoCurveObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoCurveObject);
 
-public:
+ public:
   CRhinoCurveObject();
   CRhinoCurveObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoCurveObject(const CRhinoCurveObject& p_other);
@@ -179,11 +173,10 @@ public:
   void SetCurve(const ON_Curve& p_curve);
 };
 
-class CRhinoBrepObject : public CRhinoObject
-{
+class CRhinoBrepObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoBrepObject);
 
-public:
+ public:
   CRhinoBrepObject();
   CRhinoBrepObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoBrepObject(const CRhinoBrepObject& p_other);
@@ -196,11 +189,10 @@ public:
   void SetBrep(const ON_Brep& p_brep);
 };
 
-class CRhinoMeshObject : public CRhinoObject
-{
+class CRhinoMeshObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoMeshObject);
 
-public:
+ public:
   CRhinoMeshObject();
   CRhinoMeshObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoMeshObject(const CRhinoMeshObject& p_other);
@@ -214,16 +206,17 @@ public:
 };
 
 // A text dot: a text shown at a point.
-class CRhinoTextDot : public CRhinoObject
-{
+class CRhinoTextDot : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoTextDot);
 
-public:
+ public:
   CRhinoTextDot();
   CRhinoTextDot(const ON_3dmObjectAttributes& p_attributes);
   CRhinoTextDot(const CRhinoTextDot& p_other);
 
-  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::text_dot_object; }
+  ON_ObjectKinds::object_type ObjectType() const override {
+    return ON_ObjectKinds::text_dot_object;
+  }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_TextDot& TextDot() const;
@@ -234,27 +227,27 @@ public:
 };
 
 // Annotations with a text: texts and leaders. The text lives in the geometry.
-class CRhinoAnnotationObject : public CRhinoObject
-{
+class CRhinoAnnotationObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoAnnotationObject);
 
-public:
-  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::annotation_object; }
+ public:
+  ON_ObjectKinds::object_type ObjectType() const override {
+    return ON_ObjectKinds::annotation_object;
+  }
   // False, unchanged, for a null text or one with a line end.
   bool SetString(const wchar_t* p_text);
   const wchar_t* String() const;
 
-protected:
+ protected:
   CRhinoAnnotationObject() = default;
   CRhinoAnnotationObject(const ON_3dmObjectAttributes& p_attributes) : CRhinoObject(p_attributes) {}
   CRhinoAnnotationObject(const CRhinoAnnotationObject& p_other) = default;
 };
 
-class CRhinoText : public CRhinoAnnotationObject
-{
+class CRhinoText : public CRhinoAnnotationObject {
   ON_OBJECT_DECLARE(CRhinoText);
 
-public:
+ public:
   CRhinoText();
   CRhinoText(const ON_3dmObjectAttributes& p_attributes);
   CRhinoText(const CRhinoText& p_other);
@@ -265,11 +258,10 @@ public:
   void SetTextEntity(const ON_TextEntity2& p_text);
 };
 
-class CRhinoAnnotationLeader : public CRhinoAnnotationObject
-{
+class CRhinoAnnotationLeader : public CRhinoAnnotationObject {
   ON_OBJECT_DECLARE(CRhinoAnnotationLeader);
 
-public:
+ public:
   CRhinoAnnotationLeader();
   CRhinoAnnotationLeader(const ON_3dmObjectAttributes& p_attributes);
   CRhinoAnnotationLeader(const CRhinoAnnotationLeader& p_other);
@@ -281,16 +273,17 @@ public:
 };
 
 // A placed instance of a block definition: the definition's id and the placing transform.
-class CRhinoInstanceObject : public CRhinoObject
-{
+class CRhinoInstanceObject : public CRhinoObject {
   ON_OBJECT_DECLARE(CRhinoInstanceObject);
 
-public:
+ public:
   CRhinoInstanceObject();
   CRhinoInstanceObject(const ON_3dmObjectAttributes& p_attributes);
   CRhinoInstanceObject(const CRhinoInstanceObject& p_other);
 
-  ON_ObjectKinds::object_type ObjectType() const override { return ON_ObjectKinds::instance_reference; }
+  ON_ObjectKinds::object_type ObjectType() const override {
+    return ON_ObjectKinds::instance_reference;
+  }
   const wchar_t* ShortDescription(bool p_plural = false) const override;
 
   const ON_InstanceRef& InstanceRef() const;

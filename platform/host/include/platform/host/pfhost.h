@@ -24,36 +24,32 @@
 class CRhinoDoc;
 class CRhinoProfileContext;
 
-namespace pf
-{
+namespace pf {
 
-struct HostOptions
-{
-  std::vector<std::string> plugins; // paths, in load order
-  std::string open;                 // first document (empty: a new one)
-  std::string answers;              // preloaded answers file
-  std::string home;                 // default: $TWHOST_HOME or ./twhost-home
-  std::string profile;              // default: HOME/profile.txt
-  std::string registry;             // default: HOME/registry.txt
-  std::string transcript;           // file; empty: the transcript stays in memory
-  bool transcriptToStdout = false;  // also write records to stdout as they come
+struct HostOptions {
+  std::vector<std::string> plugins;  // paths, in load order
+  std::string open;                  // first document (empty: a new one)
+  std::string answers;               // preloaded answers file
+  std::string home;                  // default: $TWHOST_HOME or ./twhost-home
+  std::string profile;               // default: HOME/profile.txt
+  std::string registry;              // default: HOME/registry.txt
+  std::string transcript;            // file; empty: the transcript stays in memory
+  bool transcriptToStdout = false;   // also write records to stdout as they come
   std::uint64_t seed = 0;
   bool strict = true;
   int exeVersion = 5;
   int sdkVersion = 201103035;
-  std::string logEvents; // file for the event log (empty: memory only)
-  std::string drawLog;   // file for the draw log
+  std::string logEvents;  // file for the event log (empty: memory only)
+  std::string drawLog;    // file for the draw log
 };
 
-struct CommandOutcome
-{
+struct CommandOutcome {
   std::wstring command;
   int result = 0;
-  int level = 0; // 0: top level
+  int level = 0;  // 0: top level
 };
 
-struct RunResult
-{
+struct RunResult {
   // 0 ran to its end; 2 script error; 3 a plug-in refused or failed to load; 4 starvation
   // limit under strict; 5 an exception escaped into the host. The highest that applies.
   int exitCode = 0;
@@ -64,11 +60,10 @@ struct RunResult
   std::vector<std::string> errors;
 };
 
-class Host
-{
-public:
+class Host {
+ public:
   Host();
-  ~Host(); // shuts down when still running
+  ~Host();  // shuts down when still running
   Host(Host const&) = delete;
   Host& operator=(Host const&) = delete;
 
@@ -105,8 +100,8 @@ public:
 
   struct Impl;
 
-private:
+ private:
   std::unique_ptr<Impl> a_impl;
 };
 
-} // namespace pf
+}  // namespace pf

@@ -18,21 +18,21 @@
 
 // Defines the exports above for a plug-in whose developer details other than the organization
 // are "-" (the SDK and service-release numbers are the ones the loader expects).
-#define PF_PLUGIN_EXPORTS(NAME, ID, VERSION, ORGANIZATION)                              \
-  extern "C" {                                                                        \
-  int RhinoPlugInSdkVersion() { return 201103035; }                                   \
-  int RhinoPlugInSdkServiceRelease() { return 201406095; }                            \
-  const wchar_t* RhinoPlugInName() { return NAME; }                                   \
-  const wchar_t* RhinoPlugInId() { return ID; }                                       \
-  const char* RhinoPlugInVersion() { return VERSION; }                                \
-  const wchar_t* RhinoPlugInDeveloperOrganization() { return ORGANIZATION; }          \
-  const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }                       \
-  const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }                       \
-  const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }                         \
-  const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }                           \
-  const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }                         \
-  const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }                       \
-  const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }                              \
+#define PF_PLUGIN_EXPORTS(NAME, ID, VERSION, ORGANIZATION)                   \
+  extern "C" {                                                               \
+  int RhinoPlugInSdkVersion() { return 201103035; }                          \
+  int RhinoPlugInSdkServiceRelease() { return 201406095; }                   \
+  const wchar_t* RhinoPlugInName() { return NAME; }                          \
+  const wchar_t* RhinoPlugInId() { return ID; }                              \
+  const char* RhinoPlugInVersion() { return VERSION; }                       \
+  const wchar_t* RhinoPlugInDeveloperOrganization() { return ORGANIZATION; } \
+  const wchar_t* RhinoPlugInDeveloperAddress() { return L"-"; }              \
+  const wchar_t* RhinoPlugInDeveloperCountry() { return L"-"; }              \
+  const wchar_t* RhinoPlugInDeveloperPhone() { return L"-"; }                \
+  const wchar_t* RhinoPlugInDeveloperFax() { return L"-"; }                  \
+  const wchar_t* RhinoPlugInDeveloperEmail() { return L"-"; }                \
+  const wchar_t* RhinoPlugInDeveloperWebsite() { return L"-"; }              \
+  const wchar_t* RhinoPlugInUpdateURL() { return L"-"; }                     \
   }
 
 class CRhinoDoc;
@@ -40,11 +40,9 @@ class CRhinoProfileContext;
 class ON_BinaryArchive;
 
 // Why a document is read: open, import, insert or paste.
-class CRhinoFileReadOptions
-{
-public:
-  enum mode
-  {
+class CRhinoFileReadOptions {
+ public:
+  enum mode {
     open_mode = 0,
     import_mode = 1,
     insert_mode = 2,
@@ -57,16 +55,14 @@ public:
   bool InsertMode() const { return a_mode == insert_mode; }
   bool PasteMode() const { return a_mode == paste_mode; }
 
-private:
+ private:
   mode a_mode;
 };
 
 // Why a document is written: save, export (the selection) or the clipboard.
-class CRhinoFileWriteOptions
-{
-public:
-  enum mode
-  {
+class CRhinoFileWriteOptions {
+ public:
+  enum mode {
     save_mode = 0,
     export_mode = 1,
     clipboard_mode = 2,
@@ -79,16 +75,14 @@ public:
   // Only the selected objects are written (export and clipboard).
   bool SelectedObjectFilter() const { return a_mode != save_mode; }
 
-private:
+ private:
   mode a_mode;
 };
 
 // A plug-in object is an ON_Object (no class record of its own).
-class CRhinoPlugIn : public ON_Object
-{
-public:
-  enum plug_in_type
-  {
+class CRhinoPlugIn : public ON_Object {
+ public:
+  enum plug_in_type {
     unknown_plug_in = 0,
     render_plug_in = 1,
     file_import_plug_in = 2,
@@ -136,14 +130,12 @@ public:
   bool GetPlugInRegistryKey(ON_wString& p_key) const;
 };
 
-class CRhinoUtilityPlugIn : public CRhinoPlugIn
-{
-public:
+class CRhinoUtilityPlugIn : public CRhinoPlugIn {
+ public:
   plug_in_type PlugInType() const override { return utility_plug_in; }
 };
 
-namespace pf
-{
+namespace pf {
 
 // The loaded plug-ins, in load order.
 std::vector<CRhinoPlugIn*> loadedPlugIns();
@@ -153,4 +145,4 @@ CRhinoPlugIn* findPlugIn(const ON_UUID& p_id);
 // The library a plug-in object was registered by ("" for one made outside any load).
 std::string plugInLibrary(const CRhinoPlugIn* p_plugIn);
 
-} // namespace pf
+}  // namespace pf

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-class CRhinoProfileContext
-{
-public:
+class CRhinoProfileContext {
+ public:
   CRhinoProfileContext() = default;
 
   bool LoadProfileBool(const wchar_t* p_section, const wchar_t* p_entry, bool& p_value) const;
@@ -34,16 +33,13 @@ public:
   bool SaveProfileBool(const wchar_t* p_section, const wchar_t* p_entry, bool p_value);
   bool SaveProfileInt(const wchar_t* p_section, const wchar_t* p_entry, int p_value);
   bool SaveProfileDouble(const wchar_t* p_section, const wchar_t* p_entry, double p_value);
-  bool SaveProfileString(const wchar_t* p_section, const wchar_t* p_entry,
-                         const wchar_t* p_value);
+  bool SaveProfileString(const wchar_t* p_section, const wchar_t* p_entry, const wchar_t* p_value);
   bool SaveProfileBuffer(const wchar_t* p_section, const wchar_t* p_entry, const void* p_buffer,
                          unsigned long p_size);
 
   // ---- The store ----
-  struct Value
-  {
-    enum Type
-    {
+  struct Value {
+    enum Type {
       Bool,
       Int,
       Double,
@@ -73,10 +69,9 @@ public:
   bool readOnly() const { return a_readOnly; }
   const std::map<std::wstring, Section>& sections() const { return a_sections; }
 
-private:
+ private:
   const Value* find(const wchar_t* p_section, const wchar_t* p_entry) const;
-  bool store(const wchar_t* p_section, const wchar_t* p_entry, Value p_value,
-             std::size_t p_size);
+  bool store(const wchar_t* p_section, const wchar_t* p_entry, Value p_value, std::size_t p_size);
 
   std::map<std::wstring, Section> a_sections;
   bool a_readOnly = false;

@@ -20,8 +20,7 @@
 class CRhinoDoc;
 class CRhinoObject;
 
-namespace pf
-{
+namespace pf {
 
 // ---- Token forms ----
 
@@ -36,29 +35,25 @@ std::wstring unquote(std::wstring const& p_token);
 // A file name: unquoted, "\" read as "/".
 std::wstring fileNameOf(std::wstring const& p_token);
 
-struct CommandName
-{
-  std::wstring name;       // without prefixes
-  bool dash = false;       // "-": scripted, IsInteractive() false
-  bool underscore = false; // "_": English name
-  bool bang = false;       // "!": cancel the running command first (ignored in nested scripts)
+struct CommandName {
+  std::wstring name;        // without prefixes
+  bool dash = false;        // "-": scripted, IsInteractive() false
+  bool underscore = false;  // "_": English name
+  bool bang = false;        // "!": cancel the running command first (ignored in nested scripts)
 };
 // A command token: the prefixes, then a name of letters, digits and "_" starting with a letter.
 std::optional<CommandName> parseCommandName(std::wstring const& p_token);
 
-struct OptionToken
-{
-  std::wstring name;  // without the leading "_"
-  std::wstring value; // without the leading "_" (and without quotes)
+struct OptionToken {
+  std::wstring name;   // without the leading "_"
+  std::wstring value;  // without the leading "_" (and without quotes)
   bool hasValue = false;
 };
 // _Name, Name, _Name=_Value, Name=Value (a value may be quoted).
 std::optional<OptionToken> parseOption(std::wstring const& p_token);
 
-struct PickRef
-{
-  enum class Kind
-  {
+struct PickRef {
+  enum class Kind {
     Serial,
     Uuid,
     Near,
@@ -72,19 +67,17 @@ struct PickRef
 };
 std::optional<PickRef> parsePickRef(std::wstring const& p_text);
 
-struct EventToken
-{
-  enum class Kind
-  {
-    Move,      // <move P>
-    Click,     // <click P>
-    ClickHere, // <click>: at the last moved position
-    Pick,      // <pick REF>
-    Escape,    // <escape>
-    Other,     // <other>
+struct EventToken {
+  enum class Kind {
+    Move,       // <move P>
+    Click,      // <click P>
+    ClickHere,  // <click>: at the last moved position
+    Pick,       // <pick REF>
+    Escape,     // <escape>
+    Other,      // <other>
   };
   Kind kind = Kind::Other;
-  ON_3dPoint point = ON_3dPoint(0, 0, 0); // world
+  ON_3dPoint point = ON_3dPoint(0, 0, 0);  // world
   PickRef ref;
 };
 // An event token; none when the token is no well-formed event.
@@ -93,8 +86,7 @@ std::optional<EventToken> parseEvent(std::wstring const& p_token);
 // The objects a reference names in the document: live, eligible objects (p_eligible null: all
 // live objects). `near` takes the nearest within the pick radius (10 units; ties in document
 // order), `last` the last added live one, `all` every one (only when p_allowAll).
-std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref,
-                                          bool p_allowAll,
+std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref, bool p_allowAll,
                                           bool (*p_eligible)(const CRhinoObject&, void*) = nullptr,
                                           void* p_data = nullptr);
 
@@ -117,13 +109,11 @@ void setPickRadius(double p_radius);
 
 // Runs script items at command level against the host's state (commands by name, directives).
 // Used by pf::Host for script files and by CRhinoApp::RunScript for script text.
-class ScriptRunner
-{
-public:
+class ScriptRunner {
+ public:
   // What ran: every command run by the stream's items (nested ones included), in order of
   // their end.
-  struct Outcome
-  {
+  struct Outcome {
     std::wstring command;
     int result = 0;
     int level = 0;
@@ -144,4 +134,4 @@ public:
   static std::optional<ScriptItem> nextToken(Session& p_session);
 };
 
-} // namespace pf
+}  // namespace pf

@@ -19,14 +19,12 @@
 class CRhinoDoc;
 class CRhinoCommand;
 
-namespace pf
-{
+namespace pf {
 
 // One journaled change. undo() reverses it, redo() carries it out again, both with the events
 // of the change (and neither journals anything).
-class UndoAction
-{
-public:
+class UndoAction {
+ public:
   virtual ~UndoAction() = default;
   virtual void undo(CRhinoDoc& p_doc) = 0;
   virtual void redo(CRhinoDoc& p_doc) = 0;
@@ -34,11 +32,10 @@ public:
   virtual std::string describe() const = 0;
 };
 
-} // namespace pf
+}  // namespace pf
 
-class CRhinoUndoRecord
-{
-public:
+class CRhinoUndoRecord {
+ public:
   CRhinoUndoRecord(unsigned int p_serial, const wchar_t* p_description,
                    const CRhinoCommand* p_command);
   CRhinoUndoRecord(CRhinoUndoRecord const&) = delete;
@@ -57,7 +54,7 @@ public:
 
   void append(std::unique_ptr<pf::UndoAction> p_action);
 
-private:
+ private:
   unsigned int a_serial;
   ON_wString a_description;
   const CRhinoCommand* a_command;

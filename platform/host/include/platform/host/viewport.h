@@ -6,19 +6,16 @@
 // transform: x to the right from the left edge, y down from the top edge.
 #include <platform/on.h>
 
-namespace pf
-{
+namespace pf {
 // A point of a view's window, in pixels.
-struct WindowPoint
-{
+struct WindowPoint {
   int x = 0;
   int y = 0;
 };
-} // namespace pf
+}  // namespace pf
 
-class CRhinoViewport
-{
-public:
+class CRhinoViewport {
+ public:
   CRhinoViewport() = default;
   CRhinoViewport(CRhinoViewport const&) = delete;
   CRhinoViewport& operator=(CRhinoViewport const&) = delete;
@@ -34,13 +31,12 @@ public:
   // World point to window point (rounded to the nearest pixel).
   pf::WindowPoint WorldToWindow(const ON_3dPoint& p_point) const;
 
-private:
+ private:
   ON_wString a_name = L"Top";
   ON_Plane a_cplane = ON_Plane::World_xy;
 };
 
-namespace pf
-{
+namespace pf {
 // The active viewport of the host (one per process).
 CRhinoViewport& activeViewport();
-} // namespace pf
+}  // namespace pf

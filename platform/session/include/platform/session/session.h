@@ -15,24 +15,21 @@
 #include <string>
 #include <vector>
 
-namespace pf
-{
+namespace pf {
 
 // Thrown from the 17th starved interaction of one top-level command, to unwind loops that
 // keep asking. Not a std::exception, so only handlers that name it (or catch everything)
 // stop it.
-struct InputExhausted
-{
+struct InputExhausted {
   std::string prompt;
 };
 
 // One answer for a modal UI: its kind ("msgbox", "dialog", "file", "folder", "options",
 // "layout", ...) and the words after it, quotes kept.
-struct Answer
-{
+struct Answer {
   std::string kind;
   std::vector<std::wstring> words;
-  std::string where; // where it came from ("file:line", or "test")
+  std::string where;  // where it came from ("file:line", or "test")
 
   // The answer as one line (kind and words).
   std::string text() const;
@@ -48,9 +45,8 @@ std::string quoted(std::string const& p_utf8);
 // Shortest round-trip text of a number.
 std::string numberText(double p_value);
 
-class Session
-{
-public:
+class Session {
+ public:
   Session();
   ~Session();
   Session(Session const&) = delete;
@@ -87,8 +83,7 @@ public:
   // ---- Transcript ----
   // Records of the command flow (item, begin, end, script, prompt, refused, starved) are
   // dropped while quiet; messages (print, msgbox, dialog, note, host-error, file...) never.
-  enum class RecordKind
-  {
+  enum class RecordKind {
     Flow,
     Message,
   };
@@ -108,8 +103,7 @@ public:
   void clearTranscript();
 
   // ---- Logs ----
-  enum class Log
-  {
+  enum class Log {
     Draw,
     Status,
     Shell,
@@ -142,7 +136,7 @@ public:
   bool strict() const { return a_strict; }
   void setStrict(bool p_strict) { a_strict = p_strict; }
 
-private:
+ private:
   std::vector<std::unique_ptr<TokenStream>> a_streams;
   std::deque<Answer> a_answers;
   std::string a_transcript;
@@ -158,4 +152,4 @@ private:
   bool a_strict = true;
 };
 
-} // namespace pf
+}  // namespace pf

@@ -11,15 +11,12 @@
 #include <stdexcept>
 #include <string>
 
-namespace pf
-{
+namespace pf {
 
-struct ScriptItem
-{
-  enum class Kind
-  {
+struct ScriptItem {
+  enum class Kind {
     Token,
-    Directive, // text: the line without its "@"
+    Directive,  // text: the line without its "@"
     End,
   };
   Kind kind = Kind::End;
@@ -32,29 +29,24 @@ struct ScriptItem
 };
 
 // A malformed script: an unbalanced quote or "<". what() is "FILE:LINE: message".
-class ScriptSyntaxError : public std::runtime_error
-{
-public:
+class ScriptSyntaxError : public std::runtime_error {
+ public:
   ScriptSyntaxError(std::string const& p_where, std::string const& p_message)
-      : std::runtime_error(p_where + ": " + p_message), a_where(p_where), a_message(p_message)
-  {
-  }
+      : std::runtime_error(p_where + ": " + p_message), a_where(p_where), a_message(p_message) {}
   const std::string& where() const { return a_where; }
   const std::string& message() const { return a_message; }
 
-private:
+ private:
   std::string a_where;
   std::string a_message;
 };
 
-class TokenStream
-{
-public:
-  enum class Kind
-  {
-    File,   // a script file: directives and comments are read
-    Closed, // script text run by a running command: its end is the end of input
-    Typed,  // script text run while no command runs: input goes on below it
+class TokenStream {
+ public:
+  enum class Kind {
+    File,    // a script file: directives and comments are read
+    Closed,  // script text run by a running command: its end is the end of input
+    Typed,   // script text run while no command runs: input goes on below it
   };
 
   // p_text is UTF-8.
@@ -79,7 +71,7 @@ public:
   // Where the last item read started ("name:line").
   std::string where() const { return a_name + ":" + std::to_string(a_lastLine); }
 
-private:
+ private:
   ScriptItem scan();
 
   std::string a_name;
@@ -93,4 +85,4 @@ private:
   ScriptItem a_peek;
 };
 
-} // namespace pf
+}  // namespace pf

@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-namespace pf::testing
-{
+namespace pf::testing {
 
-class EventRecorder : public CRhinoEventWatcher
-{
-public:
+class EventRecorder : public CRhinoEventWatcher {
+ public:
   // Registers and enables itself.
   EventRecorder();
   ~EventRecorder() override;
@@ -43,7 +41,8 @@ public:
   void OnEndSaveDocument(CRhinoDoc& p_doc, const wchar_t* p_filename,
                          bool p_exportSelected) override;
   void OnDocumentPropertiesChanged(CRhinoDoc& p_doc) override;
-  void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext& p_context) override;
+  void OnBeginCommand(const CRhinoCommand& p_command,
+                      const CRhinoCommandContext& p_context) override;
   void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext& p_context,
                     CRhinoCommand::result p_result) override;
   void OnAddObject(CRhinoDoc& p_doc, CRhinoObject& p_object) override;
@@ -54,16 +53,17 @@ public:
                                 const CRhinoObjectAttributes& p_old) override;
   void LayerTableEvent(layer_event p_event, const CRhinoLayerTable& p_table, int p_index,
                        const ON_Layer* p_old) override;
-  void UndoEvent(undo_event p_event, unsigned int p_serial, const CRhinoCommand* p_command) override;
+  void UndoEvent(undo_event p_event, unsigned int p_serial,
+                 const CRhinoCommand* p_command) override;
 
   // The line of an event, as recorded.
   static std::string objectRef(const CRhinoObject& p_object);
 
-private:
+ private:
   void add(std::string p_line);
 
   std::vector<std::string> a_events;
   std::vector<std::string> a_filter;
 };
 
-} // namespace pf::testing
+}  // namespace pf::testing

@@ -14,12 +14,10 @@
 
 class CRhinoDoc;
 
-namespace pf::testing
-{
+namespace pf::testing {
 
-class HostTest : public ::testing::Test
-{
-public:
+class HostTest : public ::testing::Test {
+ public:
   // The plug-ins the first start loads; call before the first test runs.
   static void setPlugIns(std::vector<std::string> p_paths);
   static std::vector<std::string> plugIns();
@@ -29,7 +27,7 @@ public:
   // The process's host (started on first use).
   static pf::Host& host();
 
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -46,9 +44,9 @@ protected:
   // A fresh temporary folder (removed when the test ends).
   std::string temporaryFolder();
 
-private:
+ private:
   std::string a_home;
   std::vector<std::string> a_folders;
 };
 
-} // namespace pf::testing
+}  // namespace pf::testing

@@ -1,23 +1,20 @@
 #pragma once
 // A canonical text of a document, for comparing documents in tests: units and tolerances, the
-// layer table, the block definitions with their objects, then every live object in document order (slot, serial, kind, attributes with
-// user strings, geometry, and each geometry user data with its ids, copy count, transform and
-// the bytes its Write writes). Numbers are written in their shortest round-trip form, so two
-// snapshots are equal exactly when the documents hold the same values.
+// layer table, the block definitions with their objects, then every live object in document order
+// (slot, serial, kind, attributes with user strings, geometry, and each geometry user data with its
+// ids, copy count, transform and the bytes its Write writes). Numbers are written in their shortest
+// round-trip form, so two snapshots are equal exactly when the documents hold the same values.
 #include <platform/host/doc.h>
 #include <platform/host/events.h>
 
 #include <iosfwd>
 #include <string>
 
-namespace pf::testing
-{
+namespace pf::testing {
 
-class DocumentSnapshot
-{
-public:
-  struct Options
-  {
+class DocumentSnapshot {
+ public:
+  struct Options {
     // Also write each object's selection state.
     bool selection = false;
     // Also write the deleted layers.
@@ -40,10 +37,10 @@ public:
   // Shortest round-trip form of a double.
   static std::string number(double p_value);
 
-private:
+ private:
   std::string a_text;
 };
 
 std::ostream& operator<<(std::ostream& p_stream, const DocumentSnapshot& p_snapshot);
 
-} // namespace pf::testing
+}  // namespace pf::testing

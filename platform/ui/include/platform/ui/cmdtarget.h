@@ -10,9 +10,9 @@ using AFX_PMSG = void (CCmdTarget::*)();
 // Handler signatures.
 enum AfxSig : UINT_PTR {
   AfxSig_end = 0,
-  AfxSig_vwii = 25,       // void (UINT, int, int)
-  AfxSigNotify_v = 40,    // void (NMHDR*, LRESULT*)
-  AfxSigCmd_v = 57,       // void ()
+  AfxSig_vwii = 25,     // void (UINT, int, int)
+  AfxSigNotify_v = 40,  // void (NMHDR*, LRESULT*)
+  AfxSigCmd_v = 57,     // void ()
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -55,7 +55,7 @@ F fromPmsg(AFX_PMSG p_handler) {
 
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
-public:
+ public:
   CCmdTarget();
   ~CCmdTarget() override;
 
@@ -71,41 +71,52 @@ public:
 };
 
 #define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
+ protected:                                            \
   static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                         \
-    typedef theClass ThisClass;                                                    \
-    typedef baseClass TheBaseClass;                                                \
+  const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                          \
+    typedef theClass ThisClass;                                                     \
+    typedef baseClass TheBaseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                          \
-  {0, 0, 0, 0, AfxSig_end, nullptr}                                                \
-  }                                                                                \
-  ;                                                                                \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, AfxSig_end, nullptr }                                                           \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                              \
+  return &messageMap;                                                                           \
   }
 
-#define ON_COMMAND(id, memberFxn)                                                         \
-  {WM_COMMAND, CN_COMMAND, static_cast<WORD>(id), static_cast<WORD>(id), AfxSigCmd_v,     \
+#define ON_COMMAND(id, memberFxn) \
+  {WM_COMMAND,                    \
+   CN_COMMAND,                    \
+   static_cast<WORD>(id),         \
+   static_cast<WORD>(id),         \
+   AfxSigCmd_v,                   \
    static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
 
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                              \
-  {WM_COMMAND, static_cast<WORD>(wNotifyCode), static_cast<WORD>(id), static_cast<WORD>(id), \
-   AfxSigCmd_v, static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
+#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+  {WM_COMMAND,                                 \
+   static_cast<WORD>(wNotifyCode),             \
+   static_cast<WORD>(id),                      \
+   static_cast<WORD>(id),                      \
+   AfxSigCmd_v,                                \
+   static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
 
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                  \
-  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<WORD>(id), static_cast<WORD>(id),    \
-   AfxSigNotify_v,                                                                             \
+#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
+  {WM_NOTIFY,                                 \
+   static_cast<UINT>(wNotifyCode),            \
+   static_cast<WORD>(id),                     \
+   static_cast<WORD>(id),                     \
+   AfxSigNotify_v,                            \
    pf::ui::toPmsg(static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(memberFxn))},
 
-#define ON_WM_SIZE()                                                                \
-  {WM_SIZE, 0, 0, 0, AfxSig_vwii,                                                   \
-   pf::ui::toPmsg(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize))},
+#define ON_WM_SIZE() \
+  {WM_SIZE,     0,   \
+   0,           0,   \
+   AfxSig_vwii, pf::ui::toPmsg(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize))},

@@ -5,7 +5,7 @@
 class CDC;
 
 class CFont : public CObject {
-public:
+ public:
   CFont() = default;
   ~CFont() override;
   CFont(CFont const&) = delete;
@@ -19,7 +19,7 @@ public:
 };
 
 class CImageList : public CObject {
-public:
+ public:
   CImageList() = default;
   ~CImageList() override;
   CImageList(CImageList const&) = delete;
@@ -34,20 +34,20 @@ public:
 };
 
 class CButton : public CWnd {
-public:
+ public:
   BOOL Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   int GetCheck() const;
   void SetCheck(int p_check);
 };
 
 class CStatic : public CWnd {
-public:
+ public:
   BOOL Create(LPCTSTR p_text, DWORD p_style, const RECT& p_rect, CWnd* p_parent,
               UINT p_id = 0xFFFF);
 };
 
 class CEdit : public CWnd {
-public:
+ public:
   BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   BOOL GetModify() const;
   void SetModify(BOOL p_modified = TRUE);
@@ -56,13 +56,12 @@ public:
 };
 
 class CTreeCtrl : public CWnd {
-public:
+ public:
   BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   // Returns the list used before (a temporary object, or null).
   CImageList* SetImageList(CImageList* p_list, int p_kind);
-  HTREEITEM InsertItem(UINT p_mask, LPCTSTR p_text, int p_image, int p_selectedImage,
-                       UINT p_state, UINT p_stateMask, LPARAM p_param, HTREEITEM p_parent,
-                       HTREEITEM p_after);
+  HTREEITEM InsertItem(UINT p_mask, LPCTSTR p_text, int p_image, int p_selectedImage, UINT p_state,
+                       UINT p_stateMask, LPARAM p_param, HTREEITEM p_parent, HTREEITEM p_after);
   HTREEITEM InsertItem(LPCTSTR p_text, int p_image, int p_selectedImage,
                        HTREEITEM p_parent = TVI_ROOT, HTREEITEM p_after = TVI_LAST);
   HTREEITEM GetRootItem() const;

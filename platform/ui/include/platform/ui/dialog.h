@@ -37,7 +37,7 @@ void unregisterDialogResource(UINT p_id);
 class CUserException {};
 
 class CDataExchange {
-public:
+ public:
   CDataExchange(CWnd* p_dialog, BOOL p_saveAndValidate);
   BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
@@ -54,7 +54,7 @@ void DDX_Radio(CDataExchange* p_dx, int p_id, int& p_value);
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
-public:
+ public:
   CDialog();
   explicit CDialog(UINT p_templateId, CWnd* p_parent = nullptr);
   explicit CDialog(LPCTSTR p_templateName, CWnd* p_parent = nullptr);

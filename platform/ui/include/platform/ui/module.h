@@ -19,13 +19,14 @@ static inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
 }
 
 class AFX_MAINTAIN_STATE2 {
-public:
-  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* p_state) : a_previous(AfxSetModuleState(p_state)) {}
+ public:
+  explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* p_state)
+      : a_previous(AfxSetModuleState(p_state)) {}
   ~AFX_MAINTAIN_STATE2() { AfxSetModuleState(a_previous); }
   AFX_MAINTAIN_STATE2(AFX_MAINTAIN_STATE2 const&) = delete;
   AFX_MAINTAIN_STATE2& operator=(AFX_MAINTAIN_STATE2 const&) = delete;
 
-private:
+ private:
   AFX_MODULE_STATE* a_previous;
 };
 

@@ -11,7 +11,7 @@
 
 // The host's dialog class.
 class CRhinoDialog : public CDialog {
-public:
+ public:
   explicit CRhinoDialog(UINT p_templateId, CWnd* p_parent = nullptr);
   ~CRhinoDialog() override;
 };

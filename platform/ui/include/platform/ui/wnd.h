@@ -6,7 +6,7 @@
 #include <string>
 
 class CRect : public RECT {
-public:
+ public:
   CRect() = default;
   CRect(int p_left, int p_top, int p_right, int p_bottom) {
     left = p_left;
@@ -27,7 +27,7 @@ public:
 };
 
 class CSize {
-public:
+ public:
   CSize() = default;
   CSize(int p_cx, int p_cy) : cx(p_cx), cy(p_cy) {}
   int cx = 0;
@@ -40,7 +40,7 @@ class CDataExchange;
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
-public:
+ public:
   CWnd();
   // Destroys the window when it is still there.
   ~CWnd() override;
@@ -105,6 +105,6 @@ public:
   static const AFX_MSGMAP* PASCAL GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;
 
-protected:
+ protected:
   WNDPROC m_pfnSuper = nullptr;
 };

@@ -62,8 +62,8 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY p_key, LPCWSTR p_subKey, DWORD p_reserved, L
 // Type and data of a value (null or empty name: the unnamed value). Without a data buffer the
 // size alone is reported; a buffer smaller than the data gives ERROR_MORE_DATA and the size
 // needed. ERROR_FILE_NOT_FOUND for a missing value.
-LSTATUS WINAPI RegQueryValueExW(HKEY p_key, LPCWSTR p_valueName, LPDWORD p_reserved,
-                                LPDWORD p_type, LPBYTE p_data, LPDWORD p_size);
+LSTATUS WINAPI RegQueryValueExW(HKEY p_key, LPCWSTR p_valueName, LPDWORD p_reserved, LPDWORD p_type,
+                                LPBYTE p_data, LPDWORD p_size);
 LSTATUS WINAPI RegSetValueExW(HKEY p_key, LPCWSTR p_valueName, DWORD p_reserved, DWORD p_type,
                               const BYTE* p_data, DWORD p_size);
 LSTATUS WINAPI RegCloseKey(HKEY p_key);
@@ -84,5 +84,5 @@ void denyAccess(const std::wstring& p_fullKey, bool p_denied = true);
 // Handles opened and not yet closed (root keys not counted).
 int openHandles();
 
-} // namespace registry
-} // namespace pf
+}  // namespace registry
+}  // namespace pf

@@ -301,8 +301,7 @@ HTREEITEM treeSelection(HWND p_tree);
 // when the action does not apply to it.
 // Types p_text over the whole text of an edit, leaving the caret at p_caret (npos: the end);
 // the edit takes the focus and reports itself modified.
-bool userSetText(HWND p_edit, std::wstring const& p_text,
-                 std::size_t p_caret = std::wstring::npos);
+bool userSetText(HWND p_edit, std::wstring const& p_text, std::size_t p_caret = std::wstring::npos);
 // Clicks a button: automatic check boxes toggle, automatic radio buttons become the checked one
 // of their group; BN_CLICKED follows.
 bool userClick(HWND p_button);
