@@ -1,0 +1,437 @@
+#include <platform/host/modelfile.h>
+
+#include "modelfile_parts.h"
+
+#include <platform/on/string.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace pf {
+
+using namespace modelfile;
+
+namespace {
+
+std::string hex(unsigned int p_value) {
+  char l_text[16];
+  std::snprintf(l_text, sizeof l_text, "0x%08X", p_value);
+  return l_text;
+}
+
+class Reader {
+ public:
+  Reader(ON_BinaryArchive& p_ar, std::string p_file) : a_ar(p_ar), a_file(std::move(p_file)) {}
+
+  [[noreturn]] void fail(std::string const& p_reason, std::uint64_t p_offset) {
+    throw ModelFileError(a_file, p_reason, p_offset);
+  }
+  [[noreturn]] void failArchive(std::string const& p_what) {
+    if (auto const& l_error = a_ar.FirstError()) fail(l_error->reason, l_error->offset);
+    fail(p_what, a_ar.CurrentPosition());
+  }
+  void check(bool p_ok, const char* p_what) {
+    if (!p_ok) failArchive(std::string("cannot read ") + p_what);
+  }
+  int i() {
+    int l_v = 0;
+    check(a_ar.ReadInt(&l_v), "a number");
+    return l_v;
+  }
+  unsigned int u() {
+    unsigned int l_v = 0;
+    check(a_ar.ReadInt(&l_v), "a number");
+    return l_v;
+  }
+  // A count, checked against the bytes left (each element takes at least p_min bytes).
+  std::size_t count(std::size_t p_min) {
+    const std::uint64_t l_at = a_ar.CurrentPosition();
+    int l_v = i();
+    if (l_v < 0 || static_cast<std::uint64_t>(l_v) * p_min > a_ar.BytesLeftInChunk())
+      fail("bad count " + std::to_string(l_v), l_at);
+    return static_cast<std::size_t>(l_v);
+  }
+  double d() {
+    double l_v = 0;
+    check(a_ar.ReadDouble(&l_v), "a double");
+    return l_v;
+  }
+  bool b() {
+    bool l_v = false;
+    check(a_ar.ReadBool(&l_v), "a bool");
+    return l_v;
+  }
+  ON_UUID id() {
+    ON_UUID l_v = ON_nil_uuid;
+    check(a_ar.ReadUuid(l_v), "a UUID");
+    return l_v;
+  }
+  ON_wString ws() {
+    ON_wString l_v;
+    check(a_ar.ReadString(l_v), "a string");
+    return l_v;
+  }
+  template <class T>
+  T value(bool (ON_BinaryArchive::*p_read)(T&), const char* p_what) {
+    T l_v;
+    check((a_ar.*p_read)(l_v), p_what);
+    return l_v;
+  }
+  ON_3dPoint point() { return value<ON_3dPoint>(&ON_BinaryArchive::ReadPoint, "a point"); }
+  ON_3dVector vector() { return value<ON_3dVector>(&ON_BinaryArchive::ReadVector, "a vector"); }
+  ON_Plane plane() { return value<ON_Plane>(&ON_BinaryArchive::ReadPlane, "a plane"); }
+  ON_Line line() { return value<ON_Line>(&ON_BinaryArchive::ReadLine, "a line"); }
+  ON_Xform xform() { return value<ON_Xform>(&ON_BinaryArchive::ReadXform, "a transform"); }
+  ON_Interval interval() {
+    return value<ON_Interval>(&ON_BinaryArchive::ReadInterval, "an interval");
+  }
+  ON_UnitSystem units() {
+    return value<ON_UnitSystem>(&ON_BinaryArchive::ReadUnitSystem, "a unit system");
+  }
+  std::vector<unsigned char> bytes(std::size_t p_count) {
+    std::vector<unsigned char> l_v(p_count);
+    check(a_ar.ReadByte(p_count, l_v.data()), "bytes");
+    return l_v;
+  }
+
+  // Opens the next chunk, which must have the typecode (0: any; the typecode is returned).
+  unsigned int begin(unsigned int p_expected) {
+    const std::uint64_t l_at = a_ar.CurrentPosition();
+    unsigned int l_type = 0;
+    int l_major = 0;
+    int l_minor = 0;
+    check(a_ar.BeginRead3dmChunk(&l_type, &l_major, &l_minor), "a chunk");
+    if (p_expected && l_type != p_expected)
+      fail("chunk " + hex(l_type) + " where " + hex(p_expected) + " was expected", l_at);
+    if (l_major > 1)
+      fail("chunk " + hex(l_type) + " version " + std::to_string(l_major) + "." +
+               std::to_string(l_minor) + " is newer than 1",
+           l_at);
+    return l_type;
+  }
+  void end() { check(a_ar.EndRead3dmChunk(), "the end of a chunk"); }
+  std::uint64_t left() const { return a_ar.BytesLeftInChunk(); }
+  ON_BinaryArchive& archive() { return a_ar; }
+
+ private:
+  ON_BinaryArchive& a_ar;
+  std::string a_file;
+};
+
+std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
+  const std::uint64_t l_at = p_r.archive().CurrentPosition();
+  const int l_type = p_r.i();
+  switch (l_type) {
+    case 1: {
+      auto l_curve = std::make_unique<ON_LineCurve>();
+      l_curve->m_line = p_r.line();
+      l_curve->m_t = p_r.interval();
+      return l_curve;
+    }
+    case 2: {
+      auto l_curve = std::make_unique<ON_ArcCurve>();
+      p_r.check(p_r.archive().ReadArc(l_curve->m_arc), "an arc");
+      l_curve->m_t = p_r.interval();
+      return l_curve;
+    }
+    case 3: {
+      auto l_curve = std::make_unique<ON_PolylineCurve>();
+      p_r.check(p_r.archive().ReadArray(l_curve->m_pline), "points");
+      return l_curve;
+    }
+    case 4: {
+      auto l_curve = std::make_unique<ON_NurbsCurve>();
+      l_curve->m_order = p_r.i();
+      l_curve->m_cv_count = p_r.i();
+      l_curve->m_is_rat = p_r.b();
+      l_curve->m_cv.resize(p_r.count(8));
+      p_r.check(p_r.archive().ReadDouble(l_curve->m_cv.size(), l_curve->m_cv.data()),
+                "control points");
+      l_curve->m_knot.resize(p_r.count(8));
+      p_r.check(p_r.archive().ReadDouble(l_curve->m_knot.size(), l_curve->m_knot.data()), "knots");
+      return l_curve;
+    }
+    case 5: {
+      if (p_depth > 32) p_r.fail("curves nested too deep", l_at);
+      auto l_curve = std::make_unique<ON_PolyCurve>();
+      const std::size_t l_count = p_r.count(4);
+      for (std::size_t i = 0; i < l_count; ++i)
+        l_curve->Append(readCurve(p_r, p_depth + 1).release());
+      return l_curve;
+    }
+    default:
+      p_r.fail("unknown curve type " + std::to_string(l_type), l_at);
+  }
+}
+
+std::shared_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t p_at) {
+  switch (p_kind) {
+    case Format::point:
+      return std::make_shared<ON_Point>(p_r.point());
+    case Format::curve:
+      return std::shared_ptr<ON_Geometry>(readCurve(p_r, 0).release());
+    case Format::brep: {
+      auto l_brep = std::make_shared<ON_Brep>();
+      const std::size_t l_count = p_r.count(4);
+      for (std::size_t f = 0; f < l_count; ++f) {
+        ON_Brep::Face l_face;
+        const std::uint64_t l_faceAt = p_r.archive().CurrentPosition();
+        const int l_faceKind = p_r.i();
+        if (l_faceKind < 1 || l_faceKind > 3)
+          p_r.fail("unknown face kind " + std::to_string(l_faceKind), l_faceAt);
+        l_face.kind = static_cast<ON_Brep::FaceKind>(l_faceKind);
+        l_face.plane = p_r.plane();
+        const std::size_t l_points = p_r.count(24);
+        for (std::size_t i = 0; i < l_points; ++i) l_face.polygon.push_back(p_r.point());
+        l_face.outerRadius = p_r.d();
+        l_face.innerRadius = p_r.d();
+        l_face.axisSegment = p_r.line();
+        l_face.radius = p_r.d();
+        l_face.centre = p_r.point();
+        l_face.axis = p_r.vector();
+        l_face.start = p_r.vector();
+        l_face.sweep = p_r.d();
+        l_face.majorRadius = p_r.d();
+        l_face.minorRadius = p_r.d();
+        l_brep->AddFace(l_face);
+      }
+      return l_brep;
+    }
+    case Format::mesh: {
+      auto l_mesh = std::make_shared<ON_Mesh>();
+      p_r.check(p_r.archive().ReadArray(l_mesh->m_V), "vertices");
+      return l_mesh;
+    }
+    case Format::instance: {
+      auto l_ref = std::make_shared<ON_InstanceRef>();
+      l_ref->m_instance_definition_uuid = p_r.id();
+      l_ref->m_xform = p_r.xform();
+      p_r.check(p_r.archive().ReadBoundingBox(l_ref->m_bbox), "a box");
+      return l_ref;
+    }
+    case Format::dot: {
+      auto l_dot = std::make_shared<ON_TextDot>();
+      l_dot->m_point = p_r.point();
+      l_dot->m_text = p_r.ws();
+      return l_dot;
+    }
+    case Format::text: {
+      auto l_text = std::make_shared<ON_TextEntity2>();
+      l_text->m_plane = p_r.plane();
+      l_text->m_text = p_r.ws();
+      l_text->m_height = p_r.d();
+      return l_text;
+    }
+    case Format::leader: {
+      auto l_leader = std::make_shared<ON_Leader2>();
+      l_leader->m_plane = p_r.plane();
+      const std::size_t l_count = p_r.count(16);
+      for (std::size_t i = 0; i < l_count; ++i) {
+        ON_2dPoint l_point;
+        p_r.check(p_r.archive().ReadPoint(l_point), "a point");
+        l_leader->m_points.Append(l_point);
+      }
+      l_leader->m_text = p_r.ws();
+      return l_leader;
+    }
+    default:
+      p_r.fail("unknown object kind " + std::to_string(p_kind), p_at);
+  }
+}
+
+void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
+  p_r.begin(Format::Attributes);
+  p_a.m_uuid = p_r.id();
+  p_a.m_name = p_r.ws();
+  p_a.m_layer_index = p_r.i();
+  p_a.m_linetype_index = p_r.i();
+  p_a.m_material_index = p_r.i();
+  p_a.SetMode(static_cast<ON_ObjectKinds::object_mode>(p_r.i()));
+  p_a.m_bVisible = p_r.b();
+  p_a.m_color = ON_Color(p_r.u());
+  p_a.m_plot_color = ON_Color(p_r.u());
+  p_a.m_plot_weight_mm = p_r.d();
+  p_a.SetColorSource(static_cast<ON_ObjectKinds::object_color_source>(p_r.i()));
+  p_a.SetLinetypeSource(static_cast<ON_ObjectKinds::object_linetype_source>(p_r.i()));
+  p_a.SetMaterialSource(static_cast<ON_ObjectKinds::object_material_source>(p_r.i()));
+  p_a.SetPlotColorSource(static_cast<ON_ObjectKinds::plot_color_source>(p_r.i()));
+  p_a.SetPlotWeightSource(static_cast<ON_ObjectKinds::plot_weight_source>(p_r.i()));
+  p_r.check(p_r.archive().ReadArray(p_a.m_group), "groups");
+  const std::size_t l_strings = p_r.count(8);
+  for (std::size_t i = 0; i < l_strings; ++i) {
+    ON_wString l_key = p_r.ws();
+    ON_wString l_value = p_r.ws();
+    p_a.SetUserString(l_key, l_value);
+  }
+  p_r.end();
+}
+
+ModelImage::ObjectRecord readObject(Reader& p_r) {
+  ModelImage::ObjectRecord l_record;
+  p_r.begin(Format::Object);
+  const std::uint64_t l_kindAt = p_r.archive().CurrentPosition();
+  l_record.kind = p_r.i();
+  if (l_record.kind < Format::point || l_record.kind > Format::leader)
+    p_r.fail("unknown object kind " + std::to_string(l_record.kind), l_kindAt);
+  readAttributes(p_r, l_record.attributes);
+  p_r.begin(Format::Geometry);
+  l_record.geometry = readGeometry(p_r, l_record.kind, l_kindAt);
+  p_r.end();
+  const std::size_t l_count = p_r.count(4);
+  for (std::size_t i = 0; i < l_count; ++i) {
+    ModelImage::UserDataRecord l_ud;
+    p_r.begin(Format::UserData);
+    l_ud.classId = p_r.id();
+    l_ud.userDataId = p_r.id();
+    l_ud.applicationId = p_r.id();
+    l_ud.copyCount = p_r.i();
+    l_ud.xform = p_r.xform();
+    p_r.begin(Format::UserDataBytes);
+    l_ud.bytes = p_r.bytes(static_cast<std::size_t>(p_r.left()));
+    p_r.end();
+    p_r.end();
+    l_record.userData.push_back(std::move(l_ud));
+  }
+  p_r.end();
+  return l_record;
+}
+
+ON_Layer readLayer(Reader& p_r, bool& p_deleted) {
+  ON_Layer l_layer;
+  l_layer.m_layer_id = p_r.id();
+  l_layer.m_parent_layer_id = p_r.id();
+  l_layer.m_name = p_r.ws();
+  l_layer.m_linetype_index = p_r.i();
+  l_layer.m_color = ON_Color(p_r.u());
+  l_layer.m_plot_color = ON_Color(p_r.u());
+  l_layer.m_bVisible = p_r.b();
+  l_layer.m_bLocked = p_r.b();
+  p_deleted = p_r.b();
+  return l_layer;
+}
+
+}  // namespace
+
+ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std::string& p_name) {
+  MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  Reader l_r(l_archive, p_name);
+  char l_magic[8] = {};
+  if (!l_archive.ReadByte(8, l_magic) || std::memcmp(l_magic, Format::Magic, 8) != 0)
+    l_r.fail("not a model file (no TWHMODEL mark)", 0);
+  const unsigned int l_number = l_r.u();
+  if (l_number > Format::Number)
+    l_r.fail(
+        "format " + std::to_string(l_number) + " is newer than " + std::to_string(Format::Number),
+        8);
+
+  ModelImage l_image;
+  bool l_end = false;
+  bool l_sawLayers = false;
+  while (!l_end) {
+    if (l_archive.AtEnd())
+      l_r.fail("truncated: the end chunk is missing", l_archive.CurrentPosition());
+    const unsigned int l_type = l_r.begin(0);
+    switch (l_type) {
+      case Format::Properties:
+        l_image.units.m_unit_system = l_r.units();
+        l_image.units.m_absolute_tolerance = l_r.d();
+        l_image.units.m_angle_tolerance = l_r.d();
+        l_image.units.m_relative_tolerance = l_r.d();
+        break;
+      case Format::Layers: {
+        l_sawLayers = true;
+        const std::size_t l_count = l_r.count(16);
+        for (std::size_t i = 0; i < l_count; ++i) {
+          ModelImage::Layer l_layer;
+          l_layer.settings = readLayer(l_r, l_layer.deleted);
+          l_image.layers.push_back(l_layer);
+        }
+        const std::uint64_t l_at = l_archive.CurrentPosition();
+        l_image.currentLayer = l_r.i();
+        if (l_image.currentLayer < 0 || l_image.currentLayer >= static_cast<int>(l_count))
+          l_r.fail("bad current layer " + std::to_string(l_image.currentLayer), l_at);
+        break;
+      }
+      case Format::Definitions: {
+        const std::size_t l_count = l_r.count(16);
+        for (std::size_t i = 0; i < l_count; ++i) {
+          ModelImage::Definition l_def;
+          l_def.settings.m_uuid = l_r.id();
+          l_def.settings.m_name = l_r.ws();
+          l_def.settings.m_description = l_r.ws();
+          l_def.settings.m_us = l_r.units();
+          l_def.settings.m_idef_update_type =
+              static_cast<ON_InstanceDefinition::IDEF_UPDATE_TYPE>(l_r.i());
+          l_def.settings.m_source_archive = l_r.ws();
+          l_def.deleted = l_r.b();
+          const std::size_t l_objects = l_r.count(4);
+          for (std::size_t k = 0; k < l_objects; ++k) l_def.objects.push_back(readObject(l_r));
+          l_image.definitions.push_back(std::move(l_def));
+        }
+        break;
+      }
+      case Format::Objects: {
+        const std::size_t l_count = l_r.count(4);
+        l_image.objects.reserve(l_count);
+        for (std::size_t i = 0; i < l_count; ++i) l_image.objects.push_back(readObject(l_r));
+        break;
+      }
+      case Format::Views:
+        l_image.constructionPlane = l_r.plane();
+        l_r.i();  // pages: none are kept yet
+        break;
+      case Format::PlugIns: {
+        const std::size_t l_count = l_r.count(24);
+        for (std::size_t i = 0; i < l_count; ++i) {
+          ModelImage::PlugInRecord l_record;
+          l_record.id = l_r.id();
+          l_record.name = l_r.ws();
+          const std::size_t l_size = l_r.count(1);
+          l_record.bytes = l_r.bytes(l_size);
+          l_image.plugIns.push_back(std::move(l_record));
+        }
+        break;
+      }
+      case Format::End:
+        l_end = true;
+        break;
+      default:
+        break;  // unknown chunks are skipped
+    }
+    l_r.end();
+  }
+  if (!l_sawLayers || l_image.layers.empty()) {
+    ModelImage::Layer l_default;
+    l_default.settings.m_name = L"Default";
+    l_image.layers.push_back(l_default);
+    l_image.currentLayer = 0;
+  }
+  // Layer indices of the objects must name a file layer.
+  auto l_checkLayers = [&](const std::vector<ModelImage::ObjectRecord>& p_objects) {
+    for (auto const& l_object : p_objects)
+      if (l_object.attributes.m_layer_index < 0 ||
+          l_object.attributes.m_layer_index >= static_cast<int>(l_image.layers.size()))
+        l_r.fail("object " + uuidText(l_object.attributes.m_uuid) + " names layer " +
+                     std::to_string(l_object.attributes.m_layer_index) + " which the file lacks",
+                 0);
+  };
+  l_checkLayers(l_image.objects);
+  for (auto const& l_def : l_image.definitions) l_checkLayers(l_def.objects);
+  return l_image;
+}
+
+ModelImage ModelFile::parseFile(const std::string& p_path) {
+  std::ifstream l_in(p_path, std::ios::binary);
+  if (!l_in) throw ModelFileError(p_path, "cannot open the file", 0);
+  l_in.seekg(0, std::ios::end);
+  const std::streamoff l_size = l_in.tellg();
+  l_in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> l_bytes(l_size > 0 ? static_cast<std::size_t>(l_size) : 0);
+  if (!l_bytes.empty() && !l_in.read(reinterpret_cast<char*>(l_bytes.data()),
+                                     static_cast<std::streamsize>(l_bytes.size())))
+    throw ModelFileError(p_path, "cannot read the file", static_cast<std::uint64_t>(l_in.gcount()));
+  return parse(l_bytes, p_path);
+}
+
+}  // namespace pf

@@ -1,0 +1,338 @@
+#include <platform/host/modelfile.h>
+
+#include "doc_access.h"
+#include "modelfile_parts.h"
+
+#include <platform/host/doc.h>
+#include <platform/host/events.h>
+#include <platform/host/object.h>
+#include <platform/host/plugin.h>
+#include <platform/host/viewport.h>
+#include <platform/on/string.h>
+
+#include <algorithm>
+#include <map>
+
+namespace pf {
+
+using namespace modelfile;
+
+namespace {
+
+// A user data built from its record; null (with a note) when its Read failed.
+ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_UUID& p_objectId) {
+  const ON_ClassId* l_class = ON_ClassId::ClassId(p_record.classId);
+  ON_Object* l_object = l_class ? l_class->Create() : nullptr;
+  ON_UserData* l_data = ON_UserData::Cast(l_object);
+  if (!l_data || ON_UnknownUserData::Cast(l_data)) {
+    delete l_object;
+    auto* l_unknown = new ON_UnknownUserData;
+    l_unknown->m_unknownclass_uuid = p_record.classId;
+    l_unknown->m_buffer = p_record.bytes;
+    l_data = l_unknown;
+  } else {
+    MemoryArchive l_archive(p_record.bytes.data(), p_record.bytes.size());
+    bool l_read = false;
+    guardedCall(std::string("Read ") + l_class->ClassName(),
+                [&] { l_read = l_data->Read(l_archive); });
+    if (!l_read || l_archive.ChunkDepth() != 0) {
+      std::string l_why = l_archive.FirstError() ? l_archive.FirstError()->text() : "Read failed";
+      note(std::string("user data ") + l_class->ClassName() + " " + uuidText(p_record.userDataId) +
+           " of object " + uuidText(p_objectId) + " dropped: " + l_why);
+      delete l_data;
+      return nullptr;
+    }
+  }
+  l_data->m_userdata_uuid = p_record.userDataId;
+  l_data->m_application_uuid = p_record.applicationId;
+  l_data->m_userdata_copycount = p_record.copyCount;
+  l_data->m_userdata_xform = p_record.xform;
+  return l_data;
+}
+
+// A new object (in no document) of the record, with its user data.
+std::unique_ptr<CRhinoObject> buildObject(const ModelImage::ObjectRecord& p_record,
+                                          const CRhinoDoc& p_doc) {
+  const ON_3dmObjectAttributes& l_a = p_record.attributes;
+  std::unique_ptr<CRhinoObject> l_object;
+  const ON_Geometry& l_g = *p_record.geometry;
+  switch (p_record.kind) {
+    case Format::point: {
+      auto l_point = std::make_unique<CRhinoPointObject>(l_a);
+      l_point->SetPoint(ON_Point::Cast(&l_g)->point);
+      l_object = std::move(l_point);
+      break;
+    }
+    case Format::curve: {
+      auto l_curve = std::make_unique<CRhinoCurveObject>(l_a);
+      l_curve->SetCurve(static_cast<ON_Curve*>(l_g.Duplicate()));
+      l_object = std::move(l_curve);
+      break;
+    }
+    case Format::brep: {
+      auto l_brep = std::make_unique<CRhinoBrepObject>(l_a);
+      l_brep->SetBrep(static_cast<ON_Brep*>(l_g.Duplicate()));
+      l_object = std::move(l_brep);
+      break;
+    }
+    case Format::mesh: {
+      auto l_mesh = std::make_unique<CRhinoMeshObject>(l_a);
+      l_mesh->SetMesh(static_cast<ON_Mesh*>(l_g.Duplicate()));
+      l_object = std::move(l_mesh);
+      break;
+    }
+    case Format::instance: {
+      auto l_instance = std::make_unique<CRhinoInstanceObject>(l_a);
+      const ON_InstanceRef& l_ref = *ON_InstanceRef::Cast(&l_g);
+      // The box as the document places it: the definition's, transformed.
+      const CRhinoInstanceDefinitionTable& l_table = p_doc.InstanceDefinitionTable();
+      const int l_index = l_table.FindInstanceDefinition(l_ref.m_instance_definition_uuid, false);
+      l_instance->SetInstanceRef(l_ref.m_instance_definition_uuid, l_ref.m_xform,
+                                 l_index >= 0 ? l_table[l_index]->BoundingBox() : ON_BoundingBox());
+      l_object = std::move(l_instance);
+      break;
+    }
+    case Format::dot: {
+      auto l_dot = std::make_unique<CRhinoTextDot>(l_a);
+      l_dot->SetPoint(ON_TextDot::Cast(&l_g)->m_point);
+      l_dot->SetTextString(ON_TextDot::Cast(&l_g)->m_text);
+      l_object = std::move(l_dot);
+      break;
+    }
+    case Format::text: {
+      auto l_text = std::make_unique<CRhinoText>(l_a);
+      l_text->SetTextEntity(*ON_TextEntity2::Cast(&l_g));
+      l_object = std::move(l_text);
+      break;
+    }
+    case Format::leader: {
+      auto l_leader = std::make_unique<CRhinoAnnotationLeader>(l_a);
+      l_leader->SetLeader(*ON_Leader2::Cast(&l_g));
+      l_object = std::move(l_leader);
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  for (auto const& l_record : p_record.userData)
+    if (ON_UserData* l_data = buildUserData(l_record, l_a.m_uuid))
+      if (!l_object->AttachGeometryUserData(l_data)) {
+        note("user data " + uuidText(l_record.userDataId) + " of object " + uuidText(l_a.m_uuid) +
+             " dropped: its id is held twice");
+        delete l_data;
+      }
+  return l_object;
+}
+
+// "parent::child" names of the file's layers.
+std::wstring filePath(const std::vector<ModelImage::Layer>& p_layers, std::size_t p_index) {
+  std::wstring l_path = p_layers[p_index].settings.m_name.Std();
+  ON_UUID l_parent = p_layers[p_index].settings.m_parent_layer_id;
+  for (int l_guard = 0; !ON_UuidIsNil(l_parent) && l_guard < 256; ++l_guard) {
+    auto l_it = std::find_if(p_layers.begin(), p_layers.end(), [&](auto const& p_layer) {
+      return p_layer.settings.m_layer_id == l_parent;
+    });
+    if (l_it == p_layers.end()) break;
+    l_path = l_it->settings.m_name.Std() + L"::" + l_path;
+    l_parent = l_it->settings.m_parent_layer_id;
+  }
+  return l_path;
+}
+
+std::wstring docPath(const CRhinoLayerTable& p_table, int p_index) {
+  std::wstring l_path = p_table[p_index].m_name.Std();
+  int l_guard = 0;
+  for (const CRhinoLayer* l_parent = p_table[p_index].ParentLayer(true); l_parent && l_guard < 256;
+       l_parent = l_parent->ParentLayer(true), ++l_guard)
+    l_path = l_parent->m_name.Std() + L"::" + l_path;
+  return l_path;
+}
+
+// One replay of an image into a document, step by step.
+class Replay {
+ public:
+  Replay(ModelImage& p_image, CRhinoDoc& p_doc, const CRhinoFileReadOptions& p_options)
+      : a_image(p_image),
+        a_doc(p_doc),
+        a_options(p_options),
+        a_layerMap(p_image.layers.size(), 0) {}
+
+  // A new document takes the file's settings before begin-open, without events.
+  void takeFileSettings() {
+    CRhinoLayerTable& l_layers = a_doc.LayerTable();
+    DocAccess::setUnits(a_doc, a_image.units);
+    for (std::size_t i = 0; i < a_image.layers.size(); ++i) {
+      if (i == 0)
+        DocAccess::setLayerSettings(l_layers, 0, a_image.layers[0].settings);
+      else
+        DocAccess::appendLayer(l_layers, std::make_unique<CRhinoLayer>(a_image.layers[i].settings,
+                                                                       static_cast<int>(i)));
+      DocAccess::setLayerDeleted(l_layers, static_cast<int>(i), a_image.layers[i].deleted);
+      a_layerMap[i] = static_cast<int>(i);
+    }
+    DocAccess::setCurrentLayer(l_layers, a_image.currentLayer);
+    activeViewport().SetConstructionPlane(a_image.constructionPlane);
+  }
+
+  // Layers match by full path; the others are added (journaled, with their events).
+  void mergeLayers() {
+    CRhinoLayerTable& l_layers = a_doc.LayerTable();
+    for (std::size_t i = 0; i < a_image.layers.size(); ++i) {
+      if (a_image.layers[i].deleted) {
+        // Objects never sit on a deleted layer; a merge does not bring deleted layers in.
+        a_layerMap[i] = l_layers.CurrentLayerIndex();
+        continue;
+      }
+      const std::wstring l_path = filePath(a_image.layers, i);
+      int l_found = -1;
+      for (int k = 0; k < l_layers.LayerCount() && l_found < 0; ++k)
+        if (!l_layers[k].IsDeleted() && docPath(l_layers, k) == l_path) l_found = k;
+      if (l_found < 0) {
+        ON_Layer l_settings = a_image.layers[i].settings;
+        const ON_UUID l_parentFile = l_settings.m_parent_layer_id;
+        l_settings.m_parent_layer_id = ON_nil_uuid;
+        for (std::size_t k = 0; k < i; ++k)
+          if (a_image.layers[k].settings.m_layer_id == l_parentFile)
+            l_settings.m_parent_layer_id = l_layers[a_layerMap[k]].m_layer_id;
+        if (l_layers.FindLayer(l_settings.m_layer_id, false) >= 0)
+          l_settings.m_layer_id = ON_nil_uuid;
+        l_found = l_layers.AddLayer(l_settings);
+        if (l_found < 0) l_found = l_layers.CurrentLayerIndex();
+      }
+      a_layerMap[i] = l_found;
+    }
+  }
+
+  // Definitions: by name when merging; their ids as the document has them.
+  void addDefinitions(bool p_merge) {
+    CRhinoInstanceDefinitionTable& l_defs = a_doc.InstanceDefinitionTable();
+    for (auto& l_def : a_image.definitions) {
+      if (p_merge) {
+        int l_existing = l_defs.FindInstanceDefinition(l_def.settings.m_name, true);
+        if (l_existing >= 0) {
+          a_defIds[l_def.settings.m_uuid] = l_defs[l_existing]->m_uuid;
+          continue;
+        }
+      }
+      std::vector<std::unique_ptr<CRhinoObject>> l_objects;
+      for (auto& l_record : l_def.objects) {
+        place(l_record);
+        if (auto l_object = buildObject(l_record, a_doc)) l_objects.push_back(std::move(l_object));
+      }
+      ON_InstanceDefinition l_settings = l_def.settings;
+      if (l_defs.FindInstanceDefinition(l_settings.m_uuid, false) >= 0)
+        l_settings.m_uuid = ON_nil_uuid;
+      int l_index = l_defs.AddInstanceDefinition(l_settings, std::move(l_objects));
+      if (l_index < 0) {
+        note("definition " + wideToUtf8(l_def.settings.m_name.Std()) + " could not be added");
+        continue;
+      }
+      a_defIds[l_def.settings.m_uuid] = l_defs[l_index]->m_uuid;
+      if (l_def.deleted) l_defs.DeleteInstanceDefinition(l_index, false, true);
+    }
+  }
+
+  // The file's objects in file order; a paste gives them fresh ids.
+  void addObjects(bool p_paste) {
+    for (auto& l_record : a_image.objects) {
+      if (l_record.kind == Format::instance) {
+        auto* l_ref = ON_InstanceRef::Cast(l_record.geometry.get());
+        auto l_it = a_defIds.find(l_ref->m_instance_definition_uuid);
+        if (l_it == a_defIds.end()) {
+          note("instance " + uuidText(l_record.attributes.m_uuid) + " dropped: its definition " +
+               uuidText(l_ref->m_instance_definition_uuid) + " is missing");
+          continue;
+        }
+        l_ref->m_instance_definition_uuid = l_it->second;
+      }
+      place(l_record);
+      if (p_paste) l_record.attributes.m_uuid = ON_nil_uuid;
+      std::unique_ptr<CRhinoObject> l_object = buildObject(l_record, a_doc);
+      if (!l_object) continue;
+      CRhinoObject* l_raw = l_object.get();
+      if (!a_doc.AddObject(l_raw)) {
+        note("object " + uuidText(l_record.attributes.m_uuid) + " could not be added");
+        continue;
+      }
+      l_object.release();
+      a_added.push_back(l_raw);
+    }
+  }
+
+  // Pasted objects are scaled to the document's units and selected.
+  void placePasted(double p_scale) {
+    if (p_scale != 1.0) {
+      for (CRhinoObject*& l_object : a_added)
+        if (CRhinoObject* l_moved = a_doc.TransformObject(l_object, ON_Xform(p_scale), true, true))
+          l_object = l_moved;
+    }
+    for (CRhinoObject* l_object : a_added) l_object->Select(true, true, true, true);
+  }
+
+  // Each record goes to its loaded plug-in's ReadDocument; the others are kept for the next save.
+  void readPlugInRecords() {
+    DocExtras& l_extras = extras()[a_doc.RuntimeSerialNumber()];
+    for (auto& l_record : a_image.plugIns) {
+      CRhinoPlugIn* l_plugIn = nullptr;
+      for (CRhinoPlugIn* l_loaded : loadedPlugIns())
+        if (l_loaded->PlugInID() == l_record.id) l_plugIn = l_loaded;
+      if (!l_plugIn) {
+        bool l_have = false;
+        for (auto const& l_kept : l_extras.kept) l_have = l_have || l_kept.id == l_record.id;
+        if (!l_have) l_extras.kept.push_back(l_record);
+        continue;
+      }
+      MemoryArchive l_archive(l_record.bytes.data(), l_record.bytes.size());
+      int l_result = 0;
+      const std::string l_name = wideToUtf8(l_plugIn->PlugInName());
+      guardedCall("ReadDocument " + l_name,
+                  [&] { l_result = l_plugIn->ReadDocument(a_doc, l_archive, a_options); });
+      if (!l_result) note("ReadDocument of " + l_name + " failed");
+    }
+  }
+
+  std::vector<CRhinoObject*>& added() { return a_added; }
+
+ private:
+  // The record's file layer index becomes the document's.
+  void place(ModelImage::ObjectRecord& p_record) {
+    p_record.attributes.m_layer_index =
+        a_layerMap[static_cast<std::size_t>(p_record.attributes.m_layer_index)];
+  }
+
+  ModelImage& a_image;
+  CRhinoDoc& a_doc;
+  const CRhinoFileReadOptions& a_options;
+  std::vector<int> a_layerMap;          // file layer index -> document layer index
+  std::map<ON_UUID, ON_UUID> a_defIds;  // file definition id -> document definition id
+  std::vector<CRhinoObject*> a_added;
+};
+
+}  // namespace
+
+std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_doc,
+                                             const CRhinoFileReadOptions& p_options,
+                                             const wchar_t* p_eventPath) {
+  const bool l_merge = !p_options.OpenMode();
+  const bool l_paste = p_options.PasteMode();
+  Replay l_replay(p_image, p_doc, p_options);
+  if (l_merge)
+    l_replay.mergeLayers();
+  else
+    l_replay.takeFileSettings();
+  l_replay.addDefinitions(l_merge);
+  Events::beginOpenDocument(p_doc, p_eventPath, l_merge, false);
+  const double l_scale =
+      l_paste ? ON_UnitScale(p_image.units.m_unit_system, p_doc.Properties().ModelUnits()) : 1.0;
+  l_replay.addObjects(l_paste);
+  if (l_paste) l_replay.placePasted(l_scale);
+  l_replay.readPlugInRecords();
+  Events::endOpenDocument(p_doc, p_eventPath, l_merge, false);
+  if (!l_merge) {
+    p_doc.ClearUndoRecords(true);
+    p_doc.SetModifiedFlag(false);
+  }
+  return std::move(l_replay.added());
+}
+
+}  // namespace pf
