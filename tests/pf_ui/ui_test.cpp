@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -299,4 +303,114 @@ TEST(ModuleState, IsSwitchedForAScope) {
     EXPECT_EQ(AfxGetStaticModuleState(), AfxGetModuleState());
   }
   EXPECT_EQ(l_app, AfxGetModuleState());
+}
+
+TEST_F(UiTest, FileDialogsTakeTheirAnswers) {
+  char l_template[] = "/tmp/pf_ui_fileXXXXXX";
+  int const l_fd = mkstemp(l_template);
+  ASSERT_GE(l_fd, 0);
+  close(l_fd);
+  std::string const l_file = l_template;
+  std::string const l_missing = l_file + ".missing";
+  std::string const l_open = "file open \"(*.xml)|*.xml\" -> ";
+  struct Row {
+    char const* name;
+    DWORD flags;
+    std::vector<std::string> answers;
+    INT_PTR result;
+    std::string path;
+    std::vector<std::string> records;
+    int starved;
+  };
+  std::vector<Row> const l_rows = {
+      {"Answered",
+       OFN_FILEMUSTEXIST,
+       {"file \"" + l_file + "\""},
+       IDOK,
+       l_file,
+       {l_open + "\"" + l_file + "\""},
+       0},
+      {"Cancelled",
+       OFN_FILEMUSTEXIST,
+       {"file cancel", "file \"" + l_file + "\""},
+       IDCANCEL,
+       "",
+       {l_open + "cancel"},
+       0},
+      {"MustExistTakesTheNextAnswer",
+       OFN_FILEMUSTEXIST,
+       {"file \"" + l_missing + "\"", "file \"" + l_file + "\""},
+       IDOK,
+       l_file,
+       {l_open + "\"" + l_missing + "\"", "note \"the file " + l_missing + " does not exist\"",
+        l_open + "\"" + l_file + "\""},
+       0},
+      {"MissingFileAcceptedWithoutTheFlag",
+       0,
+       {"file \"" + l_missing + "\""},
+       IDOK,
+       l_missing,
+       {l_open + "\"" + l_missing + "\""},
+       0},
+      {"NoAnswerIsStarvedCancel",
+       OFN_FILEMUSTEXIST,
+       {},
+       IDCANCEL,
+       "",
+       {l_open + "cancel", "starved \"(*.xml)|*.xml\""},
+       1},
+      {"BackslashesReadAsSlashes",
+       0,
+       {"file \"\\tmp\\x.xml\""},
+       IDOK,
+       "/tmp/x.xml",
+       {l_open + "\"/tmp/x.xml\""},
+       0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    a_session.clearAnswers();
+    a_session.clearCounts();
+    a_session.resetStarvation();
+    std::size_t const l_before = records().size();
+    for (auto const& l_answer : l_row.answers) answer(l_answer);
+    CRhinoUiFileDialog l_dialog(TRUE, L"xml", L"a.xml", l_row.flags, L"(*.xml)|*.xml");
+    EXPECT_EQ(l_row.result, l_dialog.DoModal());
+    EXPECT_EQ(pf::utf8ToWide(l_row.path), l_dialog.GetPathName().Std());
+    EXPECT_EQ(l_row.records,
+              std::vector<std::string>(records().begin() + l_before, records().end()));
+    EXPECT_EQ(l_row.starved, a_session.starvedCount());
+  }
+  std::remove(l_file.c_str());
+}
+
+namespace {
+class CountingApp : public CWinApp {
+ public:
+  int starts = 0;
+  BOOL InitInstance() override {
+    ++starts;
+    return CWinApp::InitInstance();
+  }
+};
+}  // namespace
+
+TEST(Application, BelongsToItsModuleState) {
+  EXPECT_EQ(nullptr, AfxGetApp());
+  {
+    CountingApp l_app;
+    EXPECT_EQ(AfxGetStaticModuleState(), l_app.ModuleState());
+    EXPECT_EQ(nullptr, l_app.m_pszAppName);
+    EXPECT_EQ(std::vector<CWinApp*>{&l_app}, pf::ui::applications());
+    EXPECT_EQ(nullptr, AfxGetApp());  // the application state is current
+    {
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      EXPECT_EQ(&l_app, AfxGetApp());
+    }
+    EXPECT_EQ(TRUE, l_app.InitInstance());
+    EXPECT_EQ(1, l_app.starts);
+  }
+  EXPECT_TRUE(pf::ui::applications().empty());
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  EXPECT_EQ(nullptr, AfxGetApp());
 }

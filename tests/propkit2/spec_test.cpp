@@ -128,10 +128,7 @@ TEST_F(PropkitSpecification, InteractiveLoadsGoThroughTheFileDialog) {
   l_session.pushAnswer(pf::parseAnswer("file cancel", "test"));
   EXPECT_EQ(load(boost::none), L"");
   EXPECT_EQ(Parse::Get_State(), 0);
-  EXPECT_NE(
-      l_session.transcript().find("file open \"(*.xml)|*.xml\" \"attributes-specification.xml\" "
-                                  "\"xml\" -> cancel"),
-      std::string::npos)
+  EXPECT_NE(l_session.transcript().find("file open \"(*.xml)|*.xml\" -> cancel"), std::string::npos)
       << l_session.transcript();
   std::wstring const l_name = uniqueName(L"picked");
   fs::path const l_path = file(L"picked.xml", L"<attribute name=\"" + l_name + L"\"/>");

@@ -14,6 +14,7 @@
 #include <platform/host/pfhost.h>
 #include <platform/host/script.h>
 #include <platform/on/string.h>
+#include <platform/ui/file_dialog.h>
 
 #include <filesystem>
 #include <optional>
@@ -118,23 +119,13 @@ class OpenCommand : public BuiltIn {
   }
 
  private:
-  // The file dialog: a `file "PATH"|cancel` answer; a file that does not exist is refused and
-  // the next answer taken; no answer is cancel.
+  // The file dialog (a file that does not exist is refused).
   static result askPath(std::string& p_path) {
-    Session* l_session = HostState::get().session;
-    const std::string l_filter = pf::quoted(std::string("Model files (*.3dm)|*.3dm"));
-    for (;;) {
-      std::optional<Answer> l_answer = l_session ? l_session->takeAnswer("file") : std::nullopt;
-      if (!l_answer || l_answer->words.empty() || l_answer->words[0] == L"cancel") {
-        record("file open " + l_filter + " -> cancel");
-        return cancel;
-      }
-      p_path = pathText(unquote(l_answer->words[0]).c_str());
-      record("file open " + l_filter + " -> " + pf::quoted(p_path));
-      std::error_code l_error;
-      if (std::filesystem::is_regular_file(p_path, l_error)) return success;
-      note("the file " + p_path + " does not exist");
-    }
+    CRhinoUiFileDialog l_dialog(TRUE, L"3dm", nullptr, OFN_FILEMUSTEXIST,
+                                L"Model files (*.3dm)|*.3dm");
+    if (l_dialog.DoModal() != IDOK) return cancel;
+    p_path = wideToUtf8(l_dialog.GetPathName().Std());
+    return success;
   }
 };
 

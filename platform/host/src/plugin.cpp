@@ -8,6 +8,7 @@
 #include <platform/host/profile.h>
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
+#include <platform/ui/app.h>
 
 #include <dlfcn.h>
 #include <algorithm>
@@ -131,6 +132,7 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   };
 
   l_state.loadingLibrary = p_path;
+  std::vector<CWinApp*> const l_appsBefore = pf::ui::applications();
   void* l_handle = nullptr;
   try {
     l_handle = dlopen(p_path.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -183,6 +185,15 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
     ON_wString l_name;
     guardedCall("PlugInName " + l_display, [&] { l_name = l_plugIn->PlugInName(); });
     if (l_name.IsNotEmpty()) l_display = wideToUtf8(l_name.Std());
+  }
+
+  // The application objects the library made start before the plug-in does.
+  for (CWinApp* l_app : pf::ui::applications()) {
+    if (std::find(l_appsBefore.begin(), l_appsBefore.end(), l_app) != l_appsBefore.end()) continue;
+    BOOL l_started = FALSE;
+    if (!guardedCall("InitInstance " + l_display, [&] { l_started = l_app->InitInstance(); }) ||
+        !l_started)
+      return refuse("InitInstance failed", l_handle);
   }
 
   int l_result = 0;

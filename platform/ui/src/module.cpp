@@ -13,3 +13,5 @@ AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* p_state) {
   g_current = p_state ? p_state : &g_appState;
   return l_previous;
 }
+
+CWinApp* AfxGetApp() { return g_current->m_pCurrentWinApp; }

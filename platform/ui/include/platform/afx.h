@@ -1,10 +1,12 @@
 #pragma once
-// The UI framework stand-in: objects, run-time classes, message maps, windows, dialogs and their
-// data exchange, standard controls, fonts and image lists; the shell's folder browser and
+// The UI framework stand-in: objects, run-time classes, message maps, application objects,
+// windows, dialogs and their data exchange, the host's file dialog, standard controls, fonts and image lists; the shell's folder browser and
 // ShellExecuteW; the window-bound Win32 calls below them.
+#include <platform/ui/app.h>
 #include <platform/ui/cmdtarget.h>
 #include <platform/ui/controls.h>
 #include <platform/ui/dialog.h>
+#include <platform/ui/file_dialog.h>
 #include <platform/ui/modal.h>
 #include <platform/ui/module.h>
 #include <platform/ui/object.h>

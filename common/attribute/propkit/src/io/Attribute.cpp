@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "../HostUi.h"
+#include <platform/ui/rhino_ui.h>
+
 #include "../KeepAlive.h"
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Formula.h"
@@ -154,9 +155,10 @@ sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
       try {
         l_formula.reset(p_record.get_formula()->create(p_population));
       } catch (Population::MissingAttribute const& l_missing) {
-        detail::alert(L"Failed to redefine attribute '" + l_name + L"': population '" +
-                      p_population->get_name() + L"' has no attribute named '" + l_missing.a_name +
-                      L"'.");
+        std::wstring const l_text = L"Failed to redefine attribute '" + l_name +
+                                    L"': population '" + p_population->get_name() +
+                                    L"' has no attribute named '" + l_missing.a_name + L"'.";
+        RhinoMessageBox(l_text.c_str(), L"Alert", 0);
         return nullptr;
       }
       l_new = ComputedAttribute::redefineComputedAttribute(l_name, l_formula.release(),

@@ -10,7 +10,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
-#include "../HostUi.h"
+#include <platform/ui/file_dialog.h>
+
 #include "../KeepAlive.h"
 #include "attribute/sdk/Category.h"
 #include "attribute/sdk/Enumeration.h"
@@ -330,7 +331,10 @@ void Parse::Guard::load(bool p_interactive) {
 void Parse::DeclareDependency() { a_Guard.declareDependency(); }
 
 boost::optional<fs::path> Parse::AskPath() {
-  return detail::askOpenFile(L"xml", L"attributes-specification.xml", L"(*.xml)|*.xml");
+  CRhinoUiFileDialog l_dialog(TRUE, L"xml", L"attributes-specification.xml", OFN_FILEMUSTEXIST,
+                              L"(*.xml)|*.xml");
+  if (l_dialog.DoModal() != IDOK) return boost::none;
+  return fs::path(narrow(l_dialog.GetPathName().Std()));
 }
 
 Parse::Parse(boost::optional<DuplicateAttribute>& p_duplicates,

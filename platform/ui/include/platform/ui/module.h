@@ -1,9 +1,14 @@
 #pragma once
-// Module state: which library's resources the framework looks at. Dialog resources are
-// registered process-wide (pf::ui::registerDialogResource), so switching the state only records
-// which module is current; the switch is scoped, as AFX_MANAGE_STATE makes it.
+// Module state: which library's resources and application object the framework looks at.
+// Dialog resources are registered process-wide (pf::ui::registerDialogResource), so switching
+// the state only records which module is current; the switch is scoped, as AFX_MANAGE_STATE
+// makes it.
+class CWinApp;
+
 struct AFX_MODULE_STATE {
   const char* m_name;
+  // The application object of the module (null when it has none).
+  CWinApp* m_pCurrentWinApp = nullptr;
 };
 
 // The current state (the application's when nothing switched it).
@@ -11,10 +16,13 @@ AFX_MODULE_STATE* AfxGetModuleState();
 AFX_MODULE_STATE* AfxGetAppModuleState();
 // Makes a state current; returns the previous one.
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* p_state);
+// The application object of the current state.
+CWinApp* AfxGetApp();
 
-// The state of the calling library (one per translation unit in the stand-in).
-static inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
-  static AFX_MODULE_STATE l_state{"static"};
+// The state of the calling library: one per shared library or program (the function is hidden,
+// so every library that calls it has its own copy).
+__attribute__((visibility("hidden"))) inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  static AFX_MODULE_STATE l_state{"module"};
   return &l_state;
 }
 
