@@ -83,6 +83,12 @@ class UiTest : public ::testing::Test {
     pf::ui::setDirectiveRunner(nullptr);
   }
   void answer(std::string const& p_line) { a_session.pushAnswer(pf::parseAnswer(p_line, "test")); }
+  // A row of a case table starts with no answers and no counts.
+  void startRow() {
+    a_session.clearAnswers();
+    a_session.clearCounts();
+    a_session.resetStarvation();
+  }
   std::vector<std::string> const& records() const { return a_session.records(); }
 };
 
@@ -281,9 +287,7 @@ TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    a_session.clearAnswers();
-    a_session.clearCounts();
-    a_session.resetStarvation();
+    startRow();
     for (auto const& l_answer : l_row.answers) answer(l_answer);
     EXPECT_EQ(l_row.result, RhinoMessageBox(L"Hi", L"Alert", l_row.flags));
     bool l_found = false;
@@ -369,9 +373,7 @@ TEST_F(UiTest, FileDialogsTakeTheirAnswers) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    a_session.clearAnswers();
-    a_session.clearCounts();
-    a_session.resetStarvation();
+    startRow();
     std::size_t const l_before = records().size();
     for (auto const& l_answer : l_row.answers) answer(l_answer);
     CRhinoUiFileDialog l_dialog(TRUE, L"xml", L"a.xml", l_row.flags, L"(*.xml)|*.xml");

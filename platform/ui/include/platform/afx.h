@@ -1,7 +1,8 @@
 #pragma once
 // The UI framework stand-in: objects, run-time classes, message maps, application objects,
-// windows, dialogs and their data exchange, the host's file dialog, standard controls, fonts and image lists; the shell's folder browser and
-// ShellExecuteW; the window-bound Win32 calls below them.
+// windows, dialogs and their data exchange, the host's file dialog, standard controls, fonts and
+// image lists; the shell's folder browser and ShellExecuteW; the window-bound Win32 calls below
+// them.
 #include <platform/ui/app.h>
 #include <platform/ui/cmdtarget.h>
 #include <platform/ui/controls.h>
