@@ -1,22 +1,85 @@
 # Target helpers: every library, plug-in, test and benchmark of the project is made through these,
 # so warnings, include roots, link rules and the header check are the same everywhere.
 
-set(TW_PLATFORM_TARGETS pf_geom settingskit pf_session pf_win32 pf_ui panekit pf_host pf_testing twhost)
-set(TW_DELIVERABLES tracekit hostkit widgetkit geomkit borekit propkit partkit Tubewright Extrafield)
+# The link table: one row per library, program and plug-in of the tree (targets made under tests/
+# and bench/ have none). FOLDERS hold the row's sources and headers: a file belongs to the
+# innermost folder listed, and a folder listed by two rows (a library being folded into another)
+# belongs to both. LINKS are the rows it may link and include headers of, directly. tw_library and
+# tw_link check targets and links against it at configure time; the test command checks every
+# #include of the folders against it (cmake/TwCheckIncludes.cmake). Rows of libraries not built
+# yet are here so that their folders are checked as soon as they exist.
+set(TW_RULES)
+macro(tw_rule name)
+  cmake_parse_arguments(_R "" "" "FOLDERS;LINKS" ${ARGN})
+  list(APPEND TW_RULES ${name})
+  set(TW_FOLDERS_${name} ${_R_FOLDERS})
+  set(TW_LINKS_${name} ${_R_LINKS})
+endmacro()
 
-# Platform targets each deliverable may link (directly).
-set(TW_ALLOW_tracekit   pf_geom)
-set(TW_ALLOW_geomkit    settingskit pf_geom)
-set(TW_ALLOW_borekit    settingskit pf_geom)
-set(TW_ALLOW_partkit    settingskit pf_geom)
-set(TW_ALLOW_propkit    pf_host pf_ui pf_geom)
-set(TW_ALLOW_hostkit    pf_host pf_ui pf_win32 pf_geom)
-set(TW_ALLOW_widgetkit  panekit pf_ui pf_win32 pf_geom)
-set(TW_ALLOW_Tubewright settingskit pf_host pf_ui pf_win32 pf_geom)
-set(TW_ALLOW_Extrafield pf_host pf_ui pf_geom)
-# The libraries below the deliverables see the geometry and archive stand-in only,
-# unless they say otherwise with tw_allow().
-set(TW_ALLOW_DEFAULT    settingskit pf_geom)
+# The header libraries under common/ (with the core library), shared by every deliverable.
+set(TW_COMMON twcore common_instance common_io common_xml common_units)
+
+# Platform stand-ins: they see each other only.
+tw_rule(pf_geom     FOLDERS platform/geom)
+tw_rule(settingskit FOLDERS platform/settingskit LINKS pf_geom)
+tw_rule(pf_session  FOLDERS platform/session     LINKS pf_geom)
+tw_rule(pf_win32    FOLDERS platform/win32       LINKS pf_session pf_geom)
+tw_rule(pf_ui       FOLDERS platform/ui          LINKS pf_win32 pf_session pf_geom)
+tw_rule(panekit     FOLDERS platform/panekit     LINKS pf_ui pf_win32 pf_geom)
+tw_rule(pf_host     FOLDERS platform/host        LINKS pf_ui pf_win32 pf_session pf_geom)
+tw_rule(pf_testing  FOLDERS platform/testing     LINKS pf_host pf_ui pf_win32 pf_session pf_geom)
+tw_rule(pf_probe    FOLDERS platform/testing/probe LINKS pf_host pf_ui pf_win32 pf_session pf_geom)
+tw_rule(twhost      FOLDERS platform/twhost      LINKS pf_host pf_session pf_geom)
+
+# The core library and the header libraries.
+tw_rule(twcore          FOLDERS common/core)
+tw_rule(common_instance FOLDERS common/instance LINKS twcore)
+tw_rule(common_io       FOLDERS common/io       LINKS twcore pf_geom)
+tw_rule(common_units    FOLDERS common/units    LINKS twcore)
+tw_rule(common_xml      FOLDERS common/xml      LINKS twcore common_io)
+
+# Static and header libraries compiled into the deliverables that use them.
+tw_rule(regio           FOLDERS regio           LINKS twcore pf_win32)
+tw_rule(config          FOLDERS config          LINKS twcore regio pf_win32)
+tw_rule(deducedVariable FOLDERS deducedVariable LINKS twcore)
+tw_rule(interval_       FOLDERS interval_       LINKS twcore)
+tw_rule(polyneq         FOLDERS polyneq         LINKS interval_ deducedVariable twcore)
+tw_rule(graph           FOLDERS graph)
+tw_rule(fillet          FOLDERS fillet          LINKS deducedVariable geomkit settingskit pf_geom twcore)
+tw_rule(constraint      FOLDERS constraint
+  LINKS interval_ polyneq deducedVariable graph geomkit settingskit pf_geom common_instance twcore)
+# aster is compiled into partkit once partkit is built, and taken from there.
+tw_rule(aster           FOLDERS aster           LINKS geomkit settingskit pf_geom twcore)
+tw_rule(assembling      FOLDERS assembling
+  LINKS aster partkit common_io common_instance twcore pf_geom)
+tw_rule(on_serialization FOLDERS on/serialization LINKS pf_geom twcore)
+
+# The deliverables.
+tw_rule(tracekit   FOLDERS tracekit          LINKS pf_geom ${TW_COMMON})
+tw_rule(hostkit    FOLDERS hostkit           LINKS tracekit pf_host pf_ui pf_win32 pf_geom ${TW_COMMON})
+tw_rule(widgetkit  FOLDERS widgetkit         LINKS panekit pf_ui pf_win32 pf_geom ${TW_COMMON})
+tw_rule(geomkit    FOLDERS on                LINKS settingskit pf_geom ${TW_COMMON})
+tw_rule(borekit    FOLDERS nominalSize
+  LINKS geomkit settingskit pf_geom deducedVariable on_serialization ${TW_COMMON})
+tw_rule(propkit    FOLDERS common/attribute/propkit LINKS pf_host pf_ui pf_geom ${TW_COMMON})
+# partkit's components carry attribute values, so it links propkit as well.
+tw_rule(partkit    FOLDERS component extend aster
+  LINKS borekit geomkit propkit settingskit pf_geom deducedVariable ${TW_COMMON})
+tw_rule(Tubewright FOLDERS src include pick
+  LINKS propkit borekit partkit geomkit hostkit tracekit widgetkit settingskit
+        pf_host pf_ui pf_win32 pf_geom
+        aster assembling constraint deducedVariable graph interval_ polyneq fillet config regio
+        on_serialization ${TW_COMMON})
+tw_rule(Extrafield FOLDERS extrafield        LINKS propkit pf_host pf_ui pf_geom ${TW_COMMON})
+
+# A row may only name rows.
+foreach(_r IN LISTS TW_RULES)
+  foreach(_d IN LISTS TW_LINKS_${_r})
+    if(NOT _d IN_LIST TW_RULES)
+      message(FATAL_ERROR "link table: the row of ${_r} names ${_d}, which has no row")
+    endif()
+  endforeach()
+endforeach()
 
 set(TW_WARNINGS -Wall -Wextra -Werror)
 
@@ -25,6 +88,11 @@ set(TW_WARNINGS -Wall -Wextra -Werror)
 #   Sources are the *.cpp files of DIRS (default: this folder), headers the *.h files.
 function(tw_library name kind)
   cmake_parse_arguments(A "RECURSE;NO_HEADER_CHECK" "INCLUDE" "DIRS" ${ARGN})
+  _tw_has_row(${name} ${CMAKE_CURRENT_SOURCE_DIR} checked)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(checked AND NOT here IN_LIST TW_FOLDERS_${name})
+    message(FATAL_ERROR "link table: ${name} is made in ${here}, which its row does not list")
+  endif()
   if(NOT A_DIRS)
     set(A_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -82,40 +150,41 @@ function(tw_library name kind)
   endif()
 endfunction()
 
-# tw_allow(NAME platform-target...): widen the platform rule of a library below the deliverables.
-function(tw_allow name)
-  set_property(GLOBAL PROPERTY TW_ALLOW_${name} ${ARGN})
-endfunction()
-
-function(_tw_rule_of name out)
-  get_property(extra GLOBAL PROPERTY TW_ALLOW_${name})
-  if(DEFINED TW_ALLOW_${name})
-    set(${out} ${TW_ALLOW_${name}} PARENT_SCOPE)
-  elseif(extra)
-    set(${out} ${extra} PARENT_SCOPE)
+# Targets made under tests/ and bench/ link like the library they test; they have no row.
+function(_tw_has_row name dir out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^(tests|bench)(/|$)")
+    set(${out} FALSE PARENT_SCOPE)
+  elseif(name IN_LIST TW_RULES)
+    set(${out} TRUE PARENT_SCOPE)
   else()
-    set(${out} ${TW_ALLOW_DEFAULT} PARENT_SCOPE)
+    message(FATAL_ERROR "link table: ${name} (made in ${rel}) has no row in cmake/TwTargets.cmake")
   endif()
 endfunction()
 
 # tw_link(NAME [PUBLIC|PRIVATE|INTERFACE] dep...): target_link_libraries with the link rules checked.
+# A dep of the tree must be in NAME's row; imported targets and system libraries are free.
 function(tw_link name)
-  set(is_platform FALSE)
-  if(name IN_LIST TW_PLATFORM_TARGETS)
-    set(is_platform TRUE)
+  get_target_property(dir ${name} SOURCE_DIR)
+  _tw_has_row(${name} ${dir} checked)
+  if(checked)
+    foreach(dep IN LISTS ARGN)
+      if(dep MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+        continue()
+      endif()
+      if(dep IN_LIST TW_RULES)
+        if(NOT dep IN_LIST TW_LINKS_${name})
+          string(REPLACE ";" " " allowed "${TW_LINKS_${name}}")
+          message(FATAL_ERROR "link rule: ${name} may not link ${dep} (allowed: ${allowed})")
+        endif()
+      elseif(TARGET ${dep})
+        get_target_property(imported ${dep} IMPORTED)
+        if(NOT imported)
+          message(FATAL_ERROR "link table: ${dep}, linked by ${name}, has no row in cmake/TwTargets.cmake")
+        endif()
+      endif()
+    endforeach()
   endif()
-  _tw_rule_of(${name} allowed)
-  foreach(dep IN LISTS ARGN)
-    if(dep MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
-      continue()
-    endif()
-    if(is_platform AND dep IN_LIST TW_DELIVERABLES)
-      message(FATAL_ERROR "link rule: platform target ${name} may not link deliverable ${dep}")
-    endif()
-    if(NOT is_platform AND dep IN_LIST TW_PLATFORM_TARGETS AND NOT dep IN_LIST allowed)
-      message(FATAL_ERROR "link rule: ${name} may not link ${dep} (allowed: ${allowed})")
-    endif()
-  endforeach()
   target_link_libraries(${name} ${ARGN})
 endfunction()
 
