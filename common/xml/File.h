@@ -2,11 +2,23 @@
 // Reading and writing whole XML files as wide property trees (an element's attributes are the
 // children of its child "<xmlattr>", its text is the node's data). Files are UTF-8.
 //
-// Failures: an unreadable file gives the XML parser error "read error"; malformed XML the parser
-// error with its line; a missing root element the property tree's bad-path error; a file that
-// cannot be written the XML error "write error"; a parent folder that cannot be created the
-// file-system error. A failed write leaves the previous file as it was.
+// Only regular files of at most MaxFileBytes are read, and elements nest at most MaxDepth deep
+// (checked before the parser, which recurses per level, runs).
+//
+// Failures: a file that cannot be read gives the XML parser error "read error: " and the reason
+// (the system's, "not a regular file" or "larger than 64 MiB"), with the file's name; malformed
+// XML the parser error with the file's name and line; a missing root element the property
+// tree's bad-path error; a file that cannot be written the XML error "write error"; a parent
+// folder that cannot be created the file-system error. A failed write leaves the previous file
+// as it was.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
 #include <ios>
 #include <istream>
 #include <iterator>
@@ -26,19 +38,131 @@ namespace xml {
 
 using Tree = boost::property_tree::wptree;
 
+// The deepest nesting of elements read.
+constexpr int MaxDepth = 256;
+// The largest file read.
+constexpr std::size_t MaxFileBytes = std::size_t(64) << 20;
+
 namespace detail {
-inline void parseText(Tree& p_out, std::wstring const& p_text, std::wstring const& p_root) {
+
+inline std::size_t skipPast(std::wstring const& p_text, std::size_t p_from, wchar_t const* p_end,
+                            std::size_t& p_line) {
+  std::size_t const l_found = p_text.find(p_end, p_from);
+  std::size_t const l_stop = l_found == std::wstring::npos ? p_text.size() : l_found;
+  for (std::size_t l_i = p_from; l_i < l_stop; ++l_i)
+    if (p_text[l_i] == L'\n') ++p_line;
+  return l_found == std::wstring::npos ? p_text.size() : l_found + std::wcslen(p_end);
+}
+
+// Refuses text whose elements nest deeper than MaxDepth, naming the line of the first element
+// too deep. Comments, CDATA sections, declarations and quoted attribute values are skipped;
+// anything malformed is left to the parser.
+inline void checkDepth(std::wstring const& p_text, std::string const& p_file) {
+  int l_depth = 0;
+  std::size_t l_line = 1;
+  std::size_t l_i = 0;
+  while (l_i < p_text.size()) {
+    wchar_t const l_c = p_text[l_i];
+    if (l_c == L'\n') ++l_line;
+    if (l_c != L'<') {
+      ++l_i;
+      continue;
+    }
+    if (p_text.compare(l_i, 4, L"<!--") == 0) {
+      l_i = skipPast(p_text, l_i + 4, L"-->", l_line);
+    } else if (p_text.compare(l_i, 9, L"<![CDATA[") == 0) {
+      l_i = skipPast(p_text, l_i + 9, L"]]>", l_line);
+    } else if (p_text.compare(l_i, 2, L"<?") == 0) {
+      l_i = skipPast(p_text, l_i + 2, L"?>", l_line);
+    } else {
+      // A tag or a declaration: up to its '>', quoted values skipped.
+      bool const l_closing = p_text.compare(l_i, 2, L"</") == 0;
+      bool const l_declaration = p_text.compare(l_i, 2, L"<!") == 0;
+      std::size_t const l_tagLine = l_line;
+      wchar_t l_quote = 0;
+      wchar_t l_last = 0;
+      ++l_i;
+      for (; l_i < p_text.size(); ++l_i) {
+        wchar_t const l_t = p_text[l_i];
+        if (l_t == L'\n') ++l_line;
+        if (l_quote) {
+          if (l_t == l_quote) l_quote = 0;
+        } else if (l_t == L'"' || l_t == L'\'') {
+          l_quote = l_t;
+        } else if (l_t == L'>') {
+          break;
+        } else if (l_t != L' ' && l_t != L'\t' && l_t != L'\n' && l_t != L'\r') {
+          l_last = l_t;
+        }
+      }
+      ++l_i;
+      if (l_declaration) continue;
+      if (l_closing) {
+        if (l_depth > 0) --l_depth;
+      } else if (l_last != L'/' && ++l_depth > MaxDepth) {
+        throw boost::property_tree::xml_parser_error(
+            "elements nested deeper than " + std::to_string(MaxDepth) + " levels", p_file,
+            l_tagLine);
+      }
+    }
+  }
+}
+
+inline void parseText(Tree& p_out, std::wstring const& p_text, std::wstring const& p_root,
+                      std::string const& p_file) {
   std::wstring l_unix;
   l_unix.reserve(p_text.size());
   for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
     if (p_text[l_i] == L'\r' && l_i + 1 < p_text.size() && p_text[l_i + 1] == L'\n') continue;
     l_unix += p_text[l_i];
   }
+  checkDepth(l_unix, p_file);
   std::wistringstream l_in(l_unix);
   Tree l_document;
-  boost::property_tree::read_xml(l_in, l_document, boost::property_tree::xml_parser::no_comments);
+  try {
+    boost::property_tree::read_xml(l_in, l_document, boost::property_tree::xml_parser::no_comments);
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    if (p_file.empty()) throw;
+    throw boost::property_tree::xml_parser_error(l_error.message(), p_file, l_error.line());
+  }
   p_out = l_document.get_child(Tree::path_type(p_root, L'.'));
 }
+
+[[noreturn]] inline void readError(std::string const& p_reason, std::string const& p_file) {
+  throw boost::property_tree::xml_parser_error("read error: " + p_reason, p_file, 0);
+}
+
+// The bytes of a regular file of at most MaxFileBytes. Nothing else is opened, so a device or
+// a pipe is never read.
+inline std::string readBytes(boost::filesystem::path const& p_file) {
+  std::string const l_name = p_file.string();
+  struct stat l_status;
+  if (::stat(p_file.c_str(), &l_status) != 0) readError(std::strerror(errno), l_name);
+  if (!S_ISREG(l_status.st_mode)) readError("not a regular file", l_name);
+  int const l_fd = ::open(p_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (l_fd < 0) readError(std::strerror(errno), l_name);
+  struct Close {
+    int a_fd;
+    ~Close() { ::close(a_fd); }
+  } const l_close{l_fd};
+  if (::fstat(l_fd, &l_status) != 0 || !S_ISREG(l_status.st_mode))
+    readError("not a regular file", l_name);
+  std::string l_bytes;
+  char l_buffer[65536];
+  for (;;) {
+    ssize_t const l_count = ::read(l_fd, l_buffer, sizeof l_buffer);
+    if (l_count < 0) {
+      if (errno == EINTR) continue;
+      readError(std::strerror(errno), l_name);
+    }
+    if (l_count == 0) break;
+    if (l_bytes.size() + std::size_t(l_count) > MaxFileBytes)
+      readError("larger than " + std::to_string(MaxFileBytes >> 20) + " MiB", l_name);
+    l_bytes.append(l_buffer, std::size_t(l_count));
+  }
+  return l_bytes;
+}
+
 }  // namespace detail
 
 // Parses the whole stream (comments dropped) and copies into p_out the subtree at the root name
@@ -52,24 +176,19 @@ inline void readStream(Tree& p_out, std::wistream& p_stream, std::wstring const&
   std::wstring const l_text{std::istreambuf_iterator<wchar_t>(p_stream),
                             std::istreambuf_iterator<wchar_t>()};
   if (p_stream.bad()) throw boost::property_tree::xml_parser_error("read error", "", 0);
-  detail::parseText(p_out, l_text, p_root);
+  detail::parseText(p_out, l_text, p_root, std::string());
 }
 
 // The file's bytes must be UTF-8 text (a byte-order mark is skipped): otherwise the XML parser
 // error "read error: not UTF-8 text at byte N".
 inline void readFile(Tree& p_out, boost::filesystem::path const& p_file,
                      std::wstring const& p_root) {
-  boost::filesystem::ifstream l_stream(p_file, std::ios_base::in | std::ios_base::binary);
-  if (!l_stream.is_open()) throw boost::property_tree::xml_parser_error("read error", "", 0);
-  std::string const l_bytes{std::istreambuf_iterator<char>(l_stream),
-                            std::istreambuf_iterator<char>()};
-  if (l_stream.bad()) throw boost::property_tree::xml_parser_error("read error", "", 0);
+  std::string const l_bytes = detail::readBytes(p_file);
   std::wstring l_text;
   std::size_t l_bad = 0;
   if (!io::decodeUtf8(l_bytes, l_text, l_bad))
-    throw boost::property_tree::xml_parser_error(
-        "read error: not UTF-8 text at byte " + std::to_string(l_bad), p_file.string(), 0);
-  detail::parseText(p_out, l_text, p_root);
+    detail::readError("not UTF-8 text at byte " + std::to_string(l_bad), p_file.string());
+  detail::parseText(p_out, l_text, p_root, p_file.string());
 }
 
 inline Tree readFile(boost::filesystem::path const& p_file, std::wstring const& p_root) {

@@ -26,7 +26,6 @@ typedef io::UsedCatalogData<Key> Used;
 
 namespace {
 
-typedef instance::indexed_duplicate_key<Key::Impl, DN> DNDuplicate;
 typedef instance::indexed_duplicate_key<Key::Impl, NPS> NPSDuplicate;
 
 template <class E>
@@ -140,9 +139,14 @@ TEST_F(CatalogFile, BadFiles) {
   };
   std::string const l_bad = (a_folder / "bad.xml").string();
   Row const l_rows[] = {
-      {"missing file", "", l_error("Unable to load nominal size file '" + l_missing + "'.")},
-      {"not well-formed", "<nominal-sizes><item",
-       l_error("Unable to load nominal size file '" + l_bad + "'.")},
+      {"missing file", "",
+       l_error("Unable to load nominal size file '" + l_missing + "'.\n" + l_missing +
+               ": read error: No such file or directory")},
+      {"not well-formed", "<nominal-sizes>\n<item",
+       l_error("Unable to load nominal size file '" + l_bad + "'.\n" + l_bad + "(2): expected >")},
+      {"not UTF-8", "<nominal-sizes>\xE9</nominal-sizes>",
+       l_error("Unable to load nominal size file '" + l_bad + "'.\n" + l_bad +
+               ": read error: not UTF-8 text at byte 15")},
       {"bad NPS", document("<item DN=\"15\" NPS=\"1/3\"/>"),
        l_error("Unable to load nominal size file '" + l_bad +
                "': failed to parse NPS value from '1/3'.")},
@@ -159,11 +163,13 @@ TEST_F(CatalogFile, BadFiles) {
       {"item child", document("<item DN=\"15\" NPS=\"1/2\"><x/></item>"),
        l_assertion(L"p.empty()")},
       {"empty NPS", document("<item DN=\"15\" NPS=\"\"/>"), l_assertion(L"l_status")},
-      {"bad DN", document("<item DN=\"15mm\" NPS=\"1/2\"/>"), throwsOf<nio::DNparseError>()},
+      {"bad DN", document("<item DN=\"15mm\" NPS=\"1/2\"/>"),
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': failed to parse DN value from '15mm'.")},
       {"duplicate DN", document("<item DN=\"15\" NPS=\"1/2\"/><item DN=\"15\" NPS=\"3/4\"/>"),
-       throwsOf<DNDuplicate>()},
+       l_error("Unable to load nominal size file '" + l_bad + "': duplicate size 'DN 15'.")},
       {"duplicate NPS", document("<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\" NPS=\"1/2\"/>"),
-       throwsOf<NPSDuplicate>()},
+       l_error("Unable to load nominal size file '" + l_bad + "': duplicate size 'NPS 1/2'.")},
       {"empty file", " ", throwsOf<boost::property_tree::ptree_bad_path>()},
       {"other root", "<sizes/>", throwsOf<boost::property_tree::ptree_bad_path>()},
   };
@@ -191,7 +197,8 @@ TEST_F(CatalogFile, PathsAreResolvedInMessages) {
     nio::Key::Init(l_dotted);
     ADD_FAILURE();
   } catch (nio::Key::Error const& l_e) {
-    EXPECT_EQ(l_e.a_message,
+    std::string const l_first = l_e.a_message.substr(0, l_e.a_message.find('\n'));
+    EXPECT_EQ(l_first,
               "Unable to load nominal size file '" + (a_folder / "none.xml").string() + "'.");
   }
 }

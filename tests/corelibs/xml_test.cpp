@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,7 +58,8 @@ TEST(XmlFile, ReadErrors) {
     xml::readFile(l_dir.path() / "missing.xml", L"root");
     FAIL() << "read a missing file";
   } catch (boost::property_tree::xml_parser_error const& l_e) {
-    EXPECT_EQ(l_e.message(), "read error");
+    EXPECT_EQ(l_e.message(), "read error: No such file or directory");
+    EXPECT_EQ(l_e.filename(), (l_dir.path() / "missing.xml").string());
   }
   writeBytes(l_dir.path() / "latin1.xml", "<root a=\"caf\xE9\"/>");
   try {
@@ -74,7 +77,76 @@ TEST(XmlFile, ReadErrors) {
     xml::readFile(l_dir.path() / "bad.xml", L"root");
     FAIL() << "read malformed XML";
   } catch (boost::property_tree::xml_parser_error const& l_e) {
-    EXPECT_GT(l_e.line(), 0ul);
+    EXPECT_GE(l_e.line(), 3ul);
+    EXPECT_EQ(l_e.filename(), (l_dir.path() / "bad.xml").string());
+  }
+}
+
+// Elements nested n deep, one per line.
+std::string nested(int p_depth) {
+  std::string l_text;
+  for (int l_i = 0; l_i < p_depth; ++l_i) l_text += l_i == 0 ? "<root>\n" : "<a x=\"<b>\">\n";
+  for (int l_i = 0; l_i < p_depth; ++l_i) l_text += l_i + 1 == p_depth ? "</root>" : "</a>";
+  return l_text;
+}
+
+TEST(XmlFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+  test::TempFolder l_dir;
+  fs::path const l_file = l_dir.path() / "deep.xml";
+  writeBytes(l_file, "<!-- <a><a><a> -->" + nested(xml::MaxDepth) + "<?pi <a>?>");
+  EXPECT_NO_THROW(xml::readFile(l_file, L"root"));
+  for (int const l_depth : {xml::MaxDepth + 1, 20000}) {
+    SCOPED_TRACE(l_depth);
+    writeBytes(l_file, nested(l_depth));
+    try {
+      xml::readFile(l_file, L"root");
+      ADD_FAILURE() << "read a file nested too deep";
+    } catch (boost::property_tree::xml_parser_error const& l_e) {
+      EXPECT_EQ(l_e.message(), "elements nested deeper than 256 levels");
+      EXPECT_EQ(l_e.filename(), l_file.string());
+      EXPECT_EQ(l_e.line(), std::size_t(xml::MaxDepth + 1));
+    }
+  }
+  // Closed and empty elements do not add up.
+  std::string l_flat = "<root>";
+  for (int l_i = 0; l_i < 2 * xml::MaxDepth; ++l_i) l_flat += "<a/><b></b><c><![CDATA[<d>]]></c>";
+  writeBytes(l_file, l_flat + "</root>");
+  EXPECT_EQ(xml::readFile(l_file, L"root").size(), 6u * xml::MaxDepth);
+  // A stream is checked as well.
+  std::string const l_deep = nested(xml::MaxDepth + 1);
+  EXPECT_THROW(parse(std::wstring(l_deep.begin(), l_deep.end())),
+               boost::property_tree::xml_parser_error);
+}
+
+TEST(XmlFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  test::TempFolder l_dir;
+  fs::path const l_fifo = l_dir.path() / "fifo.xml";
+  ASSERT_EQ(::mkfifo(l_fifo.c_str(), 0600), 0);
+  fs::path const l_big = l_dir.path() / "big.xml";
+  {
+    std::ofstream l_out(l_big.string(), std::ios::binary);
+    l_out << "<root>";
+  }
+  fs::resize_file(l_big, xml::MaxFileBytes + 1);
+  struct Row {
+    char const* name;
+    fs::path file;
+    std::string message;
+  } const l_rows[] = {
+      {"folder", l_dir.path(), "read error: not a regular file"},
+      {"pipe", l_fifo, "read error: not a regular file"},
+      {"device", "/dev/zero", "read error: not a regular file"},
+      {"too large", l_big, "read error: larger than 64 MiB"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    try {
+      xml::readFile(l_row.file, L"root");
+      ADD_FAILURE() << "read it";
+    } catch (boost::property_tree::xml_parser_error const& l_e) {
+      EXPECT_EQ(l_e.message(), l_row.message);
+      EXPECT_EQ(l_e.filename(), l_row.file.string());
+    }
   }
 }
 

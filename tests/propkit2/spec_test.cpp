@@ -76,6 +76,12 @@ class PropkitSpecification : public ::testing::Test {
 
 GlobalPopulation* global() { return GlobalPopulation::Get_Instance(); }
 
+std::wstring repeated(std::wstring const& p_text, int p_count) {
+  std::wstring l_text;
+  for (int l_i = 0; l_i < p_count; ++l_i) l_text += p_text;
+  return l_text;
+}
+
 }  // namespace
 
 TEST_F(PropkitSpecification, AnEmptySpecificationLoadsAndMovesTheGuard) {
@@ -148,7 +154,12 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
     bool contentError;
   } const l_rows[] = {
       {"not well-formed", L"<attribute-specification><enum></attribute-specification>",
-       L"<unspecified file>(1): unexpected end of data", false},
+       L"FILE(1): unexpected end of data", false},
+      {"nested too deep", L"<attribute-specification>\n" + repeated(L"<enum>\n", 300),
+       L"FILE(257): elements nested deeper than 256 levels", false},
+      {"enumeration name taken",
+       L"<attribute-specification><enum name=\"double\"/></attribute-specification>",
+       L"In context : node: enum\n\nThe name 'double' is already taken.", true},
       {"other root", L"<attribute-specs/>", L"No such node (attribute-specification)", false},
       {"unexpected node", L"<attribute-specification><colour/></attribute-specification>",
        L"In context : node: colour\n\nUnexpected node.", true},
@@ -195,22 +206,37 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     fs::path const l_path = a_folder.write(L"bad.xml", l_row.text);
-    EXPECT_EQ(load(l_path), (l_row.contentError ? l_content : l_open) + quoted(l_path) + L"'.\n\n" +
-                                l_row.message);
+    std::wstring l_message = l_row.message;
+    if (l_message.rfind(L"FILE", 0) == 0) l_message.replace(0, 4, l_path.wstring());
+    EXPECT_EQ(load(l_path),
+              (l_row.contentError ? l_content : l_open) + quoted(l_path) + L"'.\n\n" + l_message);
     EXPECT_EQ(Parse::Get_State(), 1);
   }
 }
 
 TEST_F(PropkitSpecification, FilesThatCannotBeReadAreReportedUnderTheFirstFileName) {
+  // The reason names the file that failed, an included one too.
+  std::wstring const l_missingFile = L": read error: No such file or directory";
   fs::path const l_missing = a_folder.path() / L"missing.xml";
-  std::wstring const l_readError = L"'.\n\n<unspecified file>: read error";
-  EXPECT_EQ(load(l_missing),
-            L"Unable to load attributes specification file '" + quoted(l_missing) + l_readError);
+  EXPECT_EQ(load(l_missing), L"Unable to load attributes specification file '" + quoted(l_missing) +
+                                 L"'.\n\n" + l_missing.wstring() + l_missingFile);
   // A path that is set but empty is not a dialog.
-  EXPECT_EQ(load(fs::path()), L"Unable to load attributes specification file '\"\"" + l_readError);
+  EXPECT_EQ(load(fs::path()),
+            L"Unable to load attributes specification file '\"\"'.\n\n"
+            L"<unspecified file>" +
+                l_missingFile);
   fs::path const l_first = file(L"first.xml", L"<include path=\"sub/absent.xml\"/>");
-  EXPECT_EQ(load(l_first),
-            L"Unable to load attributes specification file '" + quoted(l_first) + l_readError);
+  EXPECT_EQ(load(l_first), L"Unable to load attributes specification file '" + quoted(l_first) +
+                               L"'.\n\n" + (a_folder.path() / L"sub/absent.xml").wstring() +
+                               l_missingFile);
+  fs::path const l_syntax = file(L"syntax.xml", L"<include path=\"broken.xml\"/>");
+  a_folder.write(L"broken.xml", L"<attribute-specification>\n<enum>\n");
+  EXPECT_EQ(load(l_syntax), L"Unable to load attributes specification file '" + quoted(l_syntax) +
+                                L"'.\n\n" + (a_folder.path() / L"broken.xml").wstring() +
+                                L"(3): unexpected end of data");
+  EXPECT_EQ(load(a_folder.path()),
+            L"Unable to load attributes specification file '" + quoted(a_folder.path()) +
+                L"'.\n\n" + a_folder.path().wstring() + L": read error: not a regular file");
   fs::path const l_wrongRoot = file(L"wrong.xml", L"<include path=\"other.xml\"/>");
   a_folder.write(L"other.xml", L"<other/>");
   EXPECT_EQ(load(l_wrongRoot), L"Unable to load attributes specification file '" +
@@ -218,8 +244,8 @@ TEST_F(PropkitSpecification, FilesThatCannotBeReadAreReportedUnderTheFirstFileNa
                                    L"'.\n\nNo such node (attribute-specification)");
   fs::path const l_quotes = a_folder.path() / L"a\"b&c.xml";
   EXPECT_EQ(load(l_quotes), L"Unable to load attributes specification file '\"" +
-                                (a_folder.path() / L"a&\"b&&c.xml").wstring() + L"\"" +
-                                l_readError);
+                                (a_folder.path() / L"a&\"b&&c.xml").wstring() + L"\"'.\n\n" +
+                                l_quotes.wstring() + l_missingFile);
 }
 
 TEST_F(PropkitSpecification, AnIncludeChainThatLeadsBackIsRefused) {

@@ -9,6 +9,7 @@
 
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "common/instance/exceptions.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
@@ -48,19 +49,27 @@ std::string messagePath(boost::filesystem::path const& p) {
 void Key::Init() { Init(Used::Path()); }
 
 void Key::Init(boost::filesystem::path p_path) {
+  std::string const l_start = "Unable to load nominal size file '" + messagePath(p_path) + "'";
   try {
     Tree l_root = xml::readFile(p_path, L"nominal-sizes");
     for (auto& l_sub : l_root) {
       // clang-format off
       TW_ASSERT(l_sub.first == _S ("item"));
       // clang-format on
-      xml::build<ItemParameter>(l_sub.second);
+      try {
+        xml::build<ItemParameter>(l_sub.second);
+      } catch (DNparseError const&) {
+        throw Error(l_start + ": failed to parse DN value from '" +
+                    narrow(l_sub.second.get(Tree::path_type(L"<xmlattr>.DN"), std::wstring())) +
+                    "'.");
+      }
     }
-  } catch (boost::property_tree::xml_parser_error const&) {
-    throw Error("Unable to load nominal size file '" + messagePath(p_path) + "'.");
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    throw Error(l_start + ".\n" + l_error.what());
   } catch (NPSparseError const& l_error) {
-    throw Error("Unable to load nominal size file '" + messagePath(p_path) +
-                "': failed to parse NPS value from '" + narrow(l_error.a_text) + "'.");
+    throw Error(l_start + ": failed to parse NPS value from '" + narrow(l_error.a_text) + "'.");
+  } catch (instance::indexed_duplicate_key_base const& l_error) {
+    throw Error(l_start + ": duplicate size '" + narrow(l_error.text()) + "'.");
   }
 }
 

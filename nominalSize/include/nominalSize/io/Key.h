@@ -61,8 +61,10 @@ struct Key {
   static std::set<nominalSize::Key> a_RecreatedKeys;
 
   // Catalog file. Init adds one key per item to the registry (it does not empty it first);
-  // an unreadable or malformed file and a refused NPS text raise Error, the other failures
-  // (missing root, DN text, unexpected attributes or children, duplicates) pass unchanged.
+  // an unreadable or malformed file (its first line, then the XML layer's reason with file and
+  // line), a refused DN or NPS text and a size listed twice raise Error, naming the file and
+  // the text; the other failures (missing root, unexpected attributes or children) pass
+  // unchanged.
   // The keys of the items before a failure stay registered.
   static void Init();  // at io::UsedCatalogData<nominalSize::Key>::Path()
   static void Init(boost::filesystem::path p_path);

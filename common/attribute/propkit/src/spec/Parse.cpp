@@ -22,6 +22,7 @@
 #include "attribute/sdk/io/Attribute.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "common/instance/exceptions.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
@@ -131,6 +132,15 @@ void addNodeContext(xml::ParseError& p_error, std::wstring const& p_name) {
   xml::ParseError::addContext(p_error, xml::ParseError::Node, p_name);
 }
 
+// A name a registry already holds (a type, an enumeration, a population) is a content error
+// of the element that declares it.
+xml::ParseError takenName(instance::indexed_duplicate_key_base const& p_error,
+                          std::wstring const& p_element) {
+  xml::ParseError l_error(L"The name '" + p_error.text() + L"' is already taken.");
+  addNodeContext(l_error, p_element);
+  return l_error;
+}
+
 class Loader {
  public:
   explicit Loader(boost::optional<DuplicateAttribute>& p_duplicates) : a_duplicates(p_duplicates) {}
@@ -145,6 +155,8 @@ class Loader {
       } catch (xml::ParseError& l_error) {
         addNodeContext(l_error, l_child.first);
         throw;
+      } catch (instance::indexed_duplicate_key_base const& l_error) {
+        throw takenName(l_error, l_child.first);
       }
     }
     a_reading.pop_back();
@@ -201,6 +213,8 @@ class Loader {
       } catch (xml::ParseError& l_error) {
         addNodeContext(l_error, l_child.first);
         throw;
+      } catch (instance::indexed_duplicate_key_base const& l_error) {
+        throw takenName(l_error, l_child.first);
       }
     }
   }

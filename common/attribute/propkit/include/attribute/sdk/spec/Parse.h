@@ -59,9 +59,10 @@ class Parse {
   // Loads p_path, or with no path the file the designer picks (a cancelled dialog loads
   // nothing). Names declared twice are merged into p_duplicates and loading goes on. Failures:
   // Error for a refused load, a file that cannot be read, is not well-formed or has another
-  // document element, a content error (with its context), an unknown population class and an
-  // include chain that leads back; assertion failures and the errors of the registries pass
-  // unchanged. What was created before a failure stays.
+  // document element (the reason names the file that failed, an included one too), a content
+  // error (with its context; a name a registry already holds is one), an unknown population
+  // class and an include chain that leads back; assertion failures pass unchanged. What was
+  // created before a failure stays.
   Parse(boost::optional<DuplicateAttribute>& p_duplicates,
         boost::optional<boost::filesystem::path> const& p_path);
 
