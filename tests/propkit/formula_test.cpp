@@ -12,6 +12,7 @@
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/io/Formula.h"
 #include "attribute/sdk/io/FormulaParser.h"
+#include "common/xml/ParseError.h"
 #include "fixture.h"
 
 using namespace attribute::sdk;
@@ -204,6 +205,47 @@ TEST(PropkitFormulaText, TextsWithoutAFormula) {
       EXPECT_EQ(e.expression(), L"l_status");
     }
   }
+}
+
+TEST(PropkitFormulaText, NestingDeeperThanTheLimitIsRefused) {
+  auto const l_parenthesised = [](int p_depth) {
+    return std::wstring(p_depth, L'(') + L"a" + std::wstring(p_depth, L')');
+  };
+  auto const l_chain = [](int p_operators) {
+    std::wstring l_text = L"a";
+    for (int l_i = 0; l_i < p_operators; ++l_i) l_text += l_i % 2 ? L" - b" : L"+c";
+    return l_text;
+  };
+  int const l_max = aio::Formula::MaxDepth;
+  EXPECT_EQ(reread(l_parenthesised(l_max)), L"a");
+  EXPECT_NO_THROW(aio::Formula::Read(l_chain(l_max)));
+  struct Row {
+    char const* name;
+    std::wstring text;
+    std::wstring message;
+  } const l_rows[] = {
+      {"parentheses", l_parenthesised(l_max + 1),
+       L"The formula nests deeper than 256 parentheses at line 1, column 257."},
+      {"parentheses on a later line", L"a +\n" + l_parenthesised(5000),
+       L"The formula nests deeper than 256 parentheses at line 2, column 257."},
+      {"operators", l_chain(l_max + 1), L"The formula nests deeper than 256 operations."},
+      {"long chain", l_chain(100000), L"The formula nests deeper than 256 operations."},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    try {
+      aio::Formula::Read(l_row.text);
+      ADD_FAILURE() << "read it";
+    } catch (xml::ParseError const& l_e) {
+      EXPECT_EQ(l_e.message(), l_row.message);
+    }
+  }
+  // Combining in code is held to the same depth, and leaves the formula as it was.
+  aio::Formula l_deep = aio::Formula::Read(l_chain(l_max - 1));
+  l_deep += aio::AttributeFormula(L"x");
+  std::wstring const l_text = l_deep.toString();
+  EXPECT_THROW(l_deep += aio::AttributeFormula(L"y"), xml::ParseError);
+  EXPECT_EQ(l_deep.toString(), l_text);
 }
 
 TEST(PropkitFormulaText, CompoundOperators) {

@@ -1,5 +1,6 @@
 #include "attribute/sdk/io/Formula.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <boost/lambda/lambda.hpp>
@@ -11,6 +12,7 @@
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/io/FormulaParser.h"
 #include "common/core/TW_error.h"
+#include "common/xml/ParseError.h"
 
 namespace attribute {
 namespace sdk {
@@ -22,6 +24,8 @@ class Formula::Impl {
   virtual void print(std::wostream& p_out) const = 0;
   // 1 for "+" and "-", 2 for "*" and "/", 3 for a name.
   virtual int precedence() const = 0;
+  // 0 for a name, one more than the deeper operand for an operation.
+  virtual int depth() const = 0;
 
  protected:
   Impl() = default;
@@ -40,6 +44,7 @@ class AttributeImpl final : public Formula::Impl {
   }
   void print(std::wostream& p_out) const override { p_out << a_name; }
   int precedence() const override { return 3; }
+  int depth() const override { return 0; }
 
   std::wstring a_name;
 };
@@ -48,7 +53,9 @@ template <class Action>
 class Operation final : public Formula::Impl {
  public:
   Operation(std::shared_ptr<Impl const> p_left, std::shared_ptr<Impl const> p_right)
-      : a_left(std::move(p_left)), a_right(std::move(p_right)) {}
+      : a_left(std::move(p_left)),
+        a_right(std::move(p_right)),
+        a_depth(1 + std::max(a_left->depth(), a_right->depth())) {}
 
   sdk::Formula* create(Population const* p_population) const override {
     FormulaPtr const l_left(a_left->create(p_population));
@@ -64,6 +71,7 @@ class Operation final : public Formula::Impl {
     printOperand(p_out, *a_right, l_precedence + 1);
   }
   int precedence() const override { return detail::ActionOf<Action>::precedence(); }
+  int depth() const override { return a_depth; }
   wchar_t symbol() const { return detail::ActionOf<Action>::symbol(); }
 
  private:
@@ -79,6 +87,7 @@ class Operation final : public Formula::Impl {
 
   std::shared_ptr<Impl const> a_left;
   std::shared_ptr<Impl const> a_right;
+  int a_depth;
 };
 
 template <class Action>
@@ -86,6 +95,9 @@ std::shared_ptr<Formula::Impl const> combine(std::shared_ptr<Formula::Impl const
                                              std::shared_ptr<Formula::Impl const> const& p2) {
   TW_ASSERT(p1);
   TW_ASSERT(p2);
+  if (std::max(p1->depth(), p2->depth()) >= Formula::MaxDepth)
+    throw xml::ParseError(L"The formula nests deeper than " + std::to_wstring(Formula::MaxDepth) +
+                          L" operations.");
   return std::make_shared<Operation<Action> const>(p1, p2);
 }
 
@@ -138,7 +150,27 @@ Formula::Parser const& parser() {
 }
 }  // namespace
 
+void Formula::CheckNesting(std::wstring const& p_text) {
+  int l_depth = 0;
+  std::size_t l_line = 1;
+  std::size_t l_column = 0;
+  for (wchar_t const l_c : p_text) {
+    ++l_column;
+    if (l_c == L'\n') {
+      ++l_line;
+      l_column = 0;
+    } else if (l_c == L'(' && ++l_depth > MaxDepth) {
+      throw xml::ParseError(L"The formula nests deeper than " + std::to_wstring(MaxDepth) +
+                            L" parentheses at line " + std::to_wstring(l_line) + L", column " +
+                            std::to_wstring(l_column) + L".");
+    } else if (l_c == L')' && l_depth > 0) {
+      --l_depth;
+    }
+  }
+}
+
 Formula Formula::Read(std::wstring const& p_text) {
+  CheckNesting(p_text);
   Iterator l_first(p_text.begin());
   Iterator const l_last(p_text.end());
   Formula l_formula;

@@ -6,6 +6,10 @@
 // Text form: names, and " op " between operands; an operand that binds less than its
 // operator (or as much, on the right) is written in parentheses, so reading the text back
 // gives the same tree.
+//
+// A formula nests at most MaxDepth levels, counting both the parentheses of its text and the
+// operators of its tree (a chain of n operators is n levels deep): deeper ones are refused
+// with xml::ParseError, before the text is parsed.
 
 #include <memory>
 #include <ostream>
@@ -30,6 +34,8 @@ class Formula {
  public:
   class Impl;
 
+  static constexpr int MaxDepth = 256;
+
   // The empty formula.
   Formula() = default;
   Formula(Formula const&) = default;
@@ -37,7 +43,8 @@ class Formula {
   ~Formula() = default;
 
   // This formula becomes (this op p); both must be non-empty (assertions "p1", "p2"). The
-  // right operand is taken first, so f += f doubles f.
+  // right operand is taken first, so f += f doubles f. A result deeper than MaxDepth is
+  // refused (xml::ParseError) and this formula is unchanged.
   Formula& operator+=(Formula const& p);
   Formula& operator-=(Formula const& p);
   Formula& operator*=(Formula const& p);
@@ -66,6 +73,9 @@ class Formula {
 
   // Reads a text as the translator does.
   static Formula Read(std::wstring const& p_text);
+  // Refuses (xml::ParseError, naming line and column) a text whose parentheses nest deeper
+  // than MaxDepth; grammars that include the formula rules run it before parsing.
+  static void CheckNesting(std::wstring const& p_text);
 
   std::shared_ptr<Impl const> a_impl;
 

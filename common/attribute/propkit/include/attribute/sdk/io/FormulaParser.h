@@ -6,6 +6,7 @@
 //   formula     product { ("+" | "-") product }
 // Operators of one level group from the left. White space (space, tab, LF, VT, FF, CR) may
 // follow every operand and every operator, but not start the text nor follow "(". No skipper.
+// The rules recurse per parenthesis: run Formula::CheckNesting on the text first.
 
 #include <string>
 
