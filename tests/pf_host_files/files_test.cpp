@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -320,10 +323,28 @@ const BadFile g_badFiles[] = {
      "TWHMODEL"},
     {"newer_format",
      [](std::vector<unsigned char>& p_b) {
-       p_b[8] = 2;
+       p_b[8] = pf::ModelFormat::Number + 1;
        return 8LL;
      },
      "newer"},
+    {"flipped_typecode",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[12 + 1] ^= 0x40;  // the first chunk's typecode
+       return 12LL;
+     },
+     "CRC mismatch"},
+    {"flipped_length",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[12 + 4 + 6] ^= 0x01;  // a high byte of the first chunk's length
+       return 12LL;
+     },
+     ""},
+    {"older_format_number",
+     [](std::vector<unsigned char>& p_b) {
+       p_b[8] = 1;  // read as format 1, whose check leaves the header out
+       return 12LL;
+     },
+     "CRC mismatch"},
     {"newer_chunk_version",
      [](std::vector<unsigned char>& p_b) {
        p_b[12 + 12] = 2;  // the major version of the first chunk
@@ -435,12 +456,17 @@ struct HandFile {
   ON_UUID objectId = {0x0B1EC700u, 0x5, 0x6, {2, 4, 6, 8, 10, 12, 14, 16}};
   std::vector<unsigned char> userBytes = {0xDE, 0xAD, 0xBE, 0xEF, 0, 1, 2, 3, 0xFF};
   std::vector<unsigned char> plugInBytes = {'s', 't', 'a', 'y', 0, 7};
+  // The format written (from 2, the check of every chunk covers its typecode and length).
+  unsigned int format = pf::ModelFormat::Number;
+  // The point's mode.
+  int mode = 0;
   // Where the plug-ins chunk starts (set by bytes()).
   mutable std::size_t plugInsAt = 0;
 
   std::vector<unsigned char> bytes() const {
     pf::MemoryArchive l_ar;
-    bool l_ok = l_ar.WriteByte(8, "TWHMODEL") && l_ar.WriteInt(1);
+    l_ar.SetChunkHeaderCheck(format >= 2);
+    bool l_ok = l_ar.WriteByte(8, "TWHMODEL") && l_ar.WriteInt(format);
     auto l_chunk = [&](unsigned int p_type, auto p_body) {
       l_ok = l_ok && l_ar.BeginWrite3dmChunk(p_type, 1, 0);
       p_body();
@@ -464,10 +490,10 @@ struct HandFile {
         l_chunk(0x00020002u, [&] {
           ON_SimpleArray<int> l_groups;
           l_ok = l_ok && l_ar.WriteUuid(objectId) && l_ar.WriteString(ON_wString(L"hand")) &&
-                 l_ar.WriteInt(0) && l_ar.WriteInt(-1) && l_ar.WriteInt(-1) && l_ar.WriteInt(0) &&
-                 l_ar.WriteBool(true) && l_ar.WriteInt(0u) && l_ar.WriteInt(0u) &&
-                 l_ar.WriteDouble(0.0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
-                 l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
+                 l_ar.WriteInt(0) && l_ar.WriteInt(-1) && l_ar.WriteInt(-1) &&
+                 l_ar.WriteInt(mode) && l_ar.WriteBool(true) && l_ar.WriteInt(0u) &&
+                 l_ar.WriteInt(0u) && l_ar.WriteDouble(0.0) && l_ar.WriteInt(0) &&
+                 l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
                  l_ar.WriteArray(l_groups) && l_ar.WriteInt(0);
         });
         l_chunk(0x00020003u, [&] { l_ok = l_ok && l_ar.WritePoint(ON_3dPoint(3, 2, 1)); });
@@ -582,16 +608,40 @@ TEST_F(FilesTest, FirstDocumentFromTheOpenOption) {
   EXPECT_EQ(doc().LiveObjects().size(), 9u);
 }
 
-TEST_F(FilesTest, UnknownChunksAreSkipped) {
-  const HandFile l_hand;
-  std::vector<unsigned char> l_bytes = l_hand.bytes();
-  pf::MemoryArchive l_extra;
-  ASSERT_TRUE(l_extra.BeginWrite3dmChunk(0x00017777u, 1, 3) && l_extra.WriteInt(42) &&
-              l_extra.EndWrite3dmChunk());
-  std::vector<unsigned char> l_chunk = l_extra.bytes();
-  l_bytes.insert(l_bytes.begin() + 12, l_chunk.begin(), l_chunk.end());
-  pf::ModelImage l_image = pf::ModelFile::parse(l_bytes, "extra.3dm");
-  EXPECT_EQ(l_image.objects.size(), 1u);
+TEST_F(FilesTest, UnknownChunksOfOtherRangesAreSkippedWithANoteAndThoseOfTheFormatRefused) {
+  for (unsigned int const l_format : {1u, 2u}) {
+    SCOPED_TRACE(l_format);
+    HandFile l_hand;
+    l_hand.format = l_format;
+    auto l_withChunk = [&](unsigned int p_typecode) {
+      std::vector<unsigned char> l_bytes = l_hand.bytes();
+      pf::MemoryArchive l_extra;
+      l_extra.SetChunkHeaderCheck(l_format >= 2);
+      EXPECT_TRUE(l_extra.BeginWrite3dmChunk(p_typecode, 1, 3) && l_extra.WriteInt(42) &&
+                  l_extra.EndWrite3dmChunk());
+      std::vector<unsigned char> l_chunk = l_extra.bytes();
+      l_bytes.insert(l_bytes.begin() + 12, l_chunk.begin(), l_chunk.end());
+      return l_bytes;
+    };
+    pf::ModelImage l_image = pf::ModelFile::parse(l_withChunk(0x00057777u), "extra.3dm");
+    EXPECT_EQ(l_image.objects.size(), 1u);
+    ASSERT_EQ(l_image.skipped.size(), 1u);
+    EXPECT_EQ(l_image.skipped[0].typecode, 0x00057777u);
+    EXPECT_EQ(l_image.skipped[0].offset, 12u);
+    const std::string l_file = path("extra.3dm");
+    writeBytes(l_file, l_withChunk(0x00057777u));
+    pf::RunResult l_open = run("-_Open \"" + l_file + "\"\n");
+    EXPECT_TRUE(
+        hasRecord(l_open, "note \"chunk 0x00057777 at offset 12 skipped: unknown to this host\""))
+        << allRecords(l_open);
+    EXPECT_EQ(doc().LiveObjects().size(), 1u);
+    try {
+      pf::ModelFile::parse(l_withChunk(0x00017777u), "extra.3dm");
+      ADD_FAILURE() << "an unknown chunk of the format's own range was skipped";
+    } catch (pf::ModelFileError const& l_error) {
+      EXPECT_EQ(std::string(l_error.what()), "unknown chunk 0x00017777 at offset 12");
+    }
+  }
 }
 
 TEST_F(FilesTest, PasteGivesFreshIdsWhileUserDataKeepWhatTheyRead) {
@@ -802,6 +852,386 @@ TEST_F(FilesTest, ExportWritesTheSelectionWithWhatItNeeds) {
   EXPECT_EQ(l_image.definitions[0].objects.size(), 2u);
   // Default (the instance) plus Pipes and Pipes::Hot (the point inside the definition).
   EXPECT_EQ(l_image.layers.size(), 3u);
+}
+
+// Writes model files by hand in the documented layout, for the damage a save never writes.
+class HandWriter {
+ public:
+  explicit HandWriter(unsigned int p_format = pf::ModelFormat::Number) {
+    a_ar.SetChunkHeaderCheck(p_format >= 2);
+    a_ok = a_ar.WriteByte(8, "TWHMODEL") && a_ar.WriteInt(p_format);
+  }
+  template <class Body>
+  void chunk(unsigned int p_type, Body p_body) {
+    a_ok = a_ok && a_ar.BeginWrite3dmChunk(p_type, 1, 0);
+    p_body(a_ar);
+    a_ok = a_ar.EndWrite3dmChunk() && a_ok;
+  }
+  void layers() {
+    chunk(pf::ModelFormat::Layers, [&](ON_BinaryArchive& p_ar) {
+      a_ok = a_ok && p_ar.WriteInt(1) && p_ar.WriteUuid(ON_nil_uuid) &&
+             p_ar.WriteUuid(ON_nil_uuid) && p_ar.WriteString(ON_wString(L"Default")) &&
+             p_ar.WriteInt(-1) && p_ar.WriteInt(0u) && p_ar.WriteInt(0u) && p_ar.WriteBool(true) &&
+             p_ar.WriteBool(false) && p_ar.WriteBool(false) && p_ar.WriteInt(0);
+    });
+  }
+  // An object record of the kind; p_geometry writes its geometry.
+  template <class Geometry>
+  void object(int p_kind, const ON_UUID& p_id, Geometry p_geometry) {
+    chunk(pf::ModelFormat::Object, [&](ON_BinaryArchive& p_ar) {
+      a_ok = a_ok && p_ar.WriteInt(p_kind);
+      chunk(pf::ModelFormat::Attributes, [&](ON_BinaryArchive& p_attributes) {
+        ON_SimpleArray<int> l_groups;
+        a_ok = a_ok && p_attributes.WriteUuid(p_id) && p_attributes.WriteString(ON_wString()) &&
+               p_attributes.WriteInt(0) && p_attributes.WriteInt(-1) && p_attributes.WriteInt(-1) &&
+               p_attributes.WriteInt(0) && p_attributes.WriteBool(true) &&
+               p_attributes.WriteInt(0u) && p_attributes.WriteInt(0u) &&
+               p_attributes.WriteDouble(0.0);
+        for (int l_i = 0; l_i < 5; ++l_i) a_ok = a_ok && p_attributes.WriteInt(0);
+        a_ok = a_ok && p_attributes.WriteArray(l_groups) && p_attributes.WriteInt(0);
+      });
+      chunk(pf::ModelFormat::Geometry, p_geometry);
+      a_ok = a_ok && p_ar.WriteInt(0);
+    });
+  }
+  void instance(const ON_UUID& p_id, const ON_UUID& p_definition) {
+    object(pf::ModelFormat::instance, p_id, [&](ON_BinaryArchive& p_ar) {
+      a_ok = a_ok && p_ar.WriteUuid(p_definition) && p_ar.WriteXform(ON_Xform(1.0)) &&
+             p_ar.WriteBoundingBox(ON_BoundingBox());
+    });
+  }
+  // A definition's fields before its objects.
+  void definition(const ON_UUID& p_id, const wchar_t* p_name, int p_objects) {
+    a_offsets.push_back(a_ar.CurrentPosition());
+    a_ok = a_ok && a_ar.WriteUuid(p_id) && a_ar.WriteString(ON_wString(p_name)) &&
+           a_ar.WriteString(ON_wString()) && a_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters)) &&
+           a_ar.WriteInt(0) && a_ar.WriteString(ON_wString()) && a_ar.WriteBool(false) &&
+           a_ar.WriteInt(p_objects);
+  }
+  ON_BinaryArchive& archive() { return a_ar; }
+  // Where each definition started.
+  const std::vector<std::uint64_t>& definitionOffsets() const { return a_offsets; }
+  std::vector<unsigned char> finish() {
+    chunk(pf::ModelFormat::End, [](ON_BinaryArchive&) {});
+    EXPECT_TRUE(a_ok);
+    return a_ar.bytes();
+  }
+
+ private:
+  pf::MemoryArchive a_ar;
+  bool a_ok = true;
+  std::vector<std::uint64_t> a_offsets;
+};
+
+ON_UUID handId(unsigned int p_n) {
+  return ON_UUID{0x4A4E0000u + p_n, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+}
+
+// The reason a parse gives, or "" when the bytes parse.
+std::string refusalOf(const std::vector<unsigned char>& p_bytes) {
+  try {
+    pf::ModelFile::parse(p_bytes, "hand.3dm");
+  } catch (pf::ModelFileError const& l_error) {
+    return l_error.what();
+  }
+  return std::string();
+}
+
+TEST_F(FilesTest, FormatOneFilesStillOpenAndAreSavedInTheCurrentFormat) {
+  HandFile l_old;
+  l_old.format = 1;
+  const std::string l_in = path("format1.3dm");
+  const std::string l_out = path("saved.3dm");
+  writeBytes(l_in, l_old.bytes());
+  ASSERT_EQ(run("-_Open \"" + l_in + "\"\n-_Save \"" + l_out + "\"\n").exitCode, 0);
+  EXPECT_NE(doc().LookupObject(l_old.objectId), nullptr);
+  const HandFile l_current;
+  const std::vector<unsigned char> l_saved = readBytes(l_out);
+  const std::vector<unsigned char> l_expected = l_current.bytes();
+  ASSERT_GT(l_saved.size(), l_current.plugInsAt);
+  EXPECT_TRUE(std::equal(l_expected.begin(),
+                         l_expected.begin() + static_cast<std::ptrdiff_t>(l_current.plugInsAt),
+                         l_saved.begin()));
+  EXPECT_EQ(l_saved[8], pf::ModelFormat::Number);
+  // The format kept under fuzz/corpus reads too.
+  const char* l_source = std::getenv("TW_SOURCE_DIR");
+  ASSERT_NE(l_source, nullptr);
+  pf::ModelImage l_image = pf::ModelFile::parseFile(
+      std::string(l_source) + "/fuzz/corpus/modelfile_parse/format1-every-kind.3dm");
+  EXPECT_EQ(l_image.objects.size(), 12u);
+  EXPECT_EQ(l_image.definitions.size(), 1u);
+}
+
+TEST_F(FilesTest, ValuesOutOfTheirRangeAreRefusedAndTheCheckComesFirst) {
+  HandFile l_hand;
+  l_hand.mode = 7;
+  const std::vector<unsigned char> l_bad = l_hand.bytes();
+  const std::string l_reason = refusalOf(l_bad);
+  EXPECT_EQ(l_reason.rfind("bad object mode 7 at offset ", 0), 0u) << l_reason;
+  // Damage in the same chunk: the check fails before any value is decoded.
+  std::vector<unsigned char> l_damaged = l_bad;
+  l_damaged[l_damaged.size() / 2] ^= 0x10;
+  EXPECT_NE(refusalOf(l_damaged).find("CRC mismatch"), std::string::npos) << refusalOf(l_damaged);
+  // A definition's update type.
+  HandWriter l_writer;
+  l_writer.layers();
+  l_writer.chunk(pf::ModelFormat::Definitions, [&](ON_BinaryArchive& p_ar) {
+    p_ar.WriteInt(1);
+    p_ar.WriteUuid(handId(1));
+    p_ar.WriteString(ON_wString(L"A"));
+    p_ar.WriteString(ON_wString());
+    p_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters));
+    p_ar.WriteInt(9);
+    p_ar.WriteString(ON_wString());
+    p_ar.WriteBool(false);
+    p_ar.WriteInt(0);
+  });
+  const std::string l_update = refusalOf(l_writer.finish());
+  EXPECT_EQ(l_update.rfind("bad definition update type 9 at offset ", 0), 0u) << l_update;
+}
+
+TEST_F(FilesTest, DefinitionsThatHoldThemselvesAreRefused) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<ON_UUID, ON_UUID>> definitions;  // id, the definition its instance names
+    std::size_t refused;                                   // the definition named
+  } const l_rows[] = {
+      {"itself", {{handId(1), handId(1)}}, 0},
+      {"a pair", {{handId(1), handId(2)}, {handId(2), handId(1)}}, 0},
+      {"a ring of three",
+       {{handId(3), handId(1)}, {handId(1), handId(2)}, {handId(2), handId(3)}},
+       0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    HandWriter l_writer;
+    l_writer.layers();
+    l_writer.chunk(pf::ModelFormat::Definitions, [&](ON_BinaryArchive& p_ar) {
+      p_ar.WriteInt(static_cast<int>(l_row.definitions.size()));
+      unsigned int l_n = 10;
+      for (auto const& [l_id, l_holds] : l_row.definitions) {
+        l_writer.definition(l_id, (L"D" + std::to_wstring(l_n)).c_str(), 1);
+        l_writer.instance(handId(l_n++), l_holds);
+      }
+    });
+    l_writer.chunk(pf::ModelFormat::Objects, [&](ON_BinaryArchive& p_ar) {
+      p_ar.WriteInt(1);
+      l_writer.instance(handId(99), l_row.definitions[0].first);
+    });
+    const std::vector<std::uint64_t> l_offsets = l_writer.definitionOffsets();
+    const std::string l_file = path("cycle.3dm");
+    writeBytes(l_file, l_writer.finish());
+    const DocumentSnapshot l_before(doc());
+    for (const char* l_command : {"-_Open", "-_Import"}) {
+      SCOPED_TRACE(l_command);
+      pf::RunResult l_result = run(std::string(l_command) + " \"" + l_file + "\" _Enter\n");
+      ASSERT_EQ(l_result.commands.size(), 1u);
+      EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
+      EXPECT_TRUE(hasRecord(l_result, "read " + l_file + " refused \"definition {"))
+          << allRecords(l_result);
+      EXPECT_NE(allRecords(l_result).find("holds an instance of itself at offset " +
+                                          std::to_string(l_offsets[l_row.refused])),
+                std::string::npos)
+          << allRecords(l_result);
+      EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+    }
+  }
+}
+
+TEST_F(FilesTest, NestedDefinitionsKeepTheirBoxesWithoutEndlessWalks) {
+  // A holds a point, B an instance of A, the document an instance of B: the box goes through
+  // both; a definition that came to hold itself adds nothing the second time.
+  HandWriter l_writer;
+  l_writer.layers();
+  l_writer.chunk(pf::ModelFormat::Definitions, [&](ON_BinaryArchive& p_ar) {
+    p_ar.WriteInt(2);
+    l_writer.definition(handId(1), L"A", 1);
+    l_writer.object(pf::ModelFormat::point, handId(11),
+                    [](ON_BinaryArchive& p_point) { p_point.WritePoint(ON_3dPoint(1, 2, 3)); });
+    l_writer.definition(handId(2), L"B", 1);
+    l_writer.instance(handId(12), handId(1));
+  });
+  l_writer.chunk(pf::ModelFormat::Objects, [&](ON_BinaryArchive& p_ar) {
+    p_ar.WriteInt(1);
+    l_writer.instance(handId(13), handId(2));
+  });
+  const std::string l_file = path("nested.3dm");
+  writeBytes(l_file, l_writer.finish());
+  ASSERT_EQ(run("-_Open \"" + l_file + "\"\n").exitCode, 0);
+  CRhinoObject* l_instance = doc().LookupObject(handId(13));
+  ASSERT_NE(l_instance, nullptr);
+  EXPECT_EQ(l_instance->BoundingBox().m_min, ON_3dPoint(1, 2, 3));
+}
+
+TEST_F(FilesTest, PolyCurvesReadBackWholeOrAreRefused) {
+  ON_PolyCurve l_poly;
+  l_poly.Append(new ON_LineCurve(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(3, 0, 0))));
+  l_poly.Append(new ON_ArcCurve(ON_Arc(ON_3dPoint(3, 1, 0), 1.0, 0.5 * ON_PI)));
+  l_poly.Append(new ON_ArcCurve(ON_Circle(ON_3dPoint(9, 9, 0), 2.0)));
+  CRhinoCurveObject* l_curve = doc().AddCurveObject(l_poly);
+  ASSERT_NE(l_curve, nullptr);
+  const ON_UUID l_id = l_curve->ModelObjectId();
+  const DocumentSnapshot l_before(doc());
+  const std::string l_file = path("poly.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n-_Open \"" + l_file + "\"\n").exitCode, 0);
+  auto* l_read = ON_PolyCurve::Cast(CRhinoCurveObject::Cast(doc().LookupObject(l_id))->Curve());
+  ASSERT_NE(l_read, nullptr);
+  EXPECT_EQ(l_read->Count(), 3);
+  EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+
+  // A segment that is no valid curve (a line of no length) refuses the file at the segment.
+  HandWriter l_writer;
+  l_writer.layers();
+  std::uint64_t l_segmentAt = 0;
+  l_writer.chunk(pf::ModelFormat::Objects, [&](ON_BinaryArchive& p_ar) {
+    p_ar.WriteInt(1);
+    l_writer.object(pf::ModelFormat::curve, handId(1), [&](ON_BinaryArchive& p_geometry) {
+      p_geometry.WriteInt(5);
+      p_geometry.WriteInt(2);
+      p_geometry.WriteInt(1);
+      p_geometry.WriteLine(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0)));
+      p_geometry.WriteInterval(ON_Interval(0, 1));
+      l_segmentAt = p_geometry.CurrentPosition();
+      p_geometry.WriteInt(1);
+      p_geometry.WriteLine(ON_Line(ON_3dPoint(1, 0, 0), ON_3dPoint(1, 0, 0)));
+      p_geometry.WriteInterval(ON_Interval(0, 1));
+    });
+  });
+  EXPECT_EQ(refusalOf(l_writer.finish()),
+            "poly-curve segment 1 is not a valid curve at offset " + std::to_string(l_segmentAt));
+}
+
+TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithTheReason) {
+  const std::string l_fifo = path("pipe.3dm");
+  ASSERT_EQ(::mkfifo(l_fifo.c_str(), 0600), 0);
+  struct Row {
+    const char* name;
+    std::string file;
+    std::string reason;
+  } const l_rows[] = {
+      {"folder", a_dir.string(), "cannot open " + a_dir.string() + ": not a regular file"},
+      {"pipe", l_fifo, "cannot open " + l_fifo + ": not a regular file"},
+      {"device", "/dev/zero", "cannot open /dev/zero: not a regular file"},
+      {"missing", path("missing.3dm"),
+       "cannot open " + path("missing.3dm") + ": No such file or directory"},
+  };
+  populate();
+  const DocumentSnapshot l_before(doc());
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    for (const char* l_command : {"-_Open", "-_Import"}) {
+      SCOPED_TRACE(l_command);
+      pf::RunResult l_result = run(std::string(l_command) + " \"" + l_row.file + "\" _Enter\n");
+      ASSERT_EQ(l_result.commands.size(), 1u);
+      EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure);
+      EXPECT_TRUE(
+          hasRecord(l_result, "read " + l_row.file + " refused " + pf::quoted(l_row.reason)))
+          << allRecords(l_result);
+      EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+    }
+    EXPECT_FALSE(pf::openModel(l_row.file));
+  }
+}
+
+TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLinks) {
+  doc().AddPointObject(ON_3dPoint(1, 2, 3));
+  const std::string l_file = path("kept.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  namespace fs = std::filesystem;
+  fs::permissions(l_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  doc().AddPointObject(ON_3dPoint(4, 5, 6));
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  EXPECT_EQ(fs::status(l_file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(pf::ModelFile::parseFile(l_file).objects.size(), 2u);
+
+  // Through a link: the link stays, its target is replaced.
+  const std::string l_link = path("link.3dm");
+  fs::create_symlink("kept.3dm", l_link);
+  doc().AddPointObject(ON_3dPoint(7, 8, 9));
+  ASSERT_EQ(run("-_Save \"" + l_link + "\"\n").exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(l_link));
+  EXPECT_EQ(pf::ModelFile::parseFile(l_file).objects.size(), 3u);
+
+  // A read-only target, or one that is no file, is refused and left as it was.
+  fs::permissions(l_file, fs::perms::owner_read | fs::perms::group_read);
+  const std::vector<unsigned char> l_kept = readBytes(l_file);
+  doc().AddPointObject(ON_3dPoint(0, 0, 1));
+  struct Row {
+    std::string path;
+    std::string reason;
+  } const l_rows[] = {
+      {l_file, "cannot save " + l_file + ": the file is read-only"},
+      {l_link, "cannot save " + l_link + ": the file is read-only"},
+      {a_dir.string(), "cannot save " + a_dir.string() + ": not a regular file"},
+      {l_file + "/below.3dm", "cannot save " + l_file + "/below.3dm: Not a directory"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.path);
+    pf::RunResult l_result = run("-_Save \"" + l_row.path + "\"\n");
+    EXPECT_EQ(l_result.commands.at(0).result, CRhinoCommand::failure);
+    EXPECT_TRUE(hasRecord(l_result, "write " + l_row.path + " refused " + pf::quoted(l_row.reason)))
+        << allRecords(l_result);
+  }
+  EXPECT_EQ(readBytes(l_file), l_kept);
+  EXPECT_FALSE(fs::exists(l_file + ".tmp"));
+}
+
+TEST_F(FilesTest, FreshIdsAreNeverHeldByTheDocument) {
+  pf::setUuidSeed(77);
+  populate();
+  const std::string l_file = path("ids.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  // Another run with the same seed: the ids the file holds come again from the sequence.
+  pf::setUuidSeed(77);
+  ASSERT_TRUE(pf::openModel(l_file));
+  std::set<ON_UUID> l_ids;
+  for (CRhinoObject* l_object : doc().LiveObjects()) l_ids.insert(l_object->ModelObjectId());
+  const std::size_t l_fromFile = l_ids.size();
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(7, 7, 7));
+  ASSERT_NE(l_point, nullptr);
+  EXPECT_TRUE(l_ids.insert(l_point->ModelObjectId()).second);
+  // Deleted objects keep their ids too.
+  CRhinoObject* l_deleted = doc().LiveObjects().front();
+  const ON_UUID l_deletedId = l_deleted->ModelObjectId();
+  ASSERT_TRUE(doc().DeleteObject(l_deleted));
+  pf::setUuidSeed(77);
+  ASSERT_EQ(
+      run("-_Import \"" + l_file + "\" _Enter\n-_Import \"" + l_file + "\" _Enter\n").exitCode, 0);
+  std::set<ON_UUID> l_live;
+  for (CRhinoObject* l_object : doc().LiveObjects())
+    EXPECT_TRUE(l_live.insert(l_object->ModelObjectId()).second)
+        << "#" << l_object->RuntimeSerialNumber();
+  EXPECT_EQ(l_live.size(), 3 * l_fromFile);
+  EXPECT_EQ(l_live.count(l_deletedId), 1u);  // the file's object, as G5 allows
+}
+
+TEST_F(FilesTest, CommandsThatCannotDoAllTheyWereAskedFailAndLeaveTheDocumentAsItWas) {
+  populate();
+  const std::string l_file = path("whole.3dm");
+  ASSERT_EQ(
+      run("@select all\n_CopyToClipboard\n-_Save \"" + l_file + "\"\n@unselect all\n").exitCode, 0);
+  const DocumentSnapshot l_before(doc());
+  const int l_undo = doc().UndoRecordCount();
+  struct Row {
+    const char* name;
+    std::string script;
+  } const l_rows[] = {
+      {"copy", "@select all\n@fault uuid\n_Copy 0,0,0 10,0,0 _Enter\n"},
+      {"paste", "@fault uuid\n_Paste\n"},
+      {"import", "@fault uuid\n-_Import \"" + l_file + "\" _Enter\n"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult l_result = run(l_row.script);
+    ASSERT_EQ(l_result.commands.size(), 1u) << allRecords(l_result);
+    EXPECT_EQ(l_result.commands[0].result, CRhinoCommand::failure) << allRecords(l_result);
+    EXPECT_EQ(allRecords(l_result).find("{00000000-"), std::string::npos) << allRecords(l_result);
+    run("@unselect all\n");
+    EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+    EXPECT_EQ(doc().UndoRecordCount(), l_undo);
+    EXPECT_EQ(doc().RedoRecordCount(), 0);
+  }
 }
 
 }  // namespace

@@ -728,9 +728,12 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
   const WriteChunk l_chunk = a_writeChunks.back();
   const std::size_t l_majorAt = l_chunk.lengthAt + 8;
-  const std::uint32_t l_crc = crcOf(a_out.data() + l_majorAt, a_out.size() - l_majorAt);
+  // The length counts the CRC that follows; a checked header is in the CRC.
+  const std::uint64_t l_length = a_out.size() + 4 - l_majorAt;
+  const std::size_t l_checkedAt = a_headerCheck ? l_chunk.lengthAt - 4 : l_majorAt;
+  if (a_headerCheck) std::memcpy(a_out.data() + l_chunk.lengthAt, &l_length, 8);
+  const std::uint32_t l_crc = crcOf(a_out.data() + l_checkedAt, a_out.size() - l_checkedAt);
   if (!put(&l_crc, 4)) return false;
-  const std::uint64_t l_length = a_out.size() - l_majorAt;
   std::memcpy(a_out.data() + l_chunk.lengthAt, &l_length, 8);
   a_writeChunks.pop_back();
   if (a_writeChunks.empty()) topLevelWritten();
@@ -800,17 +803,30 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     if (a_readChunks.empty()) return fail("chunk end read with no chunk open", a_pos);
     const ReadChunk l_chunk = a_readChunks.back();
     a_readChunks.pop_back();
-    std::uint32_t l_stored = 0;
-    std::memcpy(&l_stored, a_data + l_chunk.payloadEnd, 4);
     a_pos = l_chunk.payloadEnd + 4;
-    const std::uint32_t l_crc = crcOf(
-        a_data + l_chunk.majorAt, static_cast<std::size_t>(l_chunk.payloadEnd - l_chunk.majorAt));
-    if (l_crc != l_stored)
+    if (!crcMatches(l_chunk))
       return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
     return true;
   } catch (...) {
     return false;
   }
+}
+
+bool ON_BinaryArchive::crcMatches(const ReadChunk& p_chunk) const {
+  std::uint32_t l_stored = 0;
+  std::memcpy(&l_stored, a_data + p_chunk.payloadEnd, 4);
+  const std::uint64_t l_from = a_headerCheck ? p_chunk.start : p_chunk.majorAt;
+  return crcOf(a_data + l_from, static_cast<std::size_t>(p_chunk.payloadEnd - l_from)) == l_stored;
+}
+
+bool ON_BinaryArchive::CheckChunkCrc() {
+  if (!enter()) return false;
+  if (!ReadMode() || a_readChunks.empty())
+    return fail("chunk check with no chunk open", CurrentPosition());
+  const ReadChunk& l_chunk = a_readChunks.back();
+  if (!crcMatches(l_chunk))
+    return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
+  return true;
 }
 
 bool ON_BinaryArchive::PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length) {
@@ -859,6 +875,12 @@ FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p
     : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan),
       a_path(p_path) {
   if (ReadMode()) {
+    std::error_code l_error;
+    const std::filesystem::file_status l_status = std::filesystem::status(p_path, l_error);
+    if (std::filesystem::exists(l_status) && !std::filesystem::is_regular_file(l_status)) {
+      fail("cannot open " + p_path.string() + " for reading: not a regular file", 0);
+      return;
+    }
     std::ifstream l_in(p_path, std::ios::binary);
     if (!l_in) {
       fail("cannot open " + p_path.string() + " for reading", 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the host's built-in commands: a fixed English name and identifier.
 #include <platform/host/command.h>
+#include <platform/host/doc.h>
 #include <platform/on/uuid.h>
 
 namespace pf {
@@ -18,5 +19,10 @@ class BuiltIn : public CRhinoCommand {
   const wchar_t* a_name;
   ON_UUID a_uuid;
 };
+
+// Undoes what the running built-in did, for one that could not do all it was asked and fails:
+// when it runs outermost with its own undo record, the record is undone and dropped (nothing is
+// left to redo). Nested, the enclosing command decides.
+void rollBack(CRhinoDoc& p_doc);
 
 }  // namespace pf

@@ -16,6 +16,20 @@
 
 namespace pf {
 
+void rollBack(CRhinoDoc& p_doc) {
+  HostState& l_state = HostState::get();
+  const CRhinoUndoRecord* l_open = p_doc.CurrentUndoRecord();
+  if (l_state.commandStack.size() != 1 || !l_open ||
+      l_open->Command() != l_state.commandStack.back())
+    return;
+  const unsigned int l_serial = l_open->SerialNumber();
+  p_doc.EndUndoRecord(l_serial);
+  const CRhinoUndoRecord* l_last = p_doc.LastUndoRecord();
+  if (!l_last || l_last->SerialNumber() != l_serial) return;  // it was empty
+  p_doc.Undo(l_last);
+  p_doc.ClearRedoRecords();
+}
+
 namespace {
 
 CRhinoCommand::result fromGet(CRhinoGet::result p_result) {
@@ -138,9 +152,15 @@ class CopyCommand : public BuiltIn {
       }
       ON_Xform l_xform;
       l_xform.Translation(l_to - l_from);
-      for (CRhinoObject* l_source : l_sources)
-        if (CRhinoObject* l_copy = l_doc.TransformObject(l_source, l_xform, false))
-          l_copies.push_back(l_copy);
+      for (CRhinoObject* l_source : l_sources) {
+        CRhinoObject* l_copy = l_doc.TransformObject(l_source, l_xform, false);
+        if (!l_copy) {
+          RhinoApp().Print(L"An object could not be copied.\n");
+          rollBack(l_doc);
+          return failure;
+        }
+        l_copies.push_back(l_copy);
+      }
     }
     if (l_copies.empty()) return nothing;
     l_doc.UnselectAll();

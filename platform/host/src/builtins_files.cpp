@@ -30,6 +30,22 @@ void record(std::string const& p_line) {
 }
 void note(std::string const& p_text) { record("note " + pf::quoted(p_text)); }
 
+// The image of a model file, or nothing (recorded as refused, with the reason) when it cannot
+// be read.
+std::optional<ModelImage> readModel(const std::string& p_path, std::string* p_reason = nullptr) {
+  std::string l_reason;
+  try {
+    return ModelFile::parseFile(p_path);
+  } catch (ModelFileError const& l_error) {
+    l_reason = l_error.what();
+  } catch (std::exception const& l_error) {
+    l_reason = std::string("cannot read ") + p_path + ": " + l_error.what();
+  }
+  record("read " + p_path + " refused " + pf::quoted(l_reason));
+  if (p_reason) *p_reason = l_reason;
+  return std::nullopt;
+}
+
 // Closes the active document (OnCloseDocument) and makes a new empty one, firing no
 // OnNewDocument: the caller fills it and fires its own events.
 CRhinoDoc* freshDocument() {
@@ -162,17 +178,17 @@ class ImportCommand : public BuiltIn {
     std::string l_path;
     result l_got = getPath(L"File to import", false, l_path);
     if (l_got != success) return l_got;
-    ModelImage l_image;
-    try {
-      l_image = ModelFile::parseFile(l_path);
-    } catch (ModelFileError const& l_error) {
-      record("read " + l_path + " refused " + pf::quoted(std::string(l_error.what())));
+    std::optional<ModelImage> l_image = readModel(l_path);
+    if (!l_image) return failure;
+    record("read " + l_path + " ok");
+    bool l_complete = true;
+    ModelFile::replay(*l_image, *p_context.Document(),
+                      CRhinoFileReadOptions(CRhinoFileReadOptions::import_mode),
+                      utf8ToWide(l_path).c_str(), &l_complete);
+    if (!l_complete) {
+      rollBack(*p_context.Document());
       return failure;
     }
-    record("read " + l_path + " ok");
-    ModelFile::replay(l_image, *p_context.Document(),
-                      CRhinoFileReadOptions(CRhinoFileReadOptions::import_mode),
-                      utf8ToWide(l_path).c_str());
     takeEnter();
     return success;
   }
@@ -216,8 +232,13 @@ class PasteCommand : public BuiltIn {
     }
     CRhinoDoc& l_doc = *p_context.Document();
     l_doc.UnselectAll();
-    ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::paste_mode),
-                      L"");
+    bool l_complete = true;
+    ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::paste_mode), L"",
+                      &l_complete);
+    if (!l_complete) {
+      rollBack(l_doc);
+      return failure;
+    }
     return success;
   }
 };
@@ -250,24 +271,22 @@ unsigned long long takeSaveFault() {
   return l_fault;
 }
 
-bool openModel(const std::string& p_path) {
-  ModelImage l_image;
-  try {
-    l_image = ModelFile::parseFile(p_path);
-  } catch (ModelFileError const& l_error) {
-    record("read " + p_path + " refused " + pf::quoted(std::string(l_error.what())));
-    return false;
-  }
+bool openModel(const std::string& p_path, std::string* p_reason) {
+  std::optional<ModelImage> l_image = readModel(p_path, p_reason);
+  if (!l_image) return false;
   CRhinoDoc* l_doc = freshDocument();
   if (!l_doc) {
     note("no host to open " + p_path + " in");
+    if (p_reason) *p_reason = "no host to open it in";
     return false;
   }
   ModelFile::setDocumentPath(*l_doc, p_path);
-  ModelFile::replay(l_image, *l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode),
-                    utf8ToWide(p_path).c_str());
+  bool l_complete = true;
+  ModelFile::replay(*l_image, *l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode),
+                    utf8ToWide(p_path).c_str(), &l_complete);
   record("read " + p_path + " ok");
-  return true;
+  if (!l_complete && p_reason) *p_reason = "some of its objects could not be added";
+  return l_complete;
 }
 
 }  // namespace pf

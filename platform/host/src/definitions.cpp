@@ -4,6 +4,9 @@
 
 #include <platform/host/events.h>
 
+#include <algorithm>
+#include <vector>
+
 using pf::DocAccess;
 
 namespace {
@@ -85,7 +88,17 @@ ON_BoundingBox CRhinoInstanceDefinition::BoundingBox() const {
 }
 
 ON_BoundingBox CRhinoInstanceDefinition::PlacedBoundingBox(const ON_Xform& p_xform) const {
+  // The definitions being placed, outermost first: one that holds itself, however indirectly,
+  // adds nothing the second time, and nesting stops at a depth no model reaches.
+  static std::vector<const CRhinoInstanceDefinition*> s_placing;
   ON_BoundingBox l_box;
+  if (s_placing.size() >= 64 ||
+      std::find(s_placing.begin(), s_placing.end(), this) != s_placing.end())
+    return l_box;
+  s_placing.push_back(this);
+  struct Pop {
+    ~Pop() { s_placing.pop_back(); }
+  } const l_pop;
   for (const auto& l_object : a_objects) {
     if (const CRhinoInstanceObject* l_nested = CRhinoInstanceObject::Cast(l_object.get())) {
       const CRhinoInstanceDefinition* l_def = l_nested->InstanceDefinition();
@@ -160,7 +173,9 @@ int CRhinoInstanceDefinitionTable::add(const ON_InstanceDefinition& p_definition
   if (!validName(p_definition.m_name) || nameTaken(*this, p_definition.m_name, -1)) return -1;
   ON_InstanceDefinition l_settings = p_definition;
   if (ON_UuidIsNil(l_settings.m_uuid)) {
-    if (!ON_CreateUuid(l_settings.m_uuid)) return -1;
+    do {
+      if (!ON_CreateUuid(l_settings.m_uuid)) return -1;
+    } while (FindInstanceDefinition(l_settings.m_uuid, false) >= 0);
   } else if (FindInstanceDefinition(l_settings.m_uuid, false) >= 0)
     return -1;
   auto l_definition =
@@ -272,6 +287,7 @@ void DocAccess::adoptAsDefinitionObject(CRhinoDoc& p_doc, CRhinoObject& p_object
   p_object.a_deleted = false;
   p_object.a_selected = 0;
   p_object.a_idefGeometry = true;
+  p_doc.a_heldIds.insert(p_object.a_attributes.m_uuid);
 }
 
 }  // namespace pf

@@ -105,6 +105,7 @@ void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_refere
   p_object.a_idefGeometry = p_idef;
   p_doc.a_slots.push_back(&p_object);
   p_doc.a_objects.emplace_back(&p_object);
+  p_doc.a_heldIds.insert(p_object.a_attributes.m_uuid);
   index(p_doc, p_object);
 }
 
@@ -117,6 +118,7 @@ void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhin
   p_new.a_idefGeometry = p_old.a_idefGeometry;
   p_doc.a_slots[static_cast<std::size_t>(p_old.a_slot)] = &p_new;
   p_doc.a_objects.emplace_back(&p_new);
+  p_doc.a_heldIds.insert(p_new.a_attributes.m_uuid);
   index(p_doc, p_new);
 }
 
@@ -169,8 +171,11 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
   if (!p_object || p_object->Document() || p_object->IsDeleted()) return false;
   ON_3dmObjectAttributes l_attributes = p_object->Attributes();
   if (ON_UuidIsNil(l_attributes.m_uuid) || LookupObject(l_attributes.m_uuid)) {
+    // The seeded sequence may give ids a file brought in: those are skipped.
     ON_UUID l_id;
-    if (!ON_CreateUuid(l_id)) return false;
+    do {
+      if (!ON_CreateUuid(l_id)) return false;
+    } while (a_heldIds.count(l_id) || LookupObject(l_id));
     l_attributes.m_uuid = l_id;
   }
   if (!validLayer(*this, l_attributes.m_layer_index))

@@ -21,7 +21,7 @@
 namespace pf {
 
 // Opening a model file belongs to the model-file code; until it is linked in, --open fails.
-bool openModel(const std::string& p_path) __attribute__((weak));
+bool openModel(const std::string& p_path, std::string* p_reason) __attribute__((weak));
 
 namespace {
 
@@ -290,7 +290,7 @@ int Host::start(HostOptions const& p_options) {
   if (!p_options.open.empty()) {
     if (!openModel)
       l_state.scriptError(p_options.open, "model files cannot be opened by this host");
-    else if (openModel(p_options.open) && l_impl.doc)
+    else if (openModel(p_options.open, nullptr) && l_impl.doc)
       l_opened = true;
     else
       l_state.scriptError(p_options.open, "the first document cannot be opened");

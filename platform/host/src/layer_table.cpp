@@ -48,7 +48,9 @@ int CRhinoLayerTable::AddLayer(const ON_Layer& p_layer, bool) {
   if (!ON_Layer::IsValidLayerName(static_cast<const wchar_t*>(p_layer.m_name))) return -1;
   ON_Layer l_settings = p_layer;
   if (ON_UuidIsNil(l_settings.m_layer_id)) {
-    if (!ON_CreateUuid(l_settings.m_layer_id)) return -1;
+    do {
+      if (!ON_CreateUuid(l_settings.m_layer_id)) return -1;
+    } while (FindLayer(l_settings.m_layer_id, false) >= 0);
   } else if (FindLayer(l_settings.m_layer_id, false) >= 0)
     return -1;
   if (ON_UuidIsNotNil(l_settings.m_parent_layer_id) &&

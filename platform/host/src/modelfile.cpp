@@ -11,7 +11,11 @@ ModelFileError::ModelFileError(std::string p_file, std::string p_reason, std::ui
     : std::runtime_error(p_reason + " at offset " + std::to_string(p_offset)),
       a_file(std::move(p_file)),
       a_reason(std::move(p_reason)),
-      a_offset(p_offset) {}
+      a_offset(p_offset),
+      a_hasOffset(true) {}
+
+ModelFileError::ModelFileError(std::string p_file, std::string p_reason)
+    : std::runtime_error(p_reason), a_file(std::move(p_file)), a_reason(std::move(p_reason)) {}
 
 namespace modelfile {
 

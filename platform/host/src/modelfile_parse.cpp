@@ -4,9 +4,16 @@
 
 #include <platform/on/string.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <initializer_list>
+#include <map>
 
 namespace pf {
 
@@ -89,6 +96,14 @@ class Reader {
   ON_UnitSystem units() {
     return value<ON_UnitSystem>(&ON_BinaryArchive::ReadUnitSystem, "a unit system");
   }
+  // An int that must be one of the values (an enumeration stored as its number).
+  int oneOf(std::initializer_list<int> p_values, const char* p_what) {
+    const std::uint64_t l_at = a_ar.CurrentPosition();
+    const int l_v = i();
+    if (std::find(p_values.begin(), p_values.end(), l_v) == p_values.end())
+      fail(std::string("bad ") + p_what + " " + std::to_string(l_v), l_at);
+    return l_v;
+  }
   std::vector<unsigned char> bytes(std::size_t p_count) {
     std::vector<unsigned char> l_v(p_count);
     check(a_ar.ReadByte(p_count, l_v.data()), "bytes");
@@ -156,8 +171,14 @@ std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
       if (p_depth > 32) p_r.fail("curves nested too deep", l_at);
       auto l_curve = std::make_unique<ON_PolyCurve>();
       const std::size_t l_count = p_r.count(4);
-      for (std::size_t i = 0; i < l_count; ++i)
-        l_curve->Append(readCurve(p_r, p_depth + 1).release());
+      for (std::size_t i = 0; i < l_count; ++i) {
+        const std::uint64_t l_segmentAt = p_r.archive().CurrentPosition();
+        std::unique_ptr<ON_Curve> l_segment = readCurve(p_r, p_depth + 1);
+        if (!l_curve->Append(l_segment.get()))
+          p_r.fail("poly-curve segment " + std::to_string(i) + " is not a valid curve",
+                   l_segmentAt);
+        l_segment.release();
+      }
       return l_curve;
     }
     default:
@@ -247,16 +268,32 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
   p_a.m_layer_index = p_r.i();
   p_a.m_linetype_index = p_r.i();
   p_a.m_material_index = p_r.i();
-  p_a.SetMode(static_cast<ON_ObjectKinds::object_mode>(p_r.i()));
+  using Kinds = ON_ObjectKinds;
+  p_a.SetMode(static_cast<Kinds::object_mode>(p_r.oneOf(
+      {Kinds::normal_object, Kinds::hidden_object, Kinds::locked_object, Kinds::idef_object},
+      "object mode")));
   p_a.m_bVisible = p_r.b();
   p_a.m_color = ON_Color(p_r.u());
   p_a.m_plot_color = ON_Color(p_r.u());
   p_a.m_plot_weight_mm = p_r.d();
-  p_a.SetColorSource(static_cast<ON_ObjectKinds::object_color_source>(p_r.i()));
-  p_a.SetLinetypeSource(static_cast<ON_ObjectKinds::object_linetype_source>(p_r.i()));
-  p_a.SetMaterialSource(static_cast<ON_ObjectKinds::object_material_source>(p_r.i()));
-  p_a.SetPlotColorSource(static_cast<ON_ObjectKinds::plot_color_source>(p_r.i()));
-  p_a.SetPlotWeightSource(static_cast<ON_ObjectKinds::plot_weight_source>(p_r.i()));
+  p_a.SetColorSource(static_cast<Kinds::object_color_source>(
+      p_r.oneOf({Kinds::color_from_layer, Kinds::color_from_object, Kinds::color_from_material,
+                 Kinds::color_from_parent},
+                "colour source")));
+  p_a.SetLinetypeSource(static_cast<Kinds::object_linetype_source>(p_r.oneOf(
+      {Kinds::linetype_from_layer, Kinds::linetype_from_object, Kinds::linetype_from_parent},
+      "linetype source")));
+  p_a.SetMaterialSource(static_cast<Kinds::object_material_source>(p_r.oneOf(
+      {Kinds::material_from_layer, Kinds::material_from_object, Kinds::material_from_parent},
+      "material source")));
+  p_a.SetPlotColorSource(static_cast<Kinds::plot_color_source>(
+      p_r.oneOf({Kinds::plot_color_from_layer, Kinds::plot_color_from_object,
+                 Kinds::plot_color_from_display, Kinds::plot_color_from_parent},
+                "plot colour source")));
+  p_a.SetPlotWeightSource(static_cast<Kinds::plot_weight_source>(
+      p_r.oneOf({Kinds::plot_weight_from_layer, Kinds::plot_weight_from_object,
+                 Kinds::plot_weight_from_parent},
+                "plot weight source")));
   p_r.check(p_r.archive().ReadArray(p_a.m_group), "groups");
   const std::size_t l_strings = p_r.count(8);
   for (std::size_t i = 0; i < l_strings; ++i) {
@@ -311,6 +348,46 @@ ON_Layer readLayer(Reader& p_r, bool& p_deleted) {
   return l_layer;
 }
 
+// Refuses definitions that hold instances of themselves, directly or through others: the
+// first definition found on a cycle is named, at its offset.
+void checkDefinitionCycles(Reader& p_r, const std::vector<ModelImage::Definition>& p_defs,
+                           const std::vector<std::uint64_t>& p_offsets) {
+  std::map<ON_UUID, std::size_t> l_index;
+  for (std::size_t l_i = 0; l_i < p_defs.size(); ++l_i)
+    l_index.emplace(p_defs[l_i].settings.m_uuid, l_i);
+  std::vector<std::vector<std::size_t>> l_holds(p_defs.size());
+  for (std::size_t l_i = 0; l_i < p_defs.size(); ++l_i)
+    for (auto const& l_object : p_defs[l_i].objects)
+      if (auto* l_ref = ON_InstanceRef::Cast(l_object.geometry.get())) {
+        auto const l_it = l_index.find(l_ref->m_instance_definition_uuid);
+        if (l_it != l_index.end()) l_holds[l_i].push_back(l_it->second);
+      }
+  // Depth-first, without recursion: 0 unseen, 1 on the path, 2 done.
+  std::vector<int> l_state(p_defs.size(), 0);
+  for (std::size_t l_root = 0; l_root < p_defs.size(); ++l_root) {
+    if (l_state[l_root]) continue;
+    std::vector<std::pair<std::size_t, std::size_t>> l_path{{l_root, 0}};
+    l_state[l_root] = 1;
+    while (!l_path.empty()) {
+      auto& [l_def, l_next] = l_path.back();
+      if (l_next == l_holds[l_def].size()) {
+        l_state[l_def] = 2;
+        l_path.pop_back();
+        continue;
+      }
+      const std::size_t l_held = l_holds[l_def][l_next++];
+      if (l_state[l_held] == 1)
+        p_r.fail("definition " + uuidText(p_defs[l_held].settings.m_uuid) +
+                     " holds an instance of itself",
+                 p_offsets[l_held]);
+      if (l_state[l_held] == 0) {
+        l_state[l_held] = 1;
+        l_path.emplace_back(l_held, 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std::string& p_name) {
@@ -324,14 +401,18 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
     l_r.fail(
         "format " + std::to_string(l_number) + " is newer than " + std::to_string(Format::Number),
         8);
+  l_archive.SetChunkHeaderCheck(l_number >= 2);
 
   ModelImage l_image;
+  std::vector<std::uint64_t> l_definitionOffsets;
   bool l_end = false;
   bool l_sawLayers = false;
   while (!l_end) {
     if (l_archive.AtEnd())
       l_r.fail("truncated: the end chunk is missing", l_archive.CurrentPosition());
+    const std::uint64_t l_chunkAt = l_archive.CurrentPosition();
     const unsigned int l_type = l_r.begin(0);
+    l_r.check(l_archive.CheckChunkCrc(), "a chunk");
     switch (l_type) {
       case Format::Properties:
         l_image.units.m_unit_system = l_r.units();
@@ -357,12 +438,16 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
         const std::size_t l_count = l_r.count(16);
         for (std::size_t i = 0; i < l_count; ++i) {
           ModelImage::Definition l_def;
+          l_definitionOffsets.push_back(l_archive.CurrentPosition());
           l_def.settings.m_uuid = l_r.id();
           l_def.settings.m_name = l_r.ws();
           l_def.settings.m_description = l_r.ws();
           l_def.settings.m_us = l_r.units();
-          l_def.settings.m_idef_update_type =
-              static_cast<ON_InstanceDefinition::IDEF_UPDATE_TYPE>(l_r.i());
+          l_def.settings.m_idef_update_type = static_cast<ON_InstanceDefinition::IDEF_UPDATE_TYPE>(
+              l_r.oneOf({ON_InstanceDefinition::static_def, ON_InstanceDefinition::embedded_def,
+                         ON_InstanceDefinition::linked_and_embedded_def,
+                         ON_InstanceDefinition::linked_def},
+                        "definition update type"));
           l_def.settings.m_source_archive = l_r.ws();
           l_def.deleted = l_r.b();
           const std::size_t l_objects = l_r.count(4);
@@ -397,10 +482,15 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
         l_end = true;
         break;
       default:
-        break;  // unknown chunks are skipped
+        // Chunks of other ranges are skipped; the format's own range holds nothing unknown.
+        if ((l_type & 0xFFFF0000u) == Format::TopLevelRange)
+          l_r.fail("unknown chunk " + hex(l_type), l_chunkAt);
+        l_image.skipped.push_back({l_type, l_chunkAt});
+        break;
     }
     l_r.end();
   }
+  checkDefinitionCycles(l_r, l_image.definitions, l_definitionOffsets);
   if (!l_sawLayers || l_image.layers.empty()) {
     ModelImage::Layer l_default;
     l_default.settings.m_name = L"Default";
@@ -422,15 +512,34 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
 }
 
 ModelImage ModelFile::parseFile(const std::string& p_path) {
-  std::ifstream l_in(p_path, std::ios::binary);
-  if (!l_in) throw ModelFileError(p_path, "cannot open the file", 0);
-  l_in.seekg(0, std::ios::end);
-  const std::streamoff l_size = l_in.tellg();
-  l_in.seekg(0, std::ios::beg);
-  std::vector<unsigned char> l_bytes(l_size > 0 ? static_cast<std::size_t>(l_size) : 0);
-  if (!l_bytes.empty() && !l_in.read(reinterpret_cast<char*>(l_bytes.data()),
-                                     static_cast<std::streamsize>(l_bytes.size())))
-    throw ModelFileError(p_path, "cannot read the file", static_cast<std::uint64_t>(l_in.gcount()));
+  // Only a regular file is opened, so a folder, a device or a pipe is never read.
+  struct stat l_status;
+  if (::stat(p_path.c_str(), &l_status) != 0)
+    throw ModelFileError(p_path, "cannot open " + p_path + ": " + std::strerror(errno));
+  if (!S_ISREG(l_status.st_mode))
+    throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
+  const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (l_fd < 0) throw ModelFileError(p_path, "cannot open " + p_path + ": " + std::strerror(errno));
+  std::vector<unsigned char> l_bytes;
+  {
+    struct Close {
+      int a_fd;
+      ~Close() { ::close(a_fd); }
+    } const l_close{l_fd};
+    if (::fstat(l_fd, &l_status) != 0 || !S_ISREG(l_status.st_mode))
+      throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
+    l_bytes.reserve(static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30)));
+    unsigned char l_buffer[65536];
+    for (;;) {
+      const ssize_t l_count = ::read(l_fd, l_buffer, sizeof l_buffer);
+      if (l_count < 0) {
+        if (errno == EINTR) continue;
+        throw ModelFileError(p_path, "cannot read " + p_path + ": " + std::strerror(errno));
+      }
+      if (l_count == 0) break;
+      l_bytes.insert(l_bytes.end(), l_buffer, l_buffer + l_count);
+    }
+  }
   return parse(l_bytes, p_path);
 }
 

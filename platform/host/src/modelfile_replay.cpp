@@ -11,6 +11,7 @@
 #include <platform/on/string.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace pf {
@@ -217,6 +218,11 @@ class Replay {
       std::vector<std::unique_ptr<CRhinoObject>> l_objects;
       for (auto& l_record : l_def.objects) {
         place(l_record);
+        // Instances of definitions added before this one name them by their ids here.
+        if (auto* l_ref = ON_InstanceRef::Cast(l_record.geometry.get())) {
+          auto const l_it = a_defIds.find(l_ref->m_instance_definition_uuid);
+          if (l_it != a_defIds.end()) l_ref->m_instance_definition_uuid = l_it->second;
+        }
         if (auto l_object = buildObject(l_record, a_doc)) l_objects.push_back(std::move(l_object));
       }
       ON_InstanceDefinition l_settings = l_def.settings;
@@ -225,6 +231,7 @@ class Replay {
       int l_index = l_defs.AddInstanceDefinition(l_settings, std::move(l_objects));
       if (l_index < 0) {
         note("definition " + wideToUtf8(l_def.settings.m_name.Std()) + " could not be added");
+        a_complete = false;
         continue;
       }
       a_defIds[l_def.settings.m_uuid] = l_defs[l_index]->m_uuid;
@@ -246,12 +253,14 @@ class Replay {
         l_ref->m_instance_definition_uuid = l_it->second;
       }
       place(l_record);
+      const ON_UUID l_fileId = l_record.attributes.m_uuid;
       if (p_paste) l_record.attributes.m_uuid = ON_nil_uuid;
       std::unique_ptr<CRhinoObject> l_object = buildObject(l_record, a_doc);
       if (!l_object) continue;
       CRhinoObject* l_raw = l_object.get();
       if (!a_doc.AddObject(l_raw)) {
-        note("object " + uuidText(l_record.attributes.m_uuid) + " could not be added");
+        note("object " + uuidText(l_fileId) + " could not be added");
+        a_complete = false;
         continue;
       }
       l_object.release();
@@ -292,6 +301,17 @@ class Replay {
   }
 
   std::vector<CRhinoObject*>& added() { return a_added; }
+  bool complete() const { return a_complete; }
+
+  // Chunks the parser skipped.
+  void noteSkipped() {
+    for (auto const& l_chunk : a_image.skipped) {
+      char l_type[16];
+      std::snprintf(l_type, sizeof l_type, "0x%08X", l_chunk.typecode);
+      note(std::string("chunk ") + l_type + " at offset " + std::to_string(l_chunk.offset) +
+           " skipped: unknown to this host");
+    }
+  }
 
  private:
   // The record's file layer index becomes the document's.
@@ -306,16 +326,18 @@ class Replay {
   std::vector<int> a_layerMap;          // file layer index -> document layer index
   std::map<ON_UUID, ON_UUID> a_defIds;  // file definition id -> document definition id
   std::vector<CRhinoObject*> a_added;
+  bool a_complete = true;
 };
 
 }  // namespace
 
 std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_doc,
                                              const CRhinoFileReadOptions& p_options,
-                                             const wchar_t* p_eventPath) {
+                                             const wchar_t* p_eventPath, bool* p_complete) {
   const bool l_merge = !p_options.OpenMode();
   const bool l_paste = p_options.PasteMode();
   Replay l_replay(p_image, p_doc, p_options);
+  l_replay.noteSkipped();
   if (l_merge)
     l_replay.mergeLayers();
   else
@@ -332,6 +354,7 @@ std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_d
     p_doc.ClearUndoRecords(true);
     p_doc.SetModifiedFlag(false);
   }
+  if (p_complete) *p_complete = l_replay.complete();
   return std::move(l_replay.added());
 }
 

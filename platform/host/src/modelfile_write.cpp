@@ -10,8 +10,14 @@
 #include <platform/host/viewport.h>
 #include <platform/on/string.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace pf {
@@ -240,6 +246,7 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
 
   bool l_ok = false;
   try {
+    p_ar.SetChunkHeaderCheck(true);
     l_ok = p_ar.WriteByte(8, Format::Magic) && p_ar.WriteInt(Format::Number);
     // Properties.
     const ON_3dmUnitsAndTolerances& l_units = p_doc.Properties().ModelUnitsAndTolerances();
@@ -333,22 +340,57 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
   return l_ok;
 }
 
+namespace {
+
+// The file a save replaces: p_path, or the file its symbolic links lead to.
+std::filesystem::path saveTarget(const std::string& p_path) {
+  std::filesystem::path l_path(p_path);
+  std::error_code l_error;
+  for (int l_links = 0; l_links < 40 && std::filesystem::is_symlink(l_path, l_error); ++l_links) {
+    const std::filesystem::path l_next = std::filesystem::read_symlink(l_path, l_error);
+    if (l_error) break;
+    l_path = l_next.is_absolute() ? l_next : l_path.parent_path() / l_next;
+  }
+  return l_path;
+}
+
+// Why the target cannot be replaced ("" when it can), and its permission bits when it exists.
+std::string refusal(const std::filesystem::path& p_target, const std::string& p_path,
+                    std::optional<mode_t>& p_mode) {
+  struct stat l_status;
+  if (::stat(p_target.c_str(), &l_status) != 0)
+    return errno == ENOENT ? std::string() : "cannot save " + p_path + ": " + std::strerror(errno);
+  if (!S_ISREG(l_status.st_mode)) return "cannot save " + p_path + ": not a regular file";
+  if ((l_status.st_mode & 0222) == 0 || ::access(p_target.c_str(), W_OK) != 0)
+    return "cannot save " + p_path + ": the file is read-only";
+  p_mode = l_status.st_mode & 07777;
+  return std::string();
+}
+
+}  // namespace
+
 bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
                      const CRhinoFileWriteOptions& p_options, const FaultPlan& p_plan,
                      bool p_geometryOnly) {
-  const std::string l_tmp = p_path + ".tmp";
-  std::string l_reason;
-  {
-    std::error_code l_error;
-    const std::filesystem::path l_parent = std::filesystem::path(p_path).parent_path();
-    if (!l_parent.empty()) std::filesystem::create_directories(l_parent, l_error);
-  }
+  const std::filesystem::path l_target = saveTarget(p_path);
+  const std::string l_tmp = l_target.string() + ".tmp";
+  std::optional<mode_t> l_mode;
+  std::string l_reason = refusal(l_target, p_path, l_mode);
   bool l_ok = false;
-  {
+  bool l_created = false;
+  if (l_reason.empty()) {
+    {
+      std::error_code l_error;
+      const std::filesystem::path l_parent = l_target.parent_path();
+      if (!l_parent.empty()) std::filesystem::create_directories(l_parent, l_error);
+    }
+    errno = 0;
     FileArchive l_archive(l_tmp, ON::archive_mode::write, p_plan);
-    if (!l_archive.IsOpen())
-      l_reason = "cannot create " + l_tmp + " at offset 0";
-    else {
+    if (!l_archive.IsOpen()) {
+      l_reason = "cannot save " + p_path + ": " +
+                 (errno ? std::strerror(errno) : "the file cannot be created");
+    } else {
+      l_created = true;
       try {
         l_ok = write(p_doc, l_archive, p_options, utf8ToWide(p_path).c_str(), p_geometryOnly);
         l_ok = l_archive.Close() && l_ok;
@@ -362,15 +404,19 @@ bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
       }
     }
   }
+  if (l_ok && l_mode && ::chmod(l_tmp.c_str(), *l_mode) != 0) {
+    l_ok = false;
+    l_reason = "cannot save " + p_path + ": " + std::strerror(errno);
+  }
   std::error_code l_error;
   if (l_ok) {
-    std::filesystem::rename(l_tmp, p_path, l_error);
+    std::filesystem::rename(l_tmp, l_target, l_error);
     if (l_error) {
       l_ok = false;
-      l_reason = "cannot rename " + l_tmp + ": " + l_error.message() + " at offset 0";
+      l_reason = "cannot save " + p_path + ": " + l_error.message();
     }
   }
-  if (!l_ok) std::filesystem::remove(l_tmp, l_error);
+  if (!l_ok && l_created) std::filesystem::remove(l_tmp, l_error);
   HostState::get().record("write " + p_path + (l_ok ? " ok" : " refused " + pf::quoted(l_reason)),
                           Session::RecordKind::Message);
   return l_ok;

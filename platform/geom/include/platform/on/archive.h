@@ -9,7 +9,8 @@
 // doubles in member order.
 //
 // A chunk: typecode u32, length u64 (the bytes after the length field, CRC included), major
-// u32, minor u32, payload, CRC-32 of major, minor and payload. Chunks nest.
+// u32, minor u32, payload, CRC-32 of major, minor and payload; with the header check on, the
+// CRC-32 covers the typecode and the length as well. Chunks nest.
 //
 // Every call returns false on failure and never throws (beyond memory exhaustion); a failed
 // read leaves the position where the call began. Reads never pass the end of the innermost
@@ -208,6 +209,13 @@ class ON_BinaryArchive {
   bool EndRead3dmChunk() noexcept;
   // The typecode and length of the next chunk, without consuming anything.
   bool PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length);
+  // Read mode: checks the CRC of the innermost open chunk now, without moving, so that its
+  // values can be trusted before they are read; false (an error kept) when it is wrong.
+  bool CheckChunkCrc();
+  // Whether the CRC of each chunk covers its typecode and length (off by default). Set it
+  // before the first chunk is written or read.
+  void SetChunkHeaderCheck(bool p_on) { a_headerCheck = p_on; }
+  bool ChunkHeaderCheck() const { return a_headerCheck; }
   // Open chunks (read or write).
   int ChunkDepth() const;
   // Read mode: bytes left before the end of the innermost chunk's payload (before the end of
@@ -259,6 +267,7 @@ class ON_BinaryArchive {
   bool putDoubles(const double* p_values, std::size_t p_count);
   bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
                        int* p_major, int* p_minor);
+  bool crcMatches(const ReadChunk& p_chunk) const;
   std::uint64_t readLimit() const;
   template <class T>
   bool readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p_elementSize);
@@ -267,6 +276,7 @@ class ON_BinaryArchive {
   pf::FaultPlan a_plan;
   std::uint64_t a_calls = 0;
   std::optional<pf::ArchiveError> a_error;
+  bool a_headerCheck = false;
 
   // Read state.
   const unsigned char* a_data = nullptr;

@@ -27,8 +27,9 @@ namespace pf {
 
 // Opens a model file into a new active document, as Open does (no command needed, for the
 // first document of a run). Records `read FILE ok|refused "REASON"`; false when refused, and
-// then nothing changed.
-bool openModel(const std::string& p_path);
+// then nothing changed, or when some of its objects could not be added. *p_reason (when
+// given) says why.
+bool openModel(const std::string& p_path, std::string* p_reason = nullptr);
 
 // The fault armed for the next save (0: none); taking it disarms it.
 unsigned long long takeSaveFault();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CRhinoDoc;
@@ -221,6 +222,9 @@ class CRhinoDoc {
     std::size_t operator()(const ON_UUID& p_id) const;
   };
   std::unordered_map<ON_UUID, CRhinoObject*, UuidHash> a_liveById;
+  // The ids of every object the document holds or held (live, deleted, replaced, definition
+  // geometry): a fresh id is none of them.
+  std::unordered_set<ON_UUID, UuidHash> a_heldIds;
   std::unordered_map<unsigned int, CRhinoObject*> a_liveBySerial;
   unsigned int a_nextObjectSerial = 1;
   bool a_modified = false;

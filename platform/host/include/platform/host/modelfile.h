@@ -24,24 +24,32 @@ class CRhinoObject;
 
 namespace pf {
 
-// A file refused by the parser: "REASON at offset N" in what().
+// A file refused by the parser: "REASON at offset N" in what(), or only the reason when it
+// concerns the file as a whole (it cannot be opened or read, or is no regular file).
 class ModelFileError : public std::runtime_error {
  public:
   ModelFileError(std::string p_file, std::string p_reason, std::uint64_t p_offset);
+  ModelFileError(std::string p_file, std::string p_reason);
   const std::string& file() const { return a_file; }
   const std::string& reason() const { return a_reason; }
   std::uint64_t offset() const { return a_offset; }
+  bool hasOffset() const { return a_hasOffset; }
 
  private:
   std::string a_file;
   std::string a_reason;
-  std::uint64_t a_offset;
+  std::uint64_t a_offset = 0;
+  bool a_hasOffset = false;
 };
 
 // Typecodes and numbers of the format.
 struct ModelFormat {
   static constexpr char Magic[9] = "TWHMODEL";
-  static constexpr unsigned int Number = 1;
+  // Format 2 writes every chunk with its typecode and length under its CRC; format 1 files
+  // (the CRC over versions and payload only) are still read.
+  static constexpr unsigned int Number = 2;
+  // The typecodes of top-level chunks; an unknown one within this range refuses the file.
+  static constexpr unsigned int TopLevelRange = 0x00010000u;
   static constexpr unsigned int Properties = 0x00010001u;
   static constexpr unsigned int Layers = 0x00010002u;
   static constexpr unsigned int Definitions = 0x00010003u;
@@ -105,6 +113,12 @@ struct ModelImage {
   std::vector<ObjectRecord> objects;
   ON_Plane constructionPlane = ON_Plane::World_xy;
   std::vector<PlugInRecord> plugIns;
+  // Top-level chunks of other typecodes, skipped (replay notes each).
+  struct SkippedChunk {
+    unsigned int typecode = 0;
+    std::uint64_t offset = 0;
+  };
+  std::vector<SkippedChunk> skipped;
 };
 
 class ModelFile {
@@ -117,25 +131,34 @@ class ModelFile {
                     const CRhinoFileWriteOptions& p_options, const wchar_t* p_eventPath,
                     bool p_geometryOnly = false);
   // Saves to p_path through "<p_path>.tmp" and a rename; a failed write leaves p_path as it
-  // was. Records `write FILE ok|refused "REASON"`. p_plan: faults of the file archive.
+  // was. A symbolic link is written through (its target is replaced); an existing target keeps
+  // its permission bits, and a target that is read-only (no write permission) or no regular
+  // file is refused. Records `write FILE ok|refused "REASON"`, the reason naming p_path.
+  // p_plan: faults of the file archive.
   static bool save(CRhinoDoc& p_doc, const std::string& p_path,
                    const CRhinoFileWriteOptions& p_options, const FaultPlan& p_plan = {},
                    bool p_geometryOnly = false);
 
   // Parses a whole file; throws ModelFileError (p_name and the offset) for any damage, a
-  // wrong magic or a newer format or chunk version.
+  // wrong magic, a newer format or chunk version, an unknown top-level chunk of the format's
+  // range, a value out of its range, a poly-curve segment that is no valid curve, or
+  // definitions that hold instances of themselves. A top-level chunk's CRC is checked before
+  // any of its values are read.
   static ModelImage parse(const std::vector<unsigned char>& p_bytes, const std::string& p_name);
-  // Reads the file and parses it (a missing file is refused at offset 0).
+  // Reads the file and parses it. Anything but a regular file, and a file that cannot be
+  // opened or read, is refused with the system's reason and no offset.
   static ModelImage parseFile(const std::string& p_path);
 
   // Builds the image into p_doc with the events of the read mode: open fills a new document
   // (units, layers, definitions, views set first, then begin-open); import and paste merge
   // (layers by full path, definitions by name; paste gives fresh ids and selects the new
   // objects, and scales them when the units differ). User data that fail to read are dropped
-  // with a note. Returns the objects added.
+  // with a note, and so is each chunk the parser skipped. Returns the objects added;
+  // *p_complete (when given) is false when an object or a definition could not be added (each
+  // is noted with its id in the file).
   static std::vector<CRhinoObject*> replay(ModelImage& p_image, CRhinoDoc& p_doc,
                                            const CRhinoFileReadOptions& p_options,
-                                           const wchar_t* p_eventPath);
+                                           const wchar_t* p_eventPath, bool* p_complete = nullptr);
 
   // Plug-in records a document read from a file but no loaded plug-in took; written back by
   // the next save.
