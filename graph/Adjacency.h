@@ -1,11 +1,15 @@
 #pragma once
 // Helpers over Boost.Graph adjacency lists.
 
-// Boost.Graph's named-graph lookup trips a false maybe-uninitialized warning.
+// Boost.Graph's named-graph lookup trips a false maybe-uninitialized warning of g++.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/graph/adjacency_list.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <vector>
 

@@ -35,6 +35,7 @@ class CImageList : public CObject {
 
 class CButton : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   int GetCheck() const;
   void SetCheck(int p_check);
@@ -42,12 +43,14 @@ class CButton : public CWnd {
 
 class CStatic : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCTSTR p_text, DWORD p_style, const RECT& p_rect, CWnd* p_parent,
               UINT p_id = 0xFFFF);
 };
 
 class CEdit : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   BOOL GetModify() const;
   void SetModify(BOOL p_modified = TRUE);
@@ -57,6 +60,7 @@ class CEdit : public CWnd {
 
 class CTreeCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD p_style, const RECT& p_rect, CWnd* p_parent, UINT p_id);
   // Returns the list used before (a temporary object, or null).
   CImageList* SetImageList(CImageList* p_list, int p_kind);
