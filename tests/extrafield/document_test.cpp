@@ -56,6 +56,10 @@ void rewriteRecords(std::string const& p_path, std::vector<unsigned char> const*
   }
   l_bytes.resize(l_at);
   pf::MemoryArchive l_tail;
+  // The chunks are written as the file's format writes them.
+  std::uint32_t l_format = 0;
+  std::memcpy(&l_format, l_bytes.data() + 8, 4);
+  l_tail.SetChunkHeaderCheck(l_format >= 2);
   l_tail.BeginWrite3dmChunk(0x00010006u, 1, 0);
   l_tail.WriteInt(p_record ? 1 : 0);
   if (p_record) {
