@@ -20,4 +20,11 @@ double clampedAcos(double p_cosine) {
   return std::acos(p_cosine);
 }
 
+double clampedAsin(double p_sine) {
+  if (std::isnan(p_sine)) return p_sine;
+  if (p_sine > 1.) return std::asin(1.);
+  if (p_sine < -1.) return std::asin(-1.);
+  return std::asin(p_sine);
+}
+
 }  // namespace on

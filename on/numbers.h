@@ -15,5 +15,7 @@ bool isValidPoint(ON_3dPoint const& p_point);
 // The arc cosine of a cosine computed from unit vectors: the argument is clamped to [-1, 1] first,
 // so a dot product that rounding took just past 1 gives 0 (or pi) instead of NaN. NaN stays NaN.
 double clampedAcos(double p_cosine);
+// The arc sine of a sine computed from unit vectors, clamped the same way.
+double clampedAsin(double p_sine);
 
 }  // namespace on

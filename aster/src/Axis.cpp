@@ -6,15 +6,19 @@
 
 namespace aster {
 
+bool Axis::hasSameDirection(ON_3dVector const& p_vector) const {
+  return (p_vector - direction).IsTiny(ExactTolerance) ||
+         (p_vector + direction).IsTiny(ExactTolerance);
+}
+
 boost::shared_ptr<on::CommonPerpendicular> Axis::commonPerpendicular(Axis const& p_other) const {
   return boost::make_shared<on::CommonPerpendicular>(origin, direction, p_other.origin,
                                                      p_other.direction);
 }
 
-bool Axis::contains(ON_3dPoint const& p_point) const {
-  ON_3dVector const l_v = p_point - origin;
-  if (l_v.IsTiny(actualOptions::Tolerance::Absolute())) return true;
-  return direction.IsParallelTo(l_v, actualOptions::Tolerance::Angle()) != 0;
+bool Axis::contains(ON_3dVector const& p_vector) const {
+  if (p_vector.IsTiny(actualOptions::Tolerance::Absolute())) return true;
+  return direction.IsParallelTo(p_vector, actualOptions::Tolerance::Angle()) != 0;
 }
 
 bool Axis::meets(Axis const& p_other) const {

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers of the partkit tests: the model's tolerances and length unit for the life of a test,
+// axes and circles written briefly, and failures compared by expression and source file.
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include <boost/units/systems/si/length.hpp>
+
+#include <platform/on/units.h>
+#include <settingskit/actualOptions.h>
+
+#include "aster/Axis.h"
+#include "common/core/TW_error.h"
+#include "nominalSize/Units.h"
+
+namespace partkitTest {
+
+double const Degree = 3.141592653589793 / 180.;
+
+// Sets the tolerances (absolute in model units, angle in radians) and the model unit (metres
+// per unit) in the settings and in the nominal sizes' unit value.
+inline void setModel(double p_absolute, double p_angle, double p_unitInMetres) {
+  ON_3dmUnitsAndTolerances l_settings;
+  l_settings.m_absolute_tolerance = p_absolute;
+  l_settings.m_angle_tolerance = p_angle;
+  actualOptions::Tolerance::Set(l_settings);
+  actualOptions::Units::Set_LengthUnit(p_unitInMetres * boost::units::si::meters);
+  nominalSize::Units::NotifyUnitChange();
+}
+
+// A model in millimetres, absolute tolerance 0.01 mm, angle tolerance 1 degree.
+inline void millimetreModel() { setModel(0.01, Degree, 0.001); }
+// The same tolerances in a model in metres.
+inline void metreModel() { setModel(0.00001, Degree, 1.); }
+
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { millimetreModel(); }
+  void TearDown() override { millimetreModel(); }
+};
+
+inline aster::Axis axis(double p_x, double p_y, double p_z, double p_dx, double p_dy, double p_dz) {
+  ON_3dVector l_direction(p_dx, p_dy, p_dz);
+  l_direction.Unitize();
+  return aster::Axis(ON_3dPoint(p_x, p_y, p_z), l_direction);
+}
+
+// What a statement fails with: the assertion's expression and source file, the name of another
+// exception type, or nothing.
+struct Failure {
+  std::wstring expression;
+  std::wstring file;
+  std::string type;
+};
+
+inline Failure failureOf(std::function<void()> const& p) {
+  try {
+    p();
+  } catch (TW_error::TW_Exception const& l_e) {
+    return {l_e.expression(), l_e.file(), ""};
+  } catch (std::exception const& l_e) {
+    return {L"", L"", typeid(l_e).name()};
+  } catch (...) {
+    return {L"", L"", "unknown"};
+  }
+  return {L"", L"", "none"};
+}
+
+// The statement fails the assertion p_expression raised in a source file whose path ends with
+// p_file.
+inline ::testing::AssertionResult failsAssertion(std::function<void()> const& p,
+                                                 std::wstring const& p_expression,
+                                                 std::wstring const& p_file) {
+  Failure const l_f = failureOf(p);
+  bool const l_file = l_f.file.size() >= p_file.size() &&
+                      l_f.file.compare(l_f.file.size() - p_file.size(), p_file.size(), p_file) == 0;
+  if (l_f.expression == p_expression && l_file) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "failed with '" << std::string(l_f.expression.begin(), l_f.expression.end()) << "' in '"
+         << std::string(l_f.file.begin(), l_f.file.end()) << "' " << l_f.type;
+}
+
+}  // namespace partkitTest
