@@ -85,3 +85,66 @@ inline ::testing::AssertionResult failsAssertion(std::function<void()> const& p,
 }
 
 }  // namespace partkitTest
+
+#include <list>
+
+#include "../support/SampleComponents.h"
+#include "component/Component.h"
+#include "component/Family.h"
+#include "nominalSize/Circle.h"
+#include "nominalSize/Key.h"
+
+namespace partkitTest {
+
+inline nominalSize::Key key(unsigned p_dn) {
+  return nominalSize::Key::Get_Instance(nominalSize::DN(p_dn));
+}
+
+inline nominalSize::Circle circle(unsigned p_dn, ON_3dPoint const& p_centre,
+                                  ON_3dVector const& p_normal) {
+  return nominalSize::Circle(ON_Plane(p_centre, p_normal), key(p_dn));
+}
+
+inline std::list<nominalSize::Circle> circlesOf(twtest::SampleComponent const& p) {
+  std::list<nominalSize::Circle> l_circles;
+  for (twtest::SamplePort const& l_port : p.ports)
+    l_circles.push_back(circle(l_port.dn, l_port.centre, l_port.normal));
+  return l_circles;
+}
+
+inline component::Family* family(std::string const& p_name) {
+  return component::Family::Get_Instance(std::wstring(p_name.begin(), p_name.end()));
+}
+
+// Registered sizes DN 15, 25, 50, 80 and a millimetre model; no family, component or size is
+// left behind by a test.
+class ComponentTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    clear();
+    for (auto const& l_pair : {std::make_pair(15u, 4u), std::make_pair(25u, 8u),
+                               std::make_pair(50u, 16u), std::make_pair(80u, 24u)})
+      nominalSize::Key(nominalSize::DN(l_pair.first), nominalSize::NPS(l_pair.second));
+  }
+  void TearDown() override {
+    clear();
+    ModelTest::TearDown();
+  }
+  static void clear() {
+    component::Family::Clear_Instances();
+    nominalSize::Key::Clear_Instances();
+  }
+
+  // A plain component drawn in millimetres.
+  static component::Component* make(std::string const& p_family, std::wstring const& p_id,
+                                    std::list<nominalSize::Circle> const& p_circles,
+                                    ON::unit_system p_units = ON::millimeters) {
+    return new component::Component(family(p_family), p_circles, ON_UnitSystem(p_units), p_id);
+  }
+  static component::Component* make(twtest::SampleComponent const& p, std::wstring const& p_id) {
+    return make(p.family, p_id, circlesOf(p));
+  }
+};
+
+}  // namespace partkitTest

@@ -1,0 +1,86 @@
+#pragma once
+// The port circles of the sample catalog components, from the published dimensions of the
+// parts, in millimetres. Each port is a nominal size and a circle whose normal points out of
+// the part; lengths are measured between the port centres and the part's centre.
+//
+//   flanged gate valve DN 50, class 150 (ASME B16.10): face to face 178 mm
+//   concentric reducer DN 80 x 50 (ASME B16.9): length 89 mm
+//   equal tee DN 50 (ASME B16.9): centre to end 64 mm
+//   long-radius 90 degree elbow DN 50 (ASME B16.9): centre to end 76 mm
+//   short-radius 90 degree elbow DN 50 (ASME B16.9): centre to end 51 mm
+//   long-radius 45 degree elbow DN 50 (ASME B16.9): centre to end 35 mm
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <platform/on/point.h>
+
+namespace twtest {
+
+struct SamplePort {
+  unsigned dn;
+  ON_3dPoint centre;
+  ON_3dVector normal;  // unit, out of the part
+};
+
+struct SampleComponent {
+  char const* name;    // what the part is
+  char const* family;  // its catalog family
+  double dimension;    // the published dimension, mm
+  std::vector<SamplePort> ports;
+  std::wstring idString;            // sizes and aster text
+  std::vector<double> coordinates;  // of the ports in the aster, mm
+};
+
+inline std::vector<SampleComponent> const& sampleComponents() {
+  static double const s = std::sqrt(0.5);
+  static std::vector<SampleComponent> const l_samples = {
+      {"flanged gate valve DN 50 class 150",
+       "Valves/Gate150",
+       178.,
+       {{50, ON_3dPoint(-89., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(89., 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND50-ND50-1_-1",
+       {0., 178.}},
+      {"concentric reducer DN 80 x 50",
+       "Reducers/Concentric",
+       89.,
+       {{80, ON_3dPoint(0., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(89., 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND80-ND50-1_-1",
+       {0., 89.}},
+      {"equal tee DN 50",
+       "Tees/Equal",
+       64.,
+       {{50, ON_3dPoint(-64., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(64., 0., 0.), ON_3dVector(1., 0., 0.)},
+        {50, ON_3dPoint(0., 64., 0.), ON_3dVector(0., 1., 0.)}},
+       L"ND50-ND50-ND50-2_180_90_0_0_",
+       {64., 64., 64.}},
+      {"long-radius 90 degree elbow DN 50",
+       "Elbows/LR",
+       76.,
+       {{50, ON_3dPoint(-76., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(0., 76., 0.), ON_3dVector(0., 1., 0.)}},
+       L"ND50-ND50-2_90_0_",
+       {76., 76.}},
+      {"short-radius 90 degree elbow DN 50",
+       "Elbows/SR",
+       51.,
+       {{50, ON_3dPoint(-51., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(0., 51., 0.), ON_3dVector(0., 1., 0.)}},
+       L"ND50-ND50-2_90_0_",
+       {51., 51.}},
+      {"long-radius 45 degree elbow DN 50",
+       "Elbows/LR",
+       35.,
+       {{50, ON_3dPoint(-35., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(35. * s, 35. * s, 0.), ON_3dVector(s, s, 0.)}},
+       L"ND50-ND50-2_135_0_",
+       {35., 35.}},
+  };
+  return l_samples;
+}
+
+}  // namespace twtest
