@@ -21,6 +21,11 @@ namespace {
 
 constexpr int None = -1;
 
+// The point lies off the plane by more than the absolute tolerance.
+bool leaves(ON_Plane const& p_plane, ON_3dPoint const& p_point) {
+  return std::fabs(p_plane.plane_equation.ValueAt(p_point)) > actualOptions::Tolerance::Absolute();
+}
+
 // The dimension spanned by the directions fed so far.
 class DirectionSpan {
  public:
@@ -38,9 +43,7 @@ class DirectionSpan {
         }
         break;
       case 2:
-        if (std::fabs(a_plane.plane_equation.ValueAt(ON_3dPoint(p))) >
-            actualOptions::Tolerance::Absolute())
-          a_state = 3;
+        if (leaves(a_plane, ON_3dPoint(p))) a_state = 3;
         break;
       case 3:
         break;
@@ -85,8 +88,7 @@ class OriginSpan {
         break;
       }
       case 2:
-        if (std::fabs(a_plane.plane_equation.ValueAt(p)) > actualOptions::Tolerance::Absolute())
-          a_state = 3;
+        if (leaves(a_plane, p)) a_state = 3;
         break;
       case 3:
         break;

@@ -45,4 +45,10 @@ ON_Plane asterPlane(AxisList const& p_list, std::int16_t p_vectorDim) {
   return ON_Plane(l_origin, l_x, l_y);
 }
 
+ON_Xform planeToPlane(ON_Plane const& p_from, ON_Plane const& p_to) {
+  ON_Xform l_xform;
+  l_xform.Rotation(p_from, p_to);
+  return l_xform;
+}
+
 }  // namespace aster

@@ -59,9 +59,7 @@ ON_Xform CoordinateSystem1::transformFrom(CoordinateSystem const& p) const {
   ON_Plane const l_to(a_axis.origin, l_d, ON_CrossProduct(ON_CrossProduct(l_d, l_r), l_d));
   ON_Plane const l_from(l_other.a_axis.origin, l_e,
                         ON_CrossProduct(ON_CrossProduct(l_e, l_r), l_e));
-  ON_Xform l_xform;
-  l_xform.Rotation(l_from, l_to);
-  return l_xform;
+  return planeToPlane(l_from, l_to);
 }
 
 }  // namespace aster

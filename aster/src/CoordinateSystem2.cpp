@@ -35,10 +35,7 @@ ON_Xform CoordinateSystem2::transformFrom(CoordinateSystem const& p) const {
   // clang-format off
   TW_ASSERT(p.a_dim == a_dim);
   // clang-format on
-  CoordinateSystem2 const& l_other = dynamic_cast<CoordinateSystem2 const&>(p);
-  ON_Xform l_xform;
-  l_xform.Rotation(l_other.a_plane, a_plane);
-  return l_xform;
+  return planeToPlane(dynamic_cast<CoordinateSystem2 const&>(p).a_plane, a_plane);
 }
 
 }  // namespace aster

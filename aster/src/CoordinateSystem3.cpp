@@ -29,10 +29,7 @@ ON_Xform CoordinateSystem3::transformFrom(CoordinateSystem const& p) const {
   // clang-format off
   TW_ASSERT(p.a_dim == a_dim);
   // clang-format on
-  CoordinateSystem3 const& l_other = dynamic_cast<CoordinateSystem3 const&>(p);
-  ON_Xform l_xform;
-  l_xform.Rotation(l_other.a_plane, a_plane);
-  return l_xform;
+  return planeToPlane(dynamic_cast<CoordinateSystem3 const&>(p).a_plane, a_plane);
 }
 
 }  // namespace aster

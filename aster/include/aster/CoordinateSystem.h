@@ -145,5 +145,7 @@ class CoordinateSystem3 : public CoordinateSystem_<3> {
 
 // The plane of CoordinateSystem2 and CoordinateSystem3.
 ON_Plane asterPlane(AxisList const& p_list, std::int16_t p_vectorDim);
+// The rigid motion that carries plane p_from (origin and axes) onto p_to.
+ON_Xform planeToPlane(ON_Plane const& p_from, ON_Plane const& p_to);
 
 }  // namespace aster

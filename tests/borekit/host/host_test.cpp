@@ -4,6 +4,7 @@
 // and implausible NPS values are repaired on reading.
 #include <platform/testing/fixture.h>
 
+#include "../../support/PrintedLines.h"
 #include "../fixture.h"
 #include "nominalSize/Key.h"
 #include "nominalSize/io/UsedKeys.h"
@@ -51,17 +52,8 @@ class BorekitHost : public pf::testing::HostTest {
   // that start with p_prefix.
   std::vector<std::string> printed(std::string const& p_script, std::string const& p_prefix = "") {
     const pf::RunResult l_result = run(p_script);
-    std::string l_transcript;
-    for (std::string const& l_record : l_result.records) l_transcript += l_record + "\n";
-    EXPECT_EQ(0, l_result.exitCode) << p_script << l_transcript;
-    std::vector<std::string> l_lines;
-    for (std::string l_record : l_result.records) {
-      l_record.erase(0, l_record.find_first_not_of(' '));
-      if (l_record.compare(0, 7, "print \"") != 0) continue;
-      l_record = l_record.substr(7, l_record.size() - 8);
-      if (l_record.compare(0, p_prefix.size(), p_prefix) == 0) l_lines.push_back(l_record);
-    }
-    return l_lines;
+    EXPECT_EQ(0, l_result.exitCode) << p_script << twtest::transcriptOf(l_result);
+    return twtest::printedLines(l_result, p_prefix);
   }
   std::string path(const char* p_name) const { return "\"" + a_folder + "/" + p_name + "\""; }
   static unsigned nps(unsigned p_dn) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/PrintedLines.h"
 #include "../../support/SampleComponents.h"
 #include "component/Component.h"
 #include "component/Family.h"
@@ -66,20 +67,11 @@ class PartkitHost : public pf::testing::HostTest {
   // command's result is kept in a_results.
   std::vector<std::string> printed(std::string const& p_script, std::string const& p_prefix = "") {
     const pf::RunResult l_result = run(p_script);
-    std::string l_transcript;
-    for (std::string const& l_record : l_result.records) l_transcript += l_record + "\n";
-    EXPECT_EQ(0, l_result.exitCode) << p_script << l_transcript;
+    EXPECT_EQ(0, l_result.exitCode) << p_script << twtest::transcriptOf(l_result);
     a_results.clear();
     for (pf::CommandOutcome const& l_outcome : l_result.commands)
       if (l_outcome.level == 0) a_results.push_back(l_outcome.result);
-    std::vector<std::string> l_lines;
-    for (std::string l_record : l_result.records) {
-      l_record.erase(0, l_record.find_first_not_of(' '));
-      if (l_record.compare(0, 7, "print \"") != 0) continue;
-      l_record = l_record.substr(7, l_record.size() - 8);
-      if (l_record.compare(0, p_prefix.size(), p_prefix) == 0) l_lines.push_back(l_record);
-    }
-    return l_lines;
+    return twtest::printedLines(l_result, p_prefix);
   }
 
   // The circles of a sample part drawn at its place, then the component made of them.
