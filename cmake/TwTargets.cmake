@@ -48,8 +48,8 @@ tw_rule(graph           FOLDERS graph)
 tw_rule(fillet          FOLDERS fillet          LINKS deducedVariable geomkit settingskit pf_geom twcore)
 tw_rule(constraint      FOLDERS constraint
   LINKS interval_ polyneq deducedVariable graph geomkit settingskit pf_geom common_instance twcore)
-# aster is compiled into partkit once partkit is built, and taken from there.
-tw_rule(aster           FOLDERS aster           LINKS geomkit settingskit pf_geom twcore)
+# aster has no target of its own: it is compiled into partkit, and taken from there.
+tw_rule(aster           FOLDERS aster           LINKS geomkit settingskit pf_geom twcore common_io)
 tw_rule(assembling      FOLDERS assembling
   LINKS aster partkit common_io common_instance twcore pf_geom)
 tw_rule(on_serialization FOLDERS on/serialization LINKS pf_geom twcore)
