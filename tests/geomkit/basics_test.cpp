@@ -93,6 +93,13 @@ TEST_F(Basics, ClampedAcosStaysFinitePastOne) {
   EXPECT_TRUE(std::isnan(on::clampedAcos(std::nan(""))));
 }
 
+TEST_F(Basics, ClampedAsinStaysFinitePastOne) {
+  EXPECT_DOUBLE_EQ(on::clampedAsin(1. + 1e-15), std::asin(1.));
+  EXPECT_DOUBLE_EQ(on::clampedAsin(-1. - 1e-15), std::asin(-1.));
+  EXPECT_DOUBLE_EQ(on::clampedAsin(0.5), std::asin(0.5));
+  EXPECT_TRUE(std::isnan(on::clampedAsin(std::nan(""))));
+}
+
 TEST_F(Basics, UuidsAreNewAndInTheHostTextForm) {
   auto const l_inForm = [](std::wstring const& p_text) {
     if (p_text.size() != 36) return false;
