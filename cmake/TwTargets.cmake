@@ -62,9 +62,10 @@ tw_rule(geomkit    FOLDERS on                LINKS settingskit pf_geom ${TW_COMM
 tw_rule(borekit    FOLDERS nominalSize
   LINKS geomkit settingskit pf_geom deducedVariable on_serialization ${TW_COMMON})
 tw_rule(propkit    FOLDERS common/attribute/propkit LINKS pf_host pf_ui pf_geom ${TW_COMMON})
-# partkit's components carry attribute values, so it links propkit as well.
+# partkit's components carry attribute values, so it links propkit as well; its destructors
+# trace the checks they cannot throw for.
 tw_rule(partkit    FOLDERS component extend aster
-  LINKS borekit geomkit propkit settingskit pf_geom deducedVariable ${TW_COMMON})
+  LINKS borekit geomkit propkit tracekit settingskit pf_geom deducedVariable ${TW_COMMON})
 tw_rule(Tubewright FOLDERS src include pick
   LINKS propkit borekit partkit geomkit hostkit tracekit widgetkit settingskit
         pf_host pf_ui pf_win32 pf_geom

@@ -4,12 +4,13 @@
 // sets are ordered by address and own nothing.
 //
 // An object that still has clients must not be destroyed: the deleting operations test
-// has_client first and refuse. A destructor never throws: one that finds clients left detaches
-// them (they lose this supplier) and goes on.
+// has_client first and refuse. A destructor never throws: one that finds clients left traces
+// the failed check "a_clients.empty()", detaches them (they lose this supplier) and goes on.
 
 #include <set>
 
 #include "common/core/TW_error.h"
+#include "component/traceCheck.h"
 
 namespace component {
 
@@ -22,6 +23,7 @@ class Dependency {
   Dependency& operator=(Dependency const&) = delete;
 
   virtual ~Dependency() {
+    TW_TRACE_CHECK(a_clients.empty());
     for (Dependency* l_client : a_clients) l_client->a_suppliers.erase(this);
     a_clients.clear();
     while (!a_suppliers.empty()) {

@@ -13,6 +13,7 @@
 #include "common/core/TW_error.h"
 #include "common/io/BinaryArchive.h"
 #include "common/io/stl_containers.h"
+#include "component/traceCheck.h"
 #include "extend/Stereotype.h"
 
 namespace extend {
@@ -28,8 +29,9 @@ class StereotypeOwner {
     a_stereotypes = p.a_stereotypes;
     return *this;
   }
-  // A set left non-empty is dropped without its hooks: the object is no longer a T.
-  virtual ~StereotypeOwner() = default;
+  // A set left non-empty is traced as the failed check "a_stereotypes.empty()" and dropped
+  // without its hooks: the object is no longer a T.
+  virtual ~StereotypeOwner() { TW_TRACE_CHECK(a_stereotypes.empty()); }
 
   // Inserts the stereotype (once), then runs its onAdded hook with the object, also when it
   // was there already. An owner that is not a T is the assertion "l".
