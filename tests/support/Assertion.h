@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the corelibs tests: whole files as bytes, and the expression of a failed assertion.
+// Test helpers: whole files as bytes, and the expression of a failed assertion.
 
 #include <fstream>
 #include <functional>
@@ -10,7 +10,7 @@
 
 #include "common/core/TW_error.h"
 
-namespace test {
+namespace twtest {
 
 inline std::string fileBytes(boost::filesystem::path const& p) {
   std::ifstream l_in(p.string(), std::ios::binary);
@@ -32,4 +32,4 @@ inline std::wstring assertionOf(std::function<void()> const& p) {
   return L"(no assertion)";
 }
 
-}  // namespace test
+}  // namespace twtest

@@ -13,7 +13,7 @@
 #include "attribute/sdk/io/Attribute.h"
 #include "common/core/convert.h"
 #include "common/xml/ParseError.h"
-#include "fixture.h"
+#include "spec_fixture.h"
 
 using namespace attribute::sdk;
 using propkit2_test::assertionOf;

@@ -1,4 +1,6 @@
-#include <cstdlib>
+// Registry keys over the registry stand-in, and the stand-in's calls as the Win32 callers use
+// them.
+
 #include <fstream>
 #include <string>
 
@@ -8,96 +10,23 @@
 #include <platform/win32.h>
 
 #include "common/core/TW_error.h"
-#include "config/Env.h"
-#include "config/Parameter.h"
 #include "regio/RegistryKey.h"
-#include "tests/corelibs/tempFolder.h"
+#include "tests/support/RegistryFile.h"
 
 namespace fs = boost::filesystem;
 
 namespace {
 
-// A registry file and a clean environment for each test.
-class ConfigTest : public ::testing::Test {
+class RegistryKeyTest : public twtest::RegistryFile {
  protected:
   void SetUp() override {
-    unsetenv("TubewrightConfig");
     load(
-        "[HKEY_CURRENT_USER\\Software\\twhost\\PlugIns\\{ID}]\n"
-        "\"ConfigFile\"=sz:\"/etc/tw/config \\\"\xC3\xA9\\\".cfg\"\n"
-        "\"Count\"=dword:12\n"
-        "; a comment\n"
-        "\n"
         "[HKEY_CURRENT_USER\\Software\\Other]\n"
         "\"IconPath\"=sz:\"/icons/caf\xC3\xA9\"\n");
   }
-  void TearDown() override {
-    unsetenv("TubewrightConfig");
-    pf::registry::clear();
-  }
-  void load(std::string const& p_text) {
-    fs::path const l_file = a_dir.path() / "registry.txt";
-    std::ofstream(l_file.string(), std::ios::binary) << p_text;
-    pf::registry::load(l_file.string());
-  }
-  static config::Parameter parameter(std::wstring const& p_value = L"ConfigFile") {
-    return config::Parameter(fs::path(L"Software\\twhost\\PlugIns\\{ID}"), p_value,
-                             "TubewrightConfig");
-  }
-
-  test::TempFolder a_dir;
 };
 
-TEST_F(ConfigTest, RegistryAloneEnvironmentAloneAndBoth) {
-  EXPECT_EQ(parameter().value(), "/etc/tw/config \"\xC3\xA9\".cfg");
-  setenv("TubewrightConfig", "/home/me/tw.cfg", 1);
-  EXPECT_EQ(parameter().value(), "/home/me/tw.cfg");
-  setenv("TubewrightConfig", "", 1);  // defined, empty
-  EXPECT_EQ(parameter().value(), "");
-  EXPECT_EQ(parameter(L"Missing").value(), "");
-
-  config::Parameter const l_other(fs::path("Software/Other"), L"IconPath", "TubewrightIconPath");
-  EXPECT_EQ(l_other.value(), "/icons/caf\xC3\xA9");
-  EXPECT_EQ(pf::registry::openHandles(), 0);
-}
-
-TEST_F(ConfigTest, MissingEverywhere) {
-  config::Parameter const l_parameter(fs::path("Software/twhost/Nothing/Here"), L"ConfigFile",
-                                      "TubewrightConfig");
-  try {
-    l_parameter.value();
-    FAIL() << "no error";
-  } catch (config::Parameter::MissingParameter const& l_e) {
-    EXPECT_STREQ(l_e.what(),
-                 "The register key named 'Software/twhost/Nothing/Here/ConfigFile' doesn't exist "
-                 "and the environment variable 'TubewrightConfig' is not defined.");
-  }
-  // The second of three levels is missing: the environment is used.
-  setenv("TubewrightConfig", "from env", 1);
-  EXPECT_EQ(l_parameter.value(), "from env");
-  EXPECT_EQ(pf::registry::openHandles(), 0);
-}
-
-TEST_F(ConfigTest, ValueOfAnotherTypeBlocksTheEnvironment) {
-  setenv("TubewrightConfig", "from env", 1);
-  try {
-    parameter(L"Count").value();
-    FAIL() << "no error";
-  } catch (regio::BadTypeError const& l_e) {
-    EXPECT_EQ(l_e.reason(), 1);
-    EXPECT_EQ(l_e.type(), REG_DWORD);
-  }
-}
-
-TEST_F(ConfigTest, OtherRegistryFailuresAreAssertions) {
-  pf::registry::denyAccess(L"HKEY_CURRENT_USER\\Software\\twhost\\PlugIns\\{ID}");
-  setenv("TubewrightConfig", "from env", 1);
-  try {
-    parameter().value();
-    FAIL() << "no assertion";
-  } catch (TW_error::TW_Exception const& l_e) {
-    EXPECT_EQ(l_e.expression(), L"0");
-  }
+TEST_F(RegistryKeyTest, PathsOfNoLevelOrFromTheRootAreAssertions) {
   try {
     regio::RegistryKey l_key(HKEY_CURRENT_USER, fs::path("/Software"));
     FAIL() << "no assertion";
@@ -113,7 +42,7 @@ TEST_F(ConfigTest, OtherRegistryFailuresAreAssertions) {
   EXPECT_EQ(pf::registry::openHandles(), 0);
 }
 
-TEST_F(ConfigTest, KeysOneLevelAtATime) {
+TEST_F(RegistryKeyTest, KeysOneLevelAtATime) {
   regio::RegistryKey const l_software(HKEY_CURRENT_USER, L"Software");
   regio::RegistryKey const l_other(l_software, L"other");  // letter case does not matter
   EXPECT_EQ(l_other.readString(L"ICONPATH"), L"/icons/caf\u00e9");
@@ -125,19 +54,6 @@ TEST_F(ConfigTest, KeysOneLevelAtATime) {
     EXPECT_EQ(l_e.reason(), 2);
   }
   EXPECT_EQ(pf::registry::openHandles(), 2);
-}
-
-TEST(ConfigEnv, GetAndMissing) {
-  setenv("TW_CORELIBS_VAR", "x y", 1);
-  EXPECT_EQ(config::Env::get("TW_CORELIBS_VAR"), "x y");
-  unsetenv("TW_CORELIBS_VAR");
-  try {
-    config::Env::get("TW_CORELIBS_VAR");
-    FAIL() << "no error";
-  } catch (config::Env::MissingVar const& l_e) {
-    EXPECT_STREQ(l_e.what(), "Missing environment variable TW_CORELIBS_VAR");
-    EXPECT_EQ(l_e.name(), "TW_CORELIBS_VAR");
-  }
 }
 
 // The registry stand-in's calls, as the Win32 callers use them.
@@ -190,7 +106,7 @@ TEST(RegistryStandIn, QueriesSizesAndTypes) {
 }
 
 TEST(RegistryStandIn, FileRoundTripAndBadLines) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_file = l_dir.path() / "registry.txt";
   std::string const l_text =
       "[HKEY_CURRENT_USER]\n"

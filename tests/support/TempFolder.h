@@ -3,13 +3,13 @@
 
 #include <boost/filesystem.hpp>
 
-namespace test {
+namespace twtest {
 
 class TempFolder {
  public:
   TempFolder()
       : a_path(boost::filesystem::temp_directory_path() /
-               boost::filesystem::unique_path("tw-corelibs-%%%%-%%%%-%%%%")) {
+               boost::filesystem::unique_path("tw-test-%%%%-%%%%-%%%%")) {
     boost::filesystem::create_directories(a_path);
   }
   ~TempFolder() {
@@ -25,4 +25,4 @@ class TempFolder {
   boost::filesystem::path a_path;
 };
 
-}  // namespace test
+}  // namespace twtest

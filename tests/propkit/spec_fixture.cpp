@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "spec_fixture.h"
 
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>

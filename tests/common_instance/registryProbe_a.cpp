@@ -1,5 +1,5 @@
 // A probe library that registers "a" while it is loaded.
-#include "tests/corelibs/registryProbe.h"
+#include "tests/common_instance/registryProbe.h"
 
 namespace {
 probe::Named g_named(L"a");

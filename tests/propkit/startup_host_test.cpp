@@ -19,8 +19,8 @@ namespace {
 bool const g_plugIns = [] {
   std::string const l_probe = pf::testing::HostTest::probePath();
   std::string const l_lib = l_probe.substr(0, l_probe.rfind('/') + 1);
-  pf::testing::HostTest::setPlugIns({l_probe, l_lib + "propkit2_probe_startup.so"});
-  ::io::Configurable<spec::Parse>::Path() = PROPKIT2_SAMPLE_SPECIFICATION;
+  pf::testing::HostTest::setPlugIns({l_probe, l_lib + "propkit_probe_startup.so"});
+  ::io::Configurable<spec::Parse>::Path() = PROPKIT_SAMPLE_SPECIFICATION;
   return true;
 }();
 

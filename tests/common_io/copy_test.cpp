@@ -5,20 +5,20 @@
 #include <boost/filesystem.hpp>
 
 #include "common/io/copy.h"
-#include "tests/corelibs/support.h"
-#include "tests/corelibs/tempFolder.h"
+#include "tests/support/Assertion.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = boost::filesystem;
 
-using test::fileBytes;
-using test::writeBytes;
+using twtest::fileBytes;
+using twtest::writeBytes;
 
 namespace {
 
 std::string const g_shape("shape\0bytes\r\n\xFF", 15);
 
 TEST(FileCopy, CreatesFoldersAndCopiesBytes) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   writeBytes(l_dir.path() / "a.3dm", g_shape);
   fs::path const l_destination = l_dir.path() / "x" / "y" / "z" / "b.3dm";
   io::copy(l_dir.path() / "a.3dm", l_destination);
@@ -31,7 +31,7 @@ TEST(FileCopy, CreatesFoldersAndCopiesBytes) {
 }
 
 TEST(FileCopy, SameFileUnderAnySpellingIsLeftIntact) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::create_directories(l_dir.path() / "sub");
   fs::path const l_file = l_dir.path() / "a.3dm";
   writeBytes(l_file, g_shape);
@@ -55,7 +55,7 @@ TEST(FileCopy, SameFileUnderAnySpellingIsLeftIntact) {
 }
 
 TEST(FileCopy, Errors) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_missing = l_dir.path() / "mis&sing \"x\".3dm";
   try {
     io::copy(l_missing, l_dir.path() / "out.3dm");
@@ -95,7 +95,7 @@ TEST(FileCopy, Errors) {
 }
 
 TEST(FileCopy, CreateDirectories) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   createDirectories(l_dir.path() / "p" / "q");
   EXPECT_TRUE(fs::is_directory(l_dir.path() / "p" / "q"));
   createDirectories(l_dir.path() / "p");  // existing: nothing happens
@@ -103,7 +103,7 @@ TEST(FileCopy, CreateDirectories) {
 }
 
 TEST(CanonicalPath, ResolvesDotDotKeepsDot) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_base = l_dir.path();
   fs::create_directories(l_base / "a" / "b");
   fs::create_directories(l_base / "real" / "deep");

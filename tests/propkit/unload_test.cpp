@@ -18,7 +18,7 @@ T* symbol(void* p_library, char const* p_name) {
 }  // namespace
 
 TEST(PropkitUnload, LoadUseAndUnloadTheLibrary) {
-  void* const l_library = dlopen(PROPKIT2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  void* const l_library = dlopen(PROPKIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(l_library, nullptr) << dlerror();
 
   auto* const l_finisher = symbol<attribute::sdk::ObjectCloner::Finisher>(

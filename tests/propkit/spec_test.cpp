@@ -17,7 +17,7 @@
 #include "attribute/sdk/WithAttributeValues.h"
 #include "attribute/sdk/spec/Parse.h"
 #include "common/core/convert.h"
-#include "fixture.h"
+#include "spec_fixture.h"
 
 namespace attribute {
 namespace sdk {
@@ -399,7 +399,7 @@ TEST_F(PropkitSpecification, ThePathOptionIsTheParsersFilePath) {
 }
 
 TEST_F(PropkitSpecification, TheSampleSpecificationLoads) {
-  ASSERT_EQ(load(fs::path(PROPKIT2_SAMPLE_SPECIFICATION)), L"");
+  ASSERT_EQ(load(fs::path(PROPKIT_SAMPLE_SPECIFICATION)), L"");
   EXPECT_FALSE(a_duplicates) << narrow(a_duplicates->msg());
   Attribute const* l_pressure = global()->get_attribute(L"process:design_pressure", true);
   ASSERT_NE(l_pressure, nullptr);

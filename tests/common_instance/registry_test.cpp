@@ -12,10 +12,10 @@
 #include "common/instance/listed.h"
 #include "common/instance/preferedList.h"
 #include "common/instance/singleton.h"
-#include "tests/corelibs/registryProbe.h"
-#include "tests/corelibs/support.h"
+#include "tests/common_instance/registryProbe.h"
+#include "tests/support/Assertion.h"
 
-using test::assertionOf;
+using twtest::assertionOf;
 
 namespace {
 

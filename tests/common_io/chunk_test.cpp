@@ -8,9 +8,9 @@
 
 #include "common/io/BinaryArchive.h"
 #include "common/io/Chunk.h"
-#include "tests/corelibs/support.h"
+#include "tests/support/Assertion.h"
 
-using test::assertionOf;
+using twtest::assertionOf;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/io/Chunk.h"
 #include "common/xml/ParseError.h"
-#include "fixture.h"
+#include "spec_fixture.h"
 
 using attribute::sdk::WithAttributeValues;
 using Record = attribute::sdk::io::WithAttributeValues;

@@ -10,7 +10,7 @@
 #include "attribute/sdk/ObjectsSorter.h"
 #include "attribute/sdk/Predicate.h"
 #include "attribute/sdk/Type.h"
-#include "fixture.h"
+#include "spec_fixture.h"
 
 using namespace attribute::sdk;
 using propkit2_test::assertionOf;

@@ -27,7 +27,7 @@ TEST(TW_Exception, MacroEvaluatesOnceAndGivesRelativePath) {
   } catch (TW_error::TW_Exception const& l_e) {
     EXPECT_EQ(l_calls, 1);
     EXPECT_EQ(l_e.expression(), L"l_check()");
-    EXPECT_EQ(l_e.file(), L"tests/core/test_core.cpp");
+    EXPECT_EQ(l_e.file(), L"tests/core/core_test.cpp");
   }
   EXPECT_NO_THROW(TW_ASSERT(1 + 1 == 2));
 }

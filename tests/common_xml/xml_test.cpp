@@ -10,14 +10,14 @@
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
-#include "tests/corelibs/support.h"
-#include "tests/corelibs/tempFolder.h"
+#include "tests/support/Assertion.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = boost::filesystem;
 using xml::Tree;
 
-using test::fileBytes;
-using test::writeBytes;
+using twtest::fileBytes;
+using twtest::writeBytes;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::wstring parseErrorOf(std::function<void()> const& p) {
 }
 
 TEST(XmlFile, ReadsTheRootAndDropsComments) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_file = l_dir.path() / "pipe-classes.xml";
   writeBytes(l_file,
              "<?xml version=\"1.0\"?>\n<!-- top -->\n<pipe-classes><!-- inner -->"
@@ -53,7 +53,7 @@ TEST(XmlFile, ReadsTheRootAndDropsComments) {
 }
 
 TEST(XmlFile, ReadErrors) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   try {
     xml::readFile(l_dir.path() / "missing.xml", L"root");
     FAIL() << "read a missing file";
@@ -91,7 +91,7 @@ std::string nested(int p_depth) {
 }
 
 TEST(XmlFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_file = l_dir.path() / "deep.xml";
   writeBytes(l_file, "<!-- <a><a><a> -->" + nested(xml::MaxDepth) + "<?pi <a>?>");
   EXPECT_NO_THROW(xml::readFile(l_file, L"root"));
@@ -119,7 +119,7 @@ TEST(XmlFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
 }
 
 TEST(XmlFile, OnlyRegularFilesOfBoundedSizeAreRead) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_fifo = l_dir.path() / "fifo.xml";
   ASSERT_EQ(::mkfifo(l_fifo.c_str(), 0600), 0);
   fs::path const l_big = l_dir.path() / "big.xml";
@@ -151,7 +151,7 @@ TEST(XmlFile, OnlyRegularFilesOfBoundedSizeAreRead) {
 }
 
 TEST(XmlFile, Utf8BothWays) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_file = l_dir.path() / "sub" / "u.xml";
   Tree l_tree;
   xml::putAttribute(l_tree, L"name", L"Coude \u00e9 \u4e2d \U0001F600");
@@ -168,7 +168,7 @@ TEST(XmlFile, Utf8BothWays) {
 }
 
 TEST(XmlFile, FailedWriteKeepsThePreviousFile) {
-  test::TempFolder l_dir;
+  twtest::TempFolder l_dir;
   fs::path const l_file = l_dir.path() / "catalog.xml";
   writeBytes(l_file, "<root>previous</root>");
   Tree l_tree;
