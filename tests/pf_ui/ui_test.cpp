@@ -386,6 +386,36 @@ TEST_F(UiTest, FileDialogsTakeTheirAnswers) {
   std::remove(l_file.c_str());
 }
 
+TEST_F(UiTest, SaveDialogsTakeTheirAnswers) {
+  std::string const l_save = "file save \"(*.txt)|*.txt\" -> ";
+  struct Row {
+    char const* name;
+    std::string answer;
+    INT_PTR result;
+    std::string path;
+  };
+  Row const l_rows[] = {
+      {"Answered", "file \"/tmp/out/r.csv\"", IDOK, "/tmp/out/r.csv"},
+      {"DefaultExtensionAdded", "file \"/tmp/out.d/r\"", IDOK, "/tmp/out.d/r.txt"},
+      {"ProposedName", "file ok", IDOK, "report.txt"},
+      {"Cancelled", "file cancel", IDCANCEL, ""},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    startRow();
+    std::size_t const l_before = records().size();
+    answer(l_row.answer);
+    // Save dialogs ask nothing of the file: a missing one is the usual answer.
+    CRhinoUiFileDialog l_dialog(FALSE, L"txt", L"report.txt",
+                                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"(*.txt)|*.txt");
+    EXPECT_EQ(l_row.result, l_dialog.DoModal());
+    EXPECT_EQ(pf::utf8ToWide(l_row.path), l_dialog.GetPathName().Std());
+    std::string const l_outcome = l_row.path.empty() ? "cancel" : "\"" + l_row.path + "\"";
+    EXPECT_EQ(std::vector<std::string>{l_save + l_outcome},
+              std::vector<std::string>(records().begin() + l_before, records().end()));
+  }
+}
+
 namespace {
 class CountingApp : public CWinApp {
  public:

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 CRhinoUiFileDialog::CRhinoUiFileDialog(BOOL p_openFileDialog, const wchar_t* p_defaultExtension,
@@ -20,11 +19,11 @@ CRhinoUiFileDialog::CRhinoUiFileDialog(BOOL p_openFileDialog, const wchar_t* p_d
 CRhinoUiFileDialog::~CRhinoUiFileDialog() = default;
 
 INT_PTR CRhinoUiFileDialog::DoModal() {
-  if (!a_open) throw std::logic_error("CRhinoUiFileDialog: the save mode is not supported");
   a_path.Empty();
   pf::Session* const l_session = pf::Session::current();
   if (!l_session) return IDCANCEL;
-  std::string const l_head = "file open " + pf::quoted(a_filter) + " -> ";
+  std::string const l_head =
+      std::string(a_open ? "file open " : "file save ") + pf::quoted(a_filter) + " -> ";
   for (;;) {
     std::optional<pf::Answer> l_answer = l_session->takeAnswer("file");
     // None queued: the directive lines that follow may queue one.
@@ -39,10 +38,15 @@ INT_PTR CRhinoUiFileDialog::DoModal() {
       l_session->record(l_head + "cancel", pf::Session::RecordKind::Message);
       return IDCANCEL;
     }
+    // OK on what the dialog proposes.
+    if (l_word == L"ok") l_word = a_fileName;
     if (l_word.size() >= 2 && l_word.front() == L'"' && l_word.back() == L'"')
       l_word = l_word.substr(1, l_word.size() - 2);
     for (wchar_t& l_char : l_word)
       if (l_char == L'\\') l_char = L'/';
+    if (!a_open && !a_defaultExtension.empty() &&
+        !std::filesystem::path(pf::wideToUtf8(l_word)).filename().has_extension())
+      l_word += L"." + a_defaultExtension;
     l_session->record(l_head + pf::quoted(l_word), pf::Session::RecordKind::Message);
     std::error_code l_error;
     if (!(a_flags & OFN_FILEMUSTEXIST) ||

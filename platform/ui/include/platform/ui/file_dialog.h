@@ -1,10 +1,12 @@
 #pragma once
-// The host's file dialog, open mode. DoModal takes the front "file "PATH"|cancel" answer ("\" in
-// the path reads as "/") and records the run as
-//   file open "FILTER" -> "PATH"|cancel
+// The host's file dialog, to open or to save. DoModal takes the front "file "PATH"|ok|cancel"
+// answer ("\" in the path reads as "/"; ok takes the proposed file name as it stands) and
+// records the run as
+//   file open|save "FILTER" -> "PATH"|cancel
 // With OFN_FILEMUSTEXIST a path that is not an existing file is refused (a note says so) and the
-// next answer is taken. When no answer is queued the directive lines that follow run, and then
-// the dialog is cancelled (a starved interaction).
+// next answer is taken. A save dialog gives the answered path the default extension when its
+// file name has none. When no answer is queued the directive lines that follow run, and then the
+// dialog is cancelled (a starved interaction).
 #include <platform/on/string.h>
 #include <platform/ui/wnd.h>
 
@@ -15,7 +17,6 @@
 
 class CRhinoUiFileDialog {
  public:
-  // Only the open mode (p_openFileDialog TRUE) can run.
   explicit CRhinoUiFileDialog(BOOL p_openFileDialog, const wchar_t* p_defaultExtension = nullptr,
                               const wchar_t* p_fileName = nullptr,
                               DWORD p_flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -24,7 +25,7 @@ class CRhinoUiFileDialog {
   CRhinoUiFileDialog& operator=(CRhinoUiFileDialog const&) = delete;
   virtual ~CRhinoUiFileDialog();
 
-  // IDOK with a chosen path, else IDCANCEL. A save-mode dialog throws std::logic_error.
+  // IDOK with a chosen path, else IDCANCEL.
   virtual INT_PTR DoModal();
   // The chosen path (empty before an IDOK run).
   ON_wString GetPathName() const { return a_path; }

@@ -1,0 +1,1 @@
+$(extension=txt)$(compute:sum=T:a+T:b)$(attribute:T:name) $(attribute:sum)
