@@ -11,10 +11,11 @@
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "shellDouble.h"
+#include "tests/support/Assertion.h"
 
 namespace linktest {
 
-std::wstring assertionOf(std::function<void()> const& p);
+using twtest::assertionOf;
 
 namespace {
 

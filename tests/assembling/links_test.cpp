@@ -1,5 +1,6 @@
 // Link ends, their owners and class ids.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,13 @@
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "shellDouble.h"
+#include "tests/support/Assertion.h"
 
 namespace linktest {
 
 LinkClasses g_classes;
 
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
+using twtest::assertionOf;
 
 namespace {
 
@@ -232,11 +227,135 @@ TEST_F(AssemblingLinks, ArchiveFormOfAnEnd) {
       l_in.read(l_id);
       EXPECT_EQ(2, l_id);
     }
+    // A plain end's data: a chunk of version 1.0 holding the base's empty chunk of version 1.0.
     io::ReadChunk l_data(l_in, io::Version(1, 0));
+    { io::ReadChunk l_base(l_in, io::Version(1, 0)); }
   }
   int l_marker = 0;
   l_in.read(l_marker);
   EXPECT_EQ(99, l_marker);
+}
+
+TEST_F(AssemblingLinks, AnEndWithFieldsWritesThePlainDataThenItsFieldsInItsOwnChunk) {
+  Element l_a;
+  l_a.addCircle(12.5);
+  pf::MemoryArchive l_archive(written(l_a));
+  ON_BinaryArchive& l_host = l_archive;
+  std::size_t l_count = 0;
+  ASSERT_TRUE(l_host.ReadSize(&l_count));
+  io::ReadBinaryArchive l_in(l_archive);
+  {
+    io::ReadChunk l_end(l_in, io::Version(1, 0));
+    { io::ReadChunk l_classId(l_in, io::Version(1, 0)); }
+    io::ReadChunk l_data(l_in, CircleLink::a_Version);
+    {
+      io::ReadChunk l_plain(l_in, io::Version(1, 0));
+      io::ReadChunk l_base(l_in, io::Version(1, 0));
+    }
+    double l_diameter = 0.;
+    l_in.read(l_diameter);
+    EXPECT_EQ(12.5, l_diameter);
+  }
+  int l_marker = 0;
+  l_in.read(l_marker);
+  EXPECT_EQ(99, l_marker);
+}
+
+// An end whose data has a version 1.2 and reads the older layouts: 1.1 without the count, 1.0
+// refused.
+struct VersionedEnd : assembling::LinkWithFields<VersionedEnd, Label, Label, 1, 2> {
+  void writeFields(io::WriteBinaryArchive& p_out) const {
+    p_out.write(a_name);
+    p_out.write(a_count);
+  }
+  void readFields(io::ReadBinaryArchive& p_in, io::Version const& p_version) {
+    TW_ASSERT(p_version.get_minor() >= 1);
+    p_in.read(a_name);
+    if (p_version >= io::Version(1, 2)) p_in.read(a_count);
+  }
+  std::wstring a_name;
+  int a_count = -1;
+};
+
+// The data chunk of an end of version p_version, with the fields p_fields writes.
+Bytes dataOf(io::Version const& p_version,
+             std::function<void(io::WriteBinaryArchive&)> const& p_fields) {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  {
+    io::WriteChunk l_data(l_out, p_version);
+    {
+      io::WriteChunk l_plain(l_out, io::Version(1, 0));
+      io::WriteChunk l_base(l_out, io::Version(1, 0));
+    }
+    p_fields(l_out);
+  }
+  l_out.write(99);
+  return l_archive.bytes();
+}
+
+TEST_F(AssemblingLinks, AnEndWithFieldsReadsItsVersionAndTheOlderOnesItKnows) {
+  struct Row {
+    char const* name;
+    io::Version version;
+    bool withCount;
+    std::wstring assertion;
+    int count;
+  };
+  for (Row const& l_row : {
+           Row{"current", io::Version(1, 2), true, L"(no assertion)", 7},
+           Row{"older", io::Version(1, 1), false, L"(no assertion)", -1},
+           Row{"refused_older", io::Version(1, 0), false, L"p_version.get_minor() >= 1", -1},
+           Row{"newer", io::Version(1, 3), true, L"l_chunk.get_version() <= a_Version", -1},
+           Row{"newer_major", io::Version(2, 0), true, L"l_chunk.get_version() <= a_Version", -1},
+       }) {
+    SCOPED_TRACE(l_row.name);
+    pf::MemoryArchive l_archive(dataOf(l_row.version, [&](io::WriteBinaryArchive& p_out) {
+      p_out.write(std::wstring(L"DN 50"));
+      if (l_row.withCount) p_out.write(7);
+    }));
+    io::ReadBinaryArchive l_in(l_archive);
+    VersionedEnd l_end;
+    EXPECT_EQ(l_row.assertion, assertionOf([&] { l_end.read(l_in); }));
+    EXPECT_EQ(l_row.count, l_end.a_count);
+    if (l_row.assertion == L"(no assertion)") {
+      EXPECT_EQ(L"DN 50", l_end.a_name);
+    }
+    // The archive is after the end's chunk whether it was read or refused.
+    int l_marker = 0;
+    l_in.read(l_marker);
+    EXPECT_EQ(99, l_marker);
+  }
+}
+
+TEST_F(AssemblingLinks, AnEndOfOneLayoutRefusesAnotherVersion) {
+  for (io::Version const& l_version : {io::Version(1, 1), io::Version(0, 9)}) {
+    SCOPED_TRACE(std::to_string(l_version.get_major()) + "." +
+                 std::to_string(l_version.get_minor()));
+    pf::MemoryArchive l_archive(
+        dataOf(l_version, [](io::WriteBinaryArchive& p_out) { p_out.write(3.5); }));
+    io::ReadBinaryArchive l_in(l_archive);
+    CircleLink l_end(1.);
+    EXPECT_EQ(L"p_version == a_version", assertionOf([&] { l_end.read(l_in); }));
+    EXPECT_EQ(1., l_end.a_diameter);
+    int l_marker = 0;
+    l_in.read(l_marker);
+    EXPECT_EQ(99, l_marker);
+  }
+}
+
+TEST_F(AssemblingLinks, ACloneHasTheFieldsButNeitherOwnerNorOpposite) {
+  Element l_a, l_b;
+  CircleLink* l_end = l_a.addCircle(40.);
+  l_end->link(l_b.addCircle(40.));
+  std::unique_ptr<assembling::ObjectLink> l_clone(l_end->clone());
+  auto* l_circle = dynamic_cast<CircleLink*>(l_clone.get());
+  ASSERT_NE(nullptr, l_circle);
+  EXPECT_EQ(40., l_circle->a_diameter);
+  EXPECT_FALSE(l_circle->isLinked());
+  EXPECT_EQ(L"a_assemblable", assertionOf([&] { l_circle->getIndex(); }));
+  EXPECT_EQ(l_end, l_a.getLink(0));
+  EXPECT_TRUE(l_end->isLinked());
 }
 
 TEST_F(AssemblingLinks, ReadingIntoAnOwnerWithEndsIsRefused) {

@@ -13,6 +13,7 @@
 
 #include "assembling/Assemblable.h"
 #include "assembling/ConcreteObjectLink.h"
+#include "assembling/LinkWithFields.h"
 #include "assembling/Links.h"
 #include "assembling/ObjectLinkClassId.h"
 #include "common/io/Chunk.h"
@@ -23,24 +24,13 @@ class Element;
 class Label;
 
 // An element's end towards another element, with a field of its own.
-class CircleLink : public assembling::ConcreteObjectLink<Element, Element> {
+class CircleLink : public assembling::LinkWithFields<CircleLink, Element, Element> {
  public:
   CircleLink() = default;
   explicit CircleLink(double p_diameter) : a_diameter(p_diameter) {}
-  CircleLink(CircleLink const& p)
-      : assembling::ConcreteObjectLink<Element, Element>(p), a_diameter(p.a_diameter) {}
 
-  assembling::ObjectLink* clone() const override { return cloneAs(*this); }
-  void writeData(io::WriteBinaryArchive& p_out) const override {
-    io::WriteChunk l_chunk(p_out, io::Version(1, 0));
-    ObjectLink::writeData(p_out);
-    p_out.write(a_diameter);
-  }
-  void read(io::ReadBinaryArchive& p_in) override {
-    io::ReadChunk l_chunk(p_in, io::Version(1, 0));
-    ObjectLink::read(p_in);
-    p_in.read(a_diameter);
-  }
+  void writeFields(io::WriteBinaryArchive& p_out) const { p_out.write(a_diameter); }
+  void readFields(io::ReadBinaryArchive& p_in) { p_in.read(a_diameter); }
 
   double a_diameter = 0.;
 };

@@ -29,7 +29,7 @@ namespace hostkit {
 class Doc {};
 }  // namespace hostkit
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(Binary, ChangedAndMissingSizes) {
                     l_changed);
   EXPECT_EQ(key(80).get_NPS(), NPS(24));
   EXPECT_TRUE(l_changed.empty());
-  EXPECT_EQ(expressionOf([&] {
+  EXPECT_EQ(assertionOf([&] {
               Used::UpdateModel(nio::Key(DN(99), NPS(30)), nio::Key(DN(99), NPS(30)), l_doc,
                                 l_changed);
             }),
@@ -170,7 +170,7 @@ TEST_F(Binary, ChangedAndMissingSizes) {
 }
 
 TEST_F(Binary, KeepOnlyReadAndSaveTheCatalog) {
-  EXPECT_EQ(expressionOf([] { Used::KeepOnlyRead(); }), L"ReadData_()");
+  EXPECT_EQ(assertionOf([] { Used::KeepOnlyRead(); }), L"ReadData_()");
   Used::ReadData_() = boost::make_shared<Used::ReadData>();
   Key const l_80 = key(80);
   readModel(modelWith({{15, 4}, {50, 16}}), 2);
@@ -216,7 +216,7 @@ TEST_F(Binary, OldAndNewerKeyChunks) {
   EXPECT_EQ(nio::Key::RecreatedKeys(), (std::set<Key>{l_key}));
   EXPECT_EQ(readModel(l_old, 1).front(), l_key);  // known now: not recreated again
   Bytes const l_newer = chunk(3, 0, [](ON_BinaryArchive& p) { p.WriteInt(40u); });
-  EXPECT_EQ(expressionOf([&] { readModel(l_newer, 1); }), L"l_chunk.get_version() == Version()");
+  EXPECT_EQ(assertionOf([&] { readModel(l_newer, 1); }), L"l_chunk.get_version() == Version()");
 }
 
 TEST_F(Binary, TruncatedKeyFails) {
@@ -282,7 +282,7 @@ TEST_F(Binary, OldCircleVersions) {
     SCOPED_TRACE(l_row.major * 10 + l_row.minor);
     Bytes const l_bytes =
         chunk(l_row.major, l_row.minor, [&](ON_BinaryArchive& p) { p.WritePlane(l_plane); });
-    EXPECT_EQ(expressionOf([&] {
+    EXPECT_EQ(assertionOf([&] {
                 pf::MemoryArchive l_archive(l_bytes);
                 io::ReadBinaryArchive l_in(l_archive);
                 Circle l_read;
@@ -333,7 +333,7 @@ TEST_F(Binary, PipeDiameterAndCurvatureFactor) {
     p.WriteString(ON_wString(L"x"));
     p.WriteDouble(1.0);
   });
-  EXPECT_EQ(expressionOf([&] {
+  EXPECT_EQ(assertionOf([&] {
               pf::MemoryArchive l_archive(l_newer);
               io::ReadBinaryArchive l_in(l_archive);
               nominalSize::CurvatureFactor l_read;

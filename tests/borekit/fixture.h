@@ -1,16 +1,15 @@
 #pragma once
 // A registry emptied before and after each test, filled with the sizes a test asks for.
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
-#include "common/core/TW_error.h"
 #include "nominalSize/Key.h"
 #include "nominalSize/io/Key.h"
+#include "tests/support/Assertion.h"
 
 namespace borekitTest {
 
@@ -26,15 +25,7 @@ inline void registerSizes(std::initializer_list<std::pair<unsigned, unsigned>> p
   for (auto const& l_pair : p_pairs) nominalSize::Key(l_pair.first, l_pair.second);
 }
 
-// The expression of the assertion p fails, or "(no assertion)".
-inline std::wstring expressionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
+using twtest::assertionOf;
 
 class Registry : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@ using nominalSize::DN;
 using nominalSize::Key;
 using nominalSize::NPS;
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(Keys, FindClosestByRatio) {
   // sqrt(0.01 * 0.04) = 0.02 is at the same ratio from both: the smaller DN wins.
   EXPECT_EQ(Key::FindClosest(metres(0.02)).get_DN(), DN(20));
   Key::Clear_Instances();
-  EXPECT_EQ(expressionOf([] { Key::FindClosest(metres(0.02)); }), L"!l_map.empty()");
+  EXPECT_EQ(assertionOf([] { Key::FindClosest(metres(0.02)); }), L"!l_map.empty()");
 }
 
 TEST_F(Keys, TextForm) {
@@ -145,9 +145,9 @@ TEST_F(Keys, TextForm) {
   Key l_narrow;
   l_narrow.fromString(std::string("ND40"));
   EXPECT_EQ(l_narrow, l_key);
-  EXPECT_EQ(expressionOf([&] { l_read.fromString(std::wstring(L"DN40")); }),
+  EXPECT_EQ(assertionOf([&] { l_read.fromString(std::wstring(L"DN40")); }),
             L"p.substr (0, g_wprefix.length()) == g_wprefix");
-  EXPECT_EQ(expressionOf([&] { l_read.fromString(std::string("DN40")); }),
+  EXPECT_EQ(assertionOf([&] { l_read.fromString(std::string("DN40")); }),
             L"p.substr (0, g_prefix.length()) == g_prefix");
   EXPECT_THROW(l_read.fromString(std::wstring(L"NDx")), boost::bad_lexical_cast);
   EXPECT_THROW(l_read.fromString(std::wstring(L"ND41")), DNLookupFailure);
@@ -156,7 +156,7 @@ TEST_F(Keys, TextForm) {
 
 TEST_F(Keys, ChangeIdAndRetire) {
   Key const l_20 = Key::Get_Instance(DN(20));
-  EXPECT_EQ(expressionOf([] { Key::Impl::Get_Instance(DN(20))->change_id(NPS(8)); }),
+  EXPECT_EQ(assertionOf([] { Key::Impl::Get_Instance(DN(20))->change_id(NPS(8)); }),
             L"common_type::Instances().find (p_newId) == common_type::Instances().end()");
   Key::Impl::Get_Instance(DN(20))->change_id(NPS(7));
   EXPECT_EQ(Key::Get_Instance(NPS(7)), l_20);
@@ -179,7 +179,7 @@ TEST_F(Keys, EmptyKey) {
   EXPECT_TRUE(l_empty.empty());
   EXPECT_FALSE(static_cast<bool>(l_empty));
   EXPECT_EQ(l_empty, Key());
-  EXPECT_EQ(expressionOf([&] { l_empty.get_DN(); }), L"a_impl");
+  EXPECT_EQ(assertionOf([&] { l_empty.get_DN(); }), L"a_impl");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using nominalSize::Key;
 using nominalSize::NPS;
 namespace nio = nominalSize::io;
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(KeyText, DisplayAndOptionForms) {
   l_nps << l_40;
   EXPECT_EQ(l_nps.str(), L"1 1/2");
   // Option texts of the other form no longer read back.
-  EXPECT_EQ(expressionOf([&] { nio::Key::FromOptionString(l_dnOption); }), L"l_status");
+  EXPECT_EQ(assertionOf([&] { nio::Key::FromOptionString(l_dnOption); }), L"l_status");
 
   for (nio::Key::PreferedDisplay l_form : {nio::Key::DNdisplay, nio::Key::NPSdisplay}) {
     nio::Key::a_PreferedDisplay = l_form;
@@ -61,12 +61,12 @@ TEST_F(KeyText, DisplayAndOptionForms) {
     }
   }
   nio::Key::a_PreferedDisplay = static_cast<nio::Key::PreferedDisplay>(2);
-  EXPECT_EQ(expressionOf([&] { nio::Key::DisplayString(l_40, L' '); }), L"0");
-  EXPECT_EQ(expressionOf([&] { nio::Key::FromOptionString(L"DN40"); }), L"0");
+  EXPECT_EQ(assertionOf([&] { nio::Key::DisplayString(l_40, L' '); }), L"0");
+  EXPECT_EQ(assertionOf([&] { nio::Key::FromOptionString(L"DN40"); }), L"0");
 }
 
 TEST_F(KeyText, OptionErrors) {
-  EXPECT_EQ(expressionOf([] { nio::Key::FromOptionString(L"40"); }),
+  EXPECT_EQ(assertionOf([] { nio::Key::FromOptionString(L"40"); }),
             L"p.substr (0, g_prefix.length()) == g_prefix");
   EXPECT_THROW(nio::Key::FromOptionString(L"DN32"), Key::UnknownKey);
   nio::Key::a_PreferedDisplay = nio::Key::NPSdisplay;
@@ -86,7 +86,7 @@ TEST_F(KeyText, ListTranslator) {
   EXPECT_EQ(*l_translator.put_value({}), L"");
   for (std::wstring const l_text : {L"15", L"DN15--DN20", L"-DN15", L"DN15-"}) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
-    EXPECT_EQ(expressionOf([&] { l_translator.get_value(l_text); }),
+    EXPECT_EQ(assertionOf([&] { l_translator.get_value(l_text); }),
               L"l_tmp.substr (0, 2) == _S (\"DN\")");
   }
   EXPECT_THROW(l_translator.get_value(L"DNx"), nio::DNparseError);
@@ -144,9 +144,8 @@ TEST(Units, UnitSystems) {
               l_row.second);
   }
   for (ON::unit_system l_unit : {ON::custom_unit_system, ON::no_unit_system}) {
-    EXPECT_EQ(
-        expressionOf([&] { nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_unit)); }),
-        L"0");
+    EXPECT_EQ(assertionOf([&] { nominalSize::Units::ON_UnitSystem2Length(ON_UnitSystem(l_unit)); }),
+              L"0");
   }
 }
 
@@ -156,7 +155,7 @@ TEST(Units, UnitNames) {
   EXPECT_EQ(nominalSize::Units::String2Length("light year").value(), 9460730472580800.0);
   for (char const* l_name : {"Inch", "inches", "millimeter", ""}) {
     SCOPED_TRACE(l_name);
-    EXPECT_EQ(expressionOf([&] { nominalSize::Units::String2Length(l_name); }),
+    EXPECT_EQ(assertionOf([&] { nominalSize::Units::String2Length(l_name); }),
               L"g_unitLengthsByStrings.find (p) != g_unitLengthsByStrings.end()");
   }
 }

@@ -20,7 +20,7 @@ namespace nio = nominalSize::io;
 typedef boost::property_tree::wptree Tree;
 typedef std::map<std::wstring, std::wstring> Attributes;
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -72,9 +72,9 @@ TEST(PipeXml, UnitSymbols) {
   EXPECT_EQ(units::Unit<Length>(L"dm").a_unit.value(), 0.1);
   for (std::wstring const l_text : {L"", L"ft", L"M", L"d"}) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
-    EXPECT_EQ(expressionOf([&] { units::Unit<Length> const l_unit(l_text); }), L"l_status");
+    EXPECT_EQ(assertionOf([&] { units::Unit<Length> const l_unit(l_text); }), L"l_status");
   }
-  EXPECT_EQ(expressionOf([] { pipe({{L"OD-unit", L"ft"}}, {}); }), L"l_status");
+  EXPECT_EQ(assertionOf([] { pipe({{L"OD-unit", L"ft"}}, {}); }), L"l_status");
 }
 
 TEST(PipeXml, LengthsWithUnits) {
@@ -109,13 +109,13 @@ TEST(PipeXml, BadPipes) {
   } catch (units::QuantityParsingFailure const& l_e) {
     EXPECT_EQ(l_e.a_text, L"114.3");
   }
-  EXPECT_EQ(expressionOf([] {
+  EXPECT_EQ(assertionOf([] {
               pipe({}, {{L"OD", L"1 m"}, {L"ID", L"1 m"}, {L"thickness", L"1 m"}});
             }),
             L"!a_thickness");
-  EXPECT_EQ(expressionOf([] { pipe({}, {{L"OD", L"1 m"}}); }), L"a_thickness");
-  EXPECT_EQ(expressionOf([] { pipe({}, {{L"ID", L"1 m"}}); }), L"a_insideD && a_thickness");
-  EXPECT_EQ(expressionOf([] { pipe({}, {}); }), L"a_insideD && a_thickness");
+  EXPECT_EQ(assertionOf([] { pipe({}, {{L"OD", L"1 m"}}); }), L"a_thickness");
+  EXPECT_EQ(assertionOf([] { pipe({}, {{L"ID", L"1 m"}}); }), L"a_insideD && a_thickness");
+  EXPECT_EQ(assertionOf([] { pipe({}, {}); }), L"a_insideD && a_thickness");
 }
 
 class PipeFix : public borekitTest::Registry {};

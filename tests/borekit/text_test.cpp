@@ -17,7 +17,7 @@ using nominalSize::DN;
 using nominalSize::NPS;
 namespace nio = nominalSize::io;
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(DN, BadTexts) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
     EXPECT_THROW(nio::DN::Translator().get_value(l_text), nio::DNparseError);
   }
-  EXPECT_EQ(expressionOf([] { nio::DN::FromOptionString(L"50"); }),
+  EXPECT_EQ(assertionOf([] { nio::DN::FromOptionString(L"50"); }),
             L"p.substr (0, g_prefix.length()) == g_prefix");
   EXPECT_THROW(nio::DN::FromOptionString(L"DN"), boost::bad_lexical_cast);
   EXPECT_THROW(nio::DN::FromOptionString(L"DN-1"), boost::bad_lexical_cast);
@@ -106,7 +106,7 @@ TEST(NPS, ReaderRefusals) {
   // No size at the start: the assertion.
   for (std::wstring const l_text : {L"", L" 1", L"a1/2", L"/2"}) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
-    EXPECT_EQ(expressionOf([&] { nio::NPS::Translator().get_value(l_text); }), L"l_status");
+    EXPECT_EQ(assertionOf([&] { nio::NPS::Translator().get_value(l_text); }), L"l_status");
   }
   EXPECT_THROW(nio::NPS::FromOptionString(L"1 1/2"), nio::NPSparseError);
 }

@@ -19,7 +19,7 @@ using nominalSize::Circle;
 using nominalSize::DN;
 using nominalSize::Key;
 
-using borekitTest::expressionOf;
+using borekitTest::assertionOf;
 
 namespace {
 
@@ -131,22 +131,22 @@ TEST_F(Xml, NewerVersionsAreRefused) {
   std::string const l_text = toXml(Circle(ON_Plane::World_xy, Key::Get_Instance(DN(50))));
   std::string l_newer = l_text;
   l_newer.replace(l_newer.find("version=\"2\""), 11, "version=\"3\"");
-  EXPECT_EQ(expressionOf([&] { fromXml<Circle>(l_newer); }),
+  EXPECT_EQ(assertionOf([&] { fromXml<Circle>(l_newer); }),
             L"p_version <= (unsigned int) boost::serialization::version<Circle>::value");
   ON_Plane const l_plane = fromXml<ON_Plane>(toXml(ON_Plane::World_yz));
   EXPECT_EQ(l_plane, ON_Plane::World_yz);
   std::string l_plane2 = toXml(ON_Plane::World_yz);
   l_plane2.replace(l_plane2.find("version=\"1\""), 11, "version=\"2\"");
-  EXPECT_EQ(expressionOf([&] { fromXml<ON_Plane>(l_plane2); }),
+  EXPECT_EQ(assertionOf([&] { fromXml<ON_Plane>(l_plane2); }),
             L"p_version <= (unsigned int) boost::serialization::version<ON_Plane>::value");
   std::string l_degenerate = toXml(ON_Plane::World_xy);
   std::string const l_one = "<x>1.00000000000000000e+00</x>";
   l_degenerate.replace(l_degenerate.find(l_one), l_one.size(), "<x>0</x>");
-  EXPECT_EQ(expressionOf([&] { fromXml<ON_Plane>(l_degenerate); }), L"l_status");
+  EXPECT_EQ(assertionOf([&] { fromXml<ON_Plane>(l_degenerate); }), L"l_status");
 }
 
 TEST_F(Xml, EmptyKeyIsNotWritten) {
-  EXPECT_EQ(expressionOf([] { toXml(Key()); }), L"a_impl");
+  EXPECT_EQ(assertionOf([] { toXml(Key()); }), L"a_impl");
 }
 
 }  // namespace

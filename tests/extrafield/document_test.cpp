@@ -1,11 +1,14 @@
 // What the plug-in keeps in model files: the project's attribute values in its own chunk, and
 // the label user data on text dots.
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <platform/host/modelfile.h>
+
 #include "attribute/sdk/WithAttributeValues.h"
+#include "common/io/Chunk.h"
 #include "fixture.h"
+#include "tests/support/ModelFileBytes.h"
 
 using namespace extrafield_test;
 using attribute::sdk::Project;
@@ -19,7 +22,7 @@ ON_UUID const g_labelClass = ON_UuidFromString("C355BF9D-764D-48e7-844A-4332ED7B
 template <class F>
 std::vector<unsigned char> chunk(int p_major, int p_minor, F p_fill) {
   pf::MemoryArchive l_out;
-  l_out.BeginWrite3dmChunk(0x40008000u, p_major, p_minor);
+  l_out.BeginWrite3dmChunk(io::ChunkTypecode, p_major, p_minor);
   p_fill(l_out);
   l_out.EndWrite3dmChunk();
   return l_out.bytes();
@@ -41,35 +44,25 @@ std::vector<unsigned char> readFile(std::string const& p_path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(l_in), {});
 }
 
-// A saved model whose plug-in records are replaced by one record of Extrafield holding the
+// A saved model whose plug-in records are replaced by one record of the plug-in holding the
 // bytes (none at all when p_record is null).
-void rewriteRecords(std::string const& p_path, std::vector<unsigned char> const* p_record) {
+void rewriteRecords(std::string const& p_path, CRhinoPlugIn const& p_plugIn,
+                    std::vector<unsigned char> const* p_record) {
   std::vector<unsigned char> l_bytes = readFile(p_path);
-  std::size_t l_at = 12;
-  while (l_at + 12 <= l_bytes.size()) {
-    std::uint32_t l_type = 0;
-    std::uint64_t l_length = 0;
-    std::memcpy(&l_type, l_bytes.data() + l_at, 4);
-    std::memcpy(&l_length, l_bytes.data() + l_at + 4, 8);
-    if (l_type == 0x00010006u) break;
-    l_at += 12 + static_cast<std::size_t>(l_length);
-  }
-  l_bytes.resize(l_at);
+  l_bytes.resize(twtest::topLevelChunkAt(l_bytes, pf::ModelFormat::PlugIns));
   pf::MemoryArchive l_tail;
   // The chunks are written as the file's format writes them.
-  std::uint32_t l_format = 0;
-  std::memcpy(&l_format, l_bytes.data() + 8, 4);
-  l_tail.SetChunkHeaderCheck(l_format >= 2);
-  l_tail.BeginWrite3dmChunk(0x00010006u, 1, 0);
+  l_tail.SetChunkHeaderCheck(twtest::formatNumberOf(l_bytes) >= 2);
+  l_tail.BeginWrite3dmChunk(pf::ModelFormat::PlugIns, 1, 0);
   l_tail.WriteInt(p_record ? 1 : 0);
   if (p_record) {
-    l_tail.WriteUuid(ON_UuidFromString("53F8190B-4E66-4823-95EF-05E8F3F80F56"));
-    l_tail.WriteString(ON_wString(L"Extrafield"));
+    l_tail.WriteUuid(p_plugIn.PlugInID());
+    l_tail.WriteString(ON_wString(p_plugIn.PlugInName()));
     l_tail.WriteSize(p_record->size());
     l_tail.WriteByte(p_record->size(), p_record->data());
   }
   l_tail.EndWrite3dmChunk();
-  l_tail.BeginWrite3dmChunk(0x0001FFFFu, 1, 0);
+  l_tail.BeginWrite3dmChunk(pf::ModelFormat::End, 1, 0);
   l_tail.EndWrite3dmChunk();
   std::vector<unsigned char> const l_end = l_tail.bytes();
   l_bytes.insert(l_bytes.end(), l_end.begin(), l_end.end());
@@ -178,9 +171,9 @@ TEST_F(ProjectData, NewAndOpenNeverInheritTheValuesOfAnotherModel) {
   std::string const l_without = path("without.3dm");
   std::string const l_unreadable = path("unreadable.3dm");
   run("-_New\n-_Save \"" + l_without + "\"\n-_Save \"" + l_unreadable + "\"\n");
-  rewriteRecords(l_without, nullptr);
+  rewriteRecords(l_without, plugIn(), nullptr);
   std::vector<unsigned char> const l_newer = chunk(1, 1, pairs({{L"a", L"1"}}));
-  rewriteRecords(l_unreadable, &l_newer);
+  rewriteRecords(l_unreadable, plugIn(), &l_newer);
 
   struct Row {
     char const* name;
@@ -240,7 +233,7 @@ ON_UUID labelledOf(ON_UserData const* p_label) {
   pf::MemoryArchive l_in(l_out.bytes());
   int l_major = 0, l_minor = 0;
   ON_UUID l_id = ON_nil_uuid;
-  EXPECT_TRUE(l_in.BeginRead3dmChunk(0x40008000u, &l_major, &l_minor));
+  EXPECT_TRUE(l_in.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor));
   EXPECT_EQ(l_major * 10 + l_minor, 10);
   EXPECT_TRUE(l_in.ReadUuid(l_id));
   EXPECT_TRUE(l_in.EndRead3dmChunk());

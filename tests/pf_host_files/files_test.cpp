@@ -9,6 +9,8 @@
 #include <platform/testing/fixture.h>
 #include <platform/testing/snapshot.h>
 
+#include "../support/ModelFileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,20 +49,11 @@ void writeBytes(const std::string& p_path, const std::vector<unsigned char>& p_b
               static_cast<std::streamsize>(p_bytes.size()));
 }
 
-// The bytes of a model file before its plug-ins chunk (walking the top-level chunks).
+// The bytes of a model file before its plug-ins chunk.
 std::vector<unsigned char> beforePlugIns(const std::vector<unsigned char>& p_bytes) {
-  std::size_t l_at = 12;
-  while (l_at + 12 <= p_bytes.size()) {
-    std::uint32_t l_type = 0;
-    std::uint64_t l_length = 0;
-    std::memcpy(&l_type, p_bytes.data() + l_at, 4);
-    std::memcpy(&l_length, p_bytes.data() + l_at + 4, 8);
-    if (l_type == 0x00010006u) break;
-    l_at += 12 + static_cast<std::size_t>(l_length);
-  }
-  return std::vector<unsigned char>(
-      p_bytes.begin(),
-      p_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(l_at, p_bytes.size())));
+  const std::size_t l_at = twtest::topLevelChunkAt(p_bytes, pf::ModelFormat::PlugIns);
+  return std::vector<unsigned char>(p_bytes.begin(),
+                                    p_bytes.begin() + static_cast<std::ptrdiff_t>(l_at));
 }
 
 bool hasRecord(const pf::RunResult& p_result, const std::string& p_start) {
@@ -466,28 +459,28 @@ struct HandFile {
   std::vector<unsigned char> bytes() const {
     pf::MemoryArchive l_ar;
     l_ar.SetChunkHeaderCheck(format >= 2);
-    bool l_ok = l_ar.WriteByte(8, "TWHMODEL") && l_ar.WriteInt(format);
+    bool l_ok = l_ar.WriteByte(8, pf::ModelFormat::Magic) && l_ar.WriteInt(format);
     auto l_chunk = [&](unsigned int p_type, auto p_body) {
       l_ok = l_ok && l_ar.BeginWrite3dmChunk(p_type, 1, 0);
       p_body();
       l_ok = l_ar.EndWrite3dmChunk() && l_ok;
     };
-    l_chunk(0x00010001u, [&] {
+    l_chunk(pf::ModelFormat::Properties, [&] {
       l_ok = l_ok && l_ar.WriteUnitSystem(ON_UnitSystem(ON::millimeters)) &&
              l_ar.WriteDouble(0.001) && l_ar.WriteDouble(ON_PI / 180.0) && l_ar.WriteDouble(0.01);
     });
-    l_chunk(0x00010002u, [&] {
+    l_chunk(pf::ModelFormat::Layers, [&] {
       l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(ON_nil_uuid) &&
              l_ar.WriteUuid(ON_nil_uuid) && l_ar.WriteString(ON_wString(L"Default")) &&
              l_ar.WriteInt(-1) && l_ar.WriteInt(0u) && l_ar.WriteInt(0u) && l_ar.WriteBool(true) &&
              l_ar.WriteBool(false) && l_ar.WriteBool(false) && l_ar.WriteInt(0);
     });
-    l_chunk(0x00010003u, [&] { l_ok = l_ok && l_ar.WriteInt(0); });
-    l_chunk(0x00010004u, [&] {
+    l_chunk(pf::ModelFormat::Definitions, [&] { l_ok = l_ok && l_ar.WriteInt(0); });
+    l_chunk(pf::ModelFormat::Objects, [&] {
       l_ok = l_ok && l_ar.WriteInt(1);
-      l_chunk(0x00020001u, [&] {
+      l_chunk(pf::ModelFormat::Object, [&] {
         l_ok = l_ok && l_ar.WriteInt(1);
-        l_chunk(0x00020002u, [&] {
+        l_chunk(pf::ModelFormat::Attributes, [&] {
           ON_SimpleArray<int> l_groups;
           l_ok = l_ok && l_ar.WriteUuid(objectId) && l_ar.WriteString(ON_wString(L"hand")) &&
                  l_ar.WriteInt(0) && l_ar.WriteInt(-1) && l_ar.WriteInt(-1) &&
@@ -496,25 +489,26 @@ struct HandFile {
                  l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) && l_ar.WriteInt(0) &&
                  l_ar.WriteArray(l_groups) && l_ar.WriteInt(0);
         });
-        l_chunk(0x00020003u, [&] { l_ok = l_ok && l_ar.WritePoint(ON_3dPoint(3, 2, 1)); });
+        l_chunk(pf::ModelFormat::Geometry,
+                [&] { l_ok = l_ok && l_ar.WritePoint(ON_3dPoint(3, 2, 1)); });
         l_ok = l_ok && l_ar.WriteInt(1);
-        l_chunk(0x00020004u, [&] {
+        l_chunk(pf::ModelFormat::UserData, [&] {
           l_ok = l_ok && l_ar.WriteUuid(unknownClass) && l_ar.WriteUuid(fileProbeId(9)) &&
                  l_ar.WriteUuid(goneApp) && l_ar.WriteInt(1) && l_ar.WriteXform(ON_Xform(2.0));
-          l_chunk(0x00020005u,
+          l_chunk(pf::ModelFormat::UserDataBytes,
                   [&] { l_ok = l_ok && l_ar.WriteByte(userBytes.size(), userBytes.data()); });
         });
       });
     });
-    l_chunk(0x00010005u,
+    l_chunk(pf::ModelFormat::Views,
             [&] { l_ok = l_ok && l_ar.WritePlane(ON_Plane::World_xy) && l_ar.WriteInt(0); });
     plugInsAt = static_cast<std::size_t>(l_ar.CurrentPosition());
-    l_chunk(0x00010006u, [&] {
+    l_chunk(pf::ModelFormat::PlugIns, [&] {
       l_ok = l_ok && l_ar.WriteInt(1) && l_ar.WriteUuid(goneApp) &&
              l_ar.WriteString(ON_wString(L"Gone")) && l_ar.WriteSize(plugInBytes.size()) &&
              l_ar.WriteByte(plugInBytes.size(), plugInBytes.data());
     });
-    l_chunk(0x0001FFFFu, [] {});
+    l_chunk(pf::ModelFormat::End, [] {});
     EXPECT_TRUE(l_ok);
     return l_ar.bytes();
   }
@@ -859,7 +853,7 @@ class HandWriter {
  public:
   explicit HandWriter(unsigned int p_format = pf::ModelFormat::Number) {
     a_ar.SetChunkHeaderCheck(p_format >= 2);
-    a_ok = a_ar.WriteByte(8, "TWHMODEL") && a_ar.WriteInt(p_format);
+    a_ok = a_ar.WriteByte(8, pf::ModelFormat::Magic) && a_ar.WriteInt(p_format);
   }
   template <class Body>
   void chunk(unsigned int p_type, Body p_body) {

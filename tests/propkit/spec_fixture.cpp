@@ -3,7 +3,6 @@
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
-#include "common/core/TW_error.h"
 #include "common/core/convert.h"
 
 ON_OBJECT_IMPLEMENT(Propkit2MarkUD, ON_UserData, "9A51D3E2-7B0C-4C8E-A1F4-3E6B2D9C7F20");
@@ -15,29 +14,9 @@ std::wstring uniqueName(std::wstring const& p_prefix) {
   return p_prefix + std::to_wstring(++l_count);
 }
 
-std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& l_e) {
-    return l_e.expression();
-  }
-  return L"(no assertion)";
-}
-
-TempFolder::TempFolder()
-    : a_path(boost::filesystem::temp_directory_path() /
-             boost::filesystem::unique_path("propkit2-%%%%-%%%%-%%%%")) {
-  boost::filesystem::create_directories(a_path);
-}
-
-TempFolder::~TempFolder() {
-  boost::system::error_code l_ignored;
-  boost::filesystem::remove_all(a_path, l_ignored);
-}
-
 boost::filesystem::path TempFolder::write(std::wstring const& p_name,
                                           std::wstring const& p_text) const {
-  boost::filesystem::path const l_path = a_path / p_name;
+  boost::filesystem::path const l_path = path() / p_name;
   boost::filesystem::create_directories(l_path.parent_path());
   boost::filesystem::ofstream l_out(l_path, std::ios_base::binary | std::ios_base::trunc);
   l_out << narrow(p_text);

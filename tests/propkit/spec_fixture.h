@@ -13,6 +13,8 @@
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/Predicate.h"
 #include "attribute/sdk/Type.h"
+#include "tests/support/Assertion.h"
+#include "tests/support/TempFolder.h"
 
 // User data that marks the objects of a test population.
 class Propkit2MarkUD : public ON_UserData {
@@ -43,22 +45,13 @@ class BoxObject : public CRhinoPointObject {
 // A fresh name: the prefix and a counter.
 std::wstring uniqueName(std::wstring const& p_prefix);
 
-// The text of the assertion that p raises ("(no assertion)" when none).
-std::wstring assertionOf(std::function<void()> const& p);
+using twtest::assertionOf;
 
 // A folder of its own under the temporary folder, removed with the object.
-class TempFolder {
+class TempFolder : public twtest::TempFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(TempFolder const&) = delete;
-  TempFolder& operator=(TempFolder const&) = delete;
-  boost::filesystem::path const& path() const { return a_path; }
   // Writes the text (UTF-8) to the file under the folder; returns its path.
   boost::filesystem::path write(std::wstring const& p_name, std::wstring const& p_text) const;
-
- private:
-  boost::filesystem::path a_path;
 };
 
 // The user-data population "Propkit2Marked" under the global population.

@@ -1,10 +1,8 @@
 #pragma once
-// Interval lists as plain (lower, upper) pairs, and the expression of a failed assertion.
-#include "common/core/TW_error.h"
+// Interval lists as plain (lower, upper) pairs.
 #include "interval_/IntervalList.h"
+#include "tests/support/Assertion.h"
 
-#include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,14 +16,6 @@ inline Pieces V(interval_::IntervalList const& p) {
   return l;
 }
 
-// The expression of the assertion p fails, or "<none>".
-inline std::wstring assertionOf(std::function<void()> const& p) {
-  try {
-    p();
-  } catch (TW_error::TW_Exception const& e) {
-    return e.expression();
-  }
-  return L"<none>";
-}
+using twtest::assertionOf;
 
 }  // namespace solvertest

@@ -2,9 +2,11 @@
 // assembling::ConcreteObjectLink<Owner, Opposite>: the link ends of one class, owned by an Owner
 // and linked to ends owned by an Opposite, whose class is ConcreteObjectLink<Opposite, Owner>.
 //
-// A class with fields of its own derives from it and overrides clone (with cloneAs), read and
-// writeData: a chunk of its own version holding ObjectLink::writeData's chunk, then its fields.
-// a_AttachCallback tells the owner its typed end whenever an end is attached.
+// Its data is a chunk of version 1.0 holding ObjectLink's empty data chunk; reading requires
+// both versions to be exactly 1.0. A class with fields of its own derives from
+// assembling::LinkWithFields (assembling/LinkWithFields.h), which writes this data first in a
+// chunk of the class's own version, then the fields. a_AttachCallback tells the owner its typed
+// end whenever an end is attached.
 
 #include <functional>
 
@@ -37,6 +39,15 @@ class ConcreteObjectLink : public ObjectLink {
   }
 
   ObjectLinkClassId const* classId() const override { return Get_ClassId(); }
+
+  void read(io::ReadBinaryArchive& p_in) override {
+    io::ReadChunk l_chunk(p_in, io::Version(1, 0));
+    ObjectLink::read(p_in);
+  }
+  void writeData(io::WriteBinaryArchive& p_out) const override {
+    io::WriteChunk l_chunk(p_out, io::Version(1, 0));
+    ObjectLink::writeData(p_out);
+  }
 
   // The owner as an Owner; null when unattached or owned by another class.
   Owner* get_assemblable() const { return dynamic_cast<Owner*>(owner()); }

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "assembling/Assemblable.h"
-#include "assembling/ConcreteObjectLink.h"
+#include "assembling/LinkWithFields.h"
 #include "assembling/Links.h"
 #include "assembling/ObjectLinkClassId.h"
 #include "common/core/TW_error.h"
@@ -41,22 +41,10 @@ class LinkProbeData;
 void trace(std::wstring const& p_line);
 
 // An end with a number of its own, linked to an end of another node.
-class ProbeEnd : public assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData> {
+class ProbeEnd : public assembling::LinkWithFields<ProbeEnd, LinkProbeData, LinkProbeData> {
  public:
-  ProbeEnd() = default;
-  ProbeEnd(ProbeEnd const& p)
-      : assembling::ConcreteObjectLink<LinkProbeData, LinkProbeData>(p), a_tag(p.a_tag) {}
-  assembling::ObjectLink* clone() const override { return cloneAs(*this); }
-  void writeData(io::WriteBinaryArchive& p_out) const override {
-    io::WriteChunk l_chunk(p_out, io::Version(1, 0));
-    ObjectLink::writeData(p_out);
-    p_out.write(a_tag);
-  }
-  void read(io::ReadBinaryArchive& p_in) override {
-    io::ReadChunk l_chunk(p_in, io::Version(1, 0));
-    ObjectLink::read(p_in);
-    p_in.read(a_tag);
-  }
+  void writeFields(io::WriteBinaryArchive& p_out) const { p_out.write(a_tag); }
+  void readFields(io::ReadBinaryArchive& p_in) { p_in.read(a_tag); }
   int a_tag = 0;
 };
 
