@@ -132,12 +132,9 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
 
 }  // namespace pf
 
-CRhinoCommand::CRhinoCommand(bool p_transparent, bool p_doNotRepeat, const CRhinoPlugIn* p_plugIn,
-                             bool p_testCommand)
-    : a_transparent(p_transparent),
-      a_doNotRepeat(p_doNotRepeat),
-      a_testCommand(p_testCommand),
-      a_plugIn(p_plugIn) {
+// Repeating and test commands mean nothing to a headless host.
+CRhinoCommand::CRhinoCommand(bool p_transparent, bool, const CRhinoPlugIn* p_plugIn, bool)
+    : a_transparent(p_transparent), a_plugIn(p_plugIn) {
   pf::HostState& l_state = pf::HostState::get();
   l_state.commands.push_back({this, l_state.loadingLibrary});
 }

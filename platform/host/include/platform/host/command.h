@@ -90,8 +90,6 @@ class CRhinoCommand {
  private:
   friend struct pf::CommandAccess;
   bool a_transparent;
-  bool a_doNotRepeat;
-  bool a_testCommand;
   bool a_undoEnabled = true;
   const CRhinoPlugIn* a_plugIn;
 };
