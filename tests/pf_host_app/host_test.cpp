@@ -71,6 +71,39 @@ TEST_F(HostTest, BadDirectiveIsAScriptError) {
   EXPECT_TRUE(l_result.commands.empty());
 }
 
+TEST_F(HostTest, DirectiveErrorsStopTheScriptAtFileAndLine) {
+  ASSERT_EQ(run("-PF_AddPoints 2\n@select #2\n-_Delete\n").exitCode, 0);
+  const std::string l_long(100, 'y');
+  struct Row {
+    std::string script;
+    std::string error;
+  };
+  const std::vector<Row> l_rows = {
+      {"@select #1\n@select #77\n", "test.tws:2: no live object '#77'"},
+      {"@select #2\n", "test.tws:1: no live object '#2'"},
+      {"@unselect {5F0B3E11-7A2C-4D8E-9B01-2C3344556601}\n",
+       "test.tws:1: no live object '{5F0B3E11-7A2C-4D8E-9B01-2C3344556601}'"},
+      {"@answer msgbox Maybe\n", "test.tws:1: unknown msgbox button 'Maybe'"},
+      {"@answer dialog 7 ok check 3\n", "test.tws:1: words after the dialog's 'ok'"},
+      {"@select " + l_long + "\n",
+       "test.tws:1: bad object reference '" + l_long.substr(0, 80) + "...'"},
+      {"\n" + l_long + "\n", "test.tws:2: unknown command '" + l_long.substr(0, 80) + "...'"},
+      {"-PF_Number " + l_long + " 7\n", "test.tws:1: refused '" + l_long.substr(0, 80) + "...'"},
+  };
+  for (auto const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.script);
+    pf::RunResult l_result = run(l_row.script + "-PF_Mode\n");
+    EXPECT_EQ(l_result.exitCode, 2);
+    ASSERT_EQ(l_result.errors.size(), 1u);
+    EXPECT_EQ(l_result.errors[0], l_row.error);
+    EXPECT_EQ(std::count_if(l_result.commands.begin(), l_result.commands.end(),
+                            [](auto const& p_outcome) { return p_outcome.command == L"PF_Mode"; }),
+              0);
+  }
+  // "near" and "last" name no object in particular: finding none selects nothing.
+  EXPECT_EQ(run("@select near 500,500,0 last\n-PF_Mode\n").exitCode, 0);
+}
+
 TEST_F(HostTest, RunScriptResults) {
   struct Row {
     const char* script;

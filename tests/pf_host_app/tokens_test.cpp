@@ -193,6 +193,17 @@ TEST(Tokenizer, FileItems) {
   EXPECT_EQ(l_items[6].line, 6);
 }
 
+TEST(Tokenizer, AByteOrderMarkIsSkippedOnlyAtTheStartOfAFile) {
+  auto l_items = scan("\xEF\xBB\xBF-PF_Mode\n\xEF\xBB\xBFx", pf::TokenStream::Kind::File);
+  ASSERT_EQ(l_items.size(), 2u);
+  EXPECT_EQ(l_items[0].text, L"-PF_Mode");
+  EXPECT_EQ(l_items[0].where(), "t.tws:1");
+  EXPECT_EQ(l_items[1].text, L"\uFEFFx");
+  auto l_marked = scan("\xEF\xBB\xBF@echo hi\n", pf::TokenStream::Kind::File);
+  ASSERT_EQ(l_marked.size(), 1u);
+  EXPECT_EQ(l_marked[0].kind, pf::ScriptItem::Kind::Directive);
+}
+
 TEST(Tokenizer, TextHasTokensOnly) {
   auto l_items = scan("@select #1 # x", pf::TokenStream::Kind::Closed);
   ASSERT_EQ(l_items.size(), 4u);
@@ -237,6 +248,57 @@ TEST(Session, QuotingAndAnswers) {
   EXPECT_EQ(l_taken->where, "c");
   EXPECT_EQ(l_session.takeAnswer("msgbox")->where, "a");
   EXPECT_EQ(l_session.answers().size(), 1u);
+}
+
+TEST(Session, QuotedTokensAreCutAfter80Characters) {
+  EXPECT_EQ(pf::quotedToken(L"abc"), "'abc'");
+  EXPECT_EQ(pf::quotedToken(std::wstring(80, L'x')), "'" + std::string(80, 'x') + "'");
+  EXPECT_EQ(pf::quotedToken(std::wstring(81, L'x')), "'" + std::string(80, 'x') + "...'");
+  // Characters, not bytes: a cut never splits one.
+  EXPECT_EQ(pf::quotedToken(std::wstring(90, L'\u00e9')),
+            "'" + pf::wideToUtf8(std::wstring(80, L'\u00e9')) + "...'");
+}
+
+TEST(Session, AnswersThatDoNotFitTheirKindAreRefusedNamingThePlace) {
+  struct Row {
+    const char* line;
+    const char* message;  // empty: accepted
+  };
+  const Row l_rows[] = {
+      {"msgbox Yes", ""},
+      {"msgbox NoToAll \"Caption\"", ""},
+      {"msgbx Yes", "unknown answer kind 'msgbx'"},
+      {"msgbox", "a msgbox answer is a button and an optional \"caption\""},
+      {"msgbox Yes Caption", "a msgbox answer is a button and an optional \"caption\""},
+      {"msgbox Yes \"a\" \"b\"", "a msgbox answer is a button and an optional \"caption\""},
+      {"msgbox Maybe", "unknown msgbox button 'Maybe'"},
+      {"dialog ok", ""},
+      {"dialog 2000 check 2001 ok", ""},
+      {"dialog \"Form\" set 3=\"x y\" tree 4 \"a/b\" select 5 2 click 6", ""},
+      {"dialog 7 frob 3 ok", "unknown dialog action 'frob'"},
+      {"dialog 7 check", "the dialog action 'check' needs a control"},
+      {"dialog 7 tree 4", "the dialog action 'tree' needs a control and a value"},
+      {"dialog 7 set 3 ok", "the dialog action 'set' needs CONTROL=\"text\""},
+      {"dialog 7 ok check 3", "words after the dialog's 'ok'"},
+      {"file \"a b.3dm\"", ""},
+      {"file cancel", ""},
+      {"file", "a file answer is one path or cancel"},
+      {"folder \"/a\" \"/b\"", "a folder answer is one path or cancel"},
+      {"options page \"Units\" ok", ""},
+      {"options Units", "an options answer starts with page \"title\""},
+      {"layout detail 0,0 10,10", ""},
+      {"layout 0,0", "a layout answer starts with detail"},
+  };
+  for (auto const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.line);
+    try {
+      pf::Answer l_answer = pf::parseAnswer(l_row.line, "a.txt:3");
+      EXPECT_STREQ(l_row.message, "") << "accepted";
+    } catch (pf::ScriptSyntaxError const& l_error) {
+      EXPECT_EQ(l_error.where(), "a.txt:3");
+      EXPECT_EQ(l_error.message(), l_row.message);
+    }
+  }
 }
 
 TEST(Session, TranscriptIndentAndQuiet) {

@@ -187,7 +187,7 @@ CRhinoGet::result CRhinoGet::runGet() {
     auto refuse = [&] {
       l_session->refused(l_token, l_prompt);
       if (l_state.lastRefusal.empty())
-        l_state.lastRefusal = l_item->where() + ": refused '" + pf::wideToUtf8(l_token) + "'";
+        l_state.lastRefusal = l_item->where() + ": refused " + pf::quotedToken(l_token);
     };
     a_continue = false;
 

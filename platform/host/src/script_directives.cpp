@@ -38,10 +38,13 @@ std::vector<CRhinoObject*> resolveWords(std::vector<std::wstring> const& p_words
     std::wstring l_text = p_words[l_i];
     if (l_text == L"near" && l_i + 1 < p_words.size()) l_text += L" " + p_words[++l_i];
     auto l_ref = parsePickRef(l_text);
-    if (!l_ref)
-      throw ScriptSyntaxError(p_where, "bad object reference '" + wideToUtf8(l_text) + "'");
-    for (CRhinoObject* l_object : resolvePickRef(l_doc, *l_ref, p_allowAll))
-      l_objects.push_back(l_object);
+    if (!l_ref) throw ScriptSyntaxError(p_where, "bad object reference " + quotedToken(l_text));
+    const std::vector<CRhinoObject*> l_found = resolvePickRef(l_doc, *l_ref, p_allowAll);
+    // A serial or an id names one object: it must be there.
+    if (l_found.empty() &&
+        (l_ref->kind == PickRef::Kind::Serial || l_ref->kind == PickRef::Kind::Uuid))
+      throw ScriptSyntaxError(p_where, "no live object " + quotedToken(l_text));
+    l_objects.insert(l_objects.end(), l_found.begin(), l_found.end());
   }
   return l_objects;
 }
@@ -117,7 +120,7 @@ void registerBuiltInDirectives() {
     if (p_words.empty()) throw ScriptSyntaxError(p_where, "@fault needs a kind");
     auto l_it = faults().find(wideToUtf8(p_words[0]));
     if (l_it == faults().end())
-      throw ScriptSyntaxError(p_where, "unknown fault '" + wideToUtf8(p_words[0]) + "'");
+      throw ScriptSyntaxError(p_where, "unknown fault " + quotedToken(p_words[0]));
     l_it->second(std::vector<std::wstring>(p_words.begin() + 1, p_words.end()), p_where);
   });
   faults().emplace("uuid",
@@ -161,7 +164,7 @@ void ScriptRunner::runDirective(std::wstring const& p_text, std::string const& p
   const std::string l_name = wideToUtf8(l_list[0]);
   auto l_it = directives().find(l_name);
   if (l_it == directives().end())
-    throw ScriptSyntaxError(p_where, "unknown directive '@" + l_name + "'");
+    throw ScriptSyntaxError(p_where, "unknown directive " + quotedToken(L"@" + l_list[0]));
   l_list.erase(l_list.begin());
   l_it->second(l_list, p_where);
 }

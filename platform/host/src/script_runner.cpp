@@ -83,9 +83,9 @@ bool ScriptRunner::runStream(Session& p_session) {
     CRhinoCommand* l_command = l_name ? findCommand(l_name->name) : nullptr;
     if (!l_command) {
       if (l_file)
-        l_state.scriptError(l_item.where(), "unknown command '" + wideToUtf8(l_text) + "'");
+        l_state.scriptError(l_item.where(), "unknown command " + quotedToken(l_text));
       else
-        p_session.note("unknown command '" + wideToUtf8(l_text) + "'");
+        p_session.note("unknown command " + quotedToken(l_text));
       l_stream->drain();
       return false;
     }

@@ -3,8 +3,10 @@
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 
 namespace pf {
@@ -64,6 +66,72 @@ std::string Answer::text() const {
   return l_text;
 }
 
+namespace {
+
+bool isQuotedWord(std::wstring const& p_word) {
+  return p_word.size() >= 2 && p_word.front() == L'"' && p_word.back() == L'"';
+}
+
+bool isNumberWord(std::wstring const& p_word) {
+  return !p_word.empty() && p_word.find_first_not_of(L"0123456789") == std::wstring::npos;
+}
+
+// The actions of a dialog answer from p_first: each verb with its words, "ok" or "cancel"
+// only last.
+void checkDialogActions(std::vector<std::wstring> const& p_words, std::size_t p_first,
+                        std::string const& p_where) {
+  static const std::pair<const wchar_t*, std::size_t> s_verbs[] = {
+      {L"set", 1},  {L"check", 1}, {L"uncheck", 1},  {L"click", 1}, {L"select", 2},
+      {L"tree", 2}, {L"key", 2},   {L"dblclick", 2}, {L"ok", 0},    {L"cancel", 0}};
+  for (std::size_t l_i = p_first; l_i < p_words.size(); ++l_i) {
+    std::wstring const& l_verb = p_words[l_i];
+    auto l_known = std::find_if(std::begin(s_verbs), std::end(s_verbs),
+                                [&l_verb](auto const& p_verb) { return l_verb == p_verb.first; });
+    if (l_known == std::end(s_verbs))
+      throw ScriptSyntaxError(p_where, "unknown dialog action " + quotedToken(l_verb));
+    if (l_known->second == 0 && l_i + 1 != p_words.size())
+      throw ScriptSyntaxError(p_where, "words after the dialog's " + quotedToken(l_verb));
+    if (l_i + l_known->second >= p_words.size())
+      throw ScriptSyntaxError(p_where,
+                              "the dialog action " + quotedToken(l_verb) + " needs " +
+                                  (l_known->second == 1 ? "a control" : "a control and a value"));
+    if (l_verb == L"set" && p_words[l_i + 1].find(L'=') == std::wstring::npos)
+      throw ScriptSyntaxError(p_where, "the dialog action 'set' needs CONTROL=\"text\"");
+    l_i += l_known->second;
+  }
+}
+
+// An answer's words fit its kind.
+void checkAnswer(Answer const& p_answer, std::string const& p_where) {
+  std::vector<std::wstring> const& l_words = p_answer.words;
+  const std::string& l_kind = p_answer.kind;
+  if (l_kind == "msgbox") {
+    static const wchar_t* const s_buttons[] = {
+        L"OK", L"Cancel", L"Yes", L"No", L"Abort", L"Retry", L"Ignore", L"YesToAll", L"NoToAll"};
+    if (l_words.empty() || l_words.size() > 2 || (l_words.size() == 2 && !isQuotedWord(l_words[1])))
+      throw ScriptSyntaxError(p_where, "a msgbox answer is a button and an optional \"caption\"");
+    if (std::none_of(std::begin(s_buttons), std::end(s_buttons),
+                     [&l_words](const wchar_t* p_button) { return l_words[0] == p_button; }))
+      throw ScriptSyntaxError(p_where, "unknown msgbox button " + quotedToken(l_words[0]));
+  } else if (l_kind == "dialog") {
+    const bool l_addressed =
+        !l_words.empty() && (isNumberWord(l_words[0]) || isQuotedWord(l_words[0]));
+    checkDialogActions(l_words, l_addressed ? 1 : 0, p_where);
+  } else if (l_kind == "file" || l_kind == "folder") {
+    if (l_words.size() != 1)
+      throw ScriptSyntaxError(p_where, "a " + l_kind + " answer is one path or cancel");
+  } else if (l_kind == "options") {
+    if (l_words.size() < 2 || l_words[0] != L"page" || !isQuotedWord(l_words[1]))
+      throw ScriptSyntaxError(p_where, "an options answer starts with page \"title\"");
+  } else if (l_kind == "layout") {
+    if (l_words.empty() || l_words[0] != L"detail")
+      throw ScriptSyntaxError(p_where, "a layout answer starts with detail");
+  } else
+    throw ScriptSyntaxError(p_where, "unknown answer kind " + quotedToken(utf8ToWide(l_kind)));
+}
+
+}  // namespace
+
 Answer parseAnswer(std::string const& p_line, std::string const& p_where) {
   TokenStream l_stream(p_where, p_line, TokenStream::Kind::Closed);
   Answer l_answer;
@@ -80,6 +148,7 @@ Answer parseAnswer(std::string const& p_line, std::string const& p_where) {
     throw ScriptSyntaxError(p_where, l_error.message());
   }
   if (l_answer.kind.empty()) throw ScriptSyntaxError(p_where, "empty answer");
+  checkAnswer(l_answer, p_where);
   return l_answer;
 }
 

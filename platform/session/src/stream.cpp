@@ -2,10 +2,14 @@
 
 #include <platform/on/string.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 namespace pf {
 
@@ -14,21 +18,55 @@ bool isBlank(wchar_t p_c) {
   return p_c == L' ' || p_c == L'\t' || p_c == L'\r' || p_c == L'\n' || p_c == L'\f' ||
          p_c == L'\v';
 }
+constexpr std::size_t g_quotedLength = 80;
+
+// The whole file; the system's reason when it cannot be read.
+std::string readWhole(std::string const& p_path) {
+  auto fail = [&p_path](const char* p_reason) {
+    throw std::runtime_error(p_path + ": cannot read the script: " + p_reason);
+  };
+  const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (l_fd < 0) fail(std::strerror(errno));
+  struct stat l_status;
+  if (::fstat(l_fd, &l_status) == 0 && S_ISDIR(l_status.st_mode)) {
+    ::close(l_fd);
+    fail(std::strerror(EISDIR));
+  }
+  std::string l_text;
+  char l_buffer[65536];
+  for (;;) {
+    const ssize_t l_read = ::read(l_fd, l_buffer, sizeof l_buffer);
+    if (l_read == 0) break;
+    if (l_read < 0) {
+      if (errno == EINTR) continue;
+      const int l_errno = errno;
+      ::close(l_fd);
+      fail(std::strerror(l_errno));
+    }
+    l_text.append(l_buffer, static_cast<std::size_t>(l_read));
+  }
+  ::close(l_fd);
+  return l_text;
+}
 }  // namespace
 
+std::string quotedToken(std::wstring const& p_token) {
+  if (p_token.size() <= g_quotedLength) return "'" + wideToUtf8(p_token) + "'";
+  return "'" + wideToUtf8(p_token.substr(0, g_quotedLength)) + "...'";
+}
+
 TokenStream::TokenStream(std::string p_name, std::string const& p_text, Kind p_kind)
-    : a_name(std::move(p_name)), a_text(utf8ToWide(p_text)), a_kind(p_kind) {}
+    : a_name(std::move(p_name)), a_text(utf8ToWide(p_text)), a_kind(p_kind) {
+  if (a_kind == Kind::File && !a_text.empty() && a_text[0] == L'\uFEFF') a_text.erase(0, 1);
+}
 
 std::unique_ptr<TokenStream> TokenStream::openFile(std::string const& p_path,
                                                    std::string const& p_name) {
   std::string l_text;
   if (p_path == "-") {
     l_text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream l_in(p_path, std::ios::binary);
-    if (!l_in) throw std::runtime_error(p_path + ": cannot read the script");
-    l_text.assign(std::istreambuf_iterator<char>(l_in), std::istreambuf_iterator<char>());
-  }
+  } else
+    l_text = readWhole(p_path);
   return std::make_unique<TokenStream>(p_name, l_text, Kind::File);
 }
 

@@ -36,7 +36,11 @@ struct Answer {
 };
 
 // Parses an answer line ("msgbox Yes", "file \"a b.txt\""...). Throws ScriptSyntaxError for an
-// empty line or an unbalanced quote.
+// empty line, an unbalanced quote, an unknown kind or words that do not fit the kind:
+//   msgbox OK|Cancel|Yes|No|Abort|Retry|Ignore|YesToAll|NoToAll ["caption"]
+//   dialog [ID|"caption"] ACTION...  (set C="text", check C, uncheck C, click C, select C V,
+//                                     tree C "a/b", dblclick C N, key C KEY; ok|cancel last)
+//   file PATH|cancel, folder PATH|cancel, options page "title" ..., layout detail ...
 Answer parseAnswer(std::string const& p_line, std::string const& p_where);
 
 // C-escaped and double-quoted ("a\"b" for a"b); non-ASCII characters are kept as UTF-8.

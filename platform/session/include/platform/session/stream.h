@@ -6,7 +6,7 @@
 // and a line starting with "@" is a directive; everything else is tokens separated by white
 // space, line ends included. Script text (RunScript) holds tokens only. A token may hold a
 // "..." string (with blanks, no escapes) or be a <...> event; an unclosed one is a syntax
-// error naming the place.
+// error naming the place. A UTF-8 byte order mark at the start of a file is skipped.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +27,10 @@ struct ScriptItem {
 
   std::string where() const { return file + ":" + std::to_string(line); }
 };
+
+// A token as error messages quote it: in single quotes, cut after its first 80 characters
+// ("..." marks the cut).
+std::string quotedToken(std::wstring const& p_token);
 
 // A malformed script: an unbalanced quote or "<". what() is "FILE:LINE: message".
 class ScriptSyntaxError : public std::runtime_error {
@@ -51,8 +55,8 @@ class TokenStream {
 
   // p_text is UTF-8.
   TokenStream(std::string p_name, std::string const& p_text, Kind p_kind);
-  // Reads a file ("-": standard input). Throws std::runtime_error naming the file when it
-  // cannot be read.
+  // Reads a file ("-": standard input). Throws std::runtime_error ("FILE: cannot read the
+  // script: REASON") when it cannot be read.
   static std::unique_ptr<TokenStream> openFile(std::string const& p_path,
                                                std::string const& p_name);
 
