@@ -1,9 +1,11 @@
 // twhost [options] SCRIPT: loads plug-ins, runs a script against a document, prints the
-// transcript. Exit codes: 0 ran to the end, 1 bad command line, 2 script error, 3 plug-in
-// refused, 4 starvation limit under --strict, 5 an exception escaped into the host.
+// transcript. Exit codes (the highest of 1 to 5 that applies, each with a line on stderr):
+// 0 ran to the end, 1 bad command line or a first document that cannot be opened, 2 script
+// error, 3 plug-in refused, 4 starvation limit under --strict, 5 an exception escaped into the
+// host; 6 when none of these applies but a top-level command failed or was cancelled because
+// the script ran out of input.
 #include <platform/host/pfhost.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -21,7 +23,16 @@ const char* const g_usage =
     "  --seed N             UUID seed (0)\n"
     "  --strict | --lenient refusals and starvation end the run (default) / are recorded\n"
     "  --exe-version N, --sdk-version N\n"
-    "  --log-events F, --draw-log F, --help\n";
+    "  --log-events F, --draw-log F, --help\n"
+    "exit codes (the highest of 1 to 5 that applies, each with a line on stderr):\n"
+    "  0 the script ran to its end\n"
+    "  1 bad command line, unreadable script, or a first document that cannot be opened\n"
+    "  2 script error (FILE:LINE: message)\n"
+    "  3 a plug-in refused to load or could not be loaded\n"
+    "  4 the starvation limit was reached under --strict\n"
+    "  5 an exception escaped into the host\n"
+    "  6 none of these, but a top-level command failed or was cancelled because the script\n"
+    "    ran out of input (FILE:LINE: command 'NAME' failed)\n";
 
 bool parseNumber(std::string const& p_text, unsigned long long& p_value) {
   if (p_text.empty() || p_text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -106,14 +117,9 @@ int main(int p_argc, char** p_argv) {
   }
   if (!l_haveScript) return badCommandLine("no script");
 
-  int l_code = 0;
-  {
-    pf::Host l_host;
-    l_code = l_host.start(l_options);
-    pf::RunResult l_result = l_host.runFile(l_script);
-    l_code = std::max(l_code, l_result.exitCode);
-    l_code = std::max(l_code, l_host.shutdown());
-    l_code = std::max(l_code, l_host.exitCode());
-  }
-  return l_code;
+  pf::Host l_host;
+  l_host.start(l_options);
+  l_host.runFile(l_script);
+  l_host.shutdown();
+  return l_host.exitCode();
 }

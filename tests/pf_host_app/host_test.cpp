@@ -63,6 +63,37 @@ TEST_F(HostTest, UnknownCommandStopsWithCode2AtFileAndLine) {
   EXPECT_EQ(l_result.commands.size(), 1u);
 }
 
+TEST_F(HostTest, ATopLevelCommandThatFailsGivesCode6AndTheRunGoesOn) {
+  struct Row {
+    const char* script;
+    int exitCode;
+    std::vector<std::string> errors;
+  };
+  const Row l_rows[] = {
+      {"-PF_Result 3\n-PF_Mode\n", 6, {"test.tws:1: command 'PF_Result' failed"}},
+      {"-PF_Mode\n-PF_Number\n",
+       6,
+       {"test.tws:2: command 'PF_Number' cancelled: the script ran out of input"}},
+      {"-PF_Result 1\n-PF_Points 1,2 !\n", 0, {}},
+      {"-PF_Result 2\n", 0, {}},
+      {"-PF_Nested \"-PF_Result 3\"\n", 0, {}},
+      {"-PF_Result 3\n-PF_Result 3\n",
+       6,
+       {"test.tws:1: command 'PF_Result' failed", "test.tws:2: command 'PF_Result' failed"}},
+      {"-PF_Result 3\n@nosuch\n",
+       2,
+       {"test.tws:1: command 'PF_Result' failed", "test.tws:2: unknown directive '@nosuch'"}},
+  };
+  for (auto const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.script);
+    pf::RunResult l_result = run(l_row.script);
+    EXPECT_EQ(l_result.exitCode, l_row.exitCode);
+    EXPECT_EQ(l_result.errors, l_row.errors);
+  }
+  // The script goes on after the failed command.
+  EXPECT_EQ(run("-PF_Result 3\n-PF_Mode\n").commands.size(), 2u);
+}
+
 TEST_F(HostTest, BadDirectiveIsAScriptError) {
   pf::RunResult l_result = run("@nosuch thing\n-PF_Mode\n");
   EXPECT_EQ(l_result.exitCode, 2);
@@ -217,7 +248,7 @@ TEST_F(HostTest, GetterTable) {
        "-PF_Points 1,2",
        {"print \"point 1,2,0\"", "starved \"Point ( Print=Yes  Mode=A  Add=No  Reset )\"",
         "end PF_Points cancel"},
-       0},
+       6},
       {"BangCancels", "-PF_Points !", {"end PF_Points cancel"}, 0},
       {"EscapeCancels", "-PF_Points <escape>", {"end PF_Points cancel"}, 0},
       {"OtherIsMiss", "-PF_Points <other> _Enter", {"print \"miss\"", "end PF_Points success"}, 0},
@@ -301,7 +332,8 @@ TEST_F(HostTest, StarvationLimitStopsALoopingCommand) {
   host().session().setStrict(false);
   pf::RunResult l_lenient = run("-PF_Loop\n");
   host().session().setStrict(true);
-  EXPECT_EQ(l_lenient.exitCode, 0);
+  // Lenient: the run goes on, the command counts as cancelled for want of input.
+  EXPECT_EQ(l_lenient.exitCode, 6);
   EXPECT_TRUE(containsInOrder(trimmed(l_lenient.records), {"starved-limit", "end PF_Loop cancel"}));
 }
 

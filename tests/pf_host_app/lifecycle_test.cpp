@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,11 +46,27 @@ std::string program() {
       .string();
 }
 
-// Runs twhost with the arguments; the exit code.
-int twhost(std::string const& p_arguments, std::string const& p_environment = std::string()) {
-  const std::string l_command =
-      p_environment + " " + program() + " " + p_arguments + " >/dev/null 2>&1";
+// Runs twhost with the arguments; the exit code, and what it wrote to stderr and stdout when
+// asked.
+int twhost(std::string const& p_arguments, std::string const& p_environment = std::string(),
+           std::string* p_stderr = nullptr, std::string* p_stdout = nullptr) {
+  const fs::path l_err = fs::temp_directory_path() / ("twhost_err_" + std::to_string(getpid()));
+  const fs::path l_out = fs::temp_directory_path() / ("twhost_out_" + std::to_string(getpid()));
+  const std::string l_command = p_environment + " " + program() + " " + p_arguments + " >" +
+                                (p_stdout ? l_out.string() : "/dev/null") + " 2>" +
+                                (p_stderr ? l_err.string() : "/dev/null");
   const int l_status = std::system(l_command.c_str());
+  auto take = [](fs::path const& p_path, std::string* p_text) {
+    if (!p_text) return;
+    std::ifstream l_in(p_path);
+    std::ostringstream l_text;
+    l_text << l_in.rdbuf();
+    *p_text = l_text.str();
+    std::error_code l_error;
+    fs::remove(p_path, l_error);
+  };
+  take(l_err, p_stderr);
+  take(l_out, p_stdout);
   return WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
 }
 
@@ -57,34 +74,82 @@ TEST(Twhost, ExitCodes) {
   TempDir l_dir;
   const std::string l_probe = "--plugin " + pf::testing::HostTest::probePath();
   const std::string l_home = " --home " + l_dir.path + " ";
+  const std::string l_script = l_dir.path + "/s.tws";
   struct Row {
     const char* name;
     std::string arguments;
     std::string script;
     int code;
+    std::string firstError;  // the first stderr line, or its start ending in "*"
   };
   const std::vector<Row> l_rows = {
-      {"Runs", l_probe, "-PF_Mode\n", 0},
-      {"NoScript", l_probe, "", 1},
-      {"UnknownOption", "--bogus", "-PF_Mode\n", 1},
-      {"BadSeed", "--seed x", "-PF_Mode\n", 1},
-      {"MissingScriptFile", "", "missing", 1},
-      {"UnknownCommand", l_probe, "-PF_Mode\nNope\n", 2},
-      {"MissingPlugIn", "--plugin " + l_dir.path + "/none.so", "\n", 3},
-      {"Starved", l_probe, "-PF_Loop\n", 4},
-      {"StarvedLenient", l_probe + " --lenient", "-PF_Loop\n", 0},
-      {"Escaped", l_probe, "-PF_Throw\n", 5},
-      {"HighestWins", l_probe, "-PF_Throw\nNope\n", 5},
+      {"Runs", l_probe, "-PF_Mode\n", 0, ""},
+      {"NoScript", l_probe, "", 1, "twhost: no script"},
+      {"UnknownOption", "--bogus", "-PF_Mode\n", 1, "twhost: unknown option --bogus"},
+      {"BadSeed", "--seed x", "-PF_Mode\n", 1, "twhost: --seed needs a number, not 'x'"},
+      {"MissingScriptFile", "", "missing", 1,
+       l_dir.path + "/missing.tws: cannot read the script: No such file or directory"},
+      {"ScriptIsAFolder", "", "folder", 1, l_dir.path + ": cannot read the script: Is a directory"},
+      {"UnknownCommand", l_probe, "-PF_Mode\nNope\n", 2, l_script + ":2: unknown command 'Nope'"},
+      {"MissingPlugIn", "--plugin " + l_dir.path + "/none.so", "\n", 3,
+       l_dir.path + "/none.so: plug-in none.so refused: *"},
+      {"Starved", l_probe, "-PF_Loop\n", 4,
+       l_script + ":1: command 'PF_Loop' stopped: the starvation limit was reached"},
+      {"StarvedLenient", l_probe + " --lenient", "-PF_Loop\n", 6,
+       l_script + ":1: command 'PF_Loop' cancelled: the script ran out of input"},
+      {"Escaped", l_probe, "-PF_Throw\n", 5, "host error in RunCommand PF_Throw: probe failure"},
+      {"HighestWins", l_probe, "-PF_Throw\nNope\n", 5, "host error in *"},
+      {"CommandFailed", l_probe, "-PF_Result 3\n-PF_Mode\n", 6,
+       l_script + ":1: command 'PF_Result' failed"},
+      {"RanOutOfInput", l_probe, "-PF_Mode\n\n-PF_Points 1,2,3\n", 6,
+       l_script + ":3: command 'PF_Points' cancelled: the script ran out of input"},
+      {"CancelledByTheScript", l_probe, "-PF_Points 1,2,3 !\n", 0, ""},
+      {"FailedBeforeAScriptError", l_probe, "-PF_Result 3\nNope\n", 2,
+       l_script + ":1: command 'PF_Result' failed"},
+      {"ByteOrderMark", l_probe, "\xEF\xBB\xBF-PF_Mode\n", 0, ""},
   };
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     std::string l_arguments = l_row.arguments + l_home;
     if (l_row.script == "missing")
       l_arguments += l_dir.path + "/missing.tws";
+    else if (l_row.script == "folder")
+      l_arguments += l_dir.path;
     else if (!l_row.script.empty())
       l_arguments += l_dir.file("s.tws", l_row.script);
-    EXPECT_EQ(twhost(l_arguments), l_row.code);
+    std::string l_errors;
+    EXPECT_EQ(twhost(l_arguments, "", &l_errors), l_row.code);
+    const std::string l_first = l_errors.substr(0, l_errors.find('\n'));
+    if (!l_row.firstError.empty() && l_row.firstError.back() == '*')
+      EXPECT_EQ(l_first.substr(0, l_row.firstError.size() - 1),
+                l_row.firstError.substr(0, l_row.firstError.size() - 1))
+          << l_errors;
+    else
+      EXPECT_EQ(l_first, l_row.firstError) << l_errors;
   }
+}
+
+TEST(Twhost, HelpListsTheExitCodes) {
+  std::string l_out;
+  ASSERT_EQ(twhost("--help", "", nullptr, &l_out), 0);
+  for (const char* l_line :
+       {"  1 bad command line", "  2 script error", "  3 a plug-in refused", "  4 the starvation",
+        "  5 an exception", "  6 none of these, but a top-level command failed"}) {
+    SCOPED_TRACE(l_line);
+    EXPECT_NE(l_out.find(std::string("\n") + l_line), std::string::npos) << l_out;
+  }
+}
+
+TEST(Twhost, AnAnswersLineThatDoesNotFitIsAScriptErrorAtItsLine) {
+  TempDir l_dir;
+  const std::string l_answers =
+      l_dir.file("answers.txt", "# answers\nmsgbox Yes\n\nmsgbox Maybe \"Caption\"\n");
+  std::string l_errors;
+  EXPECT_EQ(twhost("--plugin " + pf::testing::HostTest::probePath() + " --home " + l_dir.path +
+                       " --answers " + l_answers + " " + l_dir.file("s.tws", "-PF_Mode\n"),
+                   "", &l_errors),
+            2);
+  EXPECT_EQ(l_errors, l_answers + ":4: unknown msgbox button 'Maybe'\n");
 }
 
 TEST(Twhost, ProfileSurvivesTwoRuns) {

@@ -81,7 +81,10 @@ TEST_F(HostStart, PlugInsReadTheRegistryFileOfTheHome) {
   ASSERT_EQ(0, a_host.start(a_options));
   const pf::RunResult l_result = a_host.run(
       "-PP_Registry ConfigFile\n-PP_Registry Count\n-PP_Registry Other\n", "registry.tws");
-  EXPECT_EQ(0, l_result.exitCode);
+  // The missing value fails its command.
+  EXPECT_EQ(6, l_result.exitCode);
+  EXPECT_EQ(std::vector<std::string>{"registry.tws:3: command 'PP_Registry' failed"},
+            l_result.errors);
   EXPECT_EQ((std::vector<std::string>{"registry ConfigFile sz /opt/tw/catalog.cfg",
                                       "registry Count dword 12", "registry Other missing"}),
             prints(l_result));

@@ -47,6 +47,8 @@ struct ScriptCase {
   std::vector<std::string> expected;
   // The answers still queued when the run ends.
   std::size_t leftAnswers;
+  // 6: the command was cancelled for want of an answer.
+  int exitCode = 0;
 };
 
 void PrintTo(ScriptCase const& p_case, std::ostream* p_out) { *p_out << p_case.name; }
@@ -63,7 +65,7 @@ class WidgetHostCases : public WidgetHostTest, public ::testing::WithParamInterf
 TEST_P(WidgetHostCases, TranscriptAndPrintedValues) {
   ScriptCase const& l_case = GetParam();
   pf::RunResult const l_run = run(l_case.script);
-  EXPECT_EQ(0, l_run.exitCode) << joined(l_run.errors);
+  EXPECT_EQ(l_case.exitCode, l_run.exitCode) << joined(l_run.errors);
   EXPECT_EQ(joined(l_case.expected), joined(uiRecords(l_run))) << joined(l_run.records);
   EXPECT_EQ(l_case.leftAnswers, host().session().answers().size());
 }
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "WKP_Form\n",
                    {"dialog 0 \"Probe form\" -> cancel", "starved \"Probe form\"",
                     DEFAULTS_FORM_CANCEL, DEFAULTS_KEPT},
-                   0},
+                   0,
+                   6},
         // The answer line right after the command is run while the dialog is open.
         ScriptCase{"AnswerOnTheNextLine",
                    "WKP_Form\n@answer dialog \"Probe form\" check 22 ok\n",
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "@answer dialog \"Other form\" check 22 ok\nWKP_Form\n",
                    {"dialog 0 \"Probe form\" -> cancel", "starved \"Probe form\"",
                     DEFAULTS_FORM_CANCEL, DEFAULTS_KEPT},
-                   1}),
+                   1,
+                   6}),
     [](::testing::TestParamInfo<ScriptCase> const& p_info) {
       return std::string(p_info.param.name);
     });
@@ -177,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "WKP_Folder\n",
                    {"folder \"\" -> cancel", "starved \"Choose the icon folder\"",
                     "print \"folder none\""},
-                   0}),
+                   0,
+                   6}),
     [](::testing::TestParamInfo<ScriptCase> const& p_info) {
       return std::string(p_info.param.name);
     });

@@ -17,12 +17,20 @@ HostState& HostState::get() {
   return *s_state;
 }
 
+void HostState::errorLine(std::string const& p_line) {
+  errors.push_back(p_line);
+  std::cerr << p_line << std::endl;
+}
+
 void HostState::scriptError(std::string const& p_where, std::string const& p_message) {
-  std::string l_line = p_where + ": " + p_message;
-  errors.push_back(l_line);
-  std::cerr << l_line << std::endl;
+  errorLine(p_where + ": " + p_message);
   raiseExit(2);
   stop = true;
+}
+
+void HostState::failedCommand(std::string const& p_where, std::string const& p_message) {
+  errorLine(p_where + ": " + p_message);
+  commandFailed = true;
 }
 
 void HostState::record(std::string const& p_line, Session::RecordKind p_kind) {

@@ -160,7 +160,8 @@ struct Host::Impl {
   std::string registryPath;
   bool started = false;
   int startCode = 0;
-  int overall = 0;
+  int overall = 0;             // the highest of 1 to 5 so far
+  bool commandFailed = false;  // a run had a command that failed: 6 when nothing else applies
 };
 
 Host::Host() : a_impl(std::make_unique<Impl>()) {
@@ -194,7 +195,10 @@ CRhinoProfileContext& Host::profile() { return a_impl->profile; }
 HostOptions const& Host::options() const { return a_impl->options; }
 std::string const& Host::home() const { return a_impl->home; }
 
-int Host::exitCode() const { return std::max(a_impl->overall, HostState::get().exitCode); }
+int Host::exitCode() const {
+  const int l_code = std::max(a_impl->overall, HostState::get().exitCode);
+  return l_code ? l_code : a_impl->commandFailed ? 6 : 0;
+}
 
 void Host::pushAnswer(std::string const& p_line) {
   a_impl->session.pushAnswer(parseAnswer(p_line, "test"));
@@ -210,6 +214,7 @@ int Host::start(HostOptions const& p_options) {
   l_state.exeVersion = p_options.exeVersion;
   l_state.sdkVersion = p_options.sdkVersion;
   l_state.exitCode = 0;
+  l_state.commandFailed = false;
   l_state.stop = false;
   l_state.errors.clear();
   l_state.outcomes.clear();
@@ -222,6 +227,7 @@ int Host::start(HostOptions const& p_options) {
     HostState& l_hostState = HostState::get();
     l_hostState.record("host-error " + pf::quoted(p_where) + " " + pf::quoted(p_what),
                        Session::RecordKind::Message);
+    l_hostState.errorLine("host error in " + p_where + ": " + p_what);
     l_hostState.raiseExit(5);
   });
 
@@ -317,6 +323,7 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   Session& l_session = p_impl.session;
   RunResult l_result;
   l_state.exitCode = p_impl.startCode;
+  l_state.commandFailed = false;
   l_state.stop = false;
   const std::size_t l_records = l_session.records().size();
   const std::size_t l_outcomes = l_state.outcomes.size();
@@ -328,7 +335,13 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   try {
     ScriptRunner::runStream(l_session);
   } catch (InputExhausted const&) {
-    l_state.raiseExit(l_session.strict() ? 4 : 0);
+    // Starved outside any command (a modal UI of a directive).
+    if (l_session.strict()) {
+      TokenStream* l_stream = l_session.top();
+      l_state.errorLine((l_stream ? l_stream->where() + ": " : std::string()) +
+                        "stopped: the starvation limit was reached");
+      l_state.raiseExit(4);
+    }
   } catch (std::exception const& l_error) {
     reportHostError("script", l_error.what());
   } catch (...) {
@@ -337,14 +350,15 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   while (l_session.depth() > l_depth) l_session.pop();
   l_state.commandStack.clear();
   l_session.setLevel(0);
-  l_result.exitCode = l_state.exitCode;
+  l_result.exitCode = l_state.runExitCode();
+  p_impl.commandFailed = p_impl.commandFailed || l_state.commandFailed;
   l_result.records.assign(l_session.records().begin() + static_cast<std::ptrdiff_t>(l_records),
                           l_session.records().end());
   l_result.commands.assign(l_state.outcomes.begin() + static_cast<std::ptrdiff_t>(l_outcomes),
                            l_state.outcomes.end());
   l_result.errors.assign(l_state.errors.begin() + static_cast<std::ptrdiff_t>(l_errors),
                          l_state.errors.end());
-  p_impl.overall = std::max(p_impl.overall, l_result.exitCode);
+  p_impl.overall = std::max(p_impl.overall, l_state.exitCode);
   return l_result;
 }
 }  // namespace

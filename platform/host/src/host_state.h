@@ -37,17 +37,24 @@ struct HostState {
   int sdkVersion = 201103035;
   bool running = false;  // a host is started
 
-  int exitCode = 0;
-  bool stop = false;        // a script error ends the run
-  std::string lastRefusal;  // "FILE:LINE: refused 'TOKEN'" of the last refused token
+  int exitCode = 0;            // the highest of 1 to 5 that applies
+  bool commandFailed = false;  // a top-level command failed or ran out of input: 6
+  bool stop = false;           // a script error ends the run
+  std::string lastRefusal;     // "FILE:LINE: refused 'TOKEN'" of the last refused token
   std::vector<std::string> errors;
   std::vector<CommandOutcome> outcomes;
 
   void raiseExit(int p_code) {
     if (p_code > exitCode) exitCode = p_code;
   }
+  // The exit code of the run so far: the highest of 1 to 5, else 6 when a command failed.
+  int runExitCode() const { return exitCode ? exitCode : commandFailed ? 6 : 0; }
+  // A line on stderr, kept with the run's errors.
+  void errorLine(std::string const& p_line);
   // A script error: the stderr line and exit code 2.
   void scriptError(std::string const& p_where, std::string const& p_message);
+  // A top-level command of a script file that failed: the stderr line; the run goes on.
+  void failedCommand(std::string const& p_where, std::string const& p_message);
   // Records a transcript line when a session exists.
   void record(std::string const& p_line, Session::RecordKind p_kind = Session::RecordKind::Flow);
 };

@@ -123,6 +123,7 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   auto refuse = [&](std::string const& p_reason, void* p_handle) {
     l_state.record("plugin refused " + l_display + " " + pf::quoted(p_reason),
                    Session::RecordKind::Message);
+    l_state.errorLine(p_path + ": plug-in " + l_display + " refused: " + p_reason);
     forgetLibrary(p_path);
     if (p_handle) dlclose(p_handle);
     l_state.raiseExit(3);

@@ -101,7 +101,10 @@ bool ScriptRunner::runStream(Session& p_session) {
         (l_result > CRhinoCommand::cancel_modeless_dialog && l_result != CRhinoCommand::exit_rhino))
       l_ok = false;
     if (l_counted) {
+      const std::string l_quoted = quotedToken(l_command->EnglishCommandName());
       if (p_session.starvedCount() > Session::starvationLimit && p_session.strict()) {
+        l_state.errorLine(l_item.where() + ": command " + l_quoted +
+                          " stopped: the starvation limit was reached");
         l_state.raiseExit(4);
         l_stream->drain();
         return false;
@@ -120,6 +123,11 @@ bool ScriptRunner::runStream(Session& p_session) {
         l_stream->drain();
         return false;
       }
+      if (l_result == CRhinoCommand::failure)
+        l_state.failedCommand(l_item.where(), "command " + l_quoted + " failed");
+      else if (l_result == CRhinoCommand::cancel && p_session.starvedCount() > 0)
+        l_state.failedCommand(l_item.where(),
+                              "command " + l_quoted + " cancelled: the script ran out of input");
     }
   }
   return l_ok;

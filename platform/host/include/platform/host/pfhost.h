@@ -51,12 +51,14 @@ struct CommandOutcome {
 
 struct RunResult {
   // 0 ran to its end; 2 script error; 3 a plug-in refused or failed to load; 4 starvation
-  // limit under strict; 5 an exception escaped into the host. The highest that applies.
+  // limit under strict; 5 an exception escaped into the host: the highest that applies. 6 when
+  // none applies but a top-level command failed or was cancelled because the script ran out of
+  // input.
   int exitCode = 0;
   std::vector<CommandOutcome> commands;
   // The transcript records written during the run.
   std::vector<std::string> records;
-  // The stderr lines ("FILE:LINE: message").
+  // The stderr lines ("FILE:LINE: message", or naming the plug-in or the exception).
   std::vector<std::string> errors;
 };
 
@@ -93,7 +95,8 @@ class Host {
   // The profile store.
   CRhinoProfileContext& profile();
   HostOptions const& options() const;
-  // The highest exit code seen so far (start, runs, escaped exceptions).
+  // The exit code so far (start, runs, escaped exceptions, shutdown): the highest of 1 to 5,
+  // else 6 when a run had a command that failed, else 0.
   int exitCode() const;
   // The home folder in use.
   std::string const& home() const;
