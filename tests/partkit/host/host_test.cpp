@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,13 +65,15 @@ class PartkitHost : public pf::testing::HostTest {
   }
 
   // The script's print lines (without "print" and the quotes) that start with p_prefix; each
-  // command's result is kept in a_results.
+  // command's result is kept in a_results. The run ends with 6 when a command failed, else 0.
   std::vector<std::string> printed(std::string const& p_script, std::string const& p_prefix = "") {
     const pf::RunResult l_result = run(p_script);
-    EXPECT_EQ(0, l_result.exitCode) << p_script << twtest::transcriptOf(l_result);
     a_results.clear();
     for (pf::CommandOutcome const& l_outcome : l_result.commands)
       if (l_outcome.level == 0) a_results.push_back(l_outcome.result);
+    const bool l_failed =
+        std::find(a_results.begin(), a_results.end(), CRhinoCommand::failure) != a_results.end();
+    EXPECT_EQ(l_failed ? 6 : 0, l_result.exitCode) << p_script << twtest::transcriptOf(l_result);
     return twtest::printedLines(l_result, p_prefix);
   }
 
