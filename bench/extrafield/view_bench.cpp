@@ -2,7 +2,6 @@
 // the same attribute-object pairs; the "ratio" counter is the first over the second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/Type.h"
 #include "extrafield/src/ViewCategory.h"
+#include "oneRun.h"
 
 using namespace attribute::sdk;
 
@@ -65,13 +65,6 @@ double viewReads() {
   return l_sum;
 }
 
-template <class F>
-double seconds(F p_f) {
-  auto const l_start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(p_f());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count();
-}
-
 void BareValueStrings(benchmark::State& p_state) {
   model();
   for (auto _ : p_state) benchmark::DoNotOptimize(bareReads());
@@ -83,7 +76,7 @@ void ViewValues(benchmark::State& p_state) {
   extrafields::ViewCategory::Get_Root();
   for (auto _ : p_state) benchmark::DoNotOptimize(viewReads());
   // One run of each, back to back.
-  p_state.counters["ratio"] = seconds(viewReads) / seconds(bareReads);
+  p_state.counters["ratio"] = oneRun::seconds(viewReads) / oneRun::seconds(bareReads);
 }
 BENCHMARK(ViewValues)->Unit(benchmark::kMillisecond);
 

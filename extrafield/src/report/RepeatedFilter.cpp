@@ -1,5 +1,7 @@
 #include "extrafield/src/report/RepeatedFilter.h"
 
+#include <algorithm>
+
 #include <boost/lambda/lambda.hpp>
 
 #include "attribute/sdk/Attribute.h"
@@ -60,15 +62,27 @@ void RepeatedFilter::sortRecords(Records& p_records) const {
   if (a_sortKeys.empty()) return;
   std::vector<bool> l_orders;
   for (auto const& l_key : a_sortKeys) l_orders.push_back(l_key.a_ascending);
-  p_records.sort([this, &l_orders](Record const& p1, Record const& p2) {
-    Values const* const l_vals1 = p1.values(this);
-    Values const* const l_vals2 = p2.values(this);
-    if (!l_vals1 || !l_vals2) return l_vals1 && !l_vals2;
-    return isBefore(*l_vals1, *l_vals2, l_orders);
+  // The records with this filter's keys, sorted, then the others in their order.
+  typedef std::pair<Values const*, Records::iterator> Entry;
+  std::vector<Entry> l_keyed;
+  std::vector<Records::iterator> l_others;
+  for (auto l_it = p_records.begin(); l_it != p_records.end(); ++l_it) {
+    if (Values const* const l_values = l_it->values(this))
+      l_keyed.emplace_back(l_values, l_it);
+    else
+      l_others.push_back(l_it);
+  }
+  std::stable_sort(l_keyed.begin(), l_keyed.end(), [&l_orders](Entry const& p1, Entry const& p2) {
+    return isBefore(*p1.first, *p2.first, l_orders);
   });
+  Records l_sorted;
+  for (Entry const& l_entry : l_keyed) l_sorted.splice(l_sorted.end(), p_records, l_entry.second);
+  for (auto const& l_it : l_others) l_sorted.splice(l_sorted.end(), p_records, l_it);
+  p_records.swap(l_sorted);
 }
 
 void RepeatedFilter::process(CRhinoObject const* p_object, Record& p_record) const {
+  p_record.a_texts.reserve(p_record.a_texts.size() + a_items.size());
   for (auto const& l_item : a_items) l_item->evaluate(p_object, p_record.a_texts);
   if (a_sortKeys.empty()) return;
   Values& l_values = p_record.valuesOf(this);
