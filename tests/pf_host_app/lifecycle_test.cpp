@@ -129,6 +129,34 @@ TEST(Twhost, ExitCodes) {
   }
 }
 
+TEST(Twhost, AFirstDocumentThatCannotBeOpenedEndsTheRunBeforeTheScript) {
+  TempDir l_dir;
+  const std::string l_model = l_dir.file("bad.3dm", "not a model\n");
+  const std::string l_script =
+      l_dir.file("s.tws", "-PF_Points 1,2,3 _Enter\n-_Save \"" + l_model + "\"\n-PF_Settings 4\n");
+  const std::string l_arguments = "--plugin " + pf::testing::HostTest::probePath() + " --home " +
+                                  l_dir.path + " --transcript " + l_dir.path + "/t.txt ";
+  struct Row {
+    const char* name;
+    std::string open;
+    std::string error;
+  };
+  const std::vector<Row> l_rows = {
+      {"NotAModel", l_model, l_model + ": not a model file (no TWHMODEL mark) at offset 0"},
+      {"Missing", l_dir.path + "/none.3dm", l_dir.path + "/none.3dm: No such file or directory"},
+      {"Folder", l_dir.path, l_dir.path + ": not a regular file"},
+  };
+  for (auto const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::string l_errors;
+    EXPECT_EQ(twhost(l_arguments + "--open " + l_row.open + " " + l_script, "", &l_errors), 1);
+    EXPECT_EQ(l_errors, l_row.error + "\n");
+    EXPECT_EQ(l_dir.read("bad.3dm"), "not a model\n");
+    EXPECT_FALSE(fs::exists(l_dir.path + "/profile.txt"));
+    EXPECT_EQ(l_dir.read("t.txt").find("begin "), std::string::npos) << l_dir.read("t.txt");
+  }
+}
+
 TEST(Twhost, HelpListsTheExitCodes) {
   std::string l_out;
   ASSERT_EQ(twhost("--help", "", nullptr, &l_out), 0);

@@ -160,8 +160,9 @@ struct Host::Impl {
   std::string registryPath;
   bool started = false;
   int startCode = 0;
-  int overall = 0;             // the highest of 1 to 5 so far
-  bool commandFailed = false;  // a run had a command that failed: 6 when nothing else applies
+  int overall = 0;                   // the highest of 1 to 5 so far
+  bool commandFailed = false;        // a run had a command that failed: 6 when nothing else applies
+  bool firstDocumentFailed = false;  // --open could not be read: no script runs, nothing written
 };
 
 Host::Host() : a_impl(std::make_unique<Impl>()) {
@@ -292,14 +293,24 @@ int Host::start(HostOptions const& p_options) {
   }
 
   // 6. The first document.
+  // One that cannot be opened ends the run before the script, and nothing is written.
   bool l_opened = false;
   if (!p_options.open.empty()) {
+    const std::string& l_path = p_options.open;
+    std::string l_reason;
     if (!openModel)
-      l_state.scriptError(p_options.open, "model files cannot be opened by this host");
-    else if (openModel(p_options.open, nullptr) && l_impl.doc)
+      l_reason = "model files cannot be opened by this host";
+    else if (openModel(l_path, &l_reason) && l_impl.doc)
       l_opened = true;
-    else
-      l_state.scriptError(p_options.open, "the first document cannot be opened");
+    else if (l_reason.empty())
+      l_reason = "the first document cannot be opened";
+    if (!l_opened) {
+      const std::string l_named = "cannot open " + l_path + ": ";
+      if (l_reason.compare(0, l_named.size(), l_named) == 0) l_reason.erase(0, l_named.size());
+      l_state.errorLine(l_path + ": " + l_reason);
+      l_state.raiseExit(1);
+      l_impl.firstDocumentFailed = true;
+    }
   }
   if (!l_opened) {
     if (l_impl.doc) {
@@ -320,6 +331,11 @@ int Host::start(HostOptions const& p_options) {
 namespace {
 RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   HostState& l_state = HostState::get();
+  if (p_impl.firstDocumentFailed) {
+    RunResult l_result;
+    l_result.exitCode = 1;
+    return l_result;
+  }
   Session& l_session = p_impl.session;
   RunResult l_result;
   l_state.exitCode = p_impl.startCode;
@@ -428,12 +444,14 @@ int Host::shutdown() {
     l_impl.eventWatcher->UnRegister();
     l_impl.eventWatcher.reset();
   }
-  // 3. The profile.
+  // 3. The profile (not when the first document failed: that run writes nothing).
   l_impl.profile.setReadOnly(false);
   try {
     const std::filesystem::path l_path(l_impl.profilePath);
-    if (l_path.has_parent_path()) std::filesystem::create_directories(l_path.parent_path());
-    l_impl.profile.writeFile(l_impl.profilePath);
+    if (!l_impl.firstDocumentFailed) {
+      if (l_path.has_parent_path()) std::filesystem::create_directories(l_path.parent_path());
+      l_impl.profile.writeFile(l_impl.profilePath);
+    }
   } catch (std::exception const& l_error) {
     std::cerr << l_error.what() << std::endl;
   }
