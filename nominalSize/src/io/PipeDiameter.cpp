@@ -72,6 +72,11 @@ PipeDiameter::PipeDiameter(xml::AttributeParser& p_parser, Parameter const& p_pa
 
 PipeDiameter::PipeDiameter(nominalSize::PipeDiameter const& p_diameter) : a_written(&p_diameter) {}
 
+PipeDiameter::PipeDiameter(boost::optional<Length> const& p_outsideD,
+                           boost::optional<Length> const& p_insideD,
+                           boost::optional<Length> const& p_thickness)
+    : a_outsideD(p_outsideD), a_insideD(p_insideD), a_thickness(p_thickness), a_written(nullptr) {}
+
 PipeDiameter::~PipeDiameter() = default;
 
 nominalSize::PipeDiameter PipeDiameter::create() {

@@ -51,6 +51,9 @@ class PipeDiameter {
   PipeDiameter(xml::AttributeParser& p_parser, Parameter const& p_parameter);
   // Remembers the diameter for toTree.
   explicit PipeDiameter(nominalSize::PipeDiameter const& p_diameter);
+  // The three dimensions given directly (a table's columns), each possibly unset.
+  PipeDiameter(boost::optional<Length> const& p_outsideD, boost::optional<Length> const& p_insideD,
+               boost::optional<Length> const& p_thickness);
   ~PipeDiameter();
 
   // The diameter from exactly two of the three dimensions; the assertions "!a_thickness",

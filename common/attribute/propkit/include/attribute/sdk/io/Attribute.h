@@ -151,3 +151,10 @@ struct translator_between<std::wstring, attribute::sdk::Type const*> {
 };
 }  // namespace property_tree
 }  // namespace boost
+
+namespace xml {
+// The declaration element as a record (consumed: nothing may remain in it).
+inline attribute::sdk::io::Attribute buildAttribute(attribute::sdk::io::Tree& p) {
+  return attribute::sdk::io::readAttribute(p);
+}
+}  // namespace xml

@@ -1,0 +1,61 @@
+#pragma once
+// The Tubewright plug-in object: one static object of the plug-in library. Its load callback
+// brings the system up (configuration, host version, watchers, units, catalogs and piping
+// standards); any failure there is alerted and refuses the load. It keeps the plug-in's block of
+// model data and its settings in the host's profile.
+
+#include <memory>
+
+#include <platform/rhino.h>
+
+#include "common/instance/singleton.h"
+
+namespace hostkit {
+class ProfileContext;
+}
+
+namespace tw {
+
+namespace usedCatalogData {
+class Watcher;
+}
+
+class TubewrightPlugIn : public CRhinoUtilityPlugIn,
+                         public instance::singleton_rough<TubewrightPlugIn> {
+ public:
+  TubewrightPlugIn();
+  ~TubewrightPlugIn() override;
+
+  ON_UUID PlugInID() const override;
+  const wchar_t* PlugInName() const override;
+  const wchar_t* PlugInVersion() const override;
+
+  int OnLoadPlugIn() override;
+  void OnUnloadPlugIn() override;
+
+  void LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) override;
+  void SaveProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) override;
+
+  // The plug-in's block of model data: 1 written (read), 0 after a failure.
+  int WriteDocument(CRhinoDoc& p_doc, ON_BinaryArchive& p_archive,
+                    const CRhinoFileWriteOptions& p_options) override;
+  int ReadDocument(CRhinoDoc& p_doc, ON_BinaryArchive& p_archive,
+                   const CRhinoFileReadOptions& p_options) override;
+
+  // The configuration under the plug-in's registry key (assertion "l_status" without a key).
+  void loadConfig();
+  void registerWatchers();
+  // The profile entry "PipeDefaultClass": the pending default pipe class.
+  void loadSettings(hostkit::ProfileContext const& p_profile);
+  void saveSettings(hostkit::ProfileContext const& p_profile);
+
+ private:
+  ON_wString a_Version;
+  std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
+};
+
+// 1 when the host may run the plug-in (executable version 4 or more with the SDK version it
+// was built for), 0 after the alert.
+int checkHostVersion();
+
+}  // namespace tw

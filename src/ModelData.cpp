@@ -1,0 +1,112 @@
+// The plug-in's block of model data.
+//
+//   outer chunk 1.2
+//     link records of the objects registered for copying (chunk 1.0)
+//     an empty chunk 1.4
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <platform/rhino.h>
+
+#include "TubewrightPlugIn.h"
+#include "assembling/Assemblable.h"
+#include "assembling/Links.h"
+#include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
+#include "hostkit/alert.h"
+#include "nominalSize/io/Key.h"
+#include "tracekit/File.h"
+
+namespace tw {
+
+namespace {
+
+io::Version const g_blockVersion(1, 2);
+io::Version const g_blocksChunkVersion(1, 4);
+
+std::string unknownException(int p_line) {
+  return "Unknown exception caught in 'src\\TubewrightPlugIn':" + std::to_string(p_line);
+}
+
+// The owner of a registered link end: the object that carries it.
+ON_UUID ownerId(assembling::Assemblable* p_end) {
+  auto* const l_data = dynamic_cast<ON_UserData*>(p_end);
+  auto* const l_object = l_data ? dynamic_cast<CRhinoObject const*>(l_data->Owner()) : nullptr;
+  TW_ASSERT(l_object);
+  return l_object->Attributes().m_uuid;
+}
+
+// "The following diameters were missing ..." for the sizes recreated while the model was read.
+void reportRecreatedSizes() {
+  std::set<nominalSize::Key> const l_keys = nominalSize::io::Key::RecreatedKeys();
+  if (l_keys.empty()) return;
+  std::wostringstream l_text;
+  l_text << L"The following diameters were missing for this model;  they have been recreated: ";
+  bool l_first = true;
+  for (nominalSize::Key const& l_key : l_keys) {
+    if (!l_first) l_text << L",";
+    l_text << L"\n\t - " << l_key.get_DN() << L"\t" << l_key.get_NPS();
+    l_first = false;
+  }
+  l_text << L".\n";
+  hostkit::alert(l_text.str().c_str());
+}
+
+}  // namespace
+
+int TubewrightPlugIn::WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
+                                    const CRhinoFileWriteOptions&) {
+  io::WriteBinaryArchive l_out(p_archive);
+  io::WriteChunk const l_block(l_out, g_blockVersion);
+  try {
+    assembling::writeRegisteredLinks(l_out, &ownerId);
+    { io::WriteChunk const l_blocks(l_out, g_blocksChunkVersion); }
+    return 1;
+  } catch (io::WriteError const&) {
+    return 0;
+  } catch (...) {
+    hostkit::alert(unknownException(__LINE__).c_str());
+    return 0;
+  }
+}
+
+int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
+                                   const CRhinoFileReadOptions&) {
+  int l_result = 1;
+  try {
+    traceFile() << L"Read document\n";
+    io::ReadBinaryArchive l_in(p_archive);
+    bool l_firstChunkOK = false;
+    try {
+      io::ReadChunk const l_block(l_in);
+      l_firstChunkOK = true;
+      io::Version const& l_version = l_block.get_version();
+      assembling::readPendingLinks(l_in);
+      if (l_version == g_blockVersion) {
+        io::ReadChunk const l_blocks(l_in);
+      } else {
+        TW_ASSERT(l_block.get_version().get_major() == 1);
+        if (l_version.get_minor() != 0) {
+          TW_ASSERT(l_block.get_version().get_minor() == 1);
+          io::ReadChunk const l_blocks(l_in);
+        }
+      }
+    } catch (io::ReadChunkError const&) {
+      // No block at all: the model was saved without the plug-in.
+      TW_ASSERT(!l_firstChunkOK);
+    } catch (io::ReadError const&) {
+      l_result = 0;
+    } catch (TW_error::TW_Exception const&) {
+      hostkit::alert(L"An error happened when trying to open file.\nPiping data have not been found.");
+      l_result = 0;
+    }
+    reportRecreatedSizes();
+  } catch (...) {
+    hostkit::alert(unknownException(__LINE__).c_str());
+    l_result = 0;
+  }
+  return l_result;
+}
+
+}  // namespace tw

@@ -1,0 +1,226 @@
+#include "TubewrightPlugIn.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <boost/program_options/errors.hpp>
+#include <platform/on/uuid.h>
+#include <settingskit/actualOptions.h>
+
+#include "CatalogConfiguration.h"
+#include "Config.h"
+#include "attribute/sdk/Attribute.h"
+#include "attribute/sdk/Errors.h"
+#include "common/core/TW_error.h"
+#include "common/core/convert.h"
+#include "hostkit/ProfileContext.h"
+#include "hostkit/alert.h"
+#include "nominalSize/Units.h"
+#include "nominalSize/io/Key.h"
+#include "pipe/Class.h"
+#include "pipe/io/Pipe.h"
+#include "pipe/io/UsedPipes.h"
+#include "tracekit/File.h"
+#include "usedCatalogData/Watcher.h"
+
+namespace {
+
+wchar_t const g_name[] = L"Tubewright";
+wchar_t const g_id[] = L"A756D85F-87CC-4187-A1CA-538CE64E1925";
+// The compiler's date and time of this build: "Mmm dd yyyy  hh:mm:ss".
+char const g_buildText[] = __DATE__ "  " __TIME__;
+wchar_t const g_phone[] = L"+33 4 76 00 00 00";
+int const g_sdkVersion = 201103035;
+
+std::string unknownException(int p_line) {
+  return "Unknown exception caught in 'src\\TubewrightPlugIn':" + std::to_string(p_line);
+}
+
+}  // namespace
+
+extern "C" {
+int RhinoPlugInSdkVersion() { return g_sdkVersion; }
+int RhinoPlugInSdkServiceRelease() { return 201406095; }
+const wchar_t* RhinoPlugInName() { return g_name; }
+const wchar_t* RhinoPlugInId() { return g_id; }
+const char* RhinoPlugInVersion() { return g_buildText; }
+const wchar_t* RhinoPlugInDeveloperOrganization() { return L"Tubewright developers"; }
+const wchar_t* RhinoPlugInDeveloperAddress() { return L"Grenoble"; }
+const wchar_t* RhinoPlugInDeveloperCountry() { return L"France"; }
+const wchar_t* RhinoPlugInDeveloperPhone() { return g_phone; }
+const wchar_t* RhinoPlugInDeveloperFax() { return g_phone; }
+const wchar_t* RhinoPlugInDeveloperEmail() { return L"support@tubewright.org"; }
+const wchar_t* RhinoPlugInDeveloperWebsite() { return L"https://tubewright.org"; }
+const wchar_t* RhinoPlugInUpdateURL() { return L"https://tubewright.org/support"; }
+}
+
+namespace tw {
+
+TubewrightPlugIn::TubewrightPlugIn()
+    : a_CatalogUsageWatcher(new usedCatalogData::Watcher) {
+  a_Version = widen(g_buildText).c_str();
+}
+
+TubewrightPlugIn::~TubewrightPlugIn() = default;
+
+// The texts themselves, not the exports: the exports of a plug-in loaded earlier may be the
+// ones the process finds first.
+ON_UUID TubewrightPlugIn::PlugInID() const { return ON_UuidFromString(g_id); }
+const wchar_t* TubewrightPlugIn::PlugInName() const { return g_name; }
+const wchar_t* TubewrightPlugIn::PlugInVersion() const { return a_Version.Array(); }
+
+void TubewrightPlugIn::loadConfig() {
+  ON_wString l_key;
+  bool const l_status = GetPlugInRegistryKey(l_key);
+  TW_ASSERT(l_status);
+  Config::Load(l_key.Std());
+}
+
+void TubewrightPlugIn::registerWatchers() {
+  a_CatalogUsageWatcher->Register();
+  a_CatalogUsageWatcher->Enable(true);
+}
+
+int checkHostVersion() {
+  int const l_exe = RhinoApp().ExeVersion();
+  if (l_exe >= 4) {
+    int const l_sdk = RhinoApp().SdkVersion();
+    traceFile() << L"SDK version = " << l_sdk << L"\n";
+    traceFile() << L"Plugin version = " << g_sdkVersion << L"\n";
+    if (l_sdk == g_sdkVersion) return 1;
+    hostkit::alert(L"Tubewright has been built for a different version. Please upgrade.");
+    return 0;
+  }
+  hostkit::alert((L"Executable version: " + std::to_wstring(l_exe) +
+                  L"\nTubewright has been built for Rhinoceros 4.")
+                     .c_str());
+  return 0;
+}
+
+namespace {
+
+void loadStandards() {
+  loadCatalogConfiguration();
+  pipingStandard::pipe::io::loadPipeClassesFile(
+      io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
+}
+
+}  // namespace
+
+int TubewrightPlugIn::OnLoadPlugIn() {
+  int l_result = 1;
+  try {
+    try {
+      loadConfig();
+    } catch (Config::Error const& l_error) {
+      hostkit::alert(l_error.a_message.c_str());
+      l_result = 0;
+    } catch (boost::program_options::unknown_option const& l_error) {
+      char l_text[1024];
+      std::snprintf(l_text, sizeof l_text,
+                    "An unknown option has been received. Received message : '%s'",
+                    l_error.what());
+      hostkit::alert(l_text);
+      l_result = 0;
+    } catch (std::logic_error const& l_error) {
+      hostkit::alert(widen(l_error.what()).c_str());
+      l_result = 0;
+    }
+    traceFile() << L"Starting to load Tubewright..." << L"\n";
+    if (l_result <= 0) return l_result;
+    l_result = checkHostVersion();
+    if (l_result <= 0) return l_result;
+    try {
+      registerWatchers();
+    } catch (std::logic_error const& l_error) {
+      hostkit::alert(widen(l_error.what()).c_str());
+      return 0;
+    }
+    if (CRhinoDoc* const l_doc = RhinoApp().ActiveDoc()) {
+      actualOptions::Units::Set_LengthUnit(
+          nominalSize::Units::ON_UnitSystem2Length(l_doc->Properties().ModelUnits()));
+      actualOptions::Tolerance::Set(l_doc->Properties().ModelUnitsAndTolerances());
+      nominalSize::Units::NotifyUnitChange();
+    }
+    try {
+      loadStandards();
+    } catch (nominalSize::io::Key::Error const& l_error) {
+      hostkit::alert(l_error.a_message.c_str());
+      l_result = 0;
+    } catch (attribute::sdk::Attribute::NameError const& l_error) {
+      hostkit::alert(l_error.a_message.c_str());
+      l_result = 0;
+    } catch (attribute::sdk::io::LoadingError const& l_error) {
+      hostkit::alert(l_error.a_message.c_str());
+      l_result = 0;
+    } catch (TW_error::TW_Exception const& l_error) {
+      hostkit::alert(l_error.message().c_str());
+      l_result = 0;
+    } catch (std::exception const& l_error) {
+      hostkit::alert(l_error.what());
+      l_result = 0;
+    } catch (...) {
+      hostkit::alert("Unknown exception caught.");
+      l_result = 0;
+    }
+    if (l_result < 1) return l_result;
+    l_result = CRhinoPlugIn::OnLoadPlugIn();
+    if (l_result > 0) traceFile() << L"Tubewright loaded." << L"\n";
+  } catch (TW_error::TW_Exception const& l_error) {
+    hostkit::alert(l_error.message().c_str());
+    l_result = 0;
+  } catch (std::exception const& l_error) {
+    hostkit::alert(l_error.what());
+    l_result = 0;
+  } catch (...) {
+    hostkit::alert(unknownException(__LINE__).c_str());
+    l_result = 0;
+  }
+  return l_result;
+}
+
+void TubewrightPlugIn::OnUnloadPlugIn() {
+  try {
+    a_CatalogUsageWatcher->Enable(false);
+    a_CatalogUsageWatcher->UnRegister();
+    CRhinoPlugIn::OnUnloadPlugIn();
+  } catch (...) {
+    hostkit::alert(unknownException(__LINE__).c_str());
+  }
+}
+
+void TubewrightPlugIn::loadSettings(hostkit::ProfileContext const& p_profile) {
+  try {
+    ON_wString l_name;
+    p_profile.load(L"PipeDefaultClass", l_name);
+    if (!l_name.IsEmpty()) pipingStandard::pipe::Class::Set_Default(l_name.Std());
+  } catch (hostkit::MissingProfileEntry const&) {
+  }
+}
+
+void TubewrightPlugIn::saveSettings(hostkit::ProfileContext const& p_profile) {
+  if (pipingStandard::pipe::Class* const l_class = pipingStandard::pipe::Class::Default())
+    p_profile.save(L"PipeDefaultClass", ON_wString(l_class->id()));
+}
+
+void TubewrightPlugIn::LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) {
+  try {
+    loadSettings(hostkit::ProfileContext(p_profile, p_section));
+  } catch (...) {
+    hostkit::alert(unknownException(__LINE__).c_str());
+  }
+}
+
+void TubewrightPlugIn::SaveProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) {
+  try {
+    saveSettings(hostkit::ProfileContext(p_profile, p_section));
+  } catch (...) {
+  }
+}
+
+namespace {
+TubewrightPlugIn g_plugIn;
+}  // namespace
+
+}  // namespace tw
