@@ -1,0 +1,37 @@
+#pragma once
+// The piping standards without a host: the sample nominal sizes registered, millimetres, the
+// trace file in a temporary folder, and helpers to write catalogue files there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <boost/filesystem/path.hpp>
+
+#include "nominalSize/Key.h"
+#include "pipe/Class.h"
+
+namespace tubewright_test {
+
+class StandardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the text (bytes as given) to the file of the temporary folder and returns its path.
+  boost::filesystem::path write(std::string const& p_name, std::string const& p_text) const;
+  boost::filesystem::path const& folder() const { return a_folder; }
+  // The sample catalog's folder.
+  static boost::filesystem::path sampleFolder();
+
+  static nominalSize::Key dn(unsigned p_dn);
+  static pipingStandard::pipe::Class* pipeClass(std::wstring const& p_id);
+  // Every registered pipe class is destroyed.
+  static void clearClasses();
+  // Lengths in mm.
+  static double mm(nominalSize::Length const& p);
+
+ private:
+  boost::filesystem::path a_folder;
+};
+
+}  // namespace tubewright_test
