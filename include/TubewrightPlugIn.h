@@ -31,6 +31,7 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   const wchar_t* PlugInVersion() const override;
 
   int OnLoadPlugIn() override;
+  // Releases the catalogues and classes it loaded.
   void OnUnloadPlugIn() override;
 
   void LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) override;
@@ -50,6 +51,9 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   void saveSettings(hostkit::ProfileContext const& p_profile);
 
  private:
+  // The start-up sequence; its result.
+  int load();
+
   ON_wString a_Version;
   std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
 };

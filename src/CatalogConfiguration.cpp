@@ -20,8 +20,7 @@ namespace io {
 template <>
 char const* const Configurable<tw::CatalogConfiguration>::a_OptionID = "catalog-path";
 template <>
-char const* const Configurable<tw::CatalogConfiguration>::a_OptionDescription =
-    "Catalog file path";
+char const* const Configurable<tw::CatalogConfiguration>::a_OptionDescription = "Catalog file path";
 }  // namespace io
 
 namespace tw {

@@ -64,12 +64,10 @@ struct Description {
   template <class T>
   void addPath() {
     fs::path* const l_target = &io::Configurable<T>::Path();
-    a_options.add_options()(
-        io::Configurable<T>::a_OptionID,
-        po::value<std::string>()->notifier([l_target](std::string const& p) {
-          *l_target = pathOf(p);
-        }),
-        io::Configurable<T>::a_OptionDescription);
+    a_options.add_options()(io::Configurable<T>::a_OptionID,
+                            po::value<std::string>()->notifier(
+                                [l_target](std::string const& p) { *l_target = pathOf(p); }),
+                            io::Configurable<T>::a_OptionDescription);
     a_paths.push_back(l_target);
     a_help[io::Configurable<T>::a_OptionID] = io::Configurable<T>::a_OptionDescription;
   }
@@ -94,10 +92,10 @@ void Config::Load(std::wstring const& p_registryKey) {
 
   a_ConfigFile = fs::absolute(pathOf(location(p_registryKey, L"ConfigFile", "TubewrightConfig")));
   logging::trace::File::a_Path = a_ConfigFile.parent_path();
-  a_ComponentIconPath = pathOf(
-      location(p_registryKey, L"ComponentIconPath", "TubewrightComponentIconPath"));
-  a_ComponentTreePath = pathOf(
-      location(p_registryKey, L"ComponentTreePath", "TubewrightComponentTreePath"));
+  a_ComponentIconPath =
+      pathOf(location(p_registryKey, L"ComponentIconPath", "TubewrightComponentIconPath"));
+  a_ComponentTreePath =
+      pathOf(location(p_registryKey, L"ComponentTreePath", "TubewrightComponentTreePath"));
   gui::Directories::a_IconsDir = pathOf(location(p_registryKey, L"IconPath", "TubewrightIconPath"));
 
   fs::ifstream l_file(a_ConfigFile);

@@ -98,7 +98,8 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
     } catch (io::ReadError const&) {
       l_result = 0;
     } catch (TW_error::TW_Exception const&) {
-      hostkit::alert(L"An error happened when trying to open file.\nPiping data have not been found.");
+      hostkit::alert(
+          L"An error happened when trying to open file.\nPiping data have not been found.");
       l_result = 0;
     }
     reportRecreatedSizes();

@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include <boost/program_options/errors.hpp>
 #include <platform/on/uuid.h>
 #include <settingskit/actualOptions.h>
+#include <boost/program_options/errors.hpp>
 
 #include "CatalogConfiguration.h"
 #include "Config.h"
@@ -14,6 +14,7 @@
 #include "attribute/sdk/Errors.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "elbow/Class.h"
 #include "hostkit/ProfileContext.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
@@ -57,8 +58,7 @@ const wchar_t* RhinoPlugInUpdateURL() { return L"https://tubewright.org/support"
 
 namespace tw {
 
-TubewrightPlugIn::TubewrightPlugIn()
-    : a_CatalogUsageWatcher(new usedCatalogData::Watcher) {
+TubewrightPlugIn::TubewrightPlugIn() : a_CatalogUsageWatcher(new usedCatalogData::Watcher) {
   a_Version = widen(g_buildText).c_str();
 }
 
@@ -106,9 +106,27 @@ void loadStandards() {
       io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
 }
 
+// What the start-up loaded goes with the plug-in: the host closes the library next.
+void releaseStandards() {
+  pipingStandard::elbow::Class::Registry::Clear_Instances();
+  pipingStandard::pipe::Class::Registry::Clear_Instances();
+  nominalSize::Key::Clear_Instances();
+}
+
 }  // namespace
 
 int TubewrightPlugIn::OnLoadPlugIn() {
+  int const l_result = load();
+  if (l_result <= 0) {
+    try {
+      releaseStandards();
+    } catch (...) {
+    }
+  }
+  return l_result;
+}
+
+int TubewrightPlugIn::load() {
   int l_result = 1;
   try {
     try {
@@ -119,8 +137,7 @@ int TubewrightPlugIn::OnLoadPlugIn() {
     } catch (boost::program_options::unknown_option const& l_error) {
       char l_text[1024];
       std::snprintf(l_text, sizeof l_text,
-                    "An unknown option has been received. Received message : '%s'",
-                    l_error.what());
+                    "An unknown option has been received. Received message : '%s'", l_error.what());
       hostkit::alert(l_text);
       l_result = 0;
     } catch (std::logic_error const& l_error) {
@@ -185,6 +202,7 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
     a_CatalogUsageWatcher->Enable(false);
     a_CatalogUsageWatcher->UnRegister();
     CRhinoPlugIn::OnUnloadPlugIn();
+    releaseStandards();
   } catch (...) {
     hostkit::alert(unknownException(__LINE__).c_str());
   }

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include <boost/shared_ptr.hpp>
 #include <platform/on/point.h>
+#include <boost/shared_ptr.hpp>
 
 #include "AngleValues.h"
 #include "PipingClass.h"

@@ -45,11 +45,12 @@ class CurvatureClass : public Class, public instance::listed<CurvatureClass> {
   ~CurvatureClass() override;
 
   // Free angles: a continuous controller, else a discrete one.
-  DirectionController* makeDirectionController(
-      deducedVariable::v<ON_3dVector> const& p_direction,
-      deducedVariable::v<PipelineVertex*> const& p_vertex,
-      deducedVariable::v<double> const& p_freeLength, bool p_freeAngles,
-      deducedVariable::v<nominalSize::Key> const& p_key, hostkit::Doc& p_doc) override;
+  DirectionController* makeDirectionController(deducedVariable::v<ON_3dVector> const& p_direction,
+                                               deducedVariable::v<PipelineVertex*> const& p_vertex,
+                                               deducedVariable::v<double> const& p_freeLength,
+                                               bool p_freeAngles,
+                                               deducedVariable::v<nominalSize::Key> const& p_key,
+                                               hostkit::Doc& p_doc) override;
   bool acceptsPipeClass(pipe::Class const* p_class) const override;
   // Every size has a curved pipe (the angles are not looked at); true for none.
   bool acceptsKeys(KeysAndAngles const& p_keys) const override;

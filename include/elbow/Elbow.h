@@ -2,8 +2,8 @@
 // Where an elbow sits (Position), the elbow realised there (Elbow, abstract), and the vertex
 // of a pipeline being drawn that carries it (PipelineVertex). All are held by shared pointers.
 
-#include <boost/shared_ptr.hpp>
 #include <platform/on/point.h>
+#include <boost/shared_ptr.hpp>
 
 #include "deducedVariable/DeducedVariable.h"
 #include "nominalSize/Key.h"

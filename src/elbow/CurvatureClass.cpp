@@ -86,7 +86,9 @@ CurvatureClass* CurvatureClass::findByRadius(nominalSize::Key const& p_key,
 
 CurvatureCurvedPipe::CurvatureCurvedPipe(CurvatureClass* p_class, nominalSize::Key const& p_key,
                                          nominalSize::Length const& p_radius)
-    : CurvedPipe(p_class, p_key), a_radius(p_radius), a_cachedPipe(new pipe::Pipe const*(nullptr)) {}
+    : CurvedPipe(p_class, p_key),
+      a_radius(p_radius),
+      a_cachedPipe(new pipe::Pipe const*(nullptr)) {}
 
 CurvatureCurvedPipe::~CurvatureCurvedPipe() = default;
 

@@ -6,10 +6,10 @@
 #include <boost/math/constants/constants.hpp>
 
 #include "common/core/TW_error.h"
-#include "on/Line.h"
-#include "on/Tolerance.h"
 #include "elbow/CurvatureClass.h"
 #include "nominalSize/Units.h"
+#include "on/Line.h"
+#include "on/Tolerance.h"
 #include "on/numbers.h"
 #include "on/unitize.h"
 
@@ -106,9 +106,9 @@ void DirectionController::placeElbow(ON_3dPoint const& p_point) {
     return;
   }
   ON_3dVector const l_u = on::unitize(l_vector);
-  auto const l_position = boost::make_shared<Position>(
-      deducedVariable::s<ON_3dPoint>(l_v), deducedVariable::s<ON_3dVector>(l_d),
-      deducedVariable::s<ON_3dVector>(l_u));
+  auto const l_position = boost::make_shared<Position>(deducedVariable::s<ON_3dPoint>(l_v),
+                                                       deducedVariable::s<ON_3dVector>(l_d),
+                                                       deducedVariable::s<ON_3dVector>(l_u));
   a_vertex.value()->a_elbow.reset(a_class->makeElbow(a_key.value(), l_position, *a_doc));
   a_tangentLength = tangent(l_d * l_u);
 }
@@ -200,11 +200,9 @@ ContinuousDC::ContinuousDC(deducedVariable::v<ON_3dVector> const& p_direction,
                            deducedVariable::v<double> const& p_freeLength, CurvatureClass* p_class,
                            deducedVariable::v<nominalSize::Key> const& p_key, hostkit::Doc* p_doc)
     : DirectionController(p_direction, p_vertex, p_freeLength, p_class, p_key, p_doc),
-      a_minimumCosine(
-          [p_class](nominalSize::Key const& p_k, double const& p_b) {
-            return minimumCosine(p_class, p_k, p_b);
-          },
-          p_key, p_freeLength) {}
+      a_minimumCosine([p_class](nominalSize::Key const& p_k,
+                                double const& p_b) { return minimumCosine(p_class, p_k, p_b); },
+                      p_key, p_freeLength) {}
 
 double ContinuousDC::minimumCosine(Class const* p_class, nominalSize::Key const& p_key,
                                    double p_freeLength) {
@@ -228,8 +226,7 @@ void ContinuousDC::snap(ON_3dPoint& p_point) {
   placeElbow(p_point);
 }
 
-void ContinuousDC::candidates(ON_3dPoint& p_point, ON_Plane const& p_plane,
-                              double const& p_step) {
+void ContinuousDC::candidates(ON_3dPoint& p_point, ON_Plane const& p_plane, double const& p_step) {
   ON_3dPoint const& l_v = vertexPoint();
   ON_3dVector const& l_d = a_direction.value();
   double const l_m = a_minimumCosine.value();

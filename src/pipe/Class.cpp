@@ -56,8 +56,7 @@ nominalSize::Length Class::minimumThickness() const {
   TW_ASSERT(!a_pipes.empty());
   Pipe const* l_thinnest = nullptr;
   for (Entry const& l_entry : a_pipes)
-    if (!l_thinnest ||
-        l_entry.second.a_diameter.thickness() < l_thinnest->a_diameter.thickness())
+    if (!l_thinnest || l_entry.second.a_diameter.thickness() < l_thinnest->a_diameter.thickness())
       l_thinnest = &l_entry.second;
   return l_thinnest->a_diameter.thickness();
 }

@@ -45,8 +45,8 @@ void guarded(int p_line, F const& p_work) {
   try {
     p_work();
   } catch (...) {
-    hostkit::alert((std::string("Unknown exception caught in '") +
-                    "src\\usedCatalogData\\Watcher" + "':" + std::to_string(p_line))
+    hostkit::alert((std::string("Unknown exception caught in '") + "src\\usedCatalogData\\Watcher" +
+                    "':" + std::to_string(p_line))
                        .c_str());
   }
 }

@@ -7,9 +7,9 @@
 #include <platform/rhino.h>
 
 #include "common/core/TW_error.h"
-#include "hostkit/Doc.h"
 #include "elbow_support.h"
 #include "fixture.h"
+#include "hostkit/Doc.h"
 
 namespace tubewright_test {
 namespace {
@@ -92,7 +92,13 @@ TEST_F(ControllerTest, Snap) {
   Row const l_rows[] = {
       {"no class", false, false, 200, {50, 30, 0}, {50, 0, 0}, -1},
       {"no class, behind the vertex", false, false, 200, {-10, 5, 0}, {0, 0, 0}, -1},
-      {"30 degrees off: the 45 bend", true, false, 200, {l_c30, 50, 0}, {l_on45, l_on45, 0}, g_reach45},
+      {"30 degrees off: the 45 bend",
+       true,
+       false,
+       200,
+       {l_c30, 50, 0},
+       {l_on45, l_on45, 0},
+       g_reach45},
       {"nearest the straight line", true, false, 200, {100, 10, 0}, {100, 0, 0}, -1},
       {"every bend too long", true, false, 10, {l_c30, 50, 0}, {l_c30, 0, 0}, -1},
       {"continuous, free length 0", true, true, 0, {50, 30, 0}, {50, 0, 0}, -1},
@@ -124,18 +130,48 @@ TEST_F(ControllerTest, Candidates) {
   ON_Plane const l_normal = plane(ON_3dVector(0, 1, 0), ON_3dVector(0, 0, 1));
   PlaneRow const l_rows[] = {
       {{"no class", false, false, 200, {50, 30, 0}, {50, 0, 0}, -1}, l_xy, M_PI / 4, {45.f, 90.f}},
-      {{"45 and 90 in the drawing plane", true, false, 200, {l_c30, 50, 0}, {l_on45, l_on45, 0}, g_reach45},
-       l_xy, M_PI / 4, {45.f, 90.f}},
+      {{"45 and 90 in the drawing plane",
+        true,
+        false,
+        200,
+        {l_c30, 50, 0},
+        {l_on45, l_on45, 0},
+        g_reach45},
+       l_xy,
+       M_PI / 4,
+       {45.f, 90.f}},
       {{"plane normal to the incoming direction", true, false, 200, {10, 90, 5}, {0, 100, 0}, 100},
-       l_normal, M_PI / 2, {45.f, 90.f}},
+       l_normal,
+       M_PI / 2,
+       {45.f, 90.f}},
       {{"normal plane without 90 in the catalogue", true, false, 200, {10, 90, 5}, {10, 0, 0}, -1},
-       l_normal, M_PI / 2, {45.f}},
-      {{"continuous, quarter turns", true, true, 100, {10, 150, 0}, {0, 150, 0}, 100}, l_xy,
-       M_PI / 2, {45.f, 90.f}},
-      {{"continuous, a step of 2 pi keeps the x axis only", true, true, 100, {10, 150, 0}, {10, 0, 0}, -1},
-       l_xy, 2 * M_PI, {45.f, 90.f}},
-      {{"discrete, a step of 2 pi keeps the x axis only", true, false, 200, {l_c30, 50, 0}, {l_c30, 0, 0}, -1},
-       l_xy, 7.0, {45.f, 90.f}},
+       l_normal,
+       M_PI / 2,
+       {45.f}},
+      {{"continuous, quarter turns", true, true, 100, {10, 150, 0}, {0, 150, 0}, 100},
+       l_xy,
+       M_PI / 2,
+       {45.f, 90.f}},
+      {{"continuous, a step of 2 pi keeps the x axis only",
+        true,
+        true,
+        100,
+        {10, 150, 0},
+        {10, 0, 0},
+        -1},
+       l_xy,
+       2 * M_PI,
+       {45.f, 90.f}},
+      {{"discrete, a step of 2 pi keeps the x axis only",
+        true,
+        false,
+        200,
+        {l_c30, 50, 0},
+        {l_c30, 0, 0},
+        -1},
+       l_xy,
+       7.0,
+       {45.f, 90.f}},
   };
   for (PlaneRow const& l_row : l_rows) {
     SCOPED_TRACE(l_row.row.name);

@@ -36,9 +36,12 @@ TEST_F(ElbowTest, NearestAngle) {
     float expected;
   };
   Row const l_rows[] = {
-      {"tie goes up", {30.f, 45.f}, 37.5f, 45.f}, {"below the first", {30.f, 45.f}, 20.f, 30.f},
-      {"nearer the lower", {30.f, 45.f}, 33.f, 30.f}, {"nearer the upper", {30.f, 45.f}, 40.f, 45.f},
-      {"above the last", {45.f, 90.f}, 100.f, 90.f},  {"exact", {45.f, 90.f}, 45.f, 45.f},
+      {"tie goes up", {30.f, 45.f}, 37.5f, 45.f},
+      {"below the first", {30.f, 45.f}, 20.f, 30.f},
+      {"nearer the lower", {30.f, 45.f}, 33.f, 30.f},
+      {"nearer the upper", {30.f, 45.f}, 40.f, 45.f},
+      {"above the last", {45.f, 90.f}, 100.f, 90.f},
+      {"exact", {45.f, 90.f}, 45.f, 45.f},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -59,8 +62,7 @@ TEST_F(ElbowTest, NearestAngle) {
 TEST_F(ElbowTest, TangentLengthsInModelUnits) {
   EXPECT_DOUBLE_EQ(a_class->tangentLength(dn(50), 1.0), 0.0);
   EXPECT_NEAR(a_class->tangentLength(dn(50), 0.0), 100.0, 1e-9);
-  EXPECT_NEAR(a_class->tangentLength(dn(50), std::cos(M_PI / 4)), 100.0 * std::tan(M_PI / 8),
-              1e-9);
+  EXPECT_NEAR(a_class->tangentLength(dn(50), std::cos(M_PI / 4)), 100.0 * std::tan(M_PI / 8), 1e-9);
   EXPECT_THROW(a_class->tangentLength(dn(25), 0.0), Class::CPlookupFailure);
 }
 
@@ -110,7 +112,8 @@ TEST_F(ElbowTest, CurvedPipes) {
   EXPECT_THROW(l_first->pipe(), pipingStandard::pipe::Class::NotFound);
   EXPECT_THROW(l_first->pipe(), pipingStandard::pipe::Class::NotFound);
   using boost::units::si::meters;
-  a_pipes->add(dn(50), nominalSize::PipeDiameter(0.0603 * meters, 0.0545 * meters, 0.0029 * meters));
+  a_pipes->add(dn(50),
+               nominalSize::PipeDiameter(0.0603 * meters, 0.0545 * meters, 0.0029 * meters));
   EXPECT_EQ(l_first->pipe(), &a_pipes->get(dn(50)));
 }
 
@@ -135,8 +138,8 @@ TEST_F(ElbowTest, Positions) {
   // Cells bound to a computed variable cannot be set.
   deducedVariable::s<ON_3dPoint> const l_vertex(ON_3dPoint(0, 0, 0));
   deducedVariable::s<ON_3dVector> l_direction(ON_3dVector(1, 0, 0));
-  deducedVariable::d<ON_3dVector> const l_reversed(
-      [](ON_3dVector const& p) { return -1.0 * p; }, l_direction);
+  deducedVariable::d<ON_3dVector> const l_reversed([](ON_3dVector const& p) { return -1.0 * p; },
+                                                   l_direction);
   pipingStandard::elbow::Position l_bound(l_vertex, l_direction, l_reversed);
   l_direction.set(ON_3dVector(0, 1, 0));
   EXPECT_DOUBLE_EQ(l_bound.a_secondDirection.value().y, -1.0);

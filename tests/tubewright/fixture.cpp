@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <boost/filesystem/operations.hpp>
 #include <settingskit/actualOptions.h>
+#include <boost/filesystem/operations.hpp>
 
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Key.h"

@@ -112,10 +112,12 @@ TEST_F(PipeClassTest, DestroyHooksRunForEveryClass) {
 TEST_F(PipeClassTest, AngleCatalogue) {
   tw::setAngleValues({90.f});
   ASSERT_EQ(tw::angleCatalog()->a_items->size(), 1u);
-  EXPECT_DOUBLE_EQ(tw::angleCatalog()->a_items->at(90.f), boost::math::constants::half_pi<double>());
+  EXPECT_DOUBLE_EQ(tw::angleCatalog()->a_items->at(90.f),
+                   boost::math::constants::half_pi<double>());
   tw::setAngleValues({22.5f, 45.f});
   EXPECT_EQ(tw::getAngleValues(), (std::set<float>{22.5f, 45.f}));
-  EXPECT_DOUBLE_EQ(tw::angleCatalog()->a_items->at(22.5f), 22.5 * boost::math::constants::pi<double>() / 180.0);
+  EXPECT_DOUBLE_EQ(tw::angleCatalog()->a_items->at(22.5f),
+                   22.5 * boost::math::constants::pi<double>() / 180.0);
   tw::setAngleValues({});
   EXPECT_TRUE(tw::angleCatalog()->a_items->empty());
 }

@@ -33,8 +33,8 @@ class PipeFileTest : public StandardsTest {
   }
   std::wstring top() const { return (folder() / "pipe-classes.xml").wstring(); }
   std::wstring parsing(std::wstring const& p_context, std::wstring const& p_message) const {
-    return L"Error while parsing file '" + top() + L"'.\nIn the following context :\n" +
-           p_context + L"\n\n" + p_message;
+    return L"Error while parsing file '" + top() + L"'.\nIn the following context :\n" + p_context +
+           L"\n\n" + p_message;
   }
   static std::string traceText() {
     std::ifstream l_in(logging::trace::File::FilePath().string());
@@ -74,14 +74,15 @@ TEST_F(PipeFileTest, SampleCatalogue) {
 }
 
 TEST_F(PipeFileTest, CategoriesNameAndHandDownUnits) {
-  ASSERT_EQ(loadText("<category name='A' OD-unit='mm'>"
-                     "  <category name='B'>"
-                     "    <pipe-class name='C'><item DN='50' OD='60.3' thickness='2.9 mm'/></pipe-class>"
-                     "  </category>"
-                     "  <pipe-class OD-unit='in'><item DN='50' OD='2' ID='50 mm'/></pipe-class>"
-                     "</category>"
-                     "<category name='A'><attribute name='note'/></category>"),
-            L"");
+  ASSERT_EQ(
+      loadText("<category name='A' OD-unit='mm'>"
+               "  <category name='B'>"
+               "    <pipe-class name='C'><item DN='50' OD='60.3' thickness='2.9 mm'/></pipe-class>"
+               "  </category>"
+               "  <pipe-class OD-unit='in'><item DN='50' OD='2' ID='50 mm'/></pipe-class>"
+               "</category>"
+               "<category name='A'><attribute name='note'/></category>"),
+      L"");
   EXPECT_DOUBLE_EQ(mm(pipeClass(L"A/B/C")->get(dn(50)).a_diameter.outsideD()), 60.3);
   // The child without a name takes the category's; its own unit wins.
   EXPECT_DOUBLE_EQ(mm(pipeClass(L"A")->get(dn(50)).a_diameter.outsideD()), 50.8);
@@ -89,7 +90,8 @@ TEST_F(PipeFileTest, CategoriesNameAndHandDownUnits) {
 }
 
 TEST_F(PipeFileTest, IncludesRelativeToTheIncludingFile) {
-  write("sub/inner/deep.xml", "<pipe-class name='Deep'><item DN='25' OD='33.7 mm' ID='30 mm'/></pipe-class>");
+  write("sub/inner/deep.xml",
+        "<pipe-class name='Deep'><item DN='25' OD='33.7 mm' ID='30 mm'/></pipe-class>");
   write("sub/middle.xml",
         "<pipe-class name='Middle'><import-csv path='inner/t.csv' separator=','><DN/><OD/><ID/>"
         "</import-csv></pipe-class><include path='inner/deep.xml'/>");
@@ -106,10 +108,10 @@ TEST_F(PipeFileTest, LengthTexts) {
     double metres;  // < 0: refused
   };
   Row const l_rows[] = {
-      {"blank", "60.3 mm", 0.0603},       {"joined", "60.3mm", 0.0603},
-      {"leading blank", " 60.3 mm", -1},  {"text after the symbol", "60.3 mm2", 0.0603},
-      {"inches", "2.375in", 0.060325},    {"centimetres", "6.03 cm", 0.0603},
-      {"metres", "0.0603 m", 0.0603},     {"no unit", "60.3", -1},
+      {"blank", "60.3 mm", 0.0603},      {"joined", "60.3mm", 0.0603},
+      {"leading blank", " 60.3 mm", -1}, {"text after the symbol", "60.3 mm2", 0.0603},
+      {"inches", "2.375in", 0.060325},   {"centimetres", "6.03 cm", 0.0603},
+      {"metres", "0.0603 m", 0.0603},    {"no unit", "60.3", -1},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -205,13 +207,15 @@ TEST_F(PipeFileTest, RefusedFiles) {
     std::wstring message;
   };
   Row const l_rows[] = {
-      {"unknown element", "<pipe/>", parsing(L"node: pipe-classes\nnode: pipe\n", L"Unexpected node 'pipe'.")},
+      {"unknown element", "<pipe/>",
+       parsing(L"node: pipe-classes\nnode: pipe\n", L"Unexpected node 'pipe'.")},
       {"extra attribute", "<pipe-class name='P' colour='red'/>",
        parsing(l_class, L"Unexpected fields:\n\t- colour")},
       {"no name", "<pipe-class/>", parsing(l_class, L"Field not found : 'name'")},
       {"unknown size", "<pipe-class name='P'><item NPS='7' OD='1 m' ID='0.9 m'/></pipe-class>",
        parsing(l_class, L"Unknown key 'NPS 7'.")},
-      {"both sizes", "<pipe-class name='P'><item NPS='2' DN='50' OD='1 m' ID='0.9 m'/></pipe-class>",
+      {"both sizes",
+       "<pipe-class name='P'><item NPS='2' DN='50' OD='1 m' ID='0.9 m'/></pipe-class>",
        parsing(l_class, L"Both NPS and DN are specified. Only one can be used.")},
       {"no size", "<pipe-class name='P'><item OD='1 m' ID='0.9 m'/></pipe-class>",
        parsing(l_class, L"At least NPS or DN must be specified.")},
@@ -225,22 +229,30 @@ TEST_F(PipeFileTest, RefusedFiles) {
        parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/bad.xml\n",
                L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.")},
       {"include cycle", "<include path='loop.xml'/>",
-       parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/loop.xml\nnode: include\nfile: " +
-                   l_dir + L"/pipe-classes.xml\n",
+       parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir +
+                   L"/loop.xml\nnode: include\nfile: " + l_dir + L"/pipe-classes.xml\n",
                L"The included file '" + l_dir +
                    L"/pipe-classes.xml' leads back to a file that is being read.")},
       {"class defined twice", "<pipe-class name='P'/><include path='dup.xml'/>",
-       parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/dup.xml\nnode: pipe-class\n",
-               L"The pipe class 'P' is already defined.")},
-      {"table not found", l_csvClass + "<import-csv path='none.csv' separator=';'><DN/></import-csv></pipe-class>",
+       parsing(
+           L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/dup.xml\nnode: pipe-class\n",
+           L"The pipe class 'P' is already defined.")},
+      {"table not found",
+       l_csvClass + "<import-csv path='none.csv' separator=';'><DN/></import-csv></pipe-class>",
        parsing(l_import, L"CSV file '" + l_dir + L"/none.csv' not found.")},
-      {"unknown field", l_csvClass + "<import-csv path='t.csv' separator=';'><DN/><colour/></import-csv></pipe-class>",
+      {"unknown field",
+       l_csvClass +
+           "<import-csv path='t.csv' separator=';'><DN/><colour/></import-csv></pipe-class>",
        parsing(l_import, L"Unknown field: colour")},
-      {"unknown key at line 7", l_csvClass + "<import-csv path='t.csv' separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>",
+      {"unknown key at line 7",
+       l_csvClass + "<import-csv path='t.csv' "
+                    "separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>",
        parsing(l_import, L"Error in file '" + l_csv + L"' at line 7, unknown key 'DN 70'.")},
       {"unit text where a number is due",
-       "<pipe-class name='P' OD-unit='mm'><import-csv path='u.csv' separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>",
-       parsing(l_import, L"Error in file '" + l_dir + L"/u.csv' at line 1, can not convert '60.3 mm' into required type.")},
+       "<pipe-class name='P' OD-unit='mm'><import-csv path='u.csv' "
+       "separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>",
+       parsing(l_import, L"Error in file '" + l_dir +
+                             L"/u.csv' at line 1, can not convert '60.3 mm' into required type.")},
   };
   write("u.csv", "50;60.3 mm;2.9 mm\n");
   for (Row const& l_row : l_rows) {
@@ -259,16 +271,18 @@ TEST_F(PipeFileTest, RefusedFiles) {
   for (Fault const& l_fault : l_faults) {
     SCOPED_TRACE(l_fault.table);
     clearClasses();
-    std::wstring const l_message = loadText(
-        l_csvClass + "<import-csv path='" + l_fault.table +
-        "' separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>");
+    std::wstring const l_message =
+        loadText(l_csvClass + "<import-csv path='" + l_fault.table +
+                 "' separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>");
     std::wstring const l_start(l_fault.start, l_fault.start + std::strlen(l_fault.start));
     EXPECT_NE(l_message.find(L"Error in file '" + l_dir + L"/"), std::wstring::npos) << l_message;
     EXPECT_NE(l_message.find(l_start), std::wstring::npos) << l_message;
   }
   // A missing or malformed top file.
-  EXPECT_EQ(load(folder() / "none.xml"), L"Unable to load pipe class file '" + l_dir + L"/none.xml'.");
-  EXPECT_EQ(load(folder() / "bad.xml"), L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.");
+  EXPECT_EQ(load(folder() / "none.xml"),
+            L"Unable to load pipe class file '" + l_dir + L"/none.xml'.");
+  EXPECT_EQ(load(folder() / "bad.xml"),
+            L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.");
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ struct UsedCatalogDataTraits<pipingStandard::pipe::Pipe*> {
   typedef std::pair<pipingStandard::pipe::Class*, nominalSize::Key> key_type;
   typedef pipingStandard::pipe::io::Pipe definition_type;
   // The catalogue's definition before the read, the model's.
-  typedef std::pair<pipingStandard::pipe::io::Pipe, pipingStandard::pipe::io::Pipe>
-      different_type;
+  typedef std::pair<pipingStandard::pipe::io::Pipe, pipingStandard::pipe::io::Pipe> different_type;
 };
 
 template <>

@@ -89,8 +89,8 @@ class Reader {
       boost::optional<std::wstring> const l_own = xml::takeAttribute(l_child.second, L"name");
       xml::putAttribute(l_child.second, L"name", l_own ? l_name + L"/" + *l_own : l_name);
       for (auto const& l_other : l_others)
-        if (!l_child.second.get_child_optional(
-                Tree::path_type(L"<xmlattr>", L'\x1F') / Tree::path_type(l_other.first, L'\x1F')))
+        if (!l_child.second.get_child_optional(Tree::path_type(L"<xmlattr>", L'\x1F') /
+                                               Tree::path_type(l_other.first, L'\x1F')))
           xml::putAttribute(l_child.second, l_other.first, l_other.second);
       inContext(xml::ParseError::Node, l_child.first, [&] { element(l_child, p_base); });
     }

@@ -114,8 +114,9 @@ std::function<Length(std::wstring const&)> lengthWithUnit() {
   };
 }
 
-std::unique_ptr<Column> dimensionColumn(boost::optional<nominalSize::io::PipeDiameter::Unit> const& p_unit,
-                                        boost::optional<Length>& p_target) {
+std::unique_ptr<Column> dimensionColumn(
+    boost::optional<nominalSize::io::PipeDiameter::Unit> const& p_unit,
+    boost::optional<Length>& p_target) {
   auto const l_store = [&p_target](Length const& p_value) { p_target = p_value; };
   if (p_unit) {
     Length const l_unit = p_unit->a_unit;
@@ -192,9 +193,8 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
   if (!l_file.is_open()) throw xml::ParseError(L"CSV file '" + l_text + L"' not found.");
   std::string const l_bytes{std::istreambuf_iterator<char>(l_file),
                             std::istreambuf_iterator<char>()};
-  std::wstring const l_content = widen(l_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0
-                                           ? l_bytes.substr(3)
-                                           : l_bytes);
+  std::wstring const l_content =
+      widen(l_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? l_bytes.substr(3) : l_bytes);
 
   boost::optional<boost::wregex> l_separator;
   std::vector<std::wstring> l_fields;

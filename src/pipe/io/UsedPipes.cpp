@@ -121,9 +121,10 @@ boost::optional<std::wstring> Used::OnBeginReleaseRead(hostkit::Doc&) {
   boost::optional<std::wstring> l_first;
   boost::optional<std::wstring> l_second;
   if (!unreadableValues().empty())
-    l_first = L"The reading of additional attribute values has failed for the following pipe "
-              L"class items:" +
-              listText(unreadableValues());
+    l_first =
+        L"The reading of additional attribute values has failed for the following pipe "
+        L"class items:" +
+        listText(unreadableValues());
   if (!repairedDiameters().empty())
     l_second = L"The reading of diameters has failed for the following pipe class items:" +
                listText(repairedDiameters());
@@ -132,8 +133,7 @@ boost::optional<std::wstring> Used::OnBeginReleaseRead(hostkit::Doc&) {
 }
 
 template <>
-void WriteBinaryArchive::write<pipingStandard::pipe::Pipe*>(
-    pipingStandard::pipe::Pipe* const& p) {
+void WriteBinaryArchive::write<pipingStandard::pipe::Pipe*>(pipingStandard::pipe::Pipe* const& p) {
   if (!p) throw UCDkeyError();
   write(p->a_class->id());
   write(p->a_key);
@@ -205,7 +205,8 @@ namespace io {
 Pipe::Pipe(::io::ReadBinaryArchive& p_in, std::pair<Class*, nominalSize::Key> const& p_key)
     : a_class(p_key.first), a_key(p_key.second), a_pipe(nullptr) {
   ::io::Access::Read(p_in, a_diameter);
-  if (nominalSize::io::PipeDiameter::Fix(a_diameter, a_key)) ::io::repairedDiameters().push_back(*this);
+  if (nominalSize::io::PipeDiameter::Fix(a_diameter, a_key))
+    ::io::repairedDiameters().push_back(*this);
   try {
     ::io::Access::Read(p_in, static_cast<attribute::sdk::io::WithAttributeValues&>(*this));
   } catch (::io::ReadChunkError const&) {

@@ -1,0 +1,246 @@
+// The plug-in loaded by the headless host on a copy of the sample catalog: start-up, the
+// registries reached through the probe plug-in, pipe references through save, open, copy and
+// paste; refused catalogues through the twhost program.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <boost/filesystem.hpp>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// The build folder: the parent of the folder of the probe plug-ins.
+fs::path binaryDir() {
+  return fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path();
+}
+fs::path sampleCatalog() { return fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / "catalog"; }
+std::string plugIn(std::string const& p_file) { return (binaryDir() / "lib" / p_file).string(); }
+
+// A copy of the sample catalog, and the four locations of the configuration pointing into it.
+fs::path copySample() {
+  fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tubewright-cat-%%%%-%%%%");
+  for (fs::recursive_directory_iterator l_it(sampleCatalog()), l_end; l_it != l_end; ++l_it) {
+    fs::path const l_target = l_copy / fs::relative(l_it->path(), sampleCatalog());
+    if (fs::is_directory(l_it->path())) {
+      fs::create_directories(l_target);
+    } else {
+      fs::create_directories(l_target.parent_path());
+      fs::copy_file(l_it->path(), l_target);
+    }
+  }
+  return l_copy;
+}
+
+void setLocations(fs::path const& p_catalog) {
+  setenv("TubewrightConfig", (p_catalog / "tubewright.cfg").c_str(), 1);
+  setenv("TubewrightComponentIconPath", (p_catalog / "icons").c_str(), 1);
+  setenv("TubewrightComponentTreePath", p_catalog.c_str(), 1);
+  setenv("TubewrightIconPath", (p_catalog / "icons").c_str(), 1);
+}
+
+std::string fileText(fs::path const& p) {
+  std::ifstream l_in(p.string());
+  std::stringstream l_text;
+  l_text << l_in.rdbuf();
+  return l_text.str();
+}
+
+class TubewrightHostTest : public pf::testing::HostTest {
+ protected:
+  static void SetUpTestSuite() {
+    setPlugIns({plugIn("Tubewright.so"), plugIn("tubewright_probe.so")});
+    s_catalog = copySample();
+    setLocations(s_catalog);
+  }
+  static void TearDownTestSuite() {
+    boost::system::error_code l_error;
+    fs::remove_all(s_catalog, l_error);
+  }
+  // The printed lines of a run, unquoted.
+  static std::vector<std::string> printed(pf::RunResult const& p_run) {
+    std::vector<std::string> l_lines;
+    for (std::string const& l_record : p_run.records) {
+      std::size_t const l_at = l_record.find("print \"");
+      if (l_at == std::string::npos) continue;
+      std::string l_text = l_record.substr(l_at + 7);
+      if (!l_text.empty() && l_text.back() == '"') l_text.pop_back();
+      l_lines.push_back(l_text);
+    }
+    return l_lines;
+  }
+  static std::vector<std::string> starting(std::vector<std::string> const& p_lines,
+                                           std::string const& p_prefix) {
+    std::vector<std::string> l_lines;
+    for (std::string const& l_line : p_lines)
+      if (l_line.compare(0, p_prefix.size(), p_prefix) == 0) l_lines.push_back(l_line);
+    return l_lines;
+  }
+  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
+    for (std::string const& l_record : p_run.records)
+      if (l_record.find(p_text) != std::string::npos) return true;
+    return false;
+  }
+  std::string model(std::string const& p_name) { return temporaryFolder() + "/" + p_name; }
+
+  static fs::path s_catalog;
+};
+
+fs::path TubewrightHostTest::s_catalog;
+
+TEST_F(TubewrightHostTest, LoadsTheSampleCatalog) {
+  pf::RunResult const l_run =
+      run("-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_Pipe \"EN10220/S1\" 100\n-_TWP_Pipe \"ASME/Sch40\" "
+          "90\n");
+  EXPECT_EQ(printed(l_run), (std::vector<std::string>{"pipe ASME/Sch40 50 60.3 52.48 3.91",
+                                                      "pipe EN10220/S1 100 114.3 107.1 3.6",
+                                                      "pipe ASME/Sch40 90 101.6 90.12 5.74"}));
+  std::string const l_trace = fileText(s_catalog / "trace.log");
+  std::string const l_pipes = (s_catalog / "pipe" / "pipe-classes.xml").string();
+  std::string const l_included = (s_catalog / "pipe" / "en10220.xml").string();
+  std::string const l_config = (s_catalog / "catalog.xml").string();
+  for (std::string const& l_line :
+       {std::string("Starting to load Tubewright...\n"), "Trying to load '" + l_config + "'.\n",
+        "'" + l_config + "' successfully loaded.\n", "Trying to load '" + l_pipes + "'.\n",
+        "'" + l_pipes + "' successfully read.\n", "Trying to load '" + l_included + "'.\n",
+        "'" + l_included + "' successfully loaded.\n", "'" + l_pipes + "' successfully loaded.\n",
+        std::string("Tubewright loaded.\n")})
+    EXPECT_NE(l_trace.find(l_line), std::string::npos) << l_line << "\n" << l_trace;
+}
+
+TEST_F(TubewrightHostTest, ProfileDefaultClassWinsOnTheFirstDefault) {
+  CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
+  ASSERT_TRUE(l_plugIn);
+  CRhinoProfileContext& l_profile = host().profile();
+  l_profile.SaveProfileString(L"Tubewright", L"PipeDefaultClass", L"EN10220/S1");
+  l_plugIn->LoadProfile(L"Tubewright", l_profile);
+  EXPECT_EQ(printed(run("-_TWP_Default\n-_TWP_Default\n")),
+            (std::vector<std::string>{"default EN10220/S1", "default EN10220/S1"}));
+  l_profile.SaveProfileString(L"Tubewright", L"PipeDefaultClass", L"Unknown");
+  l_plugIn->LoadProfile(L"Tubewright", l_profile);
+  EXPECT_EQ(printed(run("-_TWP_Default\n")), std::vector<std::string>{"default EN10220/S1"});
+  l_plugIn->SaveProfile(L"Tubewright", l_profile);
+  ON_wString l_saved;
+  ASSERT_TRUE(l_profile.LoadProfileString(L"Tubewright", L"PipeDefaultClass", l_saved));
+  EXPECT_EQ(l_saved.Std(), L"EN10220/S1");
+}
+
+TEST_F(TubewrightHostTest, WithoutProfileTheSmallestIdIsTheDefault) {
+  EXPECT_EQ(printed(run("-_TWP_Default\n")), std::vector<std::string>{"default ASME/Sch40"});
+}
+
+TEST_F(TubewrightHostTest, TenReferencesWriteOneDefinitionAndReadBack) {
+  std::string const l_file = model("ten.3dm");
+  pf::RunResult const l_save = run("-_TWP_Refs \"ASME/Sch40\" 50 10\n-_Save \"" + l_file + "\"\n");
+  std::vector<std::string> const l_writes = starting(printed(l_save), "write pipe");
+  ASSERT_EQ(l_writes.size(), 10u);
+  for (std::size_t l_i = 2; l_i < l_writes.size(); ++l_i) EXPECT_EQ(l_writes[l_i], l_writes[1]);
+  EXPECT_NE(l_writes[0], l_writes[1]);
+  pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n@list\n");
+  EXPECT_TRUE(starting(printed(l_open), "read").empty());
+  EXPECT_TRUE(has(l_open, "read " + l_file + " ok")) << l_open.records.size();
+}
+
+TEST_F(TubewrightHostTest, AlteredCatalogueOnReopen) {
+  std::string const l_file = model("altered.3dm");
+  run("-_TWP_Refs \"ASME/Sch40\" 50 2\n-_TWP_Refs \"EN10220/S1\" 100 1\n-_Save \"" + l_file +
+      "\"\n"
+      "-_TWP_SetOD \"ASME/Sch40\" 50 61\n-_TWP_SetOD \"EN10220/S1\" 100 0\n");
+  pf::RunResult const l_open =
+      run("-_Open \"" + l_file +
+          "\"\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_Pipe \"EN10220/S1\" 100\n"
+          "-_TWP_UpdateCatalog\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_KeepOnlyRead\n-_TWP_Classes\n");
+  EXPECT_EQ(
+      printed(l_open),
+      (std::vector<std::string>{
+          "ref ASME/Sch40 50 60.3", "ref ASME/Sch40 50 60.3", "ref EN10220/S1 100 114.3",
+          "read missing EN10220/S1 100", "read changed ASME/Sch40 50 61 -> 60.3",
+          "pipe ASME/Sch40 50 60.3 52.48 3.91", "pipe EN10220/S1 100 114.3 107.1 3.6",
+          "pipe ASME/Sch40 50 61 53.18 3.91", "class ASME/Sch40 50", "class EN10220/S1 100"}));
+}
+
+TEST_F(TubewrightHostTest, RepairedDiametersAreAlertedAfterTheOpen) {
+  std::string const l_file = model("repaired.3dm");
+  run("-_TWP_SetOD \"EN10220/S1\" 15 5000\n-_TWP_Refs \"EN10220/S1\" 15 1\n-_Save \"" + l_file +
+      "\"\n-_TWP_SetOD \"EN10220/S1\" 15 21.3\n");
+  pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n-_TWP_Pipe \"EN10220/S1\" 15\n");
+  EXPECT_TRUE(has(l_open,
+                  "The reading of diameters has failed for the following pipe class "
+                  "items:\\n\\t- EN10220/S1(DN 15)"));
+  EXPECT_EQ(starting(printed(l_open), "pipe"),
+            std::vector<std::string>{"pipe EN10220/S1 15 16.5 15.75 0.375"});
+}
+
+TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue) {
+  pf::RunResult const l_copy =
+      run("-_TWP_Refs \"ASME/Sch40\" 50 2\n@select all\n_CopyToClipboard\n");
+  std::vector<std::string> const l_writes = starting(printed(l_copy), "write pipe");
+  ASSERT_EQ(l_writes.size(), 2u);
+  EXPECT_EQ(l_writes[0], l_writes[1]);
+  // No read record while pasting: the references take the catalogue's pipes as they are now.
+  pf::RunResult const l_paste = run("-_TWP_SetOD \"ASME/Sch40\" 50 61\n_Paste\n");
+  EXPECT_EQ(printed(l_paste),
+            (std::vector<std::string>{"ref ASME/Sch40 50 61", "ref ASME/Sch40 50 61"}));
+}
+
+// twhost itself on a damaged copy of the catalog: the alert, the refused load, the run goes on.
+struct Refusal {
+  char const* name;
+  char const* file;
+  char const* content;
+  char const* message;
+};
+
+void refusedLoad(Refusal const& p_row) {
+  fs::path const l_catalog = copySample();
+  if (std::string(p_row.content) == "-")
+    fs::remove(l_catalog / p_row.file);
+  else
+    std::ofstream((l_catalog / p_row.file).string()) << p_row.content;
+  fs::path const l_home = l_catalog / "home";
+  fs::create_directories(l_home);
+  std::ofstream((l_home / "script.tws").string()) << "@echo \"still running\"\n";
+  std::string const l_command =
+      "TubewrightConfig='" + (l_catalog / "tubewright.cfg").string() +
+      "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
+      (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
+      "' --home '" + l_home.string() + "' --transcript '" + (l_home / "out.txt").string() + "' '" +
+      (l_home / "script.tws").string() + "' 2>/dev/null";
+  int const l_status = std::system(l_command.c_str());
+  ASSERT_TRUE(WIFEXITED(l_status));
+  EXPECT_EQ(WEXITSTATUS(l_status), 3);
+  std::string const l_transcript = fileText(l_home / "out.txt");
+  EXPECT_NE(l_transcript.find(p_row.message), std::string::npos) << l_transcript;
+  EXPECT_NE(l_transcript.find("plugin refused"), std::string::npos) << l_transcript;
+  EXPECT_NE(l_transcript.find("still running"), std::string::npos) << l_transcript;
+  boost::system::error_code l_error;
+  fs::remove_all(l_catalog, l_error);
+}
+
+TEST(RefusedLoad, AlertsAndRefusesTheLoadTheHostRunsOn) {
+  Refusal const l_rows[] = {
+      {"unknown element", "pipe/pipe-classes.xml", "<pipe-classes><pipe/></pipe-classes>",
+       "Unexpected node 'pipe'."},
+      {"missing pipe-classes file", "catalog.xml",
+       "<catalog nominal-sizes-file='nominal-sizes.xml' pipe-classes-file='none.xml' "
+       "elbow-classes-file='e.xml' components-path='c'/>",
+       "Unable to load pipe class file '"},
+      {"extra attribute in the catalog configuration", "catalog.xml",
+       "<catalog nominal-sizes-file='nominal-sizes.xml' pipe-classes-file='p.xml' "
+       "elbow-classes-file='e.xml' components-path='c' comment='x'/>",
+       "Unexpected fields:\\n\\t- comment"},
+      {"unknown option", "tubewright.cfg", "catalog-pth=catalog.xml\n",
+       "An unknown option has been received."},
+      {"missing configuration", "tubewright.cfg", "-", "Config file not found : '"},
+  };
+  for (Refusal const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    refusedLoad(l_row);
+  }
+}
+
+}  // namespace
