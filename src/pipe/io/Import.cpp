@@ -196,7 +196,8 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
   std::wstring const l_content =
       widen(l_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? l_bytes.substr(3) : l_bytes);
 
-  boost::optional<boost::wregex> l_separator;
+  // Compiled at the first non-empty line, so that an invalid expression fails there.
+  std::unique_ptr<boost::wregex> l_separator;
   std::vector<std::wstring> l_fields;
   std::size_t l_lineNumber = 0;
   for (std::size_t l_begin = 0; l_begin < l_content.size();) {
@@ -214,7 +215,7 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
       // clang-format off
       TW_ASSERT(*l_line.rbegin() != L'\r');
       // clang-format on
-      if (!l_separator) l_separator = boost::wregex(l_separatorText);
+      if (!l_separator) l_separator = std::make_unique<boost::wregex>(l_separatorText);
       split(l_line, *l_separator, l_fields);
       auto l_colIt = l_fields.cbegin();
       auto const l_colLast = l_fields.cend();
