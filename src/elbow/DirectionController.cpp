@@ -180,13 +180,17 @@ void DiscreteDC::candidates(ON_3dPoint& p_point, ON_Plane const& p_plane, double
       double const l_cos = std::cos(l_entry.second);
       if (std::fabs(l_cos) > l_g) continue;
       double const l_need = on::clampedAcos(-l_cos / l_g);
-      forEachStep(p_plane, p_step, [&](double p_theta, ON_3dVector const& p_dir) {
-        double l_toCheck = std::fabs(p_theta - l_thetaU);
+      // The direction of a step is made only when its angle matches.
+      for (int l_i = 0;; ++l_i) {
+        double const l_theta = l_i * p_step;
+        if (!(l_theta < 2.0 * l_pi)) break;
+        double l_toCheck = std::fabs(l_theta - l_thetaU);
         if (l_toCheck > l_pi) l_toCheck = std::fabs(l_toCheck - 2.0 * l_pi);
         TW_ASSERT(l_toCheck >= 0.);
         TW_ASSERT(l_toCheck <= ON_PI);
-        if (std::fabs(l_toCheck - l_need) < l_angleTolerance) l_offer(p_dir);
-      });
+        if (std::fabs(l_toCheck - l_need) < l_angleTolerance)
+          l_offer(std::cos(l_theta) * p_plane.xaxis + std::sin(l_theta) * p_plane.yaxis);
+      }
     }
   }
   if (l_candidates.empty()) return goStraightOn(p_point);

@@ -1,0 +1,347 @@
+// The piping standards against bare baselines in the same program:
+//   - a pipe-classes file of 250 classes x 20 sizes in categories against its bare xml::readFile;
+//   - a CSV table of 10^5 lines against reading it and splitting each line with one expression;
+//   - save and open of 10^4 pipe references over 20 classes against the bare archive write and
+//     read of the same bytes;
+//   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
+//     directions.
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/regex.hpp>
+
+#include <platform/on/archive.h>
+#include <platform/rhino.h>
+
+#include "AngleValues.h"
+#include "common/io/Chunk.h"
+#include "common/xml/File.h"
+#include "elbow/CurvatureClass.h"
+#include "elbow/DirectionController.h"
+#include "elbow/Elbow.h"
+#include "hostkit/Doc.h"
+#include "nominalSize/Units.h"
+#include "pipe/Class.h"
+#include "pipe/io/Pipe.h"
+#include "pipe/io/UsedPipes.h"
+#include "tracekit/File.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using pipingStandard::pipe::Class;
+typedef io::UsedCatalogData<pipingStandard::pipe::Pipe*> Used;
+
+constexpr int g_classes = 250;
+constexpr unsigned g_sizes = 20;
+constexpr unsigned g_lines = 100000;
+constexpr int g_references = 10000;
+constexpr int g_referenceClasses = 20;
+
+// A folder for the files and the trace; the sizes DN 1..10^5.
+fs::path const& folder() {
+  static fs::path const l_folder = [] {
+    fs::path const l_path = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
+    fs::create_directories(l_path);
+    logging::trace::File::a_Path = l_path;
+    nominalSize::Key::Clear_Instances();
+    for (unsigned l_dn = 1; l_dn <= g_lines; ++l_dn)
+      nominalSize::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_dn));
+    nominalSize::Units::NotifyUnitChange();
+    return l_path;
+  }();
+  return l_folder;
+}
+
+nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
+
+// 250 classes of 20 items, ten categories of 25 classes.
+fs::path const& classesFile() {
+  static fs::path const l_file = [] {
+    fs::path const l_path = folder() / "pipe-classes.xml";
+    std::ofstream l_out(l_path.string());
+    l_out << "<pipe-classes>\n";
+    for (int l_category = 0; l_category < 10; ++l_category) {
+      l_out << "<category name='C" << l_category << "' OD-unit='mm' thickness-unit='mm'>\n";
+      for (int l_class = 0; l_class < g_classes / 10; ++l_class) {
+        l_out << " <pipe-class name='P" << l_class << "'>\n";
+        for (unsigned l_size = 1; l_size <= g_sizes; ++l_size)
+          l_out << "  <item DN='" << 10 * l_size << "' OD='" << 12 * l_size << ".3' thickness='"
+                << 1 + l_size % 4 << ".2'/>\n";
+        l_out << " </pipe-class>\n";
+      }
+      l_out << "</category>\n";
+    }
+    l_out << "</pipe-classes>\n";
+    return l_path;
+  }();
+  return l_file;
+}
+
+void LoadPipeClassesFile(benchmark::State& p_state) {
+  fs::path const& l_file = classesFile();
+  for (auto _ : p_state) {
+    pipingStandard::pipe::io::loadPipeClassesFile(l_file);
+    p_state.PauseTiming();
+    Class::Registry::Clear_Instances();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_classes * g_sizes);
+}
+
+void BareXmlReadFile(benchmark::State& p_state) {
+  fs::path const& l_file = classesFile();
+  for (auto _ : p_state) benchmark::DoNotOptimize(xml::readFile(l_file, L"pipe-classes"));
+  p_state.SetItemsProcessed(p_state.iterations() * g_classes * g_sizes);
+}
+
+// One class whose pipes come from a table of 10^5 lines, CR LF.
+fs::path const& tableFile() {
+  static fs::path const l_file = [] {
+    fs::path const l_table = folder() / "table.csv";
+    std::ofstream l_out(l_table.string(), std::ios::binary);
+    for (unsigned l_dn = 1; l_dn <= g_lines; ++l_dn)
+      l_out << l_dn << ';' << 1.5 * l_dn << ';' << 0.1 + l_dn % 7 << "\r\n";
+    fs::path const l_path = folder() / "table.xml";
+    std::ofstream(l_path.string())
+        << "<pipe-classes><pipe-class name='T' OD-unit='mm' thickness-unit='mm'>"
+           "<import-csv path='table.csv' separator=';'><DN/><OD/><thickness/></import-csv>"
+           "</pipe-class></pipe-classes>\n";
+    return l_path;
+  }();
+  return l_file;
+}
+
+void ImportCsv(benchmark::State& p_state) {
+  fs::path const& l_file = tableFile();
+  for (auto _ : p_state) {
+    pipingStandard::pipe::io::loadPipeClassesFile(l_file);
+    p_state.PauseTiming();
+    Class::Registry::Clear_Instances();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_lines);
+}
+
+void BareReadAndSplit(benchmark::State& p_state) {
+  tableFile();
+  fs::path const l_table = folder() / "table.csv";
+  boost::wregex const l_separator(L";");
+  for (auto _ : p_state) {
+    std::ifstream l_in(l_table.string(), std::ios::binary);
+    std::string l_line;
+    std::size_t l_fields = 0;
+    while (std::getline(l_in, l_line)) {
+      if (!l_line.empty() && l_line.back() == '\r') l_line.pop_back();
+      std::wstring const l_wide(l_line.begin(), l_line.end());
+      for (boost::wsregex_token_iterator l_it(l_wide.begin(), l_wide.end(), l_separator, -1), l_end;
+           l_it != l_end; ++l_it)
+        ++l_fields;
+    }
+    benchmark::DoNotOptimize(l_fields);
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_lines);
+}
+
+// 20 classes of 20 sizes; 10^4 references spread over them.
+std::vector<pipingStandard::pipe::Pipe*> const& references() {
+  static std::vector<pipingStandard::pipe::Pipe*> l_pipes;
+  folder();
+  if (!l_pipes.empty() && Class::Registry::Get_Instances().size() == g_referenceClasses)
+    return l_pipes;
+  Class::Registry::Clear_Instances();
+  l_pipes.clear();
+  std::vector<Class*> l_classes;
+  for (int l_class = 0; l_class < g_referenceClasses; ++l_class) {
+    l_classes.push_back(new Class(L"R" + std::to_wstring(l_class)));
+    for (unsigned l_size = 1; l_size <= g_sizes; ++l_size) {
+      using boost::units::si::meters;
+      double const l_od = 0.012 * l_size;
+      l_classes.back()
+          ->add(dn(10 * l_size),
+                nominalSize::PipeDiameter(l_od * meters, 0.9 * l_od * meters, 0.05 * l_od * meters))
+          .set_attributeValue(L"note", L"n" + std::to_wstring(l_size));
+    }
+  }
+  for (int l_i = 0; l_i < g_references; ++l_i) {
+    Class* const l_class = l_classes[l_i % g_referenceClasses];
+    l_pipes.push_back(const_cast<pipingStandard::pipe::Pipe*>(
+        &l_class->get(dn(10 * (1 + (l_i / g_referenceClasses) % g_sizes)))));
+  }
+  return l_pipes;
+}
+
+std::vector<unsigned char> saveReferences() {
+  Used::WrittenData() = boost::make_shared<Used::WrittenMap>();
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (pipingStandard::pipe::Pipe* l_pipe : references()) {
+    io::WriteChunk const l_chunk(l_out, io::Version(1, 0));
+    l_out.write(l_pipe);
+  }
+  Used::WrittenData().reset();
+  return l_archive.takeBytes();
+}
+
+void SavePipeReferences(benchmark::State& p_state) {
+  references();
+  for (auto _ : p_state) benchmark::DoNotOptimize(saveReferences());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+}
+
+void OpenPipeReferences(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveReferences();
+  pipingStandard::pipe::Pipe* l_pipe = nullptr;
+  for (auto _ : p_state) {
+    Used::ReadData_() = boost::make_shared<Used::ReadData>();
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    io::ReadBinaryArchive l_in(l_archive);
+    for (int l_i = 0; l_i < g_references; ++l_i) {
+      io::ReadChunk const l_chunk(l_in);
+      io::Access::Read(l_in, l_pipe);
+    }
+    Used::ReadData_().reset();
+  }
+  benchmark::DoNotOptimize(l_pipe);
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+}
+
+void BareArchiveWrite(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveReferences();
+  for (auto _ : p_state) {
+    pf::MemoryArchive l_archive;
+    l_archive.WriteByte(l_bytes.size(), l_bytes.data());
+    benchmark::DoNotOptimize(l_archive.takeBytes());
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+}
+
+void BareArchiveRead(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveReferences();
+  std::vector<unsigned char> l_target(l_bytes.size());
+  for (auto _ : p_state) {
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    l_archive.ReadByte(l_target.size(), l_target.data());
+    benchmark::DoNotOptimize(l_target.data());
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+}
+
+// A curvature class of 100 mm bends whose elbows only keep their position.
+class BenchElbow : public pipingStandard::elbow::Elbow {
+ public:
+  BenchElbow(boost::shared_ptr<pipingStandard::elbow::CurvedPipe> const& p_curvedPipe,
+             boost::shared_ptr<pipingStandard::elbow::Position> const& p_position)
+      : Elbow(p_curvedPipe), a_position(p_position) {}
+  Elbow* withKey(nominalSize::Key const&, hostkit::Doc&) override { return nullptr; }
+  ON_3dPoint const& firstEnd() const override { return a_position->a_vertex.value(); }
+  ON_3dPoint const& secondEnd() const override { return a_position->a_vertex.value(); }
+  ON_3dVector const& firstDirection() const override {
+    return a_position->a_firstDirection.value();
+  }
+  ON_3dVector const& secondDirection() const override {
+    return a_position->a_secondDirection.value();
+  }
+  void setVertex(ON_3dPoint const& p) override { a_position->a_vertex.set(p); }
+  void setFirstDirection(ON_3dVector const& p) override { a_position->a_firstDirection.set(p); }
+  void setSecondDirection(ON_3dVector const& p) override { a_position->a_secondDirection.set(p); }
+  void draw(pick::DisplayPipeline&) override {}
+  CRhinoObject* addToDocument(hostkit::Doc&, int) override { return nullptr; }
+
+  boost::shared_ptr<pipingStandard::elbow::Position> a_position;
+};
+
+class BenchCurvatureClass : public pipingStandard::elbow::CurvatureClass {
+ public:
+  BenchCurvatureClass(nominalSize::Key const& p_key, pipingStandard::pipe::Class* p_pipeClass)
+      : CurvatureClass(L"B", p_pipeClass) {
+    addCurvedPipe(p_key, new pipingStandard::elbow::CurvatureCurvedPipe(
+                             this, p_key, 0.1 * boost::units::si::meters));
+  }
+  pipingStandard::elbow::Elbow* makeElbow(
+      nominalSize::Key const& p_key,
+      boost::shared_ptr<pipingStandard::elbow::Position> const& p_position,
+      hostkit::Doc&) override {
+    return new BenchElbow(curvedPipe(p_key), p_position);
+  }
+};
+
+std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
+double const g_step = M_PI / 180;
+
+void DiscreteCandidates(benchmark::State& p_state) {
+  folder();
+  Class::Registry::Clear_Instances();
+  tw::setAngleValues(g_angles);
+  nominalSize::Key const l_key = dn(50);
+  BenchCurvatureClass l_class(l_key, new Class(L"P"));
+  CRhinoDoc l_host;
+  hostkit::Doc l_doc(l_host);
+  pipingStandard::elbow::PipelineVertex l_vertex{ON_3dPoint(0, 0, 0)};
+  deducedVariable::s<ON_3dVector> l_direction{ON_3dVector(1, 0, 0)};
+  deducedVariable::s<pipingStandard::elbow::PipelineVertex*> l_vertexCell{&l_vertex};
+  deducedVariable::s<double> l_free{1000.0};
+  deducedVariable::s<nominalSize::Key> l_keyCell{l_key};
+  pipingStandard::elbow::DiscreteDC l_controller(l_direction, l_vertexCell, l_free, &l_class,
+                                                 l_keyCell, &l_doc);
+  ON_Plane const l_plane;  // world XY: the incoming direction lies in it
+  for (auto _ : p_state) {
+    ON_3dPoint l_point(300, 200, 0);
+    l_controller.candidates(l_point, l_plane, g_step);
+    benchmark::DoNotOptimize(l_point);
+  }
+  Class::Registry::Clear_Instances();
+}
+
+// The same directions, tests and closest points without the controller.
+void BareDirectionLoop(benchmark::State& p_state) {
+  std::vector<double> l_radians;
+  for (float l_angle : g_angles) l_radians.push_back(l_angle * M_PI / 180);
+  ON_3dVector const l_d(1, 0, 0);
+  ON_3dVector const l_x(1, 0, 0), l_y(0, 1, 0);
+  double const l_tolerance = M_PI / 180 / 100;
+  for (auto _ : p_state) {
+    ON_3dPoint const l_point(300, 200, 0);
+    double l_best = 1e300;
+    ON_3dPoint l_result;
+    for (double l_a : l_radians) {
+      double const l_need = std::acos(std::cos(l_a));
+      for (int l_i = 0; l_i * g_step < 2 * M_PI; ++l_i) {
+        double const l_theta = l_i * g_step;
+        double l_delta = std::fabs(l_theta - M_PI);
+        if (l_delta > M_PI) l_delta = std::fabs(l_delta - 2 * M_PI);
+        if (std::fabs(l_delta - l_need) >= l_tolerance) continue;
+        ON_3dVector const l_dir = std::cos(l_theta) * l_x + std::sin(l_theta) * l_y;
+        double const l_c = l_d * l_dir;
+        double const l_t = 100.0 * std::sqrt(2 / (l_c + 1) - 1);
+        ON_3dPoint const l_origin = ON_3dPoint(0, 0, 0) + l_t * l_dir;
+        ON_3dPoint const l_closest = l_origin + std::max(0.0, (l_point - l_origin) * l_dir) * l_dir;
+        double const l_distance = l_closest.DistanceTo(l_point);
+        if (l_distance < l_best) {
+          l_best = l_distance;
+          l_result = l_closest;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(l_result);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(LoadPipeClassesFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareXmlReadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareReadAndSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePipeReferences)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPipeReferences)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareArchiveWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareArchiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(DiscreteCandidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareDirectionLoop)->Unit(benchmark::kMicrosecond);
