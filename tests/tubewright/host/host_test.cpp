@@ -236,6 +236,13 @@ TEST(RefusedLoad, AlertsAndRefusesTheLoadTheHostRunsOn) {
       {"unknown option", "tubewright.cfg", "catalog-pth=catalog.xml\n",
        "An unknown option has been received."},
       {"missing configuration", "tubewright.cfg", "-", "Config file not found : '"},
+      {"value of the wrong type", "tubewright.cfg",
+       "catalog-path=catalog.xml\nincremental-trace=maybe\n", "'incremental-trace' is invalid"},
+      {"required options missing", "tubewright.cfg",
+       "component-catalog-config-file=catalog-configuration.xml\n",
+       "The following config parameters are missing :\\n\\t- attribute-specification-file "
+       "(Attribute specification file path)\\n\\t- catalog-path (Catalog file path).\\n\\nCheck "
+       "config file '"},
   };
   for (Refusal const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
