@@ -10,6 +10,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include "../../support/PrintedLines.h"
+
 namespace {
 
 namespace fs = boost::filesystem;
@@ -61,25 +63,6 @@ class TubewrightHostTest : public pf::testing::HostTest {
     boost::system::error_code l_error;
     fs::remove_all(s_catalog, l_error);
   }
-  // The printed lines of a run, unquoted.
-  static std::vector<std::string> printed(pf::RunResult const& p_run) {
-    std::vector<std::string> l_lines;
-    for (std::string const& l_record : p_run.records) {
-      std::size_t const l_at = l_record.find("print \"");
-      if (l_at == std::string::npos) continue;
-      std::string l_text = l_record.substr(l_at + 7);
-      if (!l_text.empty() && l_text.back() == '"') l_text.pop_back();
-      l_lines.push_back(l_text);
-    }
-    return l_lines;
-  }
-  static std::vector<std::string> starting(std::vector<std::string> const& p_lines,
-                                           std::string const& p_prefix) {
-    std::vector<std::string> l_lines;
-    for (std::string const& l_line : p_lines)
-      if (l_line.compare(0, p_prefix.size(), p_prefix) == 0) l_lines.push_back(l_line);
-    return l_lines;
-  }
   static bool has(pf::RunResult const& p_run, std::string const& p_text) {
     for (std::string const& l_record : p_run.records)
       if (l_record.find(p_text) != std::string::npos) return true;
@@ -96,9 +79,10 @@ TEST_F(TubewrightHostTest, LoadsTheSampleCatalog) {
   pf::RunResult const l_run =
       run("-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_Pipe \"EN10220/S1\" 100\n-_TWP_Pipe \"ASME/Sch40\" "
           "90\n");
-  EXPECT_EQ(printed(l_run), (std::vector<std::string>{"pipe ASME/Sch40 50 60.3 52.48 3.91",
-                                                      "pipe EN10220/S1 100 114.3 107.1 3.6",
-                                                      "pipe ASME/Sch40 90 101.6 90.12 5.74"}));
+  EXPECT_EQ(twtest::printedLines(l_run),
+            (std::vector<std::string>{"pipe ASME/Sch40 50 60.3 52.48 3.91",
+                                      "pipe EN10220/S1 100 114.3 107.1 3.6",
+                                      "pipe ASME/Sch40 90 101.6 90.12 5.74"}));
   std::string const l_trace = fileText(s_catalog / "trace.log");
   std::string const l_pipes = (s_catalog / "pipe" / "pipe-classes.xml").string();
   std::string const l_included = (s_catalog / "pipe" / "en10220.xml").string();
@@ -118,11 +102,12 @@ TEST_F(TubewrightHostTest, ProfileDefaultClassWinsOnTheFirstDefault) {
   CRhinoProfileContext& l_profile = host().profile();
   l_profile.SaveProfileString(L"Tubewright", L"PipeDefaultClass", L"EN10220/S1");
   l_plugIn->LoadProfile(L"Tubewright", l_profile);
-  EXPECT_EQ(printed(run("-_TWP_Default\n-_TWP_Default\n")),
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Default\n-_TWP_Default\n")),
             (std::vector<std::string>{"default EN10220/S1", "default EN10220/S1"}));
   l_profile.SaveProfileString(L"Tubewright", L"PipeDefaultClass", L"Unknown");
   l_plugIn->LoadProfile(L"Tubewright", l_profile);
-  EXPECT_EQ(printed(run("-_TWP_Default\n")), std::vector<std::string>{"default EN10220/S1"});
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Default\n")),
+            std::vector<std::string>{"default EN10220/S1"});
   l_plugIn->SaveProfile(L"Tubewright", l_profile);
   ON_wString l_saved;
   ASSERT_TRUE(l_profile.LoadProfileString(L"Tubewright", L"PipeDefaultClass", l_saved));
@@ -130,18 +115,19 @@ TEST_F(TubewrightHostTest, ProfileDefaultClassWinsOnTheFirstDefault) {
 }
 
 TEST_F(TubewrightHostTest, WithoutProfileTheSmallestIdIsTheDefault) {
-  EXPECT_EQ(printed(run("-_TWP_Default\n")), std::vector<std::string>{"default ASME/Sch40"});
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Default\n")),
+            std::vector<std::string>{"default ASME/Sch40"});
 }
 
 TEST_F(TubewrightHostTest, TenReferencesWriteOneDefinitionAndReadBack) {
   std::string const l_file = model("ten.3dm");
   pf::RunResult const l_save = run("-_TWP_Refs \"ASME/Sch40\" 50 10\n-_Save \"" + l_file + "\"\n");
-  std::vector<std::string> const l_writes = starting(printed(l_save), "write pipe");
+  std::vector<std::string> const l_writes = twtest::printedLines(l_save, "write pipe");
   ASSERT_EQ(l_writes.size(), 10u);
   for (std::size_t l_i = 2; l_i < l_writes.size(); ++l_i) EXPECT_EQ(l_writes[l_i], l_writes[1]);
   EXPECT_NE(l_writes[0], l_writes[1]);
   pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n@list\n");
-  EXPECT_TRUE(starting(printed(l_open), "read").empty());
+  EXPECT_TRUE(twtest::printedLines(l_open, "read").empty());
   EXPECT_TRUE(has(l_open, "read " + l_file + " ok")) << l_open.records.size();
 }
 
@@ -155,7 +141,7 @@ TEST_F(TubewrightHostTest, AlteredCatalogueOnReopen) {
           "\"\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_Pipe \"EN10220/S1\" 100\n"
           "-_TWP_UpdateCatalog\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_KeepOnlyRead\n-_TWP_Classes\n");
   EXPECT_EQ(
-      printed(l_open),
+      twtest::printedLines(l_open),
       (std::vector<std::string>{
           "ref ASME/Sch40 50 60.3", "ref ASME/Sch40 50 60.3", "ref EN10220/S1 100 114.3",
           "read missing EN10220/S1 100", "read changed ASME/Sch40 50 61 -> 60.3",
@@ -171,19 +157,19 @@ TEST_F(TubewrightHostTest, RepairedDiametersAreAlertedAfterTheOpen) {
   EXPECT_TRUE(has(l_open,
                   "The reading of diameters has failed for the following pipe class "
                   "items:\\n\\t- EN10220/S1(DN 15)"));
-  EXPECT_EQ(starting(printed(l_open), "pipe"),
+  EXPECT_EQ(twtest::printedLines(l_open, "pipe"),
             std::vector<std::string>{"pipe EN10220/S1 15 16.5 15.75 0.375"});
 }
 
 TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue) {
   pf::RunResult const l_copy =
       run("-_TWP_Refs \"ASME/Sch40\" 50 2\n@select all\n_CopyToClipboard\n");
-  std::vector<std::string> const l_writes = starting(printed(l_copy), "write pipe");
+  std::vector<std::string> const l_writes = twtest::printedLines(l_copy, "write pipe");
   ASSERT_EQ(l_writes.size(), 2u);
   EXPECT_EQ(l_writes[0], l_writes[1]);
   // No read record while pasting: the references take the catalogue's pipes as they are now.
   pf::RunResult const l_paste = run("-_TWP_SetOD \"ASME/Sch40\" 50 61\n_Paste\n");
-  EXPECT_EQ(printed(l_paste),
+  EXPECT_EQ(twtest::printedLines(l_paste),
             (std::vector<std::string>{"ref ASME/Sch40 50 61", "ref ASME/Sch40 50 61"}));
 }
 
