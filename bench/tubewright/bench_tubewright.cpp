@@ -22,15 +22,15 @@
 #include "AngleValues.h"
 #include "common/io/Chunk.h"
 #include "common/xml/File.h"
-#include "elbow/CurvatureClass.h"
 #include "elbow/DirectionController.h"
-#include "elbow/Elbow.h"
 #include "hostkit/Doc.h"
 #include "nominalSize/Units.h"
 #include "pipe/Class.h"
 #include "pipe/io/Pipe.h"
 #include "pipe/io/UsedPipes.h"
 #include "tracekit/File.h"
+
+#include "../../tests/tubewright/elbow_support.h"
 
 namespace {
 
@@ -233,45 +233,6 @@ void BareArchiveRead(benchmark::State& p_state) {
   p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
 }
 
-// A curvature class of 100 mm bends whose elbows only keep their position.
-class BenchElbow : public pipingStandard::elbow::Elbow {
- public:
-  BenchElbow(boost::shared_ptr<pipingStandard::elbow::CurvedPipe> const& p_curvedPipe,
-             boost::shared_ptr<pipingStandard::elbow::Position> const& p_position)
-      : Elbow(p_curvedPipe), a_position(p_position) {}
-  Elbow* withKey(nominalSize::Key const&, hostkit::Doc&) override { return nullptr; }
-  ON_3dPoint const& firstEnd() const override { return a_position->a_vertex.value(); }
-  ON_3dPoint const& secondEnd() const override { return a_position->a_vertex.value(); }
-  ON_3dVector const& firstDirection() const override {
-    return a_position->a_firstDirection.value();
-  }
-  ON_3dVector const& secondDirection() const override {
-    return a_position->a_secondDirection.value();
-  }
-  void setVertex(ON_3dPoint const& p) override { a_position->a_vertex.set(p); }
-  void setFirstDirection(ON_3dVector const& p) override { a_position->a_firstDirection.set(p); }
-  void setSecondDirection(ON_3dVector const& p) override { a_position->a_secondDirection.set(p); }
-  void draw(pick::DisplayPipeline&) override {}
-  CRhinoObject* addToDocument(hostkit::Doc&, int) override { return nullptr; }
-
-  boost::shared_ptr<pipingStandard::elbow::Position> a_position;
-};
-
-class BenchCurvatureClass : public pipingStandard::elbow::CurvatureClass {
- public:
-  BenchCurvatureClass(nominalSize::Key const& p_key, pipingStandard::pipe::Class* p_pipeClass)
-      : CurvatureClass(L"B", p_pipeClass) {
-    addCurvedPipe(p_key, new pipingStandard::elbow::CurvatureCurvedPipe(
-                             this, p_key, 0.1 * boost::units::si::meters));
-  }
-  pipingStandard::elbow::Elbow* makeElbow(
-      nominalSize::Key const& p_key,
-      boost::shared_ptr<pipingStandard::elbow::Position> const& p_position,
-      hostkit::Doc&) override {
-    return new BenchElbow(curvedPipe(p_key), p_position);
-  }
-};
-
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
 double const g_step = M_PI / 180;
 
@@ -280,7 +241,9 @@ void DiscreteCandidates(benchmark::State& p_state) {
   Class::Registry::Clear_Instances();
   tw::setAngleValues(g_angles);
   nominalSize::Key const l_key = dn(50);
-  BenchCurvatureClass l_class(l_key, new Class(L"P"));
+  // Bends of 100 mm whose elbows only keep their position.
+  tubewright_test::TestCurvatureClass l_class(L"B", new Class(L"P"));
+  l_class.bend(l_key, 0.1);
   CRhinoDoc l_host;
   hostkit::Doc l_doc(l_host);
   pipingStandard::elbow::PipelineVertex l_vertex{ON_3dPoint(0, 0, 0)};
