@@ -1,8 +1,9 @@
 // Stored bytes of a deep archive: written to memory and streamed to a file, with and without a
 // fault plan, and read back whole or skimmed, damaged at several depths. Every outcome (size
 // and CRC-64 of the bytes, first error, result of Close) is compared with the record in
-// data/archive-bytes.txt, made from what this archive wrote and read when the record was taken:
-// the format and the meaning of the faults stay as they were.
+// data/archive-bytes.txt (data/archive-bytes-checked.txt with the chunk headers under the CRC,
+// each top-level chunk checked before it is read), made from what this archive wrote and read
+// when the record was taken: the format and the meaning of the faults stay as they were.
 #include <platform/on/archive.h>
 #include <platform/on/plane.h>
 #include <platform/on/point.h>
@@ -275,10 +276,18 @@ class Writer {
 };
 
 // Reads every item back and compares it; stops at the first refusal or difference. With
-// p_skim, reads only the header of each top-level chunk and skips its contents.
+// Skim reads only the header of each top-level chunk and skips its contents; the checked modes
+// check each top-level chunk's CRC first.
+enum class ReadMode { Read, Skim, CheckAndRead, CheckAndSkim };
+
+const std::string g_modeNames[] = {"read ", "skim ", "check and read ", "check and skim "};
+
 class Reader {
  public:
-  Reader(ON_BinaryArchive& p_ar, bool p_skim) : a_ar(p_ar), a_skim(p_skim) {}
+  Reader(ON_BinaryArchive& p_ar, ReadMode p_mode)
+      : a_ar(p_ar),
+        a_skim(p_mode == ReadMode::Skim || p_mode == ReadMode::CheckAndSkim),
+        a_checkFirst(p_mode == ReadMode::CheckAndRead || p_mode == ReadMode::CheckAndSkim) {}
 
   bool items(const std::vector<Item>& p_items, int p_depth) {
     for (const Item& l_item : p_items)
@@ -379,6 +388,10 @@ class Reader {
           a_ar.EndRead3dmChunk();
           return differs("chunk header");
         }
+        if (p_depth == 0 && a_checkFirst && !a_ar.CheckChunkCrc()) {
+          a_ar.EndRead3dmChunk();
+          return false;
+        }
         const bool l_ok = (a_skim && p_depth == 0) || items(l_node.items, p_depth + 1);
         return a_ar.EndRead3dmChunk() && l_ok;
       }
@@ -388,6 +401,7 @@ class Reader {
 
   ON_BinaryArchive& a_ar;
   bool a_skim;
+  bool a_checkFirst;
 };
 
 std::string digest(const std::vector<unsigned char>& p_bytes) {
@@ -424,6 +438,7 @@ class ArchiveStoredBytes : public ::testing::Test {
   // the same bytes as memory whenever it could be closed.
   std::string written(const pf::FaultPlan& p_plan, std::vector<std::uint64_t>* p_starts = nullptr) {
     pf::MemoryArchive l_memory(p_plan);
+    l_memory.SetChunkHeaderCheck(a_checked);
     Writer l_toMemory(l_memory);
     l_toMemory.items(tree().items);
     if (p_starts) *p_starts = l_toMemory.a_chunkStarts;
@@ -432,6 +447,7 @@ class ArchiveStoredBytes : public ::testing::Test {
     bool l_closed = false;
     {
       pf::FileArchive l_file(a_path, ON::write, p_plan);
+      l_file.SetChunkHeaderCheck(a_checked);
       Writer l_toFile(l_file);
       l_toFile.items(tree().items);
       l_closed = l_file.Close();
@@ -445,9 +461,10 @@ class ArchiveStoredBytes : public ::testing::Test {
 
   // The first error of reading the bytes back with a plan, from memory and from a file.
   std::string read(const std::vector<unsigned char>& p_bytes, const pf::FaultPlan& p_plan,
-                   bool p_skim) {
+                   ReadMode p_mode) {
     pf::MemoryArchive l_memory(p_bytes, p_plan);
-    Reader l_reader(l_memory, p_skim);
+    l_memory.SetChunkHeaderCheck(a_checked);
+    Reader l_reader(l_memory, p_mode);
     const bool l_ok = l_reader.items(tree().items, 0) && l_memory.AtEnd();
     {
       std::ofstream l_out(a_path, std::ios::binary | std::ios::trunc);
@@ -455,17 +472,22 @@ class ArchiveStoredBytes : public ::testing::Test {
                   static_cast<std::streamsize>(p_bytes.size()));
     }
     pf::FileArchive l_file(a_path, ON::read, p_plan);
-    Reader l_fileReader(l_file, p_skim);
+    l_file.SetChunkHeaderCheck(a_checked);
+    Reader l_fileReader(l_file, p_mode);
     EXPECT_EQ(l_fileReader.items(tree().items, 0) && l_file.AtEnd(), l_ok);
     EXPECT_EQ(errorOf(l_file), errorOf(l_memory));
     return std::string(l_ok ? "read" : "refused") + ", " + errorOf(l_memory) +
            (l_reader.a_difference.empty() ? "" : ", " + l_reader.a_difference);
   }
 
+  // Writes and reads the tree in every case and compares the outcomes with the record.
+  void compareWithRecord(const char* p_record);
+
   std::filesystem::path a_path;
+  bool a_checked = false;  // chunk headers under the CRC
 };
 
-TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
+void ArchiveStoredBytes::compareWithRecord(const char* p_record) {
   std::vector<std::uint64_t> l_starts;
   std::vector<std::string> l_lines;
   const auto l_line = [&](const std::string& p_name, const std::string& p_outcome) {
@@ -473,6 +495,7 @@ TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
   };
   l_line("write clean", written({}, &l_starts));
   pf::MemoryArchive l_clean;
+  l_clean.SetChunkHeaderCheck(a_checked);
   Writer(l_clean).items(tree().items);
   const std::vector<unsigned char> l_bytes = l_clean.bytes();
   const std::uint64_t l_size = l_bytes.size();
@@ -522,11 +545,13 @@ TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
       {"truncate before last byte", pf::FaultPlan::TruncateAt(l_size - 1)},
       {"fail call in the middle", pf::FaultPlan::FailCall(l_calls / 2)},
   };
+  std::vector<ReadMode> l_modes = {ReadMode::Read, ReadMode::Skim};
+  if (a_checked) l_modes.insert(l_modes.end(), {ReadMode::CheckAndRead, ReadMode::CheckAndSkim});
   for (const Case& l_case : l_reads) {
-    for (const bool l_skim : {false, true}) {
+    for (const ReadMode l_mode : l_modes) {
       SCOPED_TRACE(l_case.name);
-      l_line(std::string(l_skim ? "skim " : "read ") + l_case.name,
-             read(l_bytes, l_case.plan, l_skim));
+      l_line(g_modeNames[static_cast<int>(l_mode)] + l_case.name,
+             read(l_bytes, l_case.plan, l_mode));
     }
   }
 
@@ -535,7 +560,7 @@ TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
   const char* const l_source = std::getenv("TW_SOURCE_DIR");
   ASSERT_TRUE(l_source);
   const std::filesystem::path l_record =
-      std::filesystem::path(l_source) / "tests/pf_geom_archive/data/archive-bytes.txt";
+      std::filesystem::path(l_source) / "tests/pf_geom_archive/data" / p_record;
   std::ifstream l_in(l_record);
   std::stringstream l_expected;
   l_expected << l_in.rdbuf();
@@ -544,6 +569,15 @@ TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
     std::ofstream(l_got) << l_actual;
     ADD_FAILURE() << "outcomes differ from " << l_record << "; this run's are in " << l_got;
   }
+}
+
+TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHolds) {
+  compareWithRecord("archive-bytes.txt");
+}
+
+TEST_F(ArchiveStoredBytes, WritesAndReadsWhatTheRecordHoldsWithHeadersChecked) {
+  a_checked = true;
+  compareWithRecord("archive-bytes-checked.txt");
 }
 
 }  // namespace
