@@ -1,8 +1,11 @@
 // Archive write and read of 100 MB of small nested chunks, against a plain memory copy of the
-// same bytes. The counter "vs_copy" is the time of one archive pass over the time of one copy.
+// same bytes into memory already touched. The counter "vs_copy" is the time of one archive pass
+// over the time of one copy.
 #include <platform/on/archive.h>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,11 @@
 #include <vector>
 
 namespace {
+// Freed memory stays with the program, so that each pass writes into memory already touched, as
+// the copy does (a fresh page costs tens of microseconds on a virtual machine).
+[[maybe_unused]] const bool g_keepFreedMemory =
+    mallopt(M_MMAP_MAX, 0) && mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
 constexpr unsigned int g_chunk = ON_BinaryArchive::AnonymousChunk;
 constexpr int g_inner = 32;  // small chunks per outer chunk
 constexpr std::size_t g_outerSize = 20 + g_inner * (20 + 20 + 4) + 4;

@@ -9,8 +9,14 @@
 #include <platform/on/point.h>
 #include <platform/on/xform.h>
 
-#include <boost/crc.hpp>
+#include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -23,13 +29,21 @@ namespace {
 constexpr std::uint64_t g_headerSize = 12;
 // major (4) + minor (4) + CRC (4): the least length of a chunk.
 constexpr std::uint64_t g_minLength = 12;
-// Bytes kept in memory before a file archive writes them out.
-constexpr std::size_t g_drainThreshold = std::size_t(1) << 20;
+// Bytes a file archive holds before it writes them out.
+constexpr std::size_t g_handOutSize = std::size_t(256) << 10;
+// A closed chunk longer than this joins its parent's check sum by crc32_combine; the parent
+// reads a shorter one again, which costs less.
+constexpr std::uint64_t g_combineAbove = 1024;
 
-std::uint32_t crcOf(const unsigned char* p_data, std::size_t p_size) {
-  boost::crc_32_type l_crc;
-  l_crc.process_bytes(p_data, p_size);
-  return l_crc.checksum();
+// CRC-32 (zlib) of p_crc's bytes followed by p_size more.
+std::uint32_t crcOn(std::uint32_t p_crc, const unsigned char* p_data, std::uint64_t p_size) {
+  if (p_size == 0) return p_crc;
+  return static_cast<std::uint32_t>(crc32_z(p_crc, p_data, static_cast<z_size_t>(p_size)));
+}
+
+std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uint64_t p_size) {
+  return static_cast<std::uint32_t>(
+      crc32_combine64(p_first, p_second, static_cast<z_off64_t>(p_size)));
 }
 
 std::string hex(std::uint32_t p_value) {
@@ -61,7 +75,14 @@ std::string ArchiveError::text() const { return reason + " at offset " + std::to
 // Construction and state
 
 ON_BinaryArchive::ON_BinaryArchive(ON::archive_mode p_mode, const pf::FaultPlan& p_plan)
-    : a_mode(p_mode), a_plan(p_plan) {}
+    : a_mode(p_mode),
+      a_plan(p_plan),
+      a_reading(ReadMode()),
+      a_writing(WriteMode()),
+      a_failCallAt(p_plan.failCall ? *p_plan.failCall : 0),
+      a_writeLimit(p_plan.failWritesAfter ? *p_plan.failWritesAfter
+                                          : std::numeric_limits<std::uint64_t>::max()),
+      a_handOutAt(std::numeric_limits<std::size_t>::max()) {}
 
 ON_BinaryArchive::~ON_BinaryArchive() = default;
 
@@ -74,7 +95,7 @@ bool ON_BinaryArchive::WriteMode() const {
 }
 
 std::uint64_t ON_BinaryArchive::CurrentPosition() const {
-  return ReadMode() ? a_pos : a_outBase + a_out.size();
+  return ReadMode() ? a_pos : a_outBase + a_outSize;
 }
 
 std::uint64_t ON_BinaryArchive::SizeOfArchive() const {
@@ -105,26 +126,73 @@ void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_si
     a_data = a_flipped.data();
   }
   a_pos = 0;
+  setReadEnd();
 }
 
-std::vector<unsigned char> ON_BinaryArchive::drainWritten() {
+std::vector<unsigned char>& ON_BinaryArchive::writeBuffer() {
+  a_out.resize(a_outSize);
+  return a_out;
+}
+
+std::uint32_t ON_BinaryArchive::foldHeld(std::uint32_t p_crc, std::uint64_t p_from,
+                                         std::uint64_t p_to) const {
+  if (p_from >= p_to) return p_crc;
+  return crcOn(p_crc, a_out.data() + (p_from - a_outBase), p_to - p_from);
+}
+
+// Every open chunk's check sum takes in the bytes held that belong to it and to the chunks
+// closed inside it, up to the start of its open child.
+void ON_BinaryArchive::foldOpenChunks() {
+  for (std::size_t l_i = 0; l_i < a_writeChunks.size(); ++l_i) {
+    WriteChunk& l_chunk = a_writeChunks[l_i];
+    const std::uint64_t l_until =
+        l_i + 1 < a_writeChunks.size() ? a_writeChunks[l_i + 1].start : CurrentPosition();
+    if (l_chunk.folded >= l_until) continue;
+    l_chunk.crc = foldHeld(l_chunk.crc, l_chunk.folded, l_until);
+    l_chunk.folded = l_until;
+  }
+}
+
+bool ON_BinaryArchive::handOut() {
+  foldOpenChunks();
+  const std::uint64_t l_first = a_outBase;
+  const std::size_t l_count = a_outSize;
+  const std::size_t l_kept = applyOutputFaults(a_out.data(), l_count, l_first);
+  a_outBase += l_count;
+  a_outSize = 0;
+  return streamOut(a_out.data(), l_kept, l_first);
+}
+
+std::vector<unsigned char> ON_BinaryArchive::takeWritten() {
+  foldOpenChunks();
   std::vector<unsigned char> l_bytes;
-  if (!a_writeChunks.empty()) return l_bytes;
-  l_bytes.swap(a_out);
+  l_bytes.swap(writeBuffer());
   a_outBase += l_bytes.size();
+  a_outSize = 0;
   return l_bytes;
+}
+
+bool ON_BinaryArchive::streamOut(const unsigned char*, std::size_t, std::uint64_t) { return true; }
+
+bool ON_BinaryArchive::patchOut(std::uint64_t p_at, const unsigned char*, std::size_t) {
+  return fail("chunk start no longer held", p_at);
+}
+
+std::size_t ON_BinaryArchive::applyOutputFaults(unsigned char* p_bytes, std::size_t p_count,
+                                                std::uint64_t p_first) const {
+  if (a_plan.flipByte && *a_plan.flipByte >= p_first && *a_plan.flipByte - p_first < p_count)
+    p_bytes[static_cast<std::size_t>(*a_plan.flipByte - p_first)] ^= 0xFF;
+  if (a_plan.truncateAt) {
+    if (*a_plan.truncateAt <= p_first) return 0;
+    if (*a_plan.truncateAt - p_first < p_count)
+      return static_cast<std::size_t>(*a_plan.truncateAt - p_first);
+  }
+  return p_count;
 }
 
 void ON_BinaryArchive::applyOutputFaults(std::vector<unsigned char>& p_bytes,
                                          std::uint64_t p_first) const {
-  if (a_plan.flipByte && *a_plan.flipByte >= p_first && *a_plan.flipByte - p_first < p_bytes.size())
-    p_bytes[static_cast<std::size_t>(*a_plan.flipByte - p_first)] ^= 0xFF;
-  if (a_plan.truncateAt) {
-    if (*a_plan.truncateAt <= p_first)
-      p_bytes.clear();
-    else if (*a_plan.truncateAt - p_first < p_bytes.size())
-      p_bytes.resize(static_cast<std::size_t>(*a_plan.truncateAt - p_first));
-  }
+  p_bytes.resize(applyOutputFaults(p_bytes.data(), p_bytes.size(), p_first));
 }
 
 bool ON_BinaryArchive::fail(const std::string& p_reason, std::uint64_t p_offset) {
@@ -132,72 +200,46 @@ bool ON_BinaryArchive::fail(const std::string& p_reason, std::uint64_t p_offset)
   return false;
 }
 
-// Each public call passes here once: counts it and applies the failCall fault.
-bool ON_BinaryArchive::enter() {
-  ++a_calls;
-  if (a_plan.failCall && a_calls == *a_plan.failCall)
-    return fail("injected failure of call " + std::to_string(a_calls), CurrentPosition());
-  return true;
+// The failCall fault: the call counted last is the one to fail.
+bool ON_BinaryArchive::failCall() {
+  return fail("injected failure of call " + std::to_string(a_calls), CurrentPosition());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Raw bytes
 
-bool ON_BinaryArchive::put(const void* p_bytes, std::size_t p_count) {
+bool ON_BinaryArchive::failPut(std::size_t p_count) {
   if (!WriteMode()) return fail("write to an archive that is not being written", CurrentPosition());
   if (a_plan.failWritesAfter && CurrentPosition() + p_count > *a_plan.failWritesAfter)
     return fail("injected failure of writes after byte " + std::to_string(*a_plan.failWritesAfter),
                 CurrentPosition());
-  if (p_count) {
-    const unsigned char* l_b = static_cast<const unsigned char*>(p_bytes);
-    a_out.insert(a_out.end(), l_b, l_b + p_count);
-  }
   return true;
 }
 
-std::uint64_t ON_BinaryArchive::readLimit() const {
-  return a_readChunks.empty() ? a_size : a_readChunks.back().payloadEnd;
+// Room for p_count more bytes: at least twice the room there was.
+void ON_BinaryArchive::grow(std::size_t p_count) {
+  const std::size_t l_room = std::max({a_out.size() * 2, a_outSize + p_count, std::size_t(4096)});
+  std::vector<unsigned char> l_bigger;
+  l_bigger.reserve(l_room);
+  l_bigger.assign(a_out.begin(), a_out.begin() + static_cast<std::ptrdiff_t>(a_outSize));
+  l_bigger.resize(l_room);
+  a_out.swap(l_bigger);
 }
 
-bool ON_BinaryArchive::get(void* p_bytes, std::size_t p_count) {
+bool ON_BinaryArchive::failGet() {
   if (!ReadMode()) return fail("read from an archive that is not being read", CurrentPosition());
-  const std::uint64_t l_limit = readLimit();
-  if (p_count > l_limit - a_pos) {
-    if (a_readChunks.empty() || l_limit >= a_size)
-      return fail("read past the end of the archive", a_pos);
-    return fail("read past the end of a chunk", a_pos);
-  }
-  if (p_count) std::memcpy(p_bytes, a_data + a_pos, p_count);
-  a_pos += p_count;
-  return true;
+  if (a_readChunks.empty() || a_readEnd >= a_size)
+    return fail("read past the end of the archive", a_pos);
+  return fail("read past the end of a chunk", a_pos);
 }
 
-bool ON_BinaryArchive::get32(std::uint32_t& p_value) { return get(&p_value, 4); }
-
-bool ON_BinaryArchive::getDoubles(double* p_values, std::size_t p_count) {
-  return get(p_values, p_count * sizeof(double));
-}
-
-bool ON_BinaryArchive::putDoubles(const double* p_values, std::size_t p_count) {
-  return put(p_values, p_count * sizeof(double));
-}
-
-namespace {
-// A write call, with topLevelWritten once it ends outside any chunk.
-template <class F>
-bool written(bool p_ok, int p_depth, F p_notify) {
-  if (p_ok && p_depth == 0) p_notify();
-  return p_ok;
-}
-}  // namespace
-
-#define PF_WRITE(expr)                                                 \
-  do {                                                                 \
-    if (!enter()) return false;                                        \
-    const std::size_t l_start = a_out.size();                          \
-    const bool l_ok = (expr);                                          \
-    if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);        \
-    return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); }); \
+#define PF_WRITE(expr)                                     \
+  do {                                                     \
+    if (!enter()) return false;                            \
+    const std::size_t l_start = a_outSize;                 \
+    const bool l_ok = (expr);                              \
+    if (!l_ok && a_outSize > l_start) a_outSize = l_start; \
+    return wrote(l_ok);                                    \
   } while (false)
 
 #define PF_READ(expr)           \
@@ -265,7 +307,7 @@ bool ON_BinaryArchive::WriteSize(std::size_t p_value) {
   if (p_value > std::numeric_limits<std::uint32_t>::max())
     return fail("size " + std::to_string(p_value) + " does not fit in 4 bytes", CurrentPosition());
   const std::uint32_t l_v = static_cast<std::uint32_t>(p_value);
-  return written(put(&l_v, 4), ChunkDepth(), [this] { topLevelWritten(); });
+  return wrote(put(&l_v, 4));
 }
 
 bool ON_BinaryArchive::ReadSize(std::size_t* p_value) {
@@ -293,7 +335,7 @@ bool ON_BinaryArchive::WriteUuid(const ON_UUID& p_uuid) {
   std::memcpy(l_b + 4, &p_uuid.Data2, 2);
   std::memcpy(l_b + 6, &p_uuid.Data3, 2);
   std::memcpy(l_b + 8, p_uuid.Data4, 8);
-  return written(put(l_b, 16), ChunkDepth(), [this] { topLevelWritten(); });
+  return wrote(put(l_b, 16));
 }
 
 bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid) {
@@ -318,10 +360,10 @@ bool ON_BinaryArchive::WriteString(const ON_wString& p_text) {
   if (l_units.size() > std::numeric_limits<std::uint32_t>::max())
     return fail("string too long", CurrentPosition());
   const std::uint32_t l_n = static_cast<std::uint32_t>(l_units.size());
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const bool l_ok = put(&l_n, 4) && put(l_units.data(), l_units.size() * 2);
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 
 bool ON_BinaryArchive::ReadString(ON_wString& p_text) {
@@ -351,10 +393,10 @@ bool ON_BinaryArchive::WriteString(const ON_String& p_text) {
   if (l_s.size() >= std::numeric_limits<std::uint32_t>::max())
     return fail("string too long", CurrentPosition());
   const std::uint32_t l_n = l_s.empty() ? 0u : static_cast<std::uint32_t>(l_s.size() + 1);
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const bool l_ok = put(&l_n, 4) && put(l_s.c_str(), l_n);
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 
 bool ON_BinaryArchive::ReadString(ON_String& p_text) {
@@ -388,27 +430,26 @@ bool ON_BinaryArchive::readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p
     a_pos = l_at;
     return fail("array of " + std::to_string(l_n) + " elements longer than what is left", l_at);
   }
+  // The size was checked against what is left: one read takes every element.
+  std::vector<unsigned char> l_bytes(std::size_t(l_n) * p_elementSize);
+  if (!l_rewind(get(l_bytes.data(), l_bytes.size()))) return false;
   ON_SimpleArray<T> l_items;
   l_items.SetCount(static_cast<int>(l_n));
+  const unsigned char* l_b = l_bytes.data();
   for (T& l_item : l_items) {
-    bool l_ok = false;
-    if constexpr (std::is_same<T, int>::value)
-      l_ok = get(&l_item, 4);
-    else if constexpr (std::is_same<T, double>::value)
-      l_ok = getDoubles(&l_item, 1);
-    else if constexpr (std::is_same<T, ON_UUID>::value) {
-      unsigned char l_b[16];
-      l_ok = get(l_b, 16);
+    if constexpr (std::is_same<T, int>::value || std::is_same<T, double>::value) {
+      std::memcpy(&l_item, l_b, sizeof(T));
+    } else if constexpr (std::is_same<T, ON_UUID>::value) {
       std::memcpy(&l_item.Data1, l_b, 4);
       std::memcpy(&l_item.Data2, l_b + 4, 2);
       std::memcpy(&l_item.Data3, l_b + 6, 2);
       std::memcpy(l_item.Data4, l_b + 8, 8);
     } else {
       double l_d[3];
-      l_ok = getDoubles(l_d, 3);
+      std::memcpy(l_d, l_b, sizeof l_d);
       l_item = T(l_d[0], l_d[1], l_d[2]);
     }
-    if (!l_rewind(l_ok)) return false;
+    l_b += p_elementSize;
   }
   p_array = std::move(l_items);
   return true;
@@ -430,22 +471,22 @@ bool ON_BinaryArchive::ReadArray(ON_SimpleArray<double>& p_array) {
 }
 bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_UUID>& p_array) {
   if (!enter()) return false;
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
   for (const ON_UUID& l_u : p_array) {
     if (!l_ok) break;
     l_ok = put(&l_u.Data1, 4) && put(&l_u.Data2, 2) && put(&l_u.Data3, 2) && put(l_u.Data4, 8);
   }
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_UUID>& p_array) {
   return enter() && readSimpleArray(p_array, 16);
 }
 bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_3dPoint>& p_array) {
   if (!enter()) return false;
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
   for (const ON_3dPoint& l_p : p_array) {
@@ -453,8 +494,8 @@ bool ON_BinaryArchive::WriteArray(const ON_SimpleArray<ON_3dPoint>& p_array) {
     const double l_d[3] = {l_p.x, l_p.y, l_p.z};
     l_ok = putDoubles(l_d, 3);
   }
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_3dPoint>& p_array) {
   return enter() && readSimpleArray(p_array, 24);
@@ -462,7 +503,7 @@ bool ON_BinaryArchive::ReadArray(ON_SimpleArray<ON_3dPoint>& p_array) {
 
 bool ON_BinaryArchive::WriteArray(const ON_ClassArray<ON_wString>& p_array) {
   if (!enter()) return false;
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const std::uint32_t l_n = p_array.UnsignedCount();
   bool l_ok = put(&l_n, 4);
   std::u16string l_units;
@@ -475,8 +516,8 @@ bool ON_BinaryArchive::WriteArray(const ON_ClassArray<ON_wString>& p_array) {
     const std::uint32_t l_len = static_cast<std::uint32_t>(l_units.size());
     l_ok = put(&l_len, 4) && put(l_units.data(), l_units.size() * 2);
   }
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 
 bool ON_BinaryArchive::ReadArray(ON_ClassArray<ON_wString>& p_array) {
@@ -662,7 +703,7 @@ bool ON_BinaryArchive::ReadBoundingBox(ON_BoundingBox& p_box) {
 
 bool ON_BinaryArchive::WriteUnitSystem(const ON_UnitSystem& p_units) {
   if (!enter()) return false;
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
   const std::uint32_t l_unit = static_cast<std::uint32_t>(p_units.m_unit_system);
   std::u16string l_units;
   bool l_ok = pf::wideToUtf16(p_units.m_custom_unit_name.Std(), l_units) ||
@@ -670,8 +711,8 @@ bool ON_BinaryArchive::WriteUnitSystem(const ON_UnitSystem& p_units) {
   const std::uint32_t l_n = static_cast<std::uint32_t>(l_units.size());
   l_ok = l_ok && put(&l_unit, 4) && putDoubles(&p_units.m_custom_unit_scale, 1) && put(&l_n, 4) &&
          put(l_units.data(), l_units.size() * 2);
-  if (!l_ok && a_out.size() > l_start) a_out.resize(l_start);
-  return written(l_ok, ChunkDepth(), [this] { topLevelWritten(); });
+  if (!l_ok && a_outSize > l_start) a_outSize = l_start;
+  return wrote(l_ok);
 }
 
 bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units) {
@@ -709,16 +750,17 @@ bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units) {
 bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_version,
                                           int p_minor_version) {
   if (!enter()) return false;
-  const std::size_t l_start = a_out.size();
+  const std::size_t l_start = a_outSize;
+  const std::uint64_t l_at = CurrentPosition();
   const std::uint32_t l_type = p_typecode;
-  const std::uint64_t l_length = 0;
+  const std::uint64_t l_length = 0;  // until the chunk ends
   const std::int32_t l_version[2] = {p_major_version, p_minor_version};
   if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
-    a_out.resize(l_start);
+    a_outSize = l_start;
     return false;
   }
-  a_writeChunks.push_back({p_typecode, l_start + 4});
-  return true;
+  a_writeChunks.push_back({p_typecode, l_at, l_at + g_headerSize, 0});
+  return wrote(true);
 }
 
 bool ON_BinaryArchive::EndWrite3dmChunk() {
@@ -726,18 +768,43 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (!WriteMode())
     return fail("chunk end written to an archive that is not being written", CurrentPosition());
   if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
-  const WriteChunk l_chunk = a_writeChunks.back();
-  const std::size_t l_majorAt = l_chunk.lengthAt + 8;
+  WriteChunk& l_open = a_writeChunks.back();
+  const std::uint64_t l_end = CurrentPosition();
+  l_open.crc = foldHeld(l_open.crc, l_open.folded, l_end);
+  l_open.folded = l_end;
+  const WriteChunk l_chunk = l_open;
   // The length counts the CRC that follows; a checked header is in the CRC.
-  const std::uint64_t l_length = a_out.size() + 4 - l_majorAt;
-  const std::size_t l_checkedAt = a_headerCheck ? l_chunk.lengthAt - 4 : l_majorAt;
-  if (a_headerCheck) std::memcpy(a_out.data() + l_chunk.lengthAt, &l_length, 8);
-  const std::uint32_t l_crc = crcOf(a_out.data() + l_checkedAt, a_out.size() - l_checkedAt);
+  const std::uint64_t l_length = l_end + 4 - (l_chunk.start + g_headerSize);
+  unsigned char l_header[g_headerSize];
+  std::memcpy(l_header, &l_chunk.typecode, 4);
+  std::memcpy(l_header + 4, &l_length, 8);
+  const std::uint32_t l_crc =
+      a_headerCheck ? crcCombine(crcOn(0, l_header, g_headerSize), l_chunk.crc, l_length - 4)
+                    : l_chunk.crc;
+  // A failed patch is the archive's write error, reported by its first error and its close.
+  const auto l_patch = [&] {
+    if (l_chunk.start >= a_outBase)
+      std::memcpy(a_out.data() + (l_chunk.start + 4 - a_outBase), &l_length, 8);
+    else
+      patchOut(l_chunk.start + 4, reinterpret_cast<const unsigned char*>(&l_length), 8);
+  };
+  // A length under the CRC is in place before the CRC is written, even when that fails.
+  if (a_headerCheck) l_patch();
   if (!put(&l_crc, 4)) return false;
-  std::memcpy(a_out.data() + l_chunk.lengthAt, &l_length, 8);
   a_writeChunks.pop_back();
-  if (a_writeChunks.empty()) topLevelWritten();
-  return true;
+  if (!a_headerCheck) l_patch();
+  if (!a_writeChunks.empty() &&
+      (l_chunk.start < a_outBase || l_length + g_headerSize > g_combineAbove)) {
+    // The parent takes in the bytes before this chunk and its header, then the chunk by its
+    // check sum, then the check sum itself; a shorter chunk it reads again later.
+    WriteChunk& l_parent = a_writeChunks.back();
+    l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_chunk.start);
+    l_parent.crc = crcOn(l_parent.crc, l_header, g_headerSize);
+    l_parent.crc = crcCombine(l_parent.crc, l_chunk.crc, l_length - 4);
+    l_parent.crc = crcOn(l_parent.crc, reinterpret_cast<const unsigned char*>(&l_crc), 4);
+    l_parent.folded = l_end + 4;
+  }
+  return wrote(true);
 }
 
 bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
@@ -770,7 +837,8 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
   std::memcpy(l_version, a_data + a_pos + g_headerSize, 8);
   a_pos += g_headerSize + 8;
   a_readChunks.push_back(
-      {l_type, l_start, l_start + g_headerSize, l_start + g_headerSize + l_length - 4});
+      {l_type, l_start, l_start + g_headerSize + l_length - 4, l_start + g_headerSize, 0, false});
+  setReadEnd();
   if (p_typecode) *p_typecode = l_type;
   if (p_major) *p_major = l_version[0];
   if (p_minor) *p_minor = l_version[1];
@@ -791,10 +859,12 @@ bool ON_BinaryArchive::BeginRead3dmChunk(unsigned int p_expected_typecode, int* 
 bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
   try {
     if (!enter()) {
-      // The chunk is still closed, so that the caller's unwinding stays consistent.
+      // The chunk is still closed, so that the caller's unwinding stays consistent; its parent
+      // reads its bytes again for its own check sum.
       if (ReadMode() && !a_readChunks.empty()) {
         a_pos = a_readChunks.back().payloadEnd + 4;
         a_readChunks.pop_back();
+        setReadEnd();
       }
       return false;
     }
@@ -803,8 +873,21 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     if (a_readChunks.empty()) return fail("chunk end read with no chunk open", a_pos);
     const ReadChunk l_chunk = a_readChunks.back();
     a_readChunks.pop_back();
+    setReadEnd();
     a_pos = l_chunk.payloadEnd + 4;
-    if (!crcMatches(l_chunk))
+    const std::uint32_t l_crc =
+        crcOn(l_chunk.crc, a_data + l_chunk.folded, l_chunk.payloadEnd - l_chunk.folded);
+    if (!a_readChunks.empty() && !a_readChunks.back().checked &&
+        l_chunk.payloadEnd + 4 - l_chunk.start > g_combineAbove) {
+      ReadChunk& l_parent = a_readChunks.back();
+      l_parent.crc = crcOn(l_parent.crc, a_data + l_parent.folded,
+                           l_chunk.start + g_headerSize - l_parent.folded);
+      l_parent.crc =
+          crcCombine(l_parent.crc, l_crc, l_chunk.payloadEnd - l_chunk.start - g_headerSize);
+      l_parent.crc = crcOn(l_parent.crc, a_data + l_chunk.payloadEnd, 4);
+      l_parent.folded = l_chunk.payloadEnd + 4;
+    }
+    if (!l_chunk.checked && !crcMatches(l_chunk, l_crc))
       return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
     return true;
   } catch (...) {
@@ -812,20 +895,29 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
   }
 }
 
-bool ON_BinaryArchive::crcMatches(const ReadChunk& p_chunk) const {
+bool ON_BinaryArchive::crcMatches(const ReadChunk& p_chunk, std::uint32_t p_body) const {
   std::uint32_t l_stored = 0;
   std::memcpy(&l_stored, a_data + p_chunk.payloadEnd, 4);
-  const std::uint64_t l_from = a_headerCheck ? p_chunk.start : p_chunk.majorAt;
-  return crcOf(a_data + l_from, static_cast<std::size_t>(p_chunk.payloadEnd - l_from)) == l_stored;
+  if (a_headerCheck)
+    p_body = crcCombine(crcOn(0, a_data + p_chunk.start, g_headerSize), p_body,
+                        p_chunk.payloadEnd - p_chunk.start - g_headerSize);
+  return p_body == l_stored;
 }
 
 bool ON_BinaryArchive::CheckChunkCrc() {
   if (!enter()) return false;
   if (!ReadMode() || a_readChunks.empty())
     return fail("chunk check with no chunk open", CurrentPosition());
-  const ReadChunk& l_chunk = a_readChunks.back();
-  if (!crcMatches(l_chunk))
+  ReadChunk& l_chunk = a_readChunks.back();
+  if (l_chunk.checked) return true;
+  const std::uint64_t l_from = l_chunk.start + g_headerSize;
+  const std::uint32_t l_body = crcOn(0, a_data + l_from, l_chunk.payloadEnd - l_from);
+  if (!crcMatches(l_chunk, l_body))
     return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
+  // Its end needs no second check, and the chunks inside it no longer join its check sum.
+  l_chunk.crc = l_body;
+  l_chunk.folded = l_chunk.payloadEnd;
+  l_chunk.checked = true;
   return true;
 }
 
@@ -858,15 +950,15 @@ MemoryArchive::MemoryArchive(const void* p_bytes, std::size_t p_size, const Faul
 }
 
 std::vector<unsigned char> MemoryArchive::bytes() const {
-  std::vector<unsigned char> l_bytes = writeBuffer();
-  applyOutputFaults(l_bytes, 0);
+  std::vector<unsigned char> l_bytes(writtenData(), writtenData() + writtenSize());
+  applyOutputFaults(l_bytes, CurrentPosition() - writtenSize());
   return l_bytes;
 }
 
 std::vector<unsigned char> MemoryArchive::takeBytes() {
-  std::vector<unsigned char> l_bytes;
-  l_bytes.swap(writeBuffer());
-  applyOutputFaults(l_bytes, 0);
+  const std::uint64_t l_first = CurrentPosition() - writtenSize();
+  std::vector<unsigned char> l_bytes = takeWritten();
+  applyOutputFaults(l_bytes, l_first);
   return l_bytes;
 }
 
@@ -875,36 +967,44 @@ FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p
     : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan),
       a_path(p_path) {
   if (ReadMode()) {
-    std::error_code l_error;
-    const std::filesystem::file_status l_status = std::filesystem::status(p_path, l_error);
-    if (std::filesystem::exists(l_status) && !std::filesystem::is_regular_file(l_status)) {
+    // Only a regular file is opened, so a folder, a device or a pipe is never read.
+    struct stat l_stat;
+    if (::stat(p_path.c_str(), &l_stat) == 0 && !S_ISREG(l_stat.st_mode)) {
       fail("cannot open " + p_path.string() + " for reading: not a regular file", 0);
       return;
     }
-    std::ifstream l_in(p_path, std::ios::binary);
-    if (!l_in) {
+    const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (l_fd < 0) {
       fail("cannot open " + p_path.string() + " for reading", 0);
       return;
     }
-    l_in.seekg(0, std::ios::end);
-    const std::streamoff l_size = l_in.tellg();
-    l_in.seekg(0, std::ios::beg);
-    if (l_size < 0) {
+    bool l_ok = ::fstat(l_fd, &l_stat) == 0 && S_ISREG(l_stat.st_mode) && l_stat.st_size >= 0;
+    const std::size_t l_size = l_ok ? static_cast<std::size_t>(l_stat.st_size) : 0;
+    if (l_ok && l_size > 0) {
+      // Not zero-filled: every byte is read over.
+      a_bytes.reset(new unsigned char[l_size]);
+      std::size_t l_done = 0;
+      while (l_ok && l_done < l_size) {
+        const ssize_t l_n = ::read(l_fd, a_bytes.get() + l_done, l_size - l_done);
+        if (l_n > 0)
+          l_done += static_cast<std::size_t>(l_n);
+        else if (l_n == 0 || errno != EINTR)
+          l_ok = false;
+      }
+    }
+    ::close(l_fd);
+    if (!l_ok) {
       fail("cannot read " + p_path.string(), 0);
+      a_bytes.reset();
       return;
     }
-    a_bytes.resize(static_cast<std::size_t>(l_size));
-    if (l_size > 0 && !l_in.read(reinterpret_cast<char*>(a_bytes.data()), l_size)) {
-      fail("cannot read " + p_path.string(), 0);
-      a_bytes.clear();
-      return;
-    }
-    setReadData(a_bytes.data(), a_bytes.size());
+    setReadData(a_bytes.get(), l_size);
     a_open = true;
   } else {
-    a_file.open(p_path, std::ios::binary | std::ios::trunc);
-    a_open = static_cast<bool>(a_file);
+    a_fd = ::open(p_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    a_open = a_fd >= 0;
     if (!a_open) fail("cannot open " + p_path.string() + " for writing", 0);
+    setHandOutSize(g_handOutSize);
   }
 }
 
@@ -913,41 +1013,50 @@ FileArchive::~FileArchive() {
     Close();
   } catch (...) {
   }
+  if (a_fd >= 0) ::close(a_fd);
 }
 
-void FileArchive::topLevelWritten() {
-  if (writeBuffer().size() >= g_drainThreshold) drain();
-}
-
-bool FileArchive::drain() {
-  const std::uint64_t l_first = CurrentPosition() - writeBuffer().size();
-  std::vector<unsigned char> l_bytes = drainWritten();
+bool FileArchive::writeAt(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_at) {
   if (!a_open) return false;
-  applyOutputFaults(l_bytes, l_first);
-  if (!l_bytes.empty())
-    a_file.write(reinterpret_cast<const char*>(l_bytes.data()),
-                 static_cast<std::streamsize>(l_bytes.size()));
-  if (!a_file) {
-    a_open = false;
-    return fail("cannot write " + a_path.string(), l_first);
+  std::size_t l_done = 0;
+  while (l_done < p_count) {
+    const ssize_t l_n =
+        ::pwrite(a_fd, p_bytes + l_done, p_count - l_done, static_cast<off_t>(p_at + l_done));
+    if (l_n > 0)
+      l_done += static_cast<std::size_t>(l_n);
+    else if (l_n == 0 || errno != EINTR) {
+      a_open = false;
+      return fail("cannot write " + a_path.string(), p_at + l_done);
+    }
   }
   return true;
+}
+
+bool FileArchive::streamOut(const unsigned char* p_bytes, std::size_t p_count,
+                            std::uint64_t p_first) {
+  return writeAt(p_bytes, p_count, p_first);
+}
+
+bool FileArchive::patchOut(std::uint64_t p_at, const unsigned char* p_bytes, std::size_t p_count) {
+  unsigned char l_bytes[16];
+  if (p_count > sizeof l_bytes) return fail("patch too long", p_at);
+  std::memcpy(l_bytes, p_bytes, p_count);
+  return writeAt(l_bytes, applyOutputFaults(l_bytes, p_count, p_at), p_at);
 }
 
 bool FileArchive::Close() {
   if (ReadMode()) return true;
   if (a_closed) return a_open;
   a_closed = true;
-  if (ChunkDepth() != 0) {
-    fail("archive closed with a chunk open", CurrentPosition());
-    if (a_open) a_file.close();
-    a_open = false;
-    return false;
-  }
-  bool l_ok = drain();
-  if (a_file.is_open()) {
-    a_file.close();
-    if (a_file.fail()) l_ok = fail("cannot write " + a_path.string(), CurrentPosition());
+  bool l_ok = true;
+  if (ChunkDepth() != 0)
+    l_ok = fail("archive closed with a chunk open", CurrentPosition());
+  else
+    l_ok = a_open && handOut();
+  if (a_fd >= 0) {
+    if (::close(a_fd) != 0 && l_ok)
+      l_ok = fail("cannot write " + a_path.string(), CurrentPosition());
+    a_fd = -1;
   }
   a_open = a_open && l_ok;
   return l_ok;

@@ -5,10 +5,24 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
+struct UuidHash {
+  std::size_t operator()(const ON_UUID& p_uuid) const {
+    std::uint64_t l_halves[2];
+    static_assert(sizeof(ON_UUID) == sizeof l_halves, "a UUID is 16 bytes");
+    std::memcpy(l_halves, &p_uuid, sizeof l_halves);
+    return std::hash<std::uint64_t>()(l_halves[0] ^ (l_halves[1] * 0x9E3779B97F4A7C15ull));
+  }
+};
+
 struct Registry {
   std::vector<const ON_ClassId*> ordered;
+  // The records of a name in registration order (the first is the one found).
+  std::unordered_map<std::string, std::vector<const ON_ClassId*>> byName;
+  std::unordered_map<ON_UUID, const ON_ClassId*, UuidHash> byUuid;
   std::vector<pf::ClassIdRefusal> refusals;
   std::uint64_t serial = 0;
 };
@@ -58,25 +72,34 @@ ON_ClassId::ON_ClassId(const char* p_class_name, const char* p_baseclass_name,
   a_registered = true;
   a_serial = ++l_r.serial;
   l_r.ordered.push_back(this);
+  l_r.byName[a_className].push_back(this);
+  l_r.byUuid.emplace(a_uuid, this);
 }
 
 ON_ClassId::~ON_ClassId() {
   if (!a_registered) return;
   Registry& l_r = registry();
   l_r.ordered.erase(std::remove(l_r.ordered.begin(), l_r.ordered.end(), this), l_r.ordered.end());
+  l_r.byUuid.erase(a_uuid);
+  const auto l_named = l_r.byName.find(a_className);
+  if (l_named != l_r.byName.end()) {
+    std::vector<const ON_ClassId*>& l_ids = l_named->second;
+    l_ids.erase(std::remove(l_ids.begin(), l_ids.end(), this), l_ids.end());
+    if (l_ids.empty()) l_r.byName.erase(l_named);
+  }
 }
 
 const ON_ClassId* ON_ClassId::ClassId(const char* p_class_name) {
   if (!p_class_name) return nullptr;
-  for (const ON_ClassId* l_id : registry().ordered)
-    if (l_id->a_className == p_class_name) return l_id;
-  return nullptr;
+  const Registry& l_r = registry();
+  const auto l_named = l_r.byName.find(p_class_name);
+  return l_named == l_r.byName.end() ? nullptr : l_named->second.front();
 }
 
 const ON_ClassId* ON_ClassId::ClassId(const ON_UUID& p_uuid) {
-  for (const ON_ClassId* l_id : registry().ordered)
-    if (l_id->a_uuid == p_uuid) return l_id;
-  return nullptr;
+  const Registry& l_r = registry();
+  const auto l_found = l_r.byUuid.find(p_uuid);
+  return l_found == l_r.byUuid.end() ? nullptr : l_found->second;
 }
 
 const ON_ClassId* ON_ClassId::BaseClass() const {

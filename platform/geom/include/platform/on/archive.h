@@ -25,8 +25,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,46 +235,102 @@ class ON_BinaryArchive {
   // Read mode: the bytes to read (not owned; they must outlive the archive). The fault plan's
   // truncation and flipped byte are applied.
   void setReadData(const unsigned char* p_data, std::size_t p_size);
-  // Write mode: the derived class takes the bytes written so far outside any chunk (file
-  // archives drain them to the file). Called with no chunk open.
-  std::vector<unsigned char>& writeBuffer() { return a_out; }
-  const std::vector<unsigned char>& writeBuffer() const { return a_out; }
-  // Write mode: moves the written bytes out (no chunk may be open); a_outBase keeps counting.
-  std::vector<unsigned char> drainWritten();
+  // Write mode: the bytes written and not yet handed out (all of them for a memory archive,
+  // which never hands any out), as a vector of their size.
+  std::vector<unsigned char>& writeBuffer();
+  const unsigned char* writtenData() const { return a_out.data(); }
+  std::size_t writtenSize() const { return a_outSize; }
+  // Write mode: hands out the bytes held (streamOut) and empties the buffer, which is kept for
+  // the next bytes. The check sums of the open chunks take in those bytes first; the lengths of
+  // chunks that began in them are patched later (patchOut). False when streamOut failed.
+  bool handOut();
+  // Write mode: moves the bytes held out, as handOut does without streaming them.
+  std::vector<unsigned char> takeWritten();
+  // Write mode: the archive hands its bytes out whenever it holds p_bytes or more at the end of
+  // a call (never by default).
+  void setHandOutSize(std::size_t p_bytes) { a_handOutAt = p_bytes; }
   // Applies the fault plan's write-side truncation and flip to bytes handed out, where
-  // p_first is the archive offset of p_bytes[0].
+  // p_first is the archive offset of p_bytes[0]; answers the number of bytes left.
+  std::size_t applyOutputFaults(unsigned char* p_bytes, std::size_t p_count,
+                                std::uint64_t p_first) const;
   void applyOutputFaults(std::vector<unsigned char>& p_bytes, std::uint64_t p_first) const;
   bool fail(const std::string& p_reason, std::uint64_t p_offset);
-  // Write mode: called after each write that ends with no chunk open.
-  virtual void topLevelWritten() {}
+  // Write mode: the bytes handed out, faults applied; p_first is the offset of p_bytes[0].
+  // A failure is recorded (fail) and shows in the archive's close.
+  virtual bool streamOut(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_first);
+  // Write mode: the length of a chunk whose start was handed out, to be written at p_at
+  // (faults not yet applied). The archive in memory cannot: a chunk must not be open while
+  // its bytes are taken.
+  virtual bool patchOut(std::uint64_t p_at, const unsigned char* p_bytes, std::size_t p_count);
 
  private:
   struct WriteChunk {
     unsigned int typecode;
-    std::size_t lengthAt;  // index in a_out of the length field
+    std::uint64_t start;   // offset of the typecode
+    std::uint64_t folded;  // the CRC holds the bytes from the major version up to here
+    std::uint32_t crc;
   };
   struct ReadChunk {
     unsigned int typecode;
     std::uint64_t start;       // offset of the typecode
-    std::uint64_t majorAt;     // offset of the major version
     std::uint64_t payloadEnd;  // offset of the CRC
+    std::uint64_t folded;      // as in WriteChunk
+    std::uint32_t crc;
+    bool checked;  // its CRC was found right before its end
   };
 
-  bool enter();
-  bool put(const void* p_bytes, std::size_t p_count);
-  bool get(void* p_bytes, std::size_t p_count);
-  bool get32(std::uint32_t& p_value);
-  bool getDoubles(double* p_values, std::size_t p_count);
-  bool putDoubles(const double* p_values, std::size_t p_count);
+  bool enter() {
+    if (++a_calls != a_failCallAt) return true;
+    return failCall();
+  }
+  bool failCall();
+  bool put(const void* p_bytes, std::size_t p_count) {
+    if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return failPut(p_count);
+    if (p_count > a_out.size() - a_outSize) grow(p_count);
+    if (p_count) std::memcpy(a_out.data() + a_outSize, p_bytes, p_count);
+    a_outSize += p_count;
+    return true;
+  }
+  bool failPut(std::size_t p_count);
+  void grow(std::size_t p_count);
+  // The end of a write call: hands the bytes out once the buffer is full enough.
+  bool wrote(bool p_ok) {
+    if (p_ok && a_outSize >= a_handOutAt) handOut();
+    return p_ok;
+  }
+  bool get(void* p_bytes, std::size_t p_count) {
+    if (!a_reading || p_count > a_readEnd - a_pos) return failGet();
+    if (p_count) std::memcpy(p_bytes, a_data + a_pos, p_count);
+    a_pos += p_count;
+    return true;
+  }
+  bool failGet();
+  bool get32(std::uint32_t& p_value) { return get(&p_value, 4); }
+  bool getDoubles(double* p_values, std::size_t p_count) {
+    return get(p_values, p_count * sizeof(double));
+  }
+  bool putDoubles(const double* p_values, std::size_t p_count) {
+    return put(p_values, p_count * sizeof(double));
+  }
+  void foldOpenChunks();
+  // p_crc followed by the bytes held from offset p_from to p_to.
+  std::uint32_t foldHeld(std::uint32_t p_crc, std::uint64_t p_from, std::uint64_t p_to) const;
   bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
                        int* p_major, int* p_minor);
-  bool crcMatches(const ReadChunk& p_chunk) const;
-  std::uint64_t readLimit() const;
+  // Whether p_chunk's stored CRC is right, where p_body is the check sum of its bytes from
+  // the major version to the end of its payload.
+  bool crcMatches(const ReadChunk& p_chunk, std::uint32_t p_body) const;
+  std::uint64_t readLimit() const { return a_readEnd; }
+  void setReadEnd() { a_readEnd = a_readChunks.empty() ? a_size : a_readChunks.back().payloadEnd; }
   template <class T>
   bool readSimpleArray(ON_SimpleArray<T>& p_array, std::size_t p_elementSize);
 
   ON::archive_mode a_mode;
   pf::FaultPlan a_plan;
+  bool a_reading;
+  bool a_writing;
+  std::uint64_t a_failCallAt;  // the call that fails, or never
+  std::uint64_t a_writeLimit;  // the size that writes may not pass
   std::uint64_t a_calls = 0;
   std::optional<pf::ArchiveError> a_error;
   bool a_headerCheck = false;
@@ -282,12 +339,15 @@ class ON_BinaryArchive {
   const unsigned char* a_data = nullptr;
   std::uint64_t a_size = 0;
   std::uint64_t a_pos = 0;
+  std::uint64_t a_readEnd = 0;           // the end of the innermost open chunk's payload, or a_size
   std::vector<unsigned char> a_flipped;  // a private copy when a byte is flipped
   std::vector<ReadChunk> a_readChunks;
 
-  // Write state.
+  // Write state: a_out holds a_outSize bytes written (its size is its room).
   std::vector<unsigned char> a_out;
-  std::uint64_t a_outBase = 0;  // bytes already drained
+  std::size_t a_outSize = 0;
+  std::uint64_t a_outBase = 0;  // bytes already handed out
+  std::size_t a_handOutAt;
   std::vector<WriteChunk> a_writeChunks;
 };
 
@@ -315,7 +375,8 @@ class MemoryArchive : public ON_BinaryArchive {
 };
 
 // An archive on a file. Read mode loads the whole file; write mode creates or truncates the
-// file and writes it as chunks close, the rest at Close (or destruction).
+// file and streams the bytes to it through one buffer of bounded size, patching the length of
+// each chunk once it ends; what is left is written at Close (or destruction).
 class FileArchive : public ON_BinaryArchive {
  public:
   FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
@@ -330,13 +391,14 @@ class FileArchive : public ON_BinaryArchive {
   const std::filesystem::path& Path() const { return a_path; }
 
  private:
-  void topLevelWritten() override;
-  bool drain();
+  bool streamOut(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_first) override;
+  bool patchOut(std::uint64_t p_at, const unsigned char* p_bytes, std::size_t p_count) override;
+  bool writeAt(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_at);
 
   std::filesystem::path a_path;
   bool a_open = false;
   bool a_closed = false;
-  std::vector<unsigned char> a_bytes;
-  std::ofstream a_file;
+  int a_fd = -1;
+  std::unique_ptr<unsigned char[]> a_bytes;
 };
 }  // namespace pf
