@@ -80,8 +80,9 @@ bool sameFamily(ClassEntry const& a, ClassEntry const& b) {
 }
 bool sameDiameter(int a, int b) { return a == b; }
 
-// 250 pipeline segments of four parameters (diameter, pipe, elbow and tapping classes); the
-// diameters of neighbouring segments must agree.
+// Pipeline segments of four parameters (diameter, pipe, elbow and tapping classes); the
+// diameters of neighbouring segments must agree. 250 to 2000 segments: the time per parameter
+// ("per_parameter") should stay flat.
 void pipelineSolve(benchmark::State& p_state) {
   std::vector<PipingClass> l_classes;
   for (int f = 0; f < 4; ++f)
@@ -97,8 +98,10 @@ void pipelineSolve(benchmark::State& p_state) {
   Classes l_all;
   for (std::size_t i = 0; i < l_classes.size(); ++i)
     l_all[L"class" + std::to_wstring(i)] = &l_classes[i];
-  int const l_segments = 250;
+  int const l_segments = int(p_state.range(0));
   for (auto _ : p_state) {
+    // Only the designer's choice and the solve are timed, not building and destroying.
+    p_state.PauseTiming();
     std::vector<std::unique_ptr<Option<Diameters>>> l_dn;
     std::vector<std::unique_ptr<Option<Classes>>> l_pipe, l_elbow, l_tapping;
     for (int i = 0; i < l_segments; ++i) {
@@ -123,14 +126,31 @@ void pipelineSolve(benchmark::State& p_state) {
           l_graph.addConstraint(
               discrete::newPredicateConstraint(*l_dn[i - 1], *l_dn[i], &sameDiameter));
       }
+      p_state.ResumeTiming();
       l_pipe[0]->set(*l_all.begin());
       l_graph.restoreAll();
       l_graph.assign(l_pipe[0].get(), false);
       l_graph.solve();
       benchmark::DoNotOptimize(l_dn.back()->value());
+      p_state.PauseTiming();
     }
+    l_dn.clear();
+    l_pipe.clear();
+    l_elbow.clear();
+    l_tapping.clear();
+    p_state.ResumeTiming();
   }
+  p_state.SetComplexityN(4 * l_segments);
+  p_state.counters["per_parameter"] =
+      benchmark::Counter(double(p_state.iterations()) * 4 * l_segments,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(pipelineSolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(pipelineSolve)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -3,9 +3,9 @@
 //   DependentBinaryConstraint<A, B>: the values of B allowed with a value of A are given by a
 //     function (ascending lists, as B's domain).
 //   PredicateBinaryConstraint<A, B>: a predicate on (value of A, value of B).
-// A and B are the domain types of the two variables. Propagation filters copies of the domains
-// and writes back each one that lost a value; only checkPair rejects (ConstraintViolation): an
-// emptied domain is reported changed like any other.
+// A and B are the domain types of the two variables. Propagation filters the domains in place
+// (nothing is copied unless values are dropped); only checkPair rejects (ConstraintViolation):
+// an emptied domain is reported changed like any other.
 
 #include "constraint/ConstraintViolation.h"
 #include "constraint/discrete/Variable.h"
@@ -13,8 +13,11 @@
 #include <boost/function.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <list>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace constraint {
 namespace discrete {
@@ -66,8 +69,48 @@ class DomainBinaryConstraint : public BinaryConstraint<A, B> {
     if (!l_a || !l_b) return Changes(false, false);
     std::optional<EA> const a = l_a->known(p_useChosen);
     std::optional<EB> const b = l_b->known(p_useChosen);
-    A dA = l_a->domain();
-    B dB = l_b->domain();
+    if (static_cast<Variable_Base*>(l_a) == static_cast<Variable_Base*>(l_b)) {
+      // One variable at both ends: filter copies.
+      A dA = l_a->domain();
+      B dB = l_b->domain();
+      Changes const l_changed = narrow(dA, dB, a, b, p_useChosen);
+      if (l_changed.first) l_a->setDomain(dA);
+      if (l_changed.second) l_b->setDomain(dB);
+      return l_changed;
+    }
+    // A filter that fails part-way leaves what it dropped dropped (those values were refused);
+    // both domains then count as changed for their restoration.
+    struct Note {
+      Variable<A>* a;
+      Variable<B>* b;
+      int const uncaught = std::uncaught_exceptions();
+      Changes changed{false, false};
+      ~Note() {
+        bool const l_failed = std::uncaught_exceptions() > uncaught;
+        if (changed.first || l_failed) a->domainNarrowed();
+        if (changed.second || l_failed) b->domainNarrowed();
+      }
+    } l_note{l_a, l_b};
+    l_note.changed = narrow(l_a->narrowedDomain(), l_b->narrowedDomain(), a, b, p_useChosen);
+    return l_note.changed;
+  }
+
+  // Throws ConstraintViolation when the pair is not allowed.
+  virtual void checkPair(EA const& p_a, EB const& p_b) const = 0;
+  virtual bool filterSecondByValue(B& p_dB, EA const& p_a) const = 0;
+  virtual Changes filterBothFromFirstValue(A& p_dA, B& p_dB, EA const& p_a) const = 0;
+  virtual bool filterFirstByValue(A& p_dA, EB const& p_b) const = 0;
+  virtual Changes filterBothFromSecondValue(A& p_dA, B& p_dB, EB const& p_b) const = 0;
+  virtual Changes filterEachByOther(A& p_dA, B& p_dB) const = 0;
+  virtual bool filterSecondByDomain(A& p_dA, B& p_dB) const = 0;
+  virtual bool filterFirstByDomain(A& p_dA, B& p_dB) const = 0;
+
+ private:
+  // The rows of the propagation table.
+  Changes narrow(A& dA, B& dB, std::optional<EA> const& a, std::optional<EB> const& b,
+                 bool p_useChosen) {
+    Variable<A> const* const l_a = this->firstVariable();
+    Variable<B> const* const l_b = this->secondVariable();
     Changes l_changed(false, false);
     auto const l_merge = [&](Changes p) {
       l_changed.first = l_changed.first || p.first;
@@ -96,41 +139,30 @@ class DomainBinaryConstraint : public BinaryConstraint<A, B> {
     } else if (l_a->isDriving()) {
       l_changed.second = filterSecondByDomain(dA, dB);
     }
-    if (l_changed.first) l_a->setDomain(dA);
-    if (l_changed.second) l_b->setDomain(dB);
     return l_changed;
   }
-
-  // Throws ConstraintViolation when the pair is not allowed.
-  virtual void checkPair(EA const& p_a, EB const& p_b) const = 0;
-  virtual bool filterSecondByValue(B& p_dB, EA const& p_a) const = 0;
-  virtual Changes filterBothFromFirstValue(A& p_dA, B& p_dB, EA const& p_a) const = 0;
-  virtual bool filterFirstByValue(A& p_dA, EB const& p_b) const = 0;
-  virtual Changes filterBothFromSecondValue(A& p_dA, B& p_dB, EB const& p_b) const = 0;
-  virtual Changes filterEachByOther(A& p_dA, B& p_dB) const = 0;
-  virtual bool filterSecondByDomain(A& p_dA, B& p_dB) const = 0;
-  virtual bool filterFirstByDomain(A& p_dA, B& p_dB) const = 0;
 };
 
 namespace detail {
 
-// Keeps the elements that satisfy p_keep, in order; answers whether any was dropped.
+// Keeps the elements that satisfy p_keep, in order, erasing the others in place; answers
+// whether any was dropped.
 template <class T, class Keep>
 bool keepIf(T& p_domain, Keep p_keep) {
-  T l_kept;
-  std::size_t l_dropped = 0;
-  for (auto const& l_e : p_domain) {
-    if (p_keep(typename ElementOf<T>::type(l_e)))
-      l_kept.insert(l_kept.end(), l_e);
-    else
-      ++l_dropped;
+  bool l_dropped = false;
+  for (auto l_it = p_domain.begin(); l_it != p_domain.end();) {
+    if (p_keep(typename ElementOf<T>::type(*l_it))) {
+      ++l_it;
+    } else {
+      l_it = p_domain.erase(l_it);
+      l_dropped = true;
+    }
   }
-  if (l_dropped == 0) return false;
-  p_domain.swap(l_kept);
-  return true;
+  return l_dropped;
 }
 
-// The filters of a constraint given by an allowed(x, y) test on the pairs.
+// The filters of a constraint given by allowed pairs. Derived::row(x) gives a test of the y
+// allowed with x, made once for each x.
 template <class A, class B, class Derived>
 class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
  public:
@@ -140,10 +172,11 @@ class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
   using DomainBinaryConstraint<A, B>::DomainBinaryConstraint;
 
   void checkPair(EA const& p_a, EB const& p_b) const override {
-    if (!self().allowed(p_a, p_b)) throw ConstraintViolation();
+    if (!self().row(p_a)(p_b)) throw ConstraintViolation();
   }
   bool filterSecondByValue(B& p_dB, EA const& p_a) const override {
-    return keepIf(p_dB, [&](EB const& y) { return self().allowed(p_a, y); });
+    auto const l_row = self().row(p_a);
+    return keepIf(p_dB, [&](EB const& y) { return l_row(y); });
   }
   Changes filterBothFromFirstValue(A& p_dA, B& p_dB, EA const& p_a) const override {
     bool const l_b = filterSecondByValue(p_dB, p_a);
@@ -151,7 +184,7 @@ class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
     return Changes(l_a, l_b);
   }
   bool filterFirstByValue(A& p_dA, EB const& p_b) const override {
-    return keepIf(p_dA, [&](EA const& x) { return self().allowed(x, p_b); });
+    return keepIf(p_dA, [&](EA const& x) { return self().row(x)(p_b); });
   }
   Changes filterBothFromSecondValue(A& p_dA, B& p_dB, EB const& p_b) const override {
     bool const l_a = filterFirstByValue(p_dA, p_b);
@@ -159,30 +192,46 @@ class AllowedPairFilters : public DomainBinaryConstraint<A, B> {
     return Changes(l_a, l_b);
   }
   Changes filterEachByOther(A& p_dA, B& p_dB) const override {
-    // Both tested against the domains as they stood before.
-    A l_dA(p_dA);
-    B l_dB(p_dB);
-    bool const l_a = filterFirstByDomain(p_dA, l_dB);
-    bool const l_b = filterSecondByDomain(l_dA, p_dB);
+    // Both tested against the domains as they stood before: A's verdicts are taken first.
+    std::vector<EB> const l_ys = elements<B, EB>(p_dB);
+    std::vector<bool> l_keepA;
+    l_keepA.reserve(p_dA.size());
+    for (auto const& x : p_dA) l_keepA.push_back(supported(EA(x), l_ys));
+    bool const l_b = filterSecondByDomain(p_dA, p_dB);
+    std::size_t l_index = 0;
+    bool const l_a = keepIf(p_dA, [&](EA const&) { return l_keepA[l_index++]; });
     return Changes(l_a, l_b);
   }
   bool filterSecondByDomain(A& p_dA, B& p_dB) const override {
+    std::vector<decltype(self().row(std::declval<EA const&>()))> l_rows;
+    l_rows.reserve(p_dA.size());
+    for (auto const& x : p_dA) l_rows.push_back(self().row(EA(x)));
     return keepIf(p_dB, [&](EB const& y) {
-      for (auto const& x : p_dA)
-        if (self().allowed(EA(x), y)) return true;
+      for (auto const& l_row : l_rows)
+        if (l_row(y)) return true;
       return false;
     });
   }
   bool filterFirstByDomain(A& p_dA, B& p_dB) const override {
-    return keepIf(p_dA, [&](EA const& x) {
-      for (auto const& y : p_dB)
-        if (self().allowed(x, EB(y))) return true;
-      return false;
-    });
+    std::vector<EB> const l_ys = elements<B, EB>(p_dB);
+    return keepIf(p_dA, [&](EA const& x) { return supported(x, l_ys); });
   }
 
  private:
   Derived const& self() const { return static_cast<Derived const&>(*this); }
+
+  template <class T, class Element>
+  static std::vector<Element> elements(T const& p_domain) {
+    return std::vector<Element>(p_domain.begin(), p_domain.end());
+  }
+
+  // Some y is allowed with x.
+  bool supported(EA const& x, std::vector<EB> const& p_ys) const {
+    auto const l_row = self().row(x);
+    for (EB const& y : p_ys)
+      if (l_row(y)) return true;
+    return false;
+  }
 };
 
 }  // namespace detail
@@ -199,9 +248,12 @@ class DependentBinaryConstraint
       : detail::AllowedPairFilters<A, B, DependentBinaryConstraint>(p_first, p_second),
         a_function(p_function) {}
   // An empty function raises boost::bad_function_call.
-  bool allowed(EA const& p_a, EB const& p_b) const {
-    std::list<EB> const l_list = a_function(p_a);
-    return std::find(l_list.begin(), l_list.end(), p_b) != l_list.end();
+  bool allowed(EA const& p_a, EB const& p_b) const { return row(p_a)(p_b); }
+  // The values of B allowed with p_a, asked of the function once.
+  auto row(EA const& p_a) const {
+    return [l_list = a_function(p_a)](EB const& p_b) {
+      return std::find(l_list.begin(), l_list.end(), p_b) != l_list.end();
+    };
   }
 
  private:
@@ -222,6 +274,9 @@ class PredicateBinaryConstraint
         a_predicate(p_predicate) {}
   // An empty predicate raises boost::bad_function_call.
   bool allowed(EA const& p_a, EB const& p_b) const { return a_predicate(p_a, p_b); }
+  auto row(EA const& p_a) const {
+    return [this, p_a](EB const& p_b) { return a_predicate(p_a, p_b); };
+  }
 
  private:
   Predicate a_predicate;

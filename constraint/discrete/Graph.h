@@ -38,6 +38,10 @@ class Graph {
   Impl& impl() { return *a_impl; }
 
  private:
+  friend class Variable_Base;
+  // A variable's domain, status or value changed outside propagation.
+  void touch(Variable_Base* p_variable);
+
   std::unique_ptr<Impl> a_impl;
 };
 

@@ -72,6 +72,7 @@ class Variable : public Variable_Base {
       }
     a_status = k_Chosen;
     a_value.set(l_value);
+    touched();
   }
 
   std::size_t size() const override { return a_domain.size(); }
@@ -84,8 +85,18 @@ class Variable : public Variable_Base {
 
   void domainChanged() override { publishDomain(a_domain); }
   void valueAssigned() override { publishValue(value()); }
-  void restoreDomain() override { a_domain = a_initialDomain; }
-  void commitDomain() override { a_initialDomain = a_domain; }
+  // Copies only when the domain differs from the initial one.
+  void restoreDomain() override {
+    if (!a_narrowed) return;
+    a_domain = a_initialDomain;
+    a_narrowed = false;
+    touched();
+  }
+  void commitDomain() override {
+    if (!a_narrowed) return;
+    a_initialDomain = a_domain;
+    a_narrowed = false;
+  }
 
   // Shows the current domain to the owner (an option list, for instance).
   virtual void publishDomain(T const& p_domain) = 0;
@@ -101,6 +112,7 @@ class Variable : public Variable_Base {
   void set(Element const& p_value) {
     a_value.set(p_value);
     a_status = k_Set;
+    touched();
   }
   // The value as a settable deduced value, for values computed from it.
   deducedVariable::s<Element> const& valueVariable() const { return a_value; }
@@ -112,14 +124,30 @@ class Variable : public Variable_Base {
   }
 
   T const& domain() const { return a_domain; }
-  void setDomain(T const& p_domain) { a_domain = p_domain; }
+  void setDomain(T const& p_domain) {
+    a_domain = p_domain;
+    domainNarrowed();
+  }
   T const& initialDomain() const { return a_initialDomain; }
-  void setInitialDomain(T const& p_domain) { a_initialDomain = p_domain; }
+  void setInitialDomain(T const& p_domain) {
+    a_initialDomain = p_domain;
+    a_narrowed = true;
+    touched();
+  }
+
+  // For the constraints, which narrow the current domain in place: the domain, and the note
+  // that it lost values.
+  T& narrowedDomain() { return a_domain; }
+  void domainNarrowed() {
+    a_narrowed = true;
+    touched();
+  }
 
  protected:
   deducedVariable::s<Element> a_value;
   T a_initialDomain;
   T a_domain;
+  bool a_narrowed = false;  // a_domain may differ from a_initialDomain
 };
 
 }  // namespace discrete

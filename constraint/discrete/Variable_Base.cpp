@@ -1,6 +1,7 @@
 #include "constraint/discrete/Variable_Base.h"
 
 #include "constraint/discrete/BinaryConstraint.h"
+#include "constraint/discrete/Graph.h"
 
 #include <algorithm>
 
@@ -15,6 +16,10 @@ Variable_Base::~Variable_Base() {
   // Constraints still referring to this variable forget it instead of keeping a dangling pointer.
   for (BinaryConstraint_Base* l_constraint : a_constraints) l_constraint->forget(this);
   a_constraints.clear();
+}
+
+void Variable_Base::touched() {
+  if (a_graph) a_graph->touch(this);
 }
 
 void Variable_Base::restoreDomain() {}

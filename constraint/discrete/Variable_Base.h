@@ -49,7 +49,10 @@ class Variable_Base : public AbstractVariable {
   virtual void commitDomain();
 
   int status() const { return a_status; }
-  void setStatus(int p_status) { a_status = p_status; }
+  void setStatus(int p_status) {
+    a_status = p_status;
+    touched();
+  }
   bool isDriving() const { return a_driving; }
   Graph* graph() const { return a_graph; }
   std::list<BinaryConstraint_Base*> const& constraints() const { return a_constraints; }
@@ -59,10 +62,15 @@ class Variable_Base : public AbstractVariable {
 
  protected:
   friend class Graph;
+  // The domain, the status or the value changed: the graph propagates from this variable next
+  // time. Changes made other than through the operations of the variable classes are not seen.
+  void touched();
+
   int a_status = k_Free;
   bool a_driving;
   Graph* a_graph = nullptr;
   std::list<BinaryConstraint_Base*> a_constraints;
+  std::size_t a_vertex = 0;  // in a_graph
 };
 
 }  // namespace discrete
