@@ -86,7 +86,8 @@ void BM_Open(benchmark::State& p_state) {
   std::filesystem::remove(l_path);
 }
 
-// The same bytes through a file archive: one chunk per object record's size, no objects.
+// The same bytes through a file archive: one chunk per object record's size, no objects; the
+// chunk headers are under the CRC, as in the model file.
 void BM_BareWrite(benchmark::State& p_state) {
   const std::string l_model = benchPath("bare_model.3dm");
   {
@@ -99,6 +100,7 @@ void BM_BareWrite(benchmark::State& p_state) {
   const std::string l_path = benchPath("bare.bin");
   for (auto _ : p_state) {
     pf::FileArchive l_archive(l_path, ON::archive_mode::write);
+    l_archive.SetChunkHeaderCheck(true);
     for (std::size_t i = 0; i < l_count; ++i) {
       l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
       l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
@@ -125,6 +127,7 @@ void BM_BareRead(benchmark::State& p_state) {
   const std::string l_path = benchPath("bare_read.bin");
   {
     pf::FileArchive l_archive(l_path, ON::archive_mode::write);
+    l_archive.SetChunkHeaderCheck(true);
     for (std::size_t i = 0; i < l_count; ++i) {
       l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
       l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
@@ -135,6 +138,7 @@ void BM_BareRead(benchmark::State& p_state) {
   std::vector<unsigned char> l_buffer(l_piece);
   for (auto _ : p_state) {
     pf::FileArchive l_archive(l_path, ON::archive_mode::read);
+    l_archive.SetChunkHeaderCheck(true);
     unsigned int l_type = 0;
     int l_major = 0, l_minor = 0;
     for (std::size_t i = 0; i < l_count; ++i) {

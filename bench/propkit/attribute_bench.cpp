@@ -1,8 +1,11 @@
-// Evaluating a formula of five attributes, and sorting objects by a length attribute.
+// Evaluating a formula of five attributes, against reading its five user strings and parsing
+// the numbers; sorting objects by a length attribute, against a plain std::sort of the same
+// values. Compare each pair's times.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,48 +36,104 @@ std::unique_ptr<CRhinoPointObject> newObject() {
   return l_object;
 }
 
-void FiveOperandFormula(benchmark::State& p_state) {
-  Type::Init();
-  AllObjects l_population(L"bench-formula");
-  std::vector<std::unique_ptr<StoredAttribute>> l_attributes;
-  auto const l_object = newObject();
-  int l_index = 1;
-  for (wchar_t const* l_name : {L"a", L"b", L"c", L"d", L"e"}) {
-    l_attributes.emplace_back(
-        new StoredAttribute(l_name, boost::none, &l_population, Type::Get_Instance(L"double")));
-    l_attributes.back()->setValue(l_object.get(), std::to_wstring(l_index++) + L".5");
+wchar_t const* const g_operands[] = {L"a", L"b", L"c", L"d", L"e"};
+
+struct FormulaObject {
+  AllObjects a_population{L"bench-formula"};
+  std::vector<std::unique_ptr<StoredAttribute>> a_attributes;
+  std::unique_ptr<CRhinoPointObject> a_object = newObject();
+
+  FormulaObject() {
+    Type::Init();
+    int l_index = 1;
+    for (wchar_t const* l_name : g_operands) {
+      a_attributes.emplace_back(
+          new StoredAttribute(l_name, boost::none, &a_population, Type::Get_Instance(L"double")));
+      a_attributes.back()->setValue(a_object.get(), std::to_wstring(l_index++) + L".5");
+    }
   }
+};
+
+void FiveOperandFormula(benchmark::State& p_state) {
+  FormulaObject l_data;
   std::unique_ptr<Formula> const l_formula(
-      io::Formula::Read(L"(a + b) * c - d / e").create(&l_population));
-  for (auto _ : p_state) benchmark::DoNotOptimize(l_formula->valueString(l_object.get()));
+      io::Formula::Read(L"(a + b) * c - d / e").create(&l_data.a_population));
+  for (auto _ : p_state) benchmark::DoNotOptimize(l_formula->valueString(l_data.a_object.get()));
 }
 BENCHMARK(FiveOperandFormula);
 
+// The bare work: the five user strings read and their numbers parsed.
+void FiveUserStringsParsed(benchmark::State& p_state) {
+  FormulaObject l_data;
+  for (auto _ : p_state) {
+    double l_sum = 0.;
+    for (wchar_t const* l_name : g_operands) {
+      ON_wString l_text;
+      l_data.a_object->Attributes().GetUserString(l_name, l_text);
+      l_sum += std::wcstod(l_text.Array(), nullptr);
+    }
+    benchmark::DoNotOptimize(l_sum);
+  }
+}
+BENCHMARK(FiveUserStringsParsed);
+
+struct SortData {
+  AllObjects a_population{L"bench-sort"};
+  StoredAttribute a_length{L"length", boost::none, &a_population, Type::Get_Instance(L"length")};
+  std::vector<std::unique_ptr<CRhinoPointObject>> a_objects;
+  std::vector<CRhinoObject const*> a_order;
+  std::vector<double> a_metres;  // the same values
+  std::mt19937 a_random{11};
+
+  SortData() {
+    std::uniform_real_distribution<double> l_values(0., 5000.);
+    wchar_t const* const l_units[] = {L" mm", L" cm", L"in", L" m"};
+    double const l_scales[] = {0.001, 0.01, 0.0254, 1.};
+    for (int i = 0; i < 10000; ++i) {
+      a_objects.push_back(newObject());
+      std::wstring const l_number = std::to_wstring(l_values(a_random));
+      a_length.setValue(a_objects.back().get(), l_number + l_units[i % 4]);
+      a_order.push_back(a_objects.back().get());
+      a_metres.push_back(std::wcstod(l_number.c_str(), nullptr) * l_scales[i % 4]);
+    }
+  }
+};
+
+// Objects sorted by a length attribute, each object's typed value read once per sort.
 void SortByLength(benchmark::State& p_state) {
   Type::Init();
-  AllObjects l_population(L"bench-sort");
-  StoredAttribute l_length(L"length", boost::none, &l_population, Type::Get_Instance(L"length"));
-  std::mt19937 l_random(11);
-  std::uniform_real_distribution<double> l_values(0., 5000.);
-  wchar_t const* const l_units[] = {L" mm", L" cm", L"in", L" m"};
-  std::vector<std::unique_ptr<CRhinoPointObject>> l_objects;
-  std::vector<CRhinoObject const*> l_order;
-  for (int i = 0; i < 10000; ++i) {
-    l_objects.push_back(newObject());
-    l_length.setValue(l_objects.back().get(), std::to_wstring(l_values(l_random)) + l_units[i % 4]);
-    l_order.push_back(l_objects.back().get());
-  }
+  SortData l_data;
+  std::vector<std::pair<TypedValuePtr, CRhinoObject const*>> l_keyed;
   for (auto _ : p_state) {
     p_state.PauseTiming();
-    std::shuffle(l_order.begin(), l_order.end(), l_random);
+    std::shuffle(l_data.a_order.begin(), l_data.a_order.end(), l_data.a_random);
     p_state.ResumeTiming();
-    std::sort(l_order.begin(), l_order.end(),
-              [&l_length](CRhinoObject const* a, CRhinoObject const* b) {
-                return *l_length.typedValue(a) < *l_length.typedValue(b);
-              });
-    benchmark::DoNotOptimize(l_order.data());
+    l_keyed.clear();
+    for (CRhinoObject const* l_object : l_data.a_order)
+      l_keyed.emplace_back(l_data.a_length.typedValue(l_object), l_object);
+    std::sort(l_keyed.begin(), l_keyed.end(),
+              [](auto const& a, auto const& b) { return *a.first < *b.first; });
+    for (std::size_t l_i = 0; l_i < l_keyed.size(); ++l_i)
+      l_data.a_order[l_i] = l_keyed[l_i].second;
+    benchmark::DoNotOptimize(l_data.a_order.data());
   }
 }
 BENCHMARK(SortByLength)->Unit(benchmark::kMillisecond);
+
+// The bare work: std::sort of the same values.
+void SortOfTheValues(benchmark::State& p_state) {
+  Type::Init();
+  SortData l_data;
+  std::vector<double> l_values;
+  for (auto _ : p_state) {
+    p_state.PauseTiming();
+    std::shuffle(l_data.a_metres.begin(), l_data.a_metres.end(), l_data.a_random);
+    l_values = l_data.a_metres;
+    p_state.ResumeTiming();
+    std::sort(l_values.begin(), l_values.end());
+    benchmark::DoNotOptimize(l_values.data());
+  }
+}
+BENCHMARK(SortOfTheValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace

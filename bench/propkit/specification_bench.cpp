@@ -1,4 +1,5 @@
-// Loading an attribute specification of 2,000 attributes in 50 "common" blocks.
+// Loading an attribute specification of 2,000 attributes in 50 "common" blocks, against the
+// bare XML parse of the same file. Compare the two times.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/spec/Parse.h"
 #include "common/core/convert.h"
+#include "common/xml/File.h"
 
 namespace attribute {
 namespace sdk {
@@ -62,6 +64,20 @@ void LoadSpecification(benchmark::State& p_state) {
   fs::remove(l_path);
 }
 BENCHMARK(LoadSpecification)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The bare work: the same file read into an XML tree.
+void ParseSpecificationXml(benchmark::State& p_state) {
+  fs::path const l_path = fs::temp_directory_path() / fs::unique_path("bench-xml-%%%%-%%%%.xml");
+  int l_run = 0;
+  for (auto _ : p_state) {
+    p_state.PauseTiming();
+    writeSpecification(l_path, L"run" + std::to_wstring(++l_run) + L"_");
+    p_state.ResumeTiming();
+    benchmark::DoNotOptimize(xml::readFile(l_path, L"attribute-specification").size());
+  }
+  fs::remove(l_path);
+}
+BENCHMARK(ParseSpecificationXml)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
