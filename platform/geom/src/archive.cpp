@@ -46,6 +46,13 @@ std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uin
       crc32_combine64(p_first, p_second, static_cast<z_off64_t>(p_size)));
 }
 
+// The CRC stored at p_at.
+std::uint32_t storedCrc(const unsigned char* p_data, std::uint64_t p_at) {
+  std::uint32_t l_stored = 0;
+  std::memcpy(&l_stored, p_data + p_at, 4);
+  return l_stored;
+}
+
 std::string hex(std::uint32_t p_value) {
   char l_buffer[16];
   std::snprintf(l_buffer, sizeof l_buffer, "0x%08X", p_value);
@@ -218,7 +225,7 @@ bool ON_BinaryArchive::failPut(std::size_t p_count) {
 
 // Room for p_count more bytes: at least twice the room there was.
 void ON_BinaryArchive::grow(std::size_t p_count) {
-  const std::size_t l_room = std::max({a_out.size() * 2, a_outSize + p_count, std::size_t(4096)});
+  const std::size_t l_room = std::max({a_out.size() * 2, a_outSize + p_count, std::size_t(256)});
   std::vector<unsigned char> l_bigger;
   l_bigger.reserve(l_room);
   l_bigger.assign(a_out.begin(), a_out.begin() + static_cast<std::ptrdiff_t>(a_outSize));
@@ -770,17 +777,26 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
   WriteChunk& l_open = a_writeChunks.back();
   const std::uint64_t l_end = CurrentPosition();
-  l_open.crc = foldHeld(l_open.crc, l_open.folded, l_end);
-  l_open.folded = l_end;
-  const WriteChunk l_chunk = l_open;
   // The length counts the CRC that follows; a checked header is in the CRC.
-  const std::uint64_t l_length = l_end + 4 - (l_chunk.start + g_headerSize);
+  const std::uint64_t l_length = l_end + 4 - (l_open.start + g_headerSize);
   unsigned char l_header[g_headerSize];
-  std::memcpy(l_header, &l_chunk.typecode, 4);
+  std::memcpy(l_header, &l_open.typecode, 4);
   std::memcpy(l_header + 4, &l_length, 8);
-  const std::uint32_t l_crc =
-      a_headerCheck ? crcCombine(crcOn(0, l_header, g_headerSize), l_chunk.crc, l_length - 4)
-                    : l_chunk.crc;
+  // The parent takes in a long chunk, or one whose start was handed out, by its check sum; it
+  // reads a shorter one again later.
+  const bool l_joins = a_writeChunks.size() > 1 &&
+                       (l_open.start < a_outBase || l_length + g_headerSize > g_combineAbove);
+  std::uint32_t l_crc = 0;
+  if (a_headerCheck && !l_joins && l_open.folded == l_open.start + g_headerSize) {
+    // Nothing taken in yet (so nothing handed out): the header, then the bytes held.
+    l_crc = foldHeld(crcOn(0, l_header, g_headerSize), l_open.folded, l_end);
+  } else {
+    l_open.crc = foldHeld(l_open.crc, l_open.folded, l_end);
+    l_open.folded = l_end;
+    l_crc = a_headerCheck ? crcCombine(crcOn(0, l_header, g_headerSize), l_open.crc, l_length - 4)
+                          : l_open.crc;
+  }
+  const WriteChunk l_chunk = l_open;
   // A failed patch is the archive's write error, reported by its first error and its close.
   const auto l_patch = [&] {
     if (l_chunk.start >= a_outBase)
@@ -793,10 +809,9 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (!put(&l_crc, 4)) return false;
   a_writeChunks.pop_back();
   if (!a_headerCheck) l_patch();
-  if (!a_writeChunks.empty() &&
-      (l_chunk.start < a_outBase || l_length + g_headerSize > g_combineAbove)) {
-    // The parent takes in the bytes before this chunk and its header, then the chunk by its
-    // check sum, then the check sum itself; a shorter chunk it reads again later.
+  if (l_joins) {
+    // The bytes before this chunk and its header, then the chunk by its check sum, then the
+    // check sum itself.
     WriteChunk& l_parent = a_writeChunks.back();
     l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_chunk.start);
     l_parent.crc = crcOn(l_parent.crc, l_header, g_headerSize);
@@ -875,10 +890,18 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     a_readChunks.pop_back();
     setReadEnd();
     a_pos = l_chunk.payloadEnd + 4;
+    const bool l_joins = !a_readChunks.empty() && !a_readChunks.back().checked &&
+                         l_chunk.payloadEnd + 4 - l_chunk.start > g_combineAbove;
+    if (!l_joins && a_headerCheck && l_chunk.folded == l_chunk.start + g_headerSize) {
+      // Nothing taken in (nor checked before): one pass over the header and the rest.
+      if (crcOn(0, a_data + l_chunk.start, l_chunk.payloadEnd - l_chunk.start) ==
+          storedCrc(a_data, l_chunk.payloadEnd))
+        return true;
+      return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
+    }
     const std::uint32_t l_crc =
         crcOn(l_chunk.crc, a_data + l_chunk.folded, l_chunk.payloadEnd - l_chunk.folded);
-    if (!a_readChunks.empty() && !a_readChunks.back().checked &&
-        l_chunk.payloadEnd + 4 - l_chunk.start > g_combineAbove) {
+    if (l_joins) {
       ReadChunk& l_parent = a_readChunks.back();
       l_parent.crc = crcOn(l_parent.crc, a_data + l_parent.folded,
                            l_chunk.start + g_headerSize - l_parent.folded);
@@ -896,12 +919,10 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
 }
 
 bool ON_BinaryArchive::crcMatches(const ReadChunk& p_chunk, std::uint32_t p_body) const {
-  std::uint32_t l_stored = 0;
-  std::memcpy(&l_stored, a_data + p_chunk.payloadEnd, 4);
   if (a_headerCheck)
     p_body = crcCombine(crcOn(0, a_data + p_chunk.start, g_headerSize), p_body,
                         p_chunk.payloadEnd - p_chunk.start - g_headerSize);
-  return p_body == l_stored;
+  return p_body == storedCrc(a_data, p_chunk.payloadEnd);
 }
 
 bool ON_BinaryArchive::CheckChunkCrc() {
@@ -910,6 +931,15 @@ bool ON_BinaryArchive::CheckChunkCrc() {
     return fail("chunk check with no chunk open", CurrentPosition());
   ReadChunk& l_chunk = a_readChunks.back();
   if (l_chunk.checked) return true;
+  if (a_headerCheck && a_readChunks.size() == 1) {
+    // No parent takes in its check sum: one pass over the header and the rest.
+    if (crcOn(0, a_data + l_chunk.start, l_chunk.payloadEnd - l_chunk.start) !=
+        storedCrc(a_data, l_chunk.payloadEnd))
+      return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
+    l_chunk.folded = l_chunk.payloadEnd;
+    l_chunk.checked = true;
+    return true;
+  }
   const std::uint64_t l_from = l_chunk.start + g_headerSize;
   const std::uint32_t l_body = crcOn(0, a_data + l_from, l_chunk.payloadEnd - l_from);
   if (!crcMatches(l_chunk, l_body))
