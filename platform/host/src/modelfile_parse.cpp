@@ -528,17 +528,24 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
     } const l_close{l_fd};
     if (::fstat(l_fd, &l_status) != 0 || !S_ISREG(l_status.st_mode))
       throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
-    l_bytes.reserve(static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30)));
-    unsigned char l_buffer[65536];
+    // Read straight into the bytes, sized by the file (more room when it grew meanwhile).
+    l_bytes.resize(static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30)));
+    std::size_t l_size = 0;
+    unsigned char l_more[4096];
     for (;;) {
-      const ssize_t l_count = ::read(l_fd, l_buffer, sizeof l_buffer);
+      const bool l_full = l_size == l_bytes.size();
+      const ssize_t l_count = l_full
+                                  ? ::read(l_fd, l_more, sizeof l_more)
+                                  : ::read(l_fd, l_bytes.data() + l_size, l_bytes.size() - l_size);
       if (l_count < 0) {
         if (errno == EINTR) continue;
         throw ModelFileError(p_path, "cannot read " + p_path + ": " + std::strerror(errno));
       }
       if (l_count == 0) break;
-      l_bytes.insert(l_bytes.end(), l_buffer, l_buffer + l_count);
+      if (l_full) l_bytes.insert(l_bytes.end(), l_more, l_more + l_count);
+      l_size += static_cast<std::size_t>(l_count);
     }
+    l_bytes.resize(l_size);
   }
   return parse(l_bytes, p_path);
 }

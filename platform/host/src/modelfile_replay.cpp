@@ -34,8 +34,7 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
   } else {
     MemoryArchive l_archive(p_record.bytes.data(), p_record.bytes.size());
     bool l_read = false;
-    guardedCall(std::string("Read ") + l_class->ClassName(),
-                [&] { l_read = l_data->Read(l_archive); });
+    guarded("Read ", l_class->ClassName(), [&] { l_read = l_data->Read(l_archive); });
     if (!l_read || l_archive.ChunkDepth() != 0) {
       std::string l_why = l_archive.FirstError() ? l_archive.FirstError()->text() : "Read failed";
       note(std::string("user data ") + l_class->ClassName() + " " + uuidText(p_record.userDataId) +

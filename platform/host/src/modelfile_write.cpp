@@ -167,8 +167,7 @@ bool writeObject(ON_BinaryArchive& p_ar, const CRhinoObject& p_object,
     const ON_UUID l_class = l_unknown ? l_unknown->m_unknownclass_uuid : l_ud->ClassId()->Uuid();
     MemoryArchive l_buffer;
     bool l_written = false;
-    guardedCall(std::string("Write ") + l_ud->ClassId()->ClassName(),
-                [&] { l_written = l_ud->Write(l_buffer); });
+    guarded("Write ", l_ud->ClassId()->ClassName(), [&] { l_written = l_ud->Write(l_buffer); });
     if (!l_written || l_buffer.ChunkDepth() != 0)
       throw WriteRefusal{std::string("user data ") + l_ud->ClassId()->ClassName() + " " +
                          uuidText(l_ud->m_userdata_uuid) + " of object " +
