@@ -3,6 +3,7 @@
 
 #include "attribute/sdk/AttributeFormula.h"
 #include "attribute/sdk/Errors.h"
+#include "attribute/sdk/Numbers.h"
 #include "attribute/sdk/PhysicalQuantityType.h"
 #include "attribute/sdk/StandardType.h"
 #include "common/units/Symbols.h"
@@ -14,14 +15,20 @@ namespace sdk {
 
 template <class T>
 T StandardType<T>::fromString(std::wstring const& p_text) const {
-  if constexpr (std::is_same<T, std::wstring>::value)
+  if constexpr (std::is_same<T, std::wstring>::value) {
     return p_text;
-  else
+  } else if constexpr (std::is_same<T, double>::value) {
+    double l_value = 0.;
+    if (!numbers::readDouble(p_text, l_value))
+      throw Error{incompatibleValueMessage(p_text, this->name())};
+    return l_value;
+  } else {
     try {
       return boost::lexical_cast<T>(p_text);
     } catch (boost::bad_lexical_cast const&) {
       throw Error{incompatibleValueMessage(p_text, this->name())};
     }
+  }
 }
 
 template <class T>

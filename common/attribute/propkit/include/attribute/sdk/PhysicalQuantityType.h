@@ -28,9 +28,6 @@ class PhysicalQuantityType : public CppType<Q> {
   bool lowerThan(std::wstring const& a, std::wstring const& b) const override;
   TypedValuePtr typedValue(std::wstring const& p_text) const override;
 
-  // The quantity of a text, or attribute::sdk::Error.
-  Q read(std::wstring const& p_text) const { return fromString(p_text); }
-
  protected:
   Q fromString(std::wstring const& p_text) const override;
 };

@@ -16,6 +16,8 @@
 #include <boost/units/systems/si/mass.hpp>
 #include <boost/units/systems/si/pressure.hpp>
 
+#include "attribute/sdk/Numbers.h"
+
 namespace attribute {
 namespace sdk {
 
@@ -78,7 +80,7 @@ inline QuantityOutput<boost::units::quantity<Unit>> formatArgument(
 
 // The text of a computed value: a number as up to 17 significant digits ("inf", "nan"), a
 // text unchanged, a quantity as its number in six significant digits, a blank and its symbol.
-inline std::wstring valueText(double p) { return boost::lexical_cast<std::wstring>(p); }
+inline std::wstring valueText(double p) { return numbers::doubleText(p); }
 inline std::wstring valueText(int p) { return boost::lexical_cast<std::wstring>(p); }
 inline std::wstring valueText(std::wstring const& p) { return p; }
 template <class Unit>

@@ -74,6 +74,9 @@ class CppType : public CppType_Base, public instance::singleton<CppType<T>, 0> {
   // The built-in type of T, or null before Type::Init.
   static CppType const* Get() { return instance::singleton<CppType<T>, 0>::_Instance(); }
 
+  // The value of a text, or attribute::sdk::Error.
+  T read(std::wstring const& p_text) const { return fromString(p_text); }
+
  protected:
   explicit CppType(std::wstring const& p_name) : CppType_Base(p_name) {}
   // Reads the text as a value of T or throws attribute::sdk::Error.

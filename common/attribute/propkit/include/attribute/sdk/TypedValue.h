@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include <boost/operators.hpp>
 #include <boost/units/quantity.hpp>
@@ -59,7 +60,10 @@ struct C_TypedValue final : public TypedValue {
   explicit C_TypedValue(T const& p_value) : a_value(p_value) {}
 
   bool operator<(TypedValue const& p_other) const override {
-    C_TypedValue const* l = dynamic_cast<C_TypedValue const*>(&p_other);
+    // The class is final: its type id alone tells.
+    C_TypedValue const* l = typeid(p_other) == typeid(C_TypedValue)
+                                ? static_cast<C_TypedValue const*>(&p_other)
+                                : nullptr;
     TW_ASSERT(l);
     return detail::Order<T>::less(a_value, l->a_value);
   }
