@@ -108,16 +108,29 @@ inline void checkDepth(std::wstring const& p_text, std::string const& p_file) {
   }
 }
 
-inline void parseText(Tree& p_out, std::wstring const& p_text, std::wstring const& p_root,
-                      std::string const& p_file) {
-  std::wstring l_unix;
-  l_unix.reserve(p_text.size());
-  for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
-    if (p_text[l_i] == L'\r' && l_i + 1 < p_text.size() && p_text[l_i + 1] == L'\n') continue;
-    l_unix += p_text[l_i];
+// Reads the characters of a text in place.
+class TextBuffer : public std::wstreambuf {
+ public:
+  explicit TextBuffer(std::wstring& p_text) {
+    setg(&p_text[0], &p_text[0], &p_text[0] + p_text.size());
   }
-  checkDepth(l_unix, p_file);
-  std::wistringstream l_in(l_unix);
+};
+
+// Parses p_text (its line ends made LF in place) into p_out, moving the subtree at the root
+// name out of the document.
+inline void parseText(Tree& p_out, std::wstring& p_text, std::wstring const& p_root,
+                      std::string const& p_file) {
+  std::size_t l_kept = p_text.find(L'\r');
+  if (l_kept != std::wstring::npos) {
+    for (std::size_t l_i = l_kept; l_i < p_text.size(); ++l_i) {
+      if (p_text[l_i] == L'\r' && l_i + 1 < p_text.size() && p_text[l_i + 1] == L'\n') continue;
+      p_text[l_kept++] = p_text[l_i];
+    }
+    p_text.resize(l_kept);
+  }
+  checkDepth(p_text, p_file);
+  TextBuffer l_buffer(p_text);
+  std::wistream l_in(&l_buffer);
   Tree l_document;
   try {
     boost::property_tree::read_xml(l_in, l_document, boost::property_tree::xml_parser::no_comments);
@@ -125,7 +138,7 @@ inline void parseText(Tree& p_out, std::wstring const& p_text, std::wstring cons
     if (p_file.empty()) throw;
     throw boost::property_tree::xml_parser_error(l_error.message(), p_file, l_error.line());
   }
-  p_out = l_document.get_child(Tree::path_type(p_root, L'.'));
+  p_out.swap(l_document.get_child(Tree::path_type(p_root, L'.')));
 }
 
 [[noreturn]] inline void readError(std::string const& p_reason, std::string const& p_file) {
@@ -173,8 +186,8 @@ inline void readStream(Tree& p_out, std::wistream& p_stream, std::wstring const&
     boost::property_tree::read_xml(p_stream, l_document,
                                    boost::property_tree::xml_parser::no_comments);
   }
-  std::wstring const l_text{std::istreambuf_iterator<wchar_t>(p_stream),
-                            std::istreambuf_iterator<wchar_t>()};
+  std::wstring l_text{std::istreambuf_iterator<wchar_t>(p_stream),
+                      std::istreambuf_iterator<wchar_t>()};
   if (p_stream.bad()) throw boost::property_tree::xml_parser_error("read error", "", 0);
   detail::parseText(p_out, l_text, p_root, std::string());
 }

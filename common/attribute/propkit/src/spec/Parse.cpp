@@ -102,30 +102,53 @@ Tree readSpecification(fs::path const& p_file) {
   }
 }
 
-// Replaces each "common" child by its children, which take its XML attributes as defaults.
-void expandCommon(Tree& p_parent) {
-  for (;;) {
-    auto l_it = std::find_if(p_parent.begin(), p_parent.end(),
-                             [](Tree::value_type const& p) { return p.first == L"common"; });
-    if (l_it == p_parent.end()) return;
-    Tree l_commonTree = l_it->second;
-    auto const l_next = p_parent.erase(l_it);
-    auto const l_attrIt = l_commonTree.find(l_attributes);
-    TW_ASSERT(l_attrIt != l_commonTree.not_found());
-    Tree const l_defaults = l_attrIt->second;
-    l_commonTree.erase(l_commonTree.to_iterator(l_attrIt));
-    for (auto& l_child : l_commonTree) {
-      auto const l_own = l_child.second.find(l_attributes);
-      if (l_own == l_child.second.not_found()) {
-        l_child.second.push_front(Tree::value_type(l_attributes, l_defaults));
-        continue;
-      }
+// Moves p_entry to the end of p_out without copying its subtree.
+void moveBack(Tree& p_out, Tree::value_type& p_entry) {
+  p_out.push_back(Tree::value_type(p_entry.first, Tree()))->second.swap(p_entry.second);
+}
+
+void expandInto(Tree& p_out, Tree& p_parent);
+
+// The children of a "common" element, which take its XML attributes as defaults, in its place.
+void expandCommonInto(Tree& p_out, Tree::value_type& p_common) {
+  Tree& l_commonTree = p_common.second;
+  auto const l_attrIt = l_commonTree.find(l_attributes);
+  TW_ASSERT(l_attrIt != l_commonTree.not_found());
+  Tree l_defaults;
+  l_defaults.swap(l_attrIt->second);
+  l_commonTree.erase(l_commonTree.to_iterator(l_attrIt));
+  for (auto& l_child : l_commonTree) {
+    auto const l_own = l_child.second.find(l_attributes);
+    if (l_own == l_child.second.not_found()) {
+      l_child.second.push_front(Tree::value_type(l_attributes, l_defaults));
+    } else {
       for (auto const& l_default : l_defaults)
         if (l_own->second.find(l_default.first) == l_own->second.not_found())
           l_own->second.push_back(l_default);
     }
-    p_parent.insert(l_next, l_commonTree.begin(), l_commonTree.end());
   }
+  expandInto(p_out, l_commonTree);
+}
+
+void expandInto(Tree& p_out, Tree& p_parent) {
+  for (auto& l_entry : p_parent) {
+    if (l_entry.first == L"common")
+      expandCommonInto(p_out, l_entry);
+    else
+      moveBack(p_out, l_entry);
+  }
+}
+
+// Replaces each "common" child by its children, which take its XML attributes as defaults (a
+// "common" among them is replaced in turn), in one pass.
+void expandCommon(Tree& p_parent) {
+  if (std::none_of(p_parent.begin(), p_parent.end(),
+                   [](Tree::value_type const& p) { return p.first == L"common"; }))
+    return;
+  Tree l_expanded;
+  l_expanded.data().swap(p_parent.data());
+  expandInto(l_expanded, p_parent);
+  p_parent.swap(l_expanded);
 }
 
 void addNodeContext(xml::ParseError& p_error, std::wstring const& p_name) {
