@@ -13,14 +13,16 @@
 //
 // io::ReadChunkError is thrown only when the host refuses to open a chunk. A host failure on
 // closing (or opening for writing) raises the assertion "l_status" — except while another
-// exception is propagating out of the chunk's scope: the close failure is then dropped, so that
-// the first failure reaches the caller and the process goes on.
+// exception is propagating out of the chunk's scope: the close failure then goes to the trace
+// ("Not raised: " and the assertion text, TW_error::traceUnraised), so that the first failure
+// reaches the caller and the process goes on.
 
 #include <exception>
 
 #include <boost/noncopyable.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/TraceHook.h"
 #include "common/io/BinaryArchive.h"
 
 namespace io {
@@ -84,7 +86,11 @@ class ReadChunk : private boost::noncopyable {
     if (a_closed) return;
     a_closed = true;
     bool const l_status = a_archive.archive().EndRead3dmChunk();
-    if (p_check && std::uncaught_exceptions() <= a_uncaught) TW_ASSERT(l_status);
+    if (!p_check) return;
+    if (std::uncaught_exceptions() <= a_uncaught)
+      TW_ASSERT(l_status);
+    else
+      TW_TRACE_UNLESS(l_status);
   }
 
   ReadBinaryArchive& a_archive;
@@ -104,7 +110,10 @@ class WriteChunk : private boost::noncopyable {
   }
   virtual ~WriteChunk() noexcept(false) {
     bool const l_status = a_archive.archive().EndWrite3dmChunk();
-    if (std::uncaught_exceptions() <= a_uncaught) TW_ASSERT(l_status);
+    if (std::uncaught_exceptions() <= a_uncaught)
+      TW_ASSERT(l_status);
+    else
+      TW_TRACE_UNLESS(l_status);
   }
 
  private:

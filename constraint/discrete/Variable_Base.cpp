@@ -3,6 +3,8 @@
 #include "constraint/discrete/BinaryConstraint.h"
 #include "constraint/discrete/Graph.h"
 
+#include "common/core/TraceHook.h"
+
 #include <algorithm>
 
 namespace constraint {
@@ -13,7 +15,11 @@ ValueChooserHelper_Base::~ValueChooserHelper_Base() = default;
 Variable_Base::Variable_Base(bool p_driving) : a_driving(p_driving) {}
 
 Variable_Base::~Variable_Base() {
-  // Constraints still referring to this variable forget it instead of keeping a dangling pointer.
+  // Constraints still referring to this variable forget it instead of keeping a dangling pointer;
+  // the broken rule goes to the trace (a destructor may not throw).
+  // clang-format off
+  TW_TRACE_UNLESS(a_constraints.empty());
+  // clang-format on
   for (BinaryConstraint_Base* l_constraint : a_constraints) l_constraint->forget(this);
   a_constraints.clear();
 }

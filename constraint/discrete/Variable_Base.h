@@ -1,7 +1,8 @@
 #pragma once
 // A discrete variable as the graph sees it: status, driving flag, graph and constraints.
 // Variables are owned by their owner and must outlive the graph; a variable destroyed while
-// constraints still refer to it detaches itself from them.
+// constraints still refer to it detaches itself from them and traces the broken rule
+// ("a_constraints.empty()").
 
 #include "constraint/AbstractVariable.h"
 

@@ -7,6 +7,7 @@
 #include "on/domain2d/BoundingBox.h"
 #include "on/domain2d/ConvexInfinitePolyline.h"
 #include "on/domain2d/Point.h"
+#include "on/domain2d/Segment.h"
 #include "on/domain2d/SemiLine.h"
 #include "on/intersection/Intersection.h"
 #include "on/numbers.h"
@@ -42,14 +43,16 @@ DomainPtr pairShape(interval_::Interval const& p_x, interval_::Interval const& p
       ON_2dVector(1, 0), std::list<ON_2dPoint>{ON_2dPoint(xl, yl)}, ON_2dVector(0, 1));
 }
 
-// The shape of x pinned at p_x over one interval of y: a vertical segment (a flat box) or
-// half-line.
+// The shape of x pinned at p_x over one interval of y: a vertical segment (a point when the
+// interval is narrower than the tolerance) or half-line.
 DomainPtr verticalShape(double p_x, interval_::Interval const& p_y) {
   double const yl = p_y.lower(), yu = p_y.upper();
   if (!on::isFiniteNumber(yl)) TW_FAIL();
-  if (on::isFiniteNumber(yu))
-    return boost::make_shared<on::domain2d::BoundingBox>(on::Interval(p_x, p_x),
-                                                         on::Interval(yl, yu));
+  if (on::isFiniteNumber(yu)) {
+    if (yu - yl < on::Tolerance::Absolute())
+      return boost::make_shared<on::domain2d::Point>(p_x, (yl + yu) / 2);
+    return boost::make_shared<on::domain2d::Segment>(ON_2dPoint(p_x, yl), ON_2dPoint(p_x, yu));
+  }
   return boost::make_shared<on::domain2d::SemiLine>(ON_2dPoint(p_x, yl), ON_2dVector(0, 1));
 }
 

@@ -2,7 +2,8 @@
 // The intersection dispatch. `intersect` (2-D) and `Intersection` (3-D) look the pair of
 // concrete classes up in the class ids' tables: first the first operand's table, then the
 // second's with the operands (and, in 3-D, the remainder lists) exchanged. A pair that neither
-// class registers fails an assertion naming both classes; it never yields a silent empty result.
+// class registers fails the assertion "l_classId2->knows (l_classId1)", after a trace line
+// naming both classes; it never yields a silent empty result.
 // A result may be one of the operands itself, not a copy.
 
 #include <list>
@@ -11,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/TraceHook.h"
 #include "on/domain2d/Domain.h"
 #include "on/domain3d/Domain.h"
 #include "on/intersection/ClassId.h"
@@ -20,12 +22,11 @@ namespace intersection_ {
 
 namespace detail {
 
+// The trace line of a pair that neither class registers.
 template <class I>
-[[noreturn]] inline void unknownPair(ClassId<I> const* p_classId1, ClassId<I> const* p_classId2,
-                                     int p_line) {
-  std::wstring const l_expression = L"l_classId2->knows (l_classId1) [" + p_classId1->name() +
-                                    L" with " + p_classId2->name() + L"]";
-  throw TW_error::TW_Exception(l_expression.c_str(), TW_WIDEN(__FILE__), p_line);
+void traceUnknownPair(ClassId<I> const* p_classId1, ClassId<I> const* p_classId2) {
+  TW_error::traceLine(L"No intersection is registered for " + p_classId1->name() + L" with " +
+                      p_classId2->name() + L".");
 }
 
 }  // namespace detail
@@ -40,7 +41,10 @@ inline domain2d::DomainPtr intersect(domain2d::DomainPtr const& p_first,
   if (l_classId1->knows(l_classId2)) {
     l_classId1->plain(l_classId2).compute(l_result, p_first, p_second);
   } else {
-    if (!l_classId2->knows(l_classId1)) detail::unknownPair(l_classId1, l_classId2, __LINE__);
+    if (!l_classId2->knows(l_classId1)) detail::traceUnknownPair(l_classId1, l_classId2);
+    // clang-format off
+    TW_ASSERT(l_classId2->knows (l_classId1));
+    // clang-format on
     l_classId2->plain(l_classId1).compute(l_result, p_second, p_first);
   }
   return l_result;
@@ -57,7 +61,10 @@ class Intersection {
       l_classId1->withRemainders(l_classId2)
           .compute(a_intersection, p_first, p_second, a_firstRemainders, a_secondRemainders);
     } else {
-      if (!l_classId2->knows(l_classId1)) detail::unknownPair(l_classId1, l_classId2, __LINE__);
+      if (!l_classId2->knows(l_classId1)) detail::traceUnknownPair(l_classId1, l_classId2);
+      // clang-format off
+      TW_ASSERT(l_classId2->knows (l_classId1));
+      // clang-format on
       l_classId2->withRemainders(l_classId1)
           .compute(a_intersection, p_second, p_first, a_secondRemainders, a_firstRemainders);
     }

@@ -9,6 +9,7 @@
 #include "common/io/BinaryArchive.h"
 #include "common/io/Chunk.h"
 #include "tests/support/Assertion.h"
+#include "tests/support/TraceLines.h"
 
 using twtest::assertionOf;
 
@@ -246,8 +247,9 @@ TEST(ReadChunk, RefusedChunkIsAReadChunkError) {
 }
 
 // A damaged chunk fails its check sum when it is closed: the assertion, or, while another
-// failure propagates, that failure alone (the process goes on).
+// failure propagates, that failure alone (the process goes on) and a trace line.
 TEST(ReadChunk, CloseFailure) {
+  twtest::TraceLines const l_trace;
   Bytes const l_bytes = chunks({io::Version()});
   std::uint64_t const l_flip = l_bytes.size() - 4 - 8;  // a byte of the payload
   {
@@ -265,6 +267,10 @@ TEST(ReadChunk, CloseFailure) {
         },
         io::ReadError);
   }
+  ASSERT_EQ(l_trace.get().size(), 1u);
+  EXPECT_EQ(l_trace.get()[0].rfind(L"Not raised: Assertion failed in file 'common/io/Chunk.h'", 0),
+            0u);
+  EXPECT_EQ(l_trace.get()[0].substr(l_trace.get()[0].size() - 11), L" : l_status");
 }
 
 TEST(WriteChunk, RefusedBeginAndEnd) {
@@ -280,7 +286,9 @@ TEST(WriteChunk, RefusedBeginAndEnd) {
             }),
             L"l_status");
 
-  // A refused end while another failure propagates: that failure alone reaches the caller.
+  // A refused end while another failure propagates: that failure alone reaches the caller, the
+  // refused end goes to the trace.
+  twtest::TraceLines const l_trace;
   pf::MemoryArchive l_refuseEndUnwinding(pf::FaultPlan::FailCall(2));
   io::WriteBinaryArchive l_out4(l_refuseEndUnwinding);
   EXPECT_THROW(
@@ -289,6 +297,9 @@ TEST(WriteChunk, RefusedBeginAndEnd) {
         throw io::WriteError();
       },
       io::WriteError);
+  ASSERT_EQ(l_trace.get().size(), 1u);
+  EXPECT_NE(l_trace.get()[0].find(L"'common/io/Chunk.h'"), std::wstring::npos);
+  EXPECT_EQ(l_trace.get()[0].substr(l_trace.get()[0].size() - 11), L" : l_status");
 
   // A write failure inside the chunk reaches the caller as itself.
   pf::MemoryArchive l_refuseField(pf::FaultPlan::FailCall(2));

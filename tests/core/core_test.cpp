@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "common/core/TW_error.h"
+#include "common/core/TraceHook.h"
 #include "common/core/convert.h"
+
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,49 @@ TEST(Convert, NarrowRefusesWhatUtf8CannotHold) {
                                     std::wstring(1, wchar_t(0x110000))}) {
     EXPECT_THROW(narrow(l_bad), TW_error::TW_Exception);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::wstring> g_lines;
+void keepLine(std::wstring const& p_line) { g_lines.push_back(p_line); }
+void refuseLine(std::wstring const&) { throw std::runtime_error("trace refused"); }
+
+// The hook a test sets is taken back when the test ends.
+struct TraceHookTest : ::testing::Test {
+  void SetUp() override {
+    g_lines.clear();
+    TW_error::Set_TraceHook(&keepLine);
+  }
+  void TearDown() override { TW_error::Set_TraceHook(nullptr); }
+};
+
+TEST_F(TraceHookTest, LinesReachTheHookAndAFailingHookIsIgnored) {
+  TW_error::traceLine(L"first");
+  EXPECT_EQ(g_lines, std::vector<std::wstring>{L"first"});
+  TW_error::Set_TraceHook(&refuseLine);
+  EXPECT_NO_THROW(TW_error::traceLine(L"lost"));
+  TW_error::Set_TraceHook(nullptr);
+  EXPECT_NO_THROW(TW_error::traceLine(L"dropped"));
+  EXPECT_EQ(g_lines.size(), 1u);
+}
+
+TEST_F(TraceHookTest, AnUnraisedCheckIsTracedOnce) {
+  int l_calls = 0;
+  auto l_check = [&] {
+    ++l_calls;
+    return false;
+  };
+  int const l_line = __LINE__ + 1;
+  EXPECT_NO_THROW(TW_TRACE_UNLESS(l_check()));
+  EXPECT_EQ(l_calls, 1);
+  ASSERT_EQ(g_lines.size(), 1u);
+  EXPECT_EQ(g_lines[0], L"Not raised: Assertion failed in file 'tests/core/core_test.cpp', line " +
+                            std::to_wstring(l_line) + L" : l_check()");
+  TW_TRACE_UNLESS(l_calls == 1);
+  EXPECT_EQ(g_lines.size(), 1u) << "a check that holds writes nothing";
 }
 
 }  // namespace

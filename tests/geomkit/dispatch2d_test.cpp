@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shapes.h"
+#include "tests/support/TraceLines.h"
 
 using namespace geomtest;
 
@@ -187,7 +188,8 @@ TEST_F(Dispatch2d, RegisteredButNotProvided) {
   }
 }
 
-TEST_F(Dispatch2d, UnknownPairsFailNamingBothClasses) {
+// The assertion has the dispatch's own expression; a trace line names both classes.
+TEST_F(Dispatch2d, UnknownPairsFailAndTraceBothClasses) {
   std::vector<std::pair<DomainPtr, DomainPtr>> const l_pairs = {
       {line(0., 1., 0.), halfPlane(0., 1., 0.)}, {point(0., 0.), semiLine(P(0., 0.), V(1., 0.))},
       {square(), box(0., 1., 0., 1.)},           {square(), point(0.5, 0.5)},
@@ -198,6 +200,7 @@ TEST_F(Dispatch2d, UnknownPairsFailNamingBothClasses) {
     std::string const l_second = kind(l_pair.second);
     SCOPED_TRACE(l_first + " with " + l_second);
     for (bool l_swapped : {false, true}) {
+      twtest::TraceLines const l_trace;
       try {
         if (l_swapped)
           on::intersection_::intersect(l_pair.second, l_pair.first);
@@ -205,11 +208,15 @@ TEST_F(Dispatch2d, UnknownPairsFailNamingBothClasses) {
           on::intersection_::intersect(l_pair.first, l_pair.second);
         ADD_FAILURE() << "no failure";
       } catch (TW_error::TW_Exception const& l_exception) {
-        std::wstring const& l_text = l_exception.expression();
-        EXPECT_NE(l_text.find(L"l_classId2->knows (l_classId1)"), std::wstring::npos);
-        EXPECT_NE(l_text.find(std::wstring(l_first.begin(), l_first.end())), std::wstring::npos);
-        EXPECT_NE(l_text.find(std::wstring(l_second.begin(), l_second.end())), std::wstring::npos);
+        EXPECT_EQ(l_exception.expression(), L"l_classId2->knows (l_classId1)");
+        EXPECT_EQ(l_exception.file(), L"on/intersection/Intersection.h");
       }
+      std::wstring const& l_name1 = l_pair.first->get_ClassId()->name();
+      std::wstring const& l_name2 = l_pair.second->get_ClassId()->name();
+      ASSERT_EQ(l_trace.get().size(), 1u);
+      EXPECT_EQ(l_trace.get()[0], L"No intersection is registered for " +
+                                      (l_swapped ? l_name2 : l_name1) + L" with " +
+                                      (l_swapped ? l_name1 : l_name2) + L".");
     }
   }
 }

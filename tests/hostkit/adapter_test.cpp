@@ -2,6 +2,7 @@
 // plug-in shell see it; help pages; result names in the trace.
 #include "support.h"
 
+#include "common/core/TraceHook.h"
 #include "hostkit/Command.h"
 #include "tracekit/File.h"
 
@@ -128,6 +129,13 @@ TEST_F(Adapter, HelpPageIsRecordedNotLaunched) {
   ASSERT_EQ(l_shell.size(), 1u);
   EXPECT_EQ(l_shell[0], "shell open hh " + pf::quoted(l_expected));
   EXPECT_EQ(host().session().logLines(pf::Session::Log::Shell), l_shell);
+}
+
+// The libraries below the trace file write their lines through the hook this library sets.
+TEST_F(Adapter, LibraryTraceLinesGoToTheTraceFile) {
+  ASSERT_NE(TW_error::Get_TraceHook(), nullptr);
+  TW_error::traceLine(L"library line \u00e9");
+  EXPECT_EQ(traceSinceStart(), "library line \xC3\xA9\n");
 }
 
 TEST_F(Adapter, ResultCodesInTheTrace) {

@@ -1,6 +1,8 @@
 #include "constraint/discrete/BinaryConstraint.h"
 #include "constraint/discrete/Graph.h"
 
+#include "tests/support/TraceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -157,14 +159,21 @@ TEST_F(SolverPipeline, HookFailureIsARejection) {
   expectCompatible();
 }
 
-TEST_F(SolverPipeline, DestroyedVariableDetaches) {
+TEST_F(SolverPipeline, DestroyedVariableDetachesAndTraces) {
+  twtest::TraceLines const l_trace;
   auto extra = std::make_unique<OptionVariable<Diameters>>(Diameters{15, 20}, false);
   graph->addConstraint(newPredicateConstraint(dn, *extra, [](int a, int b) { return a == b; }));
   EXPECT_EQ(4u, dn.constraints().size());
   extra.reset();
   EXPECT_EQ(4u, dn.constraints().size());
+  ASSERT_EQ(l_trace.get().size(), 1u);
+  EXPECT_EQ(l_trace.get()[0].rfind(
+                L"Not raised: Assertion failed in file 'constraint/discrete/Variable_Base.cpp'", 0),
+            0u);
+  EXPECT_EQ(l_trace.get()[0].substr(l_trace.get()[0].size() - 24), L" : a_constraints.empty()");
   graph.reset();
   EXPECT_TRUE(dn.constraints().empty());
+  EXPECT_EQ(l_trace.get().size(), 1u) << "variables without constraints go silently";
 }
 
 TEST(SolverDiscrete, KnownValueAndDrivingRules) {

@@ -4,6 +4,7 @@
 #include "on/domain2d/BoundingBox.h"
 #include "on/domain2d/ConvexInfinitePolyline.h"
 #include "on/domain2d/Point.h"
+#include "on/domain2d/Segment.h"
 #include "on/domain2d/SemiLine.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,52 @@ TEST_F(SolverRegion, AxisParallelLines) {
 }
 
 TEST_F(SolverRegion, PinnedAbscissaGivesAVerticalPiece) {
-  make(0, 10, 1, inf);
-  x->assign(2);
-  expectNear({0, 0, 1}, distances({{2, 1}, {2, 1e6}, {2, 0}}));
-  make(0, 10, 1, 4);
-  x->assign(2);
-  expectNear({0, 1}, distances({{2, 3}, {2, 5}}));
+  struct Row {
+    char const* name;
+    double yl, yu;
+    std::vector<ON_2dPoint> at;
+    std::vector<double> want;
+    bool (*kind)(on::domain2d::Domain const*);
+  };
+  auto const segment = [](on::domain2d::Domain const* d) {
+    return dynamic_cast<on::domain2d::Segment const*>(d) != nullptr;
+  };
+  auto const semiLine = [](on::domain2d::Domain const* d) {
+    return dynamic_cast<on::domain2d::SemiLine const*>(d) != nullptr;
+  };
+  auto const point = [](on::domain2d::Domain const* d) {
+    return dynamic_cast<on::domain2d::Point const*>(d) != nullptr;
+  };
+  double const T = on::Tolerance::Absolute();
+  for (Row const& r : std::vector<Row>{
+           {"finite", 1, 4, {{2, 3}, {2, 5}, {3, 1}, {2, 0}}, {0, 1, 1, 1}, segment},
+           {"unbounded above", 1, inf, {{2, 1}, {2, 1e6}, {2, 0}}, {0, 0, 1}, semiLine},
+           {"narrower than the tolerance",
+            1,
+            1 + T / 2,
+            {{2, 1 + T / 4}, {2, 3 + T / 4}},
+            {0, 2},
+            point}}) {
+    SCOPED_TRACE(r.name);
+    make(0, 10, r.yl, r.yu);
+    x->assign(2);
+    EXPECT_TRUE(r.kind(p->domain().get()));
+    expectNear(r.want, distances(r.at));
+  }
+}
+
+// A checker that pins x on a finite y range and cuts it with a half-plane and a line: the
+// vertical segment meets both.
+TEST_F(SolverRegion, PinnedAbscissaIsCutByConstraints) {
+  make(0, 10, 0, 8);
+  geometry::addHalfPlaneConstraint(0., 1., DoubleConstOrVariable(2.), p);  // y >= 2
+  x->assign(3);
+  on::domain2d::DomainPtr const l_cut = p->domain();
+  ASSERT_TRUE(dynamic_cast<on::domain2d::Segment const*>(l_cut.get()));
+  expectNear({0, 0, 1}, distances({{3, 2}, {3, 8}, {3, 1}}));
+  geometry::addLineConstraint(1., 1., DoubleConstOrVariable(7.), p);  // x + y = 7
+  ASSERT_TRUE(dynamic_cast<on::domain2d::Point const*>(p->domain().get()));
+  expectNear({0, 1}, distances({{3, 4}, {3, 5}}));
 }
 
 TEST_F(SolverRegion, EmptyRegionStaysEmpty) {
