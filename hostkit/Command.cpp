@@ -8,6 +8,7 @@
 #include <platform/afx.h>
 #include "hostkit/ProfileContext.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "tracekit/File.h"
 
 #include <map>
@@ -121,10 +122,8 @@ void Command::Impl::run(CRhinoCommandContext const& p_context) {
     a_Owner->preRun(l_scripted);
     a_Owner->run(l_scripted);
     a_Owner->postRun();
-  } catch (Doc::ModificationFailure const& l_failure) {
-    std::string const l_text =
-        "A failure has been encountered when trying to " + l_failure.text() + ".";
-    alert(l_text.c_str());
+  } catch (Doc::ModificationFailure const&) {
+    alertFailure(__FILE__, __LINE__);
     if (l_doc->hasChanged()) a_HasChangedThenFailed = true;
     throw CommandException(CRhinoCommand::failure);
   } catch (CommandException const& l_e) {
@@ -144,9 +143,13 @@ void Command::Impl::run(CRhinoCommandContext const& p_context) {
   }
 }
 
+std::wstring const& resultName(CRhinoCommand::result p_result) {
+  // An unknown code enters the table with an empty name.
+  return resultNames()[static_cast<int>(p_result)];
+}
+
 }  // namespace hostkit
 
 logging::trace::File& operator<<(logging::trace::File& p_file, CRhinoCommand::result p_result) {
-  // An unknown code enters the table with an empty name.
-  return p_file << hostkit::resultNames()[static_cast<int>(p_result)];
+  return p_file << hostkit::resultName(p_result);
 }

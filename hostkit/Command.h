@@ -112,6 +112,10 @@ class Command::Impl {
   bool a_HasChangedThenFailed;
 };
 
+// The trace name of a host command result ("success", "cancel", ..., "exit_rhino "); empty for a
+// code without a name.
+std::wstring const& resultName(CRhinoCommand::result p_result);
+
 }  // namespace hostkit
 
 // Writes the name of a host command result ("success", "cancel", ..., "exit_rhino ") and

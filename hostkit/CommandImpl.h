@@ -3,13 +3,10 @@
 //
 // Constructing it makes the command known to the host under the command's UUID and English
 // name. Its run entry never lets an exception reach the host: it returns a result code.
-#include "common/core/TW_error.h"
 #include "hostkit/Command.h"
-#include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 #include <platform/rhino.h>
-
-#include <string>
 
 namespace hostkit {
 
@@ -25,23 +22,16 @@ class CommandImpl : public Command::Impl, public HostCommand_ {
   using HostCommand_::CommandUUID;
   using HostCommand_::EnglishCommandName;
 
+  // Every failure but a CommandException is shown in an alert (failureText): the assertion text,
+  // a what() text, a registered text or "Unknown exception caught in" this file and line.
   CRhinoCommand::result RunCommand(CRhinoCommandContext const& p_context) override {
     try {
       run(p_context);
       return CRhinoCommand::success;
     } catch (CommandException const& l_e) {
       return static_cast<CRhinoCommand::result>(l_e.status);
-    } catch (TW_error::TW_Exception const& l_e) {
-      alert(l_e.message().c_str());
-      return CRhinoCommand::failure;
-    } catch (std::exception const& l_e) {
-      alert(l_e.what());
-      return CRhinoCommand::failure;
     } catch (...) {
-      int const l_line = __LINE__;
-      alert(
-          (std::string("Unknown exception caught in '") + __FILE__ + "':" + std::to_string(l_line))
-              .c_str());
+      alertFailure(__FILE__, __LINE__);
       return CRhinoCommand::failure;
     }
   }

@@ -5,6 +5,7 @@
 #include "hostkit/CommandImpl.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 #include <algorithm>
 
@@ -91,8 +92,8 @@ void ScriptCommand::RunCommand(std::wstring const& p_command, bool p_dashed, boo
   } catch (...) {
     int const l_line = __LINE__;
     if (!p_alertFailure) throw;
-    alert((std::string("Unknown exception caught in '") + __FILE__ + "':" + std::to_string(l_line))
-              .c_str());
+    // The refused script too is reported as an unknown exception.
+    alert(unknownFailureText(__FILE__, l_line).c_str());
   }
 }
 

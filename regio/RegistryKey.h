@@ -14,6 +14,8 @@
 
 #include <platform/win32/registry.h>
 
+#include "common/core/Translation.h"
+
 namespace regio {
 
 class RegistryError : public std::exception {
@@ -36,6 +38,19 @@ class BadTypeError : public std::exception {
   int a_reason;
   unsigned int a_type;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<RegistryError> const g_registryErrorText{
+    [](RegistryError const& p) {
+      if (p.reason() == 2) return std::wstring(L"The registry key or value does not exist.");
+      return L"The registry cannot be read (reason " + std::to_wstring(p.reason()) + L").";
+    }};
+TW_MODULE_LOCAL inline TW_error::TextOf<BadTypeError> const g_badTypeErrorText{
+    [](BadTypeError const& p) {
+      return L"The registry value is not a string (registry type " + std::to_wstring(p.type()) +
+             L").";
+    }};
+}  // namespace detail
 
 class RegistryKey {
  public:

@@ -4,7 +4,15 @@
 
 #include <sstream>
 
+#include "common/core/Translation.h"
+#include "common/core/convert.h"
+
 namespace gui {
+
+namespace {
+TW_error::TextOf<Directories::IconError> const g_iconErrorText{
+    [](Directories::IconError const& p) { return widen(p.what()); }};
+}  // namespace
 
 boost::filesystem::path Directories::a_IconsDir;
 const std::string Directories::a_IconFilename = "TW.ico";

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/core/Translation.h"
+
 namespace instance {
 
 // Common base of every duplicate-id error; holds the id as text.
@@ -41,16 +43,38 @@ class indexed_duplicate_key : public indexed_duplicate_key_base {
 };
 
 namespace detail {
+
+TW_MODULE_LOCAL inline TW_error::TextOf<indexed_duplicate_key_base> const g_duplicateKeyText{
+    [](indexed_duplicate_key_base const& p) {
+      return L"The id '" + p.text() + L"' is already registered.";
+    }};
+
+template <class T, class Key>
+class indexed_lookup_failure;
+
+template <class T, class Key>
+std::wstring lookupFailureText(indexed_lookup_failure<T, Key> const& p) {
+  return L"Nothing is registered under the id '" + idText(p.id()) + L"'.";
+}
+
+// The text of one registry's lookup failure, registered by every module that can throw it.
+template <class T, class Key>
+TW_MODULE_LOCAL inline TW_error::TextOf<indexed_lookup_failure<T, Key>> const g_lookupFailureText{
+    &lookupFailureText<T, Key>};
+
 // A lookup found no object under the id.
 template <class T, class Key>
 class indexed_lookup_failure {
  public:
-  explicit indexed_lookup_failure(Key const& p_id) : a_id(p_id) {}
+  explicit indexed_lookup_failure(Key const& p_id) : a_id(p_id) {
+    static_cast<void>(&g_lookupFailureText<T, Key>);
+  }
   Key const& id() const { return a_id; }
 
  private:
   Key a_id;
 };
+
 }  // namespace detail
 
 }  // namespace instance

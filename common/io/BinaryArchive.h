@@ -22,6 +22,8 @@
 #include <exception>
 #include <string>
 
+#include "common/core/Translation.h"
+
 #include <platform/on/archive.h>
 #include <platform/on/string.h>
 #include <platform/on/units.h>
@@ -32,6 +34,13 @@ namespace io {
 class ReadError : public std::exception {};
 // A failed write of the host archive (no text).
 class WriteError : public std::exception {};
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<ReadError> const g_readErrorText{
+    [](ReadError const&) { return std::wstring(L"The model data could not be read."); }};
+TW_MODULE_LOCAL inline TW_error::TextOf<WriteError> const g_writeErrorText{
+    [](WriteError const&) { return std::wstring(L"The model data could not be written."); }};
+}  // namespace detail
 
 class BinaryArchive {
  public:

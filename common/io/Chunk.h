@@ -55,6 +55,13 @@ class Version {
 // The host refused to open a chunk for reading (no text).
 class ReadChunkError : public std::exception {};
 
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<ReadChunkError> const g_readChunkErrorText{
+    [](ReadChunkError const&) {
+      return std::wstring(L"A chunk of the model data could not be opened.");
+    }};
+}  // namespace detail
+
 constexpr unsigned int ChunkTypecode = 0x40008000u;
 
 class ReadChunk : private boost::noncopyable {

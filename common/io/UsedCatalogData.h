@@ -27,6 +27,8 @@
 
 #include <platform/on/uuid.h>
 
+#include "common/core/Translation.h"
+
 namespace hostkit {
 class Doc;
 }
@@ -42,13 +44,20 @@ enum CatalogAccessRight {
 // A reference to a null item was written.
 class UCDkeyError : public std::exception {
  public:
-  char const* what() const noexcept override { return "io::UCDkeyError"; }
+  char const* what() const noexcept override {
+    return "A reference to a missing catalog item cannot be written.";
+  }
 };
 
 // The update of one item failed; the description of the item.
 struct UCDupdateFailure {
   std::wstring a_description;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<UCDupdateFailure> const g_updateFailureText{
+    [](UCDupdateFailure const& p) { return L"The update of " + p.a_description + L" failed."; }};
+}  // namespace detail
 
 template <class T>
 struct UsedCatalogDataTraits;

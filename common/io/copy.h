@@ -16,6 +16,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 
 // Creates the folder and every missing parent; afterwards the path must exist (assertion
 // "exists (p_path)"). An existing folder is left alone.
@@ -101,6 +102,11 @@ class copy_error {
     }
   }
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<copy_error> const g_copyErrorText{
+    [](copy_error const& p) { return p.message(); }};
+}  // namespace detail
 
 // Copies the source file's bytes to the destination, creating the destination's folders.
 inline void copy(boost::filesystem::path const& p_source,

@@ -12,6 +12,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 #include <boost/spirit/include/qi.hpp>
 
+#include "common/core/Translation.h"
 #include "common/units/Symbols.h"
 
 namespace units {
@@ -20,6 +21,13 @@ namespace units {
 struct QuantityParsingFailure {
   std::wstring a_text;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<QuantityParsingFailure> const g_parsingFailureText{
+    [](QuantityParsingFailure const& p) {
+      return L"The text '" + p.a_text + L"' is not a quantity with a unit.";
+    }};
+}  // namespace detail
 
 namespace detail {
 // The number of a text that the real-number parser accepted, correctly rounded (the parser's

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/core/Translation.h"
+
 namespace xml {
 
 struct ParseError {
@@ -49,5 +51,14 @@ struct ParseError {
   std::wstring a_message;
   std::vector<Entry> a_context;
 };
+
+namespace detail {
+// The report without a file: the context (when there is one), then the message.
+TW_MODULE_LOCAL inline TW_error::TextOf<ParseError> const g_parseErrorText{[](ParseError const& p) {
+  std::wstring const l_context = ParseError::context(p);
+  if (l_context.empty()) return p.a_message;
+  return L"In the following context :\n" + l_context + L"\n\n" + p.a_message;
+}};
+}  // namespace detail
 
 }  // namespace xml

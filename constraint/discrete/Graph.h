@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace constraint {
 namespace discrete {
@@ -44,6 +45,13 @@ class Graph {
 
   std::unique_ptr<Impl> a_impl;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<Graph::AssignFailure> const g_assignFailureText{
+    [](Graph::AssignFailure const&) {
+      return std::wstring(L"A value could not be given to a variable.");
+    }};
+}  // namespace detail
 
 }  // namespace discrete
 }  // namespace constraint

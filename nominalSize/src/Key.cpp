@@ -9,6 +9,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "common/core/convert.h"
 #include "nominalSize/io/DN.h"
 #include "nominalSize/io/NPS.h"
@@ -25,6 +26,19 @@ std::vector<std::unique_ptr<Key::Impl>>& retired() {
   static auto* l_retired = new std::vector<std::unique_ptr<Key::Impl>>();
   return *l_retired;
 }
+
+std::wstring dnText(Key const& p) {
+  std::wostringstream l_text;
+  l_text << p.get_DN();
+  return l_text.str();
+}
+
+TW_error::TextOf<Key::UnknownKey> const g_unknownKeyText{
+    [](Key::UnknownKey const& p) { return L"Unknown nominal size '" + p.a_text + L"'."; }};
+TW_error::TextOf<Key::OrderError> const g_orderErrorText{[](Key::OrderError const& p) {
+  return L"The nominal sizes " + dnText(p.a_first) + L" and " + dnText(p.a_second) +
+         L" are not in the same order by DN and by NPS.";
+}};
 
 }  // namespace
 

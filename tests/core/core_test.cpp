@@ -2,6 +2,7 @@
 
 #include "common/core/TW_error.h"
 #include "common/core/TraceHook.h"
+#include "common/core/Translation.h"
 #include "common/core/convert.h"
 
 #include <stdexcept>
@@ -72,6 +73,39 @@ TEST(Convert, NarrowRefusesWhatUtf8CannotHold) {
 }  // namespace
 
 namespace {
+
+struct PlainFailure {
+  int a_code;
+};
+struct DerivedFailure : PlainFailure {};
+struct OtherFailure {};
+
+std::wstring plainText(PlainFailure const& p) { return L"plain " + std::to_wstring(p.a_code); }
+
+template <class E>
+std::optional<std::wstring> textOf(E const& p_exception) {
+  return TW_error::translate(std::make_exception_ptr(p_exception));
+}
+
+TEST(Translation, RegisteredTextsWhileTheirObjectsLive) {
+  EXPECT_FALSE(textOf(PlainFailure{1}));
+  {
+    TW_error::TextOf<PlainFailure> const l_plain(&plainText);
+    EXPECT_EQ(textOf(PlainFailure{1}), L"plain 1");
+    EXPECT_EQ(textOf(DerivedFailure{}), L"plain 0") << "a derived class takes its base's text";
+    EXPECT_FALSE(textOf(OtherFailure{}));
+    EXPECT_FALSE(TW_error::translate(std::exception_ptr()));
+    {
+      // The latest registration is asked first.
+      TW_error::TextOf<DerivedFailure> const l_derived(
+          [](DerivedFailure const&) { return std::wstring(L"derived"); });
+      EXPECT_EQ(textOf(DerivedFailure{}), L"derived");
+      EXPECT_EQ(textOf(PlainFailure{2}), L"plain 2");
+    }
+    EXPECT_EQ(textOf(DerivedFailure{}), L"plain 0");
+  }
+  EXPECT_FALSE(textOf(PlainFailure{1}));
+}
 
 std::vector<std::wstring> g_lines;
 void keepLine(std::wstring const& p_line) { g_lines.push_back(p_line); }

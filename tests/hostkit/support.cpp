@@ -13,10 +13,10 @@ namespace hostkit_test {
 
 namespace {
 
-// Before any test: the probe replaces the default plug-in, the trace goes to a folder of its own.
+// Before any test: the probes replace the default plug-in, the trace goes to a folder of its own.
 struct Setup {
   Setup() {
-    pf::testing::HostTest::setPlugIns({probePath()});
+    pf::testing::HostTest::setPlugIns({probePath(), HOSTKIT_FAILURES_PATH});
     folder = newTemporaryFolder("hostkit_trace_");
     logging::trace::File::a_Path = folder;
   }

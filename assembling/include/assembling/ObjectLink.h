@@ -10,6 +10,7 @@
 // Destroying an end unlinks its opposite and removes the end from the write registrations and
 // from the index of copied ends, so no end ever points at a destroyed one.
 
+#include "common/core/Translation.h"
 #include "common/io/BinaryArchive.h"
 
 namespace assembling {
@@ -72,5 +73,13 @@ class ObjectLink {
   Assemblable* a_assemblable = nullptr;
   ObjectLink* a_opposite = nullptr;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<ObjectLink::LinkError> const g_linkErrorText{
+    [](ObjectLink::LinkError const& p) {
+      if (p.a_reason == 1) return std::wstring(L"The other end of the link is already linked.");
+      return L"The link is refused (reason " + std::to_wstring(p.a_reason) + L").";
+    }};
+}  // namespace detail
 
 }  // namespace assembling

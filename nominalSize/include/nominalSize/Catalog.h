@@ -17,6 +17,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "common/instance/preferedList.h"
 
 namespace nominalSize {
@@ -52,6 +53,11 @@ struct BadCatalogKeys<std::wstring> {
     return l_text + L".";
   }
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<BadCatalogKeys<std::wstring>> const g_badKeysText{
+    [](BadCatalogKeys<std::wstring> const& p) { return p.message(); }};
+}  // namespace detail
 
 namespace detail {
 template <class Tag, class Map>

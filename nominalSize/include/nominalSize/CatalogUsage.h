@@ -12,11 +12,24 @@
 #include <boost/shared_ptr.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "nominalSize/Catalog.h"
 
 namespace nominalSize {
 
 template <class Map, class Tag = RhinoOptionTag>
+class CatalogUsage;
+
+namespace detail {
+// The text of one usage's EmptyDomain, registered by every module that can throw it.
+template <class Map, class Tag>
+TW_MODULE_LOCAL inline TW_error::TextOf<typename CatalogUsage<Map, Tag>::EmptyDomain> const
+    g_emptyDomainText{[](typename CatalogUsage<Map, Tag>::EmptyDomain const&) {
+      return std::wstring(L"No value can be chosen: the list of choices is empty.");
+    }};
+}  // namespace detail
+
+template <class Map, class Tag>
 class CatalogUsage {
  public:
   typedef Catalog<Map, Tag> CatalogType;
@@ -126,7 +139,10 @@ class CatalogUsage {
       }
     }
     a_selected = a_domain.end();
-    if (a_domain.empty()) throw EmptyDomain();
+    if (a_domain.empty()) {
+      static_cast<void>(&detail::g_emptyDomainText<Map, Tag>);
+      throw EmptyDomain();
+    }
     a_selected = a_catalog->a_prefered->choose(a_domain);
     a_catalog->prefer(a_selected->first);
     changed();

@@ -3,11 +3,15 @@
 #include <boost/lexical_cast.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 
 namespace nominalSize {
 namespace io {
 
 namespace {
+
+TW_error::TextOf<DNparseError> const g_parseErrorText{
+    [](DNparseError const&) { return std::wstring(L"Failed to parse DN value."); }};
 std::wstring const g_prefix = L"DN";
 
 bool allDigits(std::wstring const& p) {

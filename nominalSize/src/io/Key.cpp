@@ -8,6 +8,7 @@
 #include <boost/regex.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "common/core/convert.h"
 #include "common/instance/exceptions.h"
 #include "common/xml/AttributeParser.h"
@@ -25,6 +26,9 @@ std::list<Key> Key::a_FixedKeys;
 std::set<nominalSize::Key> Key::a_RecreatedKeys;
 
 namespace {
+
+TW_error::TextOf<Key::Error> const g_errorText{
+    [](Key::Error const& p) { return widen(p.a_message); }};
 
 typedef boost::property_tree::wptree Tree;
 typedef ::io::UsedCatalogData<nominalSize::Key> Used;

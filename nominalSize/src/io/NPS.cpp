@@ -7,11 +7,15 @@
 #include <boost/lexical_cast.hpp>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 
 namespace nominalSize {
 namespace io {
 
 namespace {
+
+TW_error::TextOf<NPSparseError> const g_parseErrorText{
+    [](NPSparseError const& p) { return L"Failed to parse NPS value from '" + p.a_text + L"'."; }};
 
 // The reader of inch texts. Its grammar, without any skipping of blanks:
 //   integer     = digits (a value that fits an int)

@@ -8,9 +8,19 @@
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/WithAttributeValues.h"
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 
 namespace attribute {
 namespace sdk {
+
+namespace {
+TW_error::TextOf<Attribute::RedefineTypeError> const g_redefineTypeErrorText{
+    [](Attribute::RedefineTypeError const& p) {
+      std::wstring const l_population = p.a_population ? p.a_population->get_name() : L"";
+      return L"The attribute '" + p.a_name + L"' cannot be redefined in the population '" +
+             l_population + L"' with a value of another type.";
+    }};
+}  // namespace
 
 unsigned int Attribute::a_DeclarationCount = 0;
 

@@ -18,6 +18,7 @@
 
 #include "attribute/sdk/Category.h"
 #include "attribute/sdk/TypedValue.h"
+#include "common/core/Translation.h"
 
 class CRhinoObject;
 
@@ -155,8 +156,17 @@ class ComputedAttribute : public Attribute {
 
 // No holder record for the object of a relocated attribute.
 struct MissingHolder : public std::exception {
-  char const* what() const noexcept override { return "attribute::sdk::MissingHolder"; }
+  char const* what() const noexcept override {
+    return "The object has no record holding its attribute values.";
+  }
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<Attribute::NameError> const g_nameErrorText{
+    [](Attribute::NameError const& p) { return p.a_message; }};
+TW_MODULE_LOCAL inline TW_error::TextOf<Attribute::ValueReadError> const g_valueReadErrorText{
+    [](Attribute::ValueReadError const& p) { return p.a_message; }};
+}  // namespace detail
 
 class RelocatedAttribute_Base : public Attribute {
  public:

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "common/core/Translation.h"
+
 namespace attribute {
 namespace sdk {
 
@@ -33,6 +35,13 @@ class Error : public std::exception {
   std::string a_what;
 };
 }  // namespace spec
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<Error> const g_errorText{
+    [](Error const& p) { return p.message(); }};
+TW_MODULE_LOCAL inline TW_error::TextOf<io::LoadingError> const g_loadingErrorText{
+    [](io::LoadingError const& p) { return p.message(); }};
+}  // namespace detail
 
 }  // namespace sdk
 }  // namespace attribute

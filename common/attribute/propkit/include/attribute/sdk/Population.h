@@ -13,6 +13,7 @@
 #include <boost/exception/exception.hpp>
 #include <boost/optional.hpp>
 
+#include "common/core/Translation.h"
 #include "common/instance/common_indexed.h"
 #include "common/instance/indexed.h"
 #include "common/instance/singleton.h"
@@ -167,6 +168,17 @@ class DuplicateAttribute : public virtual boost::exception {
  private:
   Names a_names;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<Population::MissingAttribute> const g_missingAttributeText{
+    [](Population::MissingAttribute const& p) {
+      std::wstring const l_root = p.a_population ? p.a_population->get_name() : std::wstring();
+      return L"Unknown attribute '" + p.a_name + L"' (searched up to the population '" + l_root +
+             L"').";
+    }};
+TW_MODULE_LOCAL inline TW_error::TextOf<DuplicateAttribute> const g_duplicateAttributeText{
+    [](DuplicateAttribute const& p) { return p.msg(); }};
+}  // namespace detail
 
 }  // namespace sdk
 }  // namespace attribute

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/core/Translation.h"
 #include "common/instance/singleton.h"
 #include "common/io/BinaryArchive.h"
 
@@ -18,6 +19,11 @@ struct NoValue : public std::exception {
   explicit NoValue(std::wstring p_name) : a_name(std::move(p_name)) {}
   std::wstring a_name;
 };
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<NoValue> const g_noValueText{
+    [](NoValue const& p) { return L"No value for the attribute '" + p.a_name + L"'."; }};
+}  // namespace detail
 
 class WithAttributeValues {
  public:

@@ -16,6 +16,7 @@
 #include <boost/optional.hpp>
 
 #include "attribute/sdk/Population.h"
+#include "common/core/Translation.h"
 #include "common/io/Configurable.h"
 
 namespace attribute {
@@ -83,6 +84,12 @@ class Parse {
 };
 
 }  // namespace spec
+
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<spec::Parse::Error> const g_parseErrorText{
+    [](spec::Parse::Error const& p) { return p.message(); }};
+}  // namespace detail
+
 }  // namespace sdk
 }  // namespace attribute
 
