@@ -1,0 +1,74 @@
+#pragma once
+// The process-wide table of windows, shared by the window calls, the tree view control and the
+// GDI handles.
+#include <platform/win32/window.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf::win32::internal {
+
+enum class Kind { Dialog, Button, Static, Edit, Tree };
+
+struct TreeItem {
+  std::wstring text;
+  int image = 0;
+  int selectedImage = 0;
+  LPARAM param = 0;
+  std::uintptr_t parent = 0;  // 0: the root
+  std::vector<std::uintptr_t> children;
+};
+
+struct Window {
+  Kind kind = Kind::Dialog;
+  std::wstring className;
+  std::wstring text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  HWND parent = nullptr;
+  RECT rect;
+  std::vector<HWND> children;
+  WNDPROC proc = nullptr;
+  LONG_PTR userData = 0;
+  HFONT font = nullptr;
+  // Controls.
+  UINT check = BST_UNCHECKED;
+  bool modified = false;
+  DWORD selStart = 0;
+  DWORD selEnd = 0;
+  std::map<std::uintptr_t, TreeItem> items;
+  std::vector<std::uintptr_t> roots;
+  std::uintptr_t selected = 0;
+  HIMAGELIST imageList = nullptr;
+};
+
+// Never destroyed: windows may be released by static objects at exit.
+std::map<std::uintptr_t, std::unique_ptr<Window>>& windows();
+// A fresh handle value; windows, fonts and image lists share the serial, never reused.
+std::uintptr_t nextHandle();
+
+inline std::uintptr_t key(void const* p_handle) {
+  return reinterpret_cast<std::uintptr_t>(p_handle);
+}
+template <class H>
+H handle(std::uintptr_t p_key) {
+  return reinterpret_cast<H>(p_key);
+}
+
+// The window of a handle, or null.
+Window* find(HWND p_wnd);
+// The window of a handle; throws std::invalid_argument for a handle that is no window.
+Window& get(HWND p_wnd);
+// Sends WM_COMMAND with p_code to the window's parent.
+void notifyParent(HWND p_wnd, Window const& p_window, UINT p_code);
+// Enabled and visible: the user can reach it.
+bool usable(Window const& p_window);
+
+// A tree view's own messages; -1 for a message that is none of them.
+LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam);
+
+}  // namespace pf::win32::internal
