@@ -1,6 +1,7 @@
 #include "near.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 ON_Xform translation(double x, double y, double z) {
@@ -207,6 +208,38 @@ TEST(Xform, DeterminantTable) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_NEAR(l_row.xform.Determinant(), l_row.determinant, 1e-12 * std::fabs(l_row.determinant));
+  }
+}
+
+TEST(Xform, ANonFinitePivotIsRefusedByDeterminantAndInverse) {
+  struct Row {
+    char const* name;
+    int row;
+    int column;
+    double value;
+  };
+  double const l_nan = std::nan("");
+  double const l_inf = HUGE_VAL;
+  // The first pivot, a pivot found by a row swap, and the last pivot after three good ones.
+  Row const l_rows[] = {
+      {"NaN as the first pivot", 0, 0, l_nan},
+      {"infinity below the diagonal", 2, 0, l_inf},
+      {"NaN as the last pivot", 3, 3, l_nan},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    ON_Xform l_xform = general();
+    l_xform.m_xform[l_row.row][l_row.column] = l_row.value;
+    double l_pivot = -1.0;
+    EXPECT_EQ(l_xform.Determinant(&l_pivot), 0.0);
+    EXPECT_EQ(l_pivot, 0.0);
+
+    ON_Xform l_inverted = l_xform;
+    l_pivot = -1.0;
+    EXPECT_FALSE(l_inverted.Invert(&l_pivot));
+    EXPECT_EQ(l_pivot, 0.0);
+    EXPECT_EQ(std::memcmp(l_inverted.m_xform, l_xform.m_xform, sizeof l_xform.m_xform), 0);
+    EXPECT_TRUE(l_xform.Inverse().IsZero());
   }
 }
 

@@ -7,32 +7,59 @@
 namespace {
 bool isNullAxis(ON_3dVector const& p) { return !p.IsValid() || p.IsZero(); }
 
-// Gaussian elimination with partial pivoting on a copy; the product of the pivots with the
-// row-swap sign, and the smallest absolute pivot.
-double eliminate(double const p_m[4][4], double& p_minPivot) {
+// Gauss-Jordan elimination with partial pivoting of p_m, applied to p_inverse too (when given,
+// it starts as the identity and ends as the inverse). The determinant is the product of the
+// pivots with the row-swap sign. A zero or non-finite pivot stops it: not regular, determinant
+// and smallest pivot 0, p_inverse left part-way.
+struct Elimination {
+  bool regular = false;
+  double determinant = 0.0;
+  double minPivot = 0.0;  // the smallest absolute pivot
+};
+
+Elimination eliminate(double const p_m[4][4], double (*p_inverse)[4]) {
   double l_a[4][4];
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) l_a[i][j] = p_m[i][j];
+  double l_unused[4][4];
+  double(*l_inv)[4] = p_inverse ? p_inverse : l_unused;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) l_inv[i][j] = i == j ? 1.0 : 0.0;
+  Elimination l_result;
   double l_det = 1.0;
-  p_minPivot = ON_DBL_MAX;
+  double l_minPivot = ON_DBL_MAX;
   for (int k = 0; k < 4; ++k) {
     int l_row = k;
     for (int i = k + 1; i < 4; ++i)
       if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k])) l_row = i;
     double const l_pivot = l_a[l_row][k];
-    if (std::fabs(l_pivot) < p_minPivot) p_minPivot = std::fabs(l_pivot);
-    if (l_pivot == 0.0) return 0.0;
+    if (l_pivot == 0.0 || !std::isfinite(l_pivot)) return l_result;
+    if (std::fabs(l_pivot) < l_minPivot) l_minPivot = std::fabs(l_pivot);
     if (l_row != k) {
-      for (int j = 0; j < 4; ++j) std::swap(l_a[k][j], l_a[l_row][j]);
+      for (int j = 0; j < 4; ++j) {
+        std::swap(l_a[k][j], l_a[l_row][j]);
+        std::swap(l_inv[k][j], l_inv[l_row][j]);
+      }
       l_det = -l_det;
     }
     l_det *= l_pivot;
-    for (int i = k + 1; i < 4; ++i) {
-      double const l_f = l_a[i][k] / l_pivot;
-      for (int j = k; j < 4; ++j) l_a[i][j] -= l_f * l_a[k][j];
+    for (int j = 0; j < 4; ++j) {
+      l_a[k][j] /= l_pivot;
+      l_inv[k][j] /= l_pivot;
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (i == k || l_a[i][k] == 0.0) continue;
+      double const l_f = l_a[i][k];
+      for (int j = 0; j < 4; ++j) {
+        l_a[i][j] -= l_f * l_a[k][j];
+        l_inv[i][j] -= l_f * l_inv[k][j];
+      }
     }
   }
-  return l_det;
+  l_result.regular = true;
+  l_result.determinant = l_det;
+  l_result.minPivot = l_minPivot;
+  return l_result;
 }
 }  // namespace
 
@@ -145,53 +172,18 @@ void ON_Xform::Mirror(ON_3dPoint const& p_point, ON_3dVector const& p_normal) {
 }
 
 double ON_Xform::Determinant(double* p_pivot) const {
-  double l_minPivot = 0.0;
-  double const l_det = eliminate(m_xform, l_minPivot);
-  if (p_pivot) *p_pivot = l_minPivot;
-  return l_det;
+  Elimination const l_elimination = eliminate(m_xform, nullptr);
+  if (p_pivot) *p_pivot = l_elimination.minPivot;
+  return l_elimination.determinant;
 }
 
 bool ON_Xform::Invert(double* p_pivot) {
-  // Gauss-Jordan with partial pivoting on [A | I].
-  double l_a[4][4];
-  double l_inv[4][4];
+  double l_inverse[4][4];
+  Elimination const l_elimination = eliminate(m_xform, l_inverse);
+  if (p_pivot) *p_pivot = l_elimination.minPivot;
+  if (!l_elimination.regular) return false;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      l_a[i][j] = m_xform[i][j];
-      l_inv[i][j] = i == j ? 1.0 : 0.0;
-    }
-  double l_minPivot = ON_DBL_MAX;
-  for (int k = 0; k < 4; ++k) {
-    int l_row = k;
-    for (int i = k + 1; i < 4; ++i)
-      if (std::fabs(l_a[i][k]) > std::fabs(l_a[l_row][k])) l_row = i;
-    double const l_pivot = l_a[l_row][k];
-    if (std::fabs(l_pivot) < l_minPivot) l_minPivot = std::fabs(l_pivot);
-    if (l_pivot == 0.0 || !std::isfinite(l_pivot)) {
-      if (p_pivot) *p_pivot = 0.0;
-      return false;
-    }
-    if (l_row != k)
-      for (int j = 0; j < 4; ++j) {
-        std::swap(l_a[k][j], l_a[l_row][j]);
-        std::swap(l_inv[k][j], l_inv[l_row][j]);
-      }
-    for (int j = 0; j < 4; ++j) {
-      l_a[k][j] /= l_pivot;
-      l_inv[k][j] /= l_pivot;
-    }
-    for (int i = 0; i < 4; ++i) {
-      if (i == k || l_a[i][k] == 0.0) continue;
-      double const l_f = l_a[i][k];
-      for (int j = 0; j < 4; ++j) {
-        l_a[i][j] -= l_f * l_a[k][j];
-        l_inv[i][j] -= l_f * l_inv[k][j];
-      }
-    }
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) m_xform[i][j] = l_inv[i][j];
-  if (p_pivot) *p_pivot = l_minPivot;
+    for (int j = 0; j < 4; ++j) m_xform[i][j] = l_inverse[i][j];
   return true;
 }
 

@@ -57,9 +57,10 @@ class ON_Xform {
   void Mirror(ON_3dPoint const& p_point, ON_3dVector const& p_normal);
 
   // Determinant of the 4x4 matrix; *p_pivot (when given) gets the smallest absolute pivot of
-  // the elimination.
+  // the elimination. 0, and a pivot of 0, when singular (a zero or non-finite pivot).
   double Determinant(double* p_pivot = nullptr) const;
-  // Inverts in place; false, and the matrix unchanged, when singular (a zero pivot).
+  // Inverts in place; false, the matrix unchanged and a pivot of 0, when singular (a zero or
+  // non-finite pivot).
   bool Invert(double* p_pivot = nullptr);
   // The inverse; the zero transform when singular.
   ON_Xform Inverse(double* p_pivot = nullptr) const;
