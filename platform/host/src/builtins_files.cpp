@@ -23,8 +23,6 @@ namespace pf {
 
 namespace {
 
-unsigned long long g_saveFault = 0;
-
 void record(std::string const& p_line) {
   HostState::get().record(p_line, Session::RecordKind::Message);
 }
@@ -258,7 +256,7 @@ struct FaultRegistration {
           if (p_words.size() != 1 || !parseNumber(p_words[0], l_n) || l_n < 1 ||
               l_n != static_cast<double>(static_cast<unsigned long long>(l_n)))
             throw ScriptSyntaxError(p_where, "@fault save-write needs a call number from 1");
-          g_saveFault = static_cast<unsigned long long>(l_n);
+          HostState::get().saveFault = static_cast<unsigned long long>(l_n);
         });
   }
 } g_faultRegistration;
@@ -266,8 +264,9 @@ struct FaultRegistration {
 }  // namespace
 
 unsigned long long takeSaveFault() {
-  unsigned long long l_fault = g_saveFault;
-  g_saveFault = 0;
+  unsigned long long& l_saveFault = HostState::get().saveFault;
+  const unsigned long long l_fault = l_saveFault;
+  l_saveFault = 0;
   return l_fault;
 }
 

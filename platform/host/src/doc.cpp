@@ -1,14 +1,12 @@
 // Documents: the object table, selection, units and the journal's records.
 #include "doc_access.h"
+#include "host_state.h"
 
 #include <platform/host/events.h>
 
 #include <algorithm>
 
 namespace {
-
-unsigned int g_nextDocSerial = 1;
-CRhinoDoc* g_activeDoc = nullptr;
 
 std::function<void(CRhinoDoc&)>& redrawHandler() {
   static auto* l_handler = new std::function<void(CRhinoDoc&)>();
@@ -40,9 +38,9 @@ bool isLocked(const CRhinoObject& p_object) {
 
 namespace pf {
 
-CRhinoDoc* activeDocument() { return g_activeDoc; }
+CRhinoDoc* activeDocument() { return HostState::get().activeDocument; }
 
-void setActiveDocument(CRhinoDoc* p_doc) { g_activeDoc = p_doc; }
+void setActiveDocument(CRhinoDoc* p_doc) { HostState::get().activeDocument = p_doc; }
 
 void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler) {
   redrawHandler() = std::move(p_handler);
@@ -152,11 +150,12 @@ bool CRhinoDocProperties::SetModelUnitsAndTolerances(const ON_3dmUnitsAndToleran
 CRhinoDoc::CRhinoDoc()
     : m_layer_table(*this),
       m_instance_definition_table(*this),
-      a_serial(g_nextDocSerial++),
+      a_serial(pf::HostState::get().nextDocumentSerial++),
       a_properties(*this) {}
 
 CRhinoDoc::~CRhinoDoc() {
-  if (g_activeDoc == this) g_activeDoc = nullptr;
+  CRhinoDoc*& l_active = pf::HostState::get().activeDocument;
+  if (l_active == this) l_active = nullptr;
   // The journal first: its records only point at objects.
   a_openRecord.reset();
   a_undoRecords.clear();

@@ -25,8 +25,6 @@ bool openModel(const std::string& p_path, std::string* p_reason) __attribute__((
 
 namespace {
 
-Host* g_host = nullptr;
-
 std::string objectText(const CRhinoObject& p_object) {
   return "#" + std::to_string(p_object.RuntimeSerialNumber());
 }
@@ -166,7 +164,8 @@ struct Host::Impl {
 };
 
 Host::Host() : a_impl(std::make_unique<Impl>()) {
-  if (!g_host) g_host = this;
+  HostState& l_state = HostState::get();
+  if (!l_state.host) l_state.host = this;
 }
 
 Host::~Host() {
@@ -174,10 +173,11 @@ Host::~Host() {
     shutdown();
   } catch (...) {
   }
-  if (g_host == this) g_host = nullptr;
+  HostState& l_state = HostState::get();
+  if (l_state.host == this) l_state.host = nullptr;
 }
 
-Host* Host::current() { return g_host; }
+Host* Host::current() { return HostState::get().host; }
 bool Host::started() const { return a_impl->started; }
 Session& Host::session() { return a_impl->session; }
 std::deque<Answer> const& Host::answers() const { return a_impl->session.answers(); }
@@ -205,13 +205,30 @@ void Host::pushAnswer(std::string const& p_line) {
   a_impl->session.pushAnswer(parseAnswer(p_line, "test"));
 }
 
-int Host::start(HostOptions const& p_options) {
-  Impl& l_impl = *a_impl;
-  if (l_impl.started) return l_impl.startCode;
+namespace {
+
+// Closes the document (OnCloseDocument) and destroys it with its journal.
+void closeDocument(Host::Impl& p_impl) {
+  if (!p_impl.doc) return;
+  Events::closeDocument(*p_impl.doc);
+  setActiveDocument(nullptr);
+  p_impl.doc.reset();
+}
+
+// Closes the document and makes a new one (OnNewDocument).
+void resetDocument(Host::Impl& p_impl) {
+  closeDocument(p_impl);
+  p_impl.doc = std::make_unique<CRhinoDoc>();
+  setActiveDocument(p_impl.doc.get());
+  Events::newDocument(*p_impl.doc);
+}
+
+// The process-wide state for this host, the host-error handler and the transcript's sink.
+void beginSession(Host::Impl& p_impl, HostOptions const& p_options) {
   HostState& l_state = HostState::get();
-  l_impl.options = p_options;
-  l_state.session = &l_impl.session;
-  l_state.profile = &l_impl.profile;
+  p_impl.options = p_options;
+  l_state.session = &p_impl.session;
+  l_state.profile = &p_impl.profile;
   l_state.exeVersion = p_options.exeVersion;
   l_state.sdkVersion = p_options.sdkVersion;
   l_state.exitCode = 0;
@@ -220,9 +237,9 @@ int Host::start(HostOptions const& p_options) {
   l_state.errors.clear();
   l_state.outcomes.clear();
   l_state.running = true;
-  l_impl.started = true;
-  l_impl.session.setStrict(p_options.strict);
-  l_impl.session.seed(p_options.seed);
+  p_impl.started = true;
+  p_impl.session.setStrict(p_options.strict);
+  p_impl.session.seed(p_options.seed);
 
   setHostErrorHandler([](std::string const& p_where, std::string const& p_what) {
     HostState& l_hostState = HostState::get();
@@ -233,74 +250,85 @@ int Host::start(HostOptions const& p_options) {
   });
 
   if (!p_options.transcript.empty()) {
-    l_impl.transcriptFile.open(p_options.transcript, std::ios::binary | std::ios::trunc);
-    if (!l_impl.transcriptFile)
+    p_impl.transcriptFile.open(p_options.transcript, std::ios::binary | std::ios::trunc);
+    if (!p_impl.transcriptFile)
       l_state.scriptError(p_options.transcript, "cannot write the transcript");
     else
-      l_impl.session.setSink(&l_impl.transcriptFile);
+      p_impl.session.setSink(&p_impl.transcriptFile);
   } else if (p_options.transcriptToStdout)
-    l_impl.session.setSink(&std::cout);
+    p_impl.session.setSink(&std::cout);
+}
 
-  // 1. Profile and registry.
-  l_impl.home = p_options.home;
-  if (l_impl.home.empty()) {
+// The home folder and the profile read from it (a bad profile: a start error, an empty store).
+void readProfile(Host::Impl& p_impl) {
+  p_impl.home = p_impl.options.home;
+  if (p_impl.home.empty()) {
     const char* l_env = std::getenv("TWHOST_HOME");
-    l_impl.home = l_env && *l_env ? l_env : "./twhost-home";
+    p_impl.home = l_env && *l_env ? l_env : "./twhost-home";
   }
-  l_impl.profilePath = p_options.profile.empty() ? l_impl.home + "/profile.txt" : p_options.profile;
+  p_impl.profilePath =
+      p_impl.options.profile.empty() ? p_impl.home + "/profile.txt" : p_impl.options.profile;
   try {
-    l_impl.profile.readFile(l_impl.profilePath);
+    p_impl.profile.readFile(p_impl.profilePath);
   } catch (std::exception const& l_error) {
     const std::string l_what = l_error.what();
     const std::size_t l_colon = l_what.rfind(": ");
-    l_state.scriptError(l_what.substr(0, l_colon), l_what.substr(l_colon + 2));
-    l_impl.profile.clear();
+    HostState::get().scriptError(l_what.substr(0, l_colon), l_what.substr(l_colon + 2));
+    p_impl.profile.clear();
   }
-  l_impl.profile.setReadOnly(false);
+  p_impl.profile.setReadOnly(false);
+}
 
-  // The registry: a missing file is an empty store, a bad line a start error (the store stays
-  // empty).
-  l_impl.registryPath =
-      p_options.registry.empty() ? l_impl.home + "/registry.txt" : p_options.registry;
+// The registry: a missing file is an empty store, a bad line a start error (the store stays
+// empty).
+void readRegistry(Host::Impl& p_impl) {
+  p_impl.registryPath =
+      p_impl.options.registry.empty() ? p_impl.home + "/registry.txt" : p_impl.options.registry;
   try {
     registry::clear();
-    registry::load(l_impl.registryPath);
+    registry::load(p_impl.registryPath);
   } catch (std::exception const& l_error) {
-    startFileError(l_impl.registryPath, l_error.what());
+    startFileError(p_impl.registryPath, l_error.what());
   }
+}
 
-  // A modal UI with no fitting answer runs the directive lines that follow.
-  ui::setDirectiveRunner(&runFollowingDirectives);
-
-  if (!p_options.answers.empty()) {
-    try {
-      l_impl.session.loadAnswers(p_options.answers);
-    } catch (ScriptSyntaxError const& l_error) {
-      l_state.scriptError(l_error.where(), l_error.message());
-    } catch (std::exception const& l_error) {
-      l_state.scriptError(p_options.answers, l_error.what());
-    }
+void loadAnswers(Host::Impl& p_impl) {
+  const std::string& l_path = p_impl.options.answers;
+  if (l_path.empty()) return;
+  try {
+    p_impl.session.loadAnswers(l_path);
+  } catch (ScriptSyntaxError const& l_error) {
+    HostState::get().scriptError(l_error.where(), l_error.message());
+  } catch (std::exception const& l_error) {
+    HostState::get().scriptError(l_path, l_error.what());
   }
+}
 
-  l_impl.eventWatcher = std::make_unique<EventLogWatcher>();
-  l_impl.eventWatcher->Register();
-  l_impl.eventWatcher->Enable(true);
+void watchEvents(Host::Impl& p_impl) {
+  p_impl.eventWatcher = std::make_unique<EventLogWatcher>();
+  p_impl.eventWatcher->Register();
+  p_impl.eventWatcher->Enable(true);
+}
 
-  // 2-5. Plug-ins.
-  for (auto const& l_path : p_options.plugins) {
+// The plug-ins in order; those refused are left out.
+void loadPlugIns(Host::Impl& p_impl) {
+  for (auto const& l_path : p_impl.options.plugins) {
     LoadedLibrary l_library = loadPlugInLibrary(l_path);
-    if (l_library.plugIn) l_impl.libraries.push_back(l_library);
+    if (l_library.plugIn) p_impl.libraries.push_back(l_library);
   }
+}
 
-  // 6. The first document.
-  // One that cannot be opened ends the run before the script, and nothing is written.
+// The file to open, or a new document when there is none. One that cannot be opened ends the run
+// before the script, and nothing is written.
+void openFirstDocument(Host::Impl& p_impl) {
+  HostState& l_state = HostState::get();
+  const std::string& l_path = p_impl.options.open;
   bool l_opened = false;
-  if (!p_options.open.empty()) {
-    const std::string& l_path = p_options.open;
+  if (!l_path.empty()) {
     std::string l_reason;
     if (!openModel)
       l_reason = "model files cannot be opened by this host";
-    else if (openModel(l_path, &l_reason) && l_impl.doc)
+    else if (openModel(l_path, &l_reason) && p_impl.doc)
       l_opened = true;
     else if (l_reason.empty())
       l_reason = "the first document cannot be opened";
@@ -309,20 +337,28 @@ int Host::start(HostOptions const& p_options) {
       if (l_reason.compare(0, l_named.size(), l_named) == 0) l_reason.erase(0, l_named.size());
       l_state.errorLine(l_path + ": " + l_reason);
       l_state.raiseExit(1);
-      l_impl.firstDocumentFailed = true;
+      p_impl.firstDocumentFailed = true;
     }
   }
-  if (!l_opened) {
-    if (l_impl.doc) {
-      Events::closeDocument(*l_impl.doc);
-      setActiveDocument(nullptr);
-      l_impl.doc.reset();
-    }
-    l_impl.doc = std::make_unique<CRhinoDoc>();
-    setActiveDocument(l_impl.doc.get());
-    Events::newDocument(*l_impl.doc);
-  }
+  if (!l_opened) resetDocument(p_impl);
+}
 
+}  // namespace
+
+int Host::start(HostOptions const& p_options) {
+  Impl& l_impl = *a_impl;
+  if (l_impl.started) return l_impl.startCode;
+  beginSession(l_impl, p_options);
+  readProfile(l_impl);
+  readRegistry(l_impl);
+  // A modal UI with no fitting answer runs the directive lines that follow.
+  ui::setDirectiveRunner(&runFollowingDirectives);
+  loadAnswers(l_impl);
+  watchEvents(l_impl);
+  loadPlugIns(l_impl);
+  openFirstDocument(l_impl);
+
+  HostState& l_state = HostState::get();
   l_impl.startCode = l_state.exitCode;
   l_impl.overall = std::max(l_impl.overall, l_state.exitCode);
   return l_impl.startCode;
@@ -411,16 +447,7 @@ RunResult Host::runFile(std::string const& p_path) {
 }
 
 void Host::newDocument() {
-  Impl& l_impl = *a_impl;
-  if (!l_impl.started) return;
-  if (l_impl.doc) {
-    Events::closeDocument(*l_impl.doc);
-    setActiveDocument(nullptr);
-    l_impl.doc.reset();
-  }
-  l_impl.doc = std::make_unique<CRhinoDoc>();
-  setActiveDocument(l_impl.doc.get());
-  Events::newDocument(*l_impl.doc);
+  if (a_impl->started) resetDocument(*a_impl);
 }
 
 int Host::shutdown() {
@@ -431,11 +458,7 @@ int Host::shutdown() {
   l_state.exitCode = 0;
   l_state.commandStack.clear();
   // 1. The document and its journal.
-  if (l_impl.doc) {
-    Events::closeDocument(*l_impl.doc);
-    setActiveDocument(nullptr);
-    l_impl.doc.reset();
-  }
+  closeDocument(l_impl);
   // 2. Plug-ins in reverse load order.
   for (auto l_it = l_impl.libraries.rbegin(); l_it != l_impl.libraries.rend(); ++l_it)
     unloadPlugInLibrary(*l_it);

@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide state of the host application: registries, the command stack, the session and
-// the run's outcome. Never destroyed, so static objects of plug-ins may unregister at any time.
+// Process-wide state of the host application: registries, the command stack, the session, the
+// run's outcome, the active document and the settings of the host's parts. Never destroyed, so
+// static objects of plug-ins may unregister at any time.
 #include <platform/host/pfhost.h>
 #include <platform/session/session.h>
 
@@ -43,6 +44,13 @@ struct HostState {
   std::string lastRefusal;     // "FILE:LINE: refused 'TOKEN'" of the last refused token
   std::vector<std::string> errors;
   std::vector<CommandOutcome> outcomes;
+
+  Host* host = nullptr;  // the host of Host::current()
+  CRhinoDoc* activeDocument = nullptr;
+  unsigned int nextDocumentSerial = 1;
+  double pickRadius = 10.0;          // of `near` references
+  bool drawingEnabled = true;        // CRhinoView::EnableDrawing
+  unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
 
   void raiseExit(int p_code) {
     if (p_code > exitCode) exitCode = p_code;

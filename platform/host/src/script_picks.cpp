@@ -1,5 +1,7 @@
 #include <platform/host/script.h>
 
+#include "host_state.h"
+
 #include <platform/host/doc.h>
 #include <platform/host/object.h>
 
@@ -8,8 +10,6 @@
 namespace pf {
 
 namespace {
-double g_pickRadius = 10.0;
-
 double distanceTo(const CRhinoObject& p_object, ON_3dPoint const& p_point) {
   const ON_BoundingBox l_box = p_object.BoundingBox();
   if (!l_box.IsValid()) return HUGE_VAL;
@@ -17,8 +17,8 @@ double distanceTo(const CRhinoObject& p_object, ON_3dPoint const& p_point) {
 }
 }  // namespace
 
-double pickRadius() { return g_pickRadius; }
-void setPickRadius(double p_radius) { g_pickRadius = p_radius; }
+double pickRadius() { return HostState::get().pickRadius; }
+void setPickRadius(double p_radius) { HostState::get().pickRadius = p_radius; }
 
 std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref, bool p_allowAll,
                                           bool (*p_eligible)(const CRhinoObject&, void*),
@@ -44,7 +44,7 @@ std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref
       for (CRhinoObject* l_object : p_doc.LiveObjects()) {
         if (!eligible(l_object)) continue;
         const double l_distance = distanceTo(*l_object, p_ref.point);
-        if (l_distance <= g_pickRadius && (!l_best || l_distance < l_bestDistance)) {
+        if (l_distance <= pickRadius() && (!l_best || l_distance < l_bestDistance)) {
           l_best = l_object;
           l_bestDistance = l_distance;
         }

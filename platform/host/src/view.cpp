@@ -1,13 +1,12 @@
 #include <platform/host/view.h>
 
-namespace {
-bool g_drawingEnabled = true;
-}
+#include "host_state.h"
 
 bool CRhinoView::EnableDrawing(bool p_enable) {
-  const bool l_previous = g_drawingEnabled;
-  g_drawingEnabled = p_enable;
+  bool& l_enabled = pf::HostState::get().drawingEnabled;
+  const bool l_previous = l_enabled;
+  l_enabled = p_enable;
   return l_previous;
 }
 
-bool CRhinoView::DrawingEnabled() { return g_drawingEnabled; }
+bool CRhinoView::DrawingEnabled() { return pf::HostState::get().drawingEnabled; }
