@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <set>
+#include <utility>
 
 namespace {
 TEST(PfWideString, HoldsCodePointsAndConvertsUtf8BothWays) {
@@ -68,6 +72,59 @@ TEST(PfNarrowString, ComparisonAndFormat) {
   EXPECT_EQ(l_s, "3-x");
   EXPECT_LT(ON_String("a").Compare("\xE9"), 0);
   EXPECT_TRUE(ON_String("ABC").EqualNoCase("abc"));
+}
+
+// The formatter through its va_list entry, over a wide or a narrow format.
+template <class Char>
+std::pair<bool, std::wstring> formatted(const Char* p_format, ...) {
+  va_list l_args;
+  va_start(l_args, p_format);
+  std::wstring l_text;
+  const bool l_applied = pf::formatText(l_text, p_format, l_args);
+  va_end(l_args);
+  return {l_applied, l_text};
+}
+
+TEST(PfFormat, ConversionsOfTheWideAndTheNarrowForm) {
+  struct Row {
+    const char* name;
+    std::pair<bool, std::wstring> result;
+    bool applied;
+    const wchar_t* expected;
+  };
+  const Row l_rows[] = {
+      {"PointerIsNoAddress", formatted(L"[%p]", static_cast<void*>(nullptr)), true, L"[(pointer)]"},
+      {"CharacterWidth", formatted(L"[%3c|%-3c]", L'a', L'b'), true, L"[  a|b  ]"},
+      {"StarWidthAndPrecision", formatted(L"[%*.*s|%-*d]", 5, 2, L"abc", 3, 7), true,
+       L"[   ab|7  ]"},
+      {"NegativePrecisionIsNone", formatted(L"[%.*s]", -1, L"abc"), true, L"[abc]"},
+      {"ShortAndCharLengths", formatted(L"%hd|%hhu", 70000, 257), true, L"4464|1"},
+      {"SizeMaxAndDifference",
+       formatted(L"%zu|%jd|%td", std::size_t{9}, std::intmax_t{-8}, std::ptrdiff_t{7}), true,
+       L"9|-8|7"},
+      {"LongDouble", formatted(L"%.2Lf", 1.5L), true, L"1.50"},
+      {"NarrowFormatIsUtf8", formatted(u8"\u00e9=%ls|%s|%C", L"\u00fc", "x", L'\u00e7'), true,
+       L"\u00e9=\u00fc|x|\u00e7"},
+      {"NullString", formatted("[%s]", static_cast<const char*>(nullptr)), true, L"[(null)]"},
+      {"UnknownKeptAsWritten", formatted(L"%5q|%d", 4), false, L"%5q|4"},
+      {"CutOffConversion", formatted("50%"), false, L"50"},
+  };
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    EXPECT_EQ(l_row.result.first, l_row.applied);
+    EXPECT_EQ(l_row.result.second, l_row.expected);
+  }
+}
+
+TEST(PfFormat, StringsRefuseAFormatThatCannotBeApplied) {
+  ON_wString l_wide(L"before");
+  EXPECT_FALSE(l_wide.Format(L"%q"));
+  EXPECT_EQ(l_wide, L"");
+  ON_String l_narrow("before");
+  EXPECT_FALSE(l_narrow.Format("%d%"));
+  EXPECT_EQ(l_narrow, "");
+  EXPECT_TRUE(l_narrow.Format("%ls", L"\u00e9"));
+  EXPECT_EQ(l_narrow, u8"\u00e9");
 }
 
 TEST(PfUtf16, SurrogatePairsAndInvalidValues) {

@@ -3,10 +3,7 @@
 #include <boost/locale/utf.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cwchar>
 #include <iterator>
-#include <vector>
 
 namespace utf = boost::locale::utf;
 
@@ -156,38 +153,6 @@ template <class S>
 int findIndex(const S&, std::size_t p_at) {
   return p_at == S::npos ? -1 : static_cast<int>(p_at);
 }
-
-// The host's wide formats take %s and %c as wide; the C library takes them as narrow. Rewrites
-// a host format into a C format: %s -> %ls, %c -> %lc, %S -> %s, %C -> %c, %hs -> %s,
-// %hc -> %c; %ls and %lc stay.
-std::wstring hostToCFormat(const wchar_t* p_format) {
-  std::wstring l_out;
-  for (const wchar_t* l_p = p_format; *l_p; ++l_p) {
-    l_out.push_back(*l_p);
-    if (*l_p != L'%') continue;
-    ++l_p;
-    if (*l_p == L'%') {
-      l_out.push_back(L'%');
-      continue;
-    }
-    // Flags, width, precision.
-    while (*l_p && std::wcschr(L"-+ #0123456789.*'", *l_p)) l_out.push_back(*l_p++);
-    if (!*l_p) break;
-    if (*l_p == L'h' && (l_p[1] == L's' || l_p[1] == L'c')) {
-      l_out.push_back(l_p[1]);
-      ++l_p;
-    } else if (*l_p == L's' || *l_p == L'c') {
-      l_out.push_back(L'l');
-      l_out.push_back(*l_p);
-    } else if (*l_p == L'S')
-      l_out.push_back(L's');
-    else if (*l_p == L'C')
-      l_out.push_back(L'c');
-    else
-      l_out.push_back(*l_p);
-  }
-  return l_out;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -262,22 +227,10 @@ bool ON_wString::Format(const wchar_t* p_format, ...) {
 
 bool ON_wString::FormatVargs(const wchar_t* p_format, va_list p_args) {
   a_text.clear();
-  if (!p_format) return false;
-  const std::wstring l_format = hostToCFormat(p_format);
-  std::vector<wchar_t> l_buffer(256);
-  for (;;) {
-    va_list l_copy;
-    va_copy(l_copy, p_args);
-    const int l_n = std::vswprintf(l_buffer.data(), l_buffer.size(), l_format.c_str(), l_copy);
-    va_end(l_copy);
-    if (l_n >= 0 && static_cast<std::size_t>(l_n) < l_buffer.size()) {
-      a_text.assign(l_buffer.data(), static_cast<std::size_t>(l_n));
-      return true;
-    }
-    // vswprintf reports a too small buffer and a bad format alike: grow up to a limit.
-    if (l_buffer.size() >= (std::size_t(1) << 24)) return false;
-    l_buffer.resize(l_buffer.size() * 4);
-  }
+  std::wstring l_text;
+  if (!pf::formatText(l_text, p_format, p_args)) return false;
+  a_text.swap(l_text);
+  return true;
 }
 
 ON_wString ON_wString::Left(int p_count) const {
@@ -418,17 +371,9 @@ bool ON_String::Format(const char* p_format, ...) {
 
 bool ON_String::FormatVargs(const char* p_format, va_list p_args) {
   a_text.clear();
-  if (!p_format) return false;
-  va_list l_copy;
-  va_copy(l_copy, p_args);
-  const int l_n = std::vsnprintf(nullptr, 0, p_format, l_copy);
-  va_end(l_copy);
-  if (l_n < 0) return false;
-  std::vector<char> l_buffer(static_cast<std::size_t>(l_n) + 1);
-  va_copy(l_copy, p_args);
-  std::vsnprintf(l_buffer.data(), l_buffer.size(), p_format, l_copy);
-  va_end(l_copy);
-  a_text.assign(l_buffer.data(), static_cast<std::size_t>(l_n));
+  std::wstring l_text;
+  if (!pf::formatText(l_text, p_format, p_args)) return false;
+  a_text = pf::wideToUtf8(l_text);
   return true;
 }
 

@@ -8,176 +8,9 @@
 #include <platform/on/string.h>
 
 #include <cstdarg>
-#include <cstdio>
-#include <cwchar>
 
 namespace pf {
 namespace {
-
-// printf-style formatting over a wide or narrow format. Conversions: d i u x X o c s S e E f F
-// g G p %; flags, width and precision (also "*"); length modifiers h l ll z are read.
-template <typename Char>
-std::wstring formatText(const Char* p_format, va_list p_args, bool p_wide) {
-  std::wstring l_out;
-  if (!p_format) return l_out;
-  va_list l_args;
-  va_copy(l_args, p_args);
-  for (const Char* l_p = p_format; *l_p; ++l_p) {
-    if (*l_p != '%') {
-      if (p_wide)
-        l_out += static_cast<wchar_t>(*l_p);
-      else {
-        // Narrow formats are UTF-8: copy the run of literal bytes.
-        std::string l_run;
-        while (*l_p && *l_p != '%') l_run += static_cast<char>(*l_p++);
-        l_out += utf8ToWide(l_run);
-        --l_p;
-      }
-      continue;
-    }
-    std::string l_spec = "%";
-    ++l_p;
-    while (*l_p && std::string("-+ #0").find(static_cast<char>(*l_p)) != std::string::npos)
-      l_spec += static_cast<char>(*l_p++);
-    if (*l_p == '*') {
-      l_spec += std::to_string(va_arg(l_args, int));
-      ++l_p;
-    }
-    while (*l_p >= '0' && *l_p <= '9') l_spec += static_cast<char>(*l_p++);
-    bool l_hasPrecision = false;
-    int l_precision = 0;
-    if (*l_p == '.') {
-      l_hasPrecision = true;
-      l_spec += '.';
-      ++l_p;
-      if (*l_p == '*') {
-        l_precision = va_arg(l_args, int);
-        l_spec += std::to_string(l_precision);
-        ++l_p;
-      } else
-        while (*l_p >= '0' && *l_p <= '9') {
-          l_precision = l_precision * 10 + (*l_p - '0');
-          l_spec += static_cast<char>(*l_p++);
-        }
-    }
-    int l_long = 0;
-    bool l_short = false;
-    bool l_size = false;
-    while (*l_p == 'l' || *l_p == 'h' || *l_p == 'z' || *l_p == 'L') {
-      if (*l_p == 'l')
-        ++l_long;
-      else if (*l_p == 'h')
-        l_short = true;
-      else if (*l_p == 'z')
-        l_size = true;
-      ++l_p;
-    }
-    const char l_conversion = static_cast<char>(*l_p);
-    if (!*l_p) break;
-    char l_buffer[512];
-    switch (l_conversion) {
-      case '%':
-        l_out += L'%';
-        break;
-      case 'd':
-      case 'i':
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'o': {
-        const bool l_signed = l_conversion == 'd' || l_conversion == 'i';
-        std::string l_f = l_spec;
-        if (l_size)
-          l_f += 'z';
-        else if (l_long == 1)
-          l_f += 'l';
-        else if (l_long >= 2)
-          l_f += "ll";
-        l_f += l_conversion;
-        if (l_size)
-          std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, std::size_t));
-        else if (l_long >= 2)
-          l_signed
-              ? std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, long long))
-              : std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(),
-                              va_arg(l_args, unsigned long long));
-        else if (l_long == 1)
-          l_signed ? std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, long))
-                   : std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(),
-                                   va_arg(l_args, unsigned long));
-        else
-          l_signed
-              ? std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, int))
-              : std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, unsigned int));
-        l_out += utf8ToWide(l_buffer);
-        break;
-      }
-      case 'e':
-      case 'E':
-      case 'f':
-      case 'F':
-      case 'g':
-      case 'G': {
-        std::string l_f = l_spec + l_conversion;
-        std::snprintf(l_buffer, sizeof l_buffer, l_f.c_str(), va_arg(l_args, double));
-        l_out += utf8ToWide(l_buffer);
-        break;
-      }
-      case 'p':
-        va_arg(l_args, void*);
-        l_out += L"(pointer)";
-        break;
-      case 'c':
-      case 'C': {
-        // Wide format: %c wide, %hc/%C narrow; narrow format: %c narrow, %lc/%C wide.
-        const bool l_wideArg =
-            p_wide ? !(l_short || l_conversion == 'C') : (l_long > 0 || l_conversion == 'C');
-        const int l_value = va_arg(l_args, int);
-        l_out += l_wideArg ? static_cast<wchar_t>(l_value)
-                           : static_cast<wchar_t>(static_cast<unsigned char>(l_value));
-        break;
-      }
-      case 's':
-      case 'S': {
-        const bool l_wideArg =
-            p_wide ? !(l_short || l_conversion == 'S') : (l_long > 0 || l_conversion == 'S');
-        std::wstring l_text;
-        if (l_wideArg) {
-          const wchar_t* l_arg = va_arg(l_args, const wchar_t*);
-          l_text = l_arg ? l_arg : L"(null)";
-        } else {
-          const char* l_arg = va_arg(l_args, const char*);
-          l_text = utf8ToWide(l_arg ? l_arg : "(null)");
-        }
-        if (l_hasPrecision && static_cast<int>(l_text.size()) > l_precision)
-          l_text.resize(static_cast<std::size_t>(l_precision));
-        // Width and the "-" flag.
-        int l_width = 0;
-        bool l_left = false;
-        for (char l_c : l_spec.substr(1)) {
-          if (l_c == '-')
-            l_left = true;
-          else if (l_c >= '0' && l_c <= '9')
-            l_width = l_width * 10 + (l_c - '0');
-          else if (l_c == '.')
-            break;
-        }
-        if (static_cast<int>(l_text.size()) < l_width) {
-          std::wstring l_pad(static_cast<std::size_t>(l_width) - l_text.size(), L' ');
-          l_text = l_left ? l_text + l_pad : l_pad + l_text;
-        }
-        l_out += l_text;
-        break;
-      }
-      default:
-        // Unknown conversion: kept as written.
-        l_out += utf8ToWide(l_spec);
-        l_out += static_cast<wchar_t>(l_conversion);
-    }
-  }
-  va_end(l_args);
-  return l_out;
-}
 
 void printText(std::wstring const& p_text) {
   std::size_t l_start = 0;
@@ -192,14 +25,6 @@ void printText(std::wstring const& p_text) {
 
 }  // namespace
 
-std::wstring formatPrint(const wchar_t* p_format, va_list p_args) {
-  return formatText(p_format, p_args, true);
-}
-
-std::wstring formatPrint(const char* p_format, va_list p_args) {
-  return formatText(p_format, p_args, false);
-}
-
 }  // namespace pf
 
 CRhinoApp& RhinoApp() {
@@ -212,7 +37,8 @@ CRhinoDoc* CRhinoApp::ActiveDoc() const { return pf::activeDocument(); }
 void CRhinoApp::Print(const wchar_t* p_format, ...) {
   va_list l_args;
   va_start(l_args, p_format);
-  std::wstring l_text = pf::formatPrint(p_format, l_args);
+  std::wstring l_text;
+  pf::formatText(l_text, p_format, l_args);
   va_end(l_args);
   pf::printText(l_text);
 }
@@ -220,7 +46,8 @@ void CRhinoApp::Print(const wchar_t* p_format, ...) {
 void CRhinoApp::Print(const char* p_format, ...) {
   va_list l_args;
   va_start(l_args, p_format);
-  std::wstring l_text = pf::formatPrint(p_format, l_args);
+  std::wstring l_text;
+  pf::formatText(l_text, p_format, l_args);
   va_end(l_args);
   pf::printText(l_text);
 }

@@ -61,9 +61,9 @@ class ON_wString {
   int CompareNoCase(const wchar_t* p_text) const;
   bool EqualNoCase(const wchar_t* p_text) const { return CompareNoCase(p_text) == 0; }
 
-  // printf-style formatting, replacing the content. As on the host, %s and %c take wide
-  // arguments; %S, %hs and %hc take narrow ones; %ls is wide as well. False, and the string
-  // empty, when the format cannot be applied.
+  // printf-style formatting (pf::formatText), replacing the content. As on the host, %s and %c
+  // take wide arguments; %S, %hs and %hc take narrow ones; %ls is wide as well. False, and the
+  // string empty, when the format cannot be applied.
   bool Format(const wchar_t* p_format, ...);
   bool FormatVargs(const wchar_t* p_format, va_list p_args);
 
@@ -149,7 +149,8 @@ class ON_String {
   int CompareNoCase(const char* p_text) const;
   bool EqualNoCase(const char* p_text) const { return CompareNoCase(p_text) == 0; }
 
-  // printf-style formatting (the C conventions), replacing the content.
+  // printf-style formatting (pf::formatText, the C conventions), replacing the content with
+  // UTF-8. False, and the string empty, when the format cannot be applied.
   bool Format(const char* p_format, ...);
   bool FormatVargs(const char* p_format, va_list p_args);
 
@@ -193,4 +194,13 @@ std::string wideToUtf8(const std::wstring& p_text);
 // above U+10FFFF) or a surrogate is unpaired.
 bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units);
 bool utf16ToWide(const std::u16string& p_units, std::wstring& p_text);
+
+// printf-style formatting over a wide or a narrow (UTF-8) format, as the host formats text.
+// Conversions d i u x X o (lengths hh h l ll z j t), e E f F g G (L), c C s S, p (written
+// "(pointer)") and %; flags "-+ #0'", width and precision (also "*"). A wide format takes %c and
+// %s as wide, %hc, %hs, %C and %S as narrow; a narrow format takes %c and %s as narrow, %lc, %ls,
+// %C and %S as wide. False when the format is null, holds an unknown conversion (kept as
+// written) or ends inside one; p_out has the text formatted all the same.
+bool formatText(std::wstring& p_out, const wchar_t* p_format, va_list p_args);
+bool formatText(std::wstring& p_out, const char* p_format, va_list p_args);
 }  // namespace pf
