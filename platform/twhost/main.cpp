@@ -6,10 +6,14 @@
 // the script ran out of input.
 #include <platform/host/pfhost.h>
 
+#include <boost/program_options.hpp>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace po = boost::program_options;
 
 namespace {
 
@@ -34,6 +38,15 @@ const char* const g_usage =
     "  6 none of these, but a top-level command failed or was cancelled because the script\n"
     "    ran out of input (FILE:LINE: command 'NAME' failed)\n";
 
+const char* const g_script = "script";
+// The key of a value option that ends the command line without its value.
+const char* const g_noValue = " no value";
+
+// An error of the command line: its message for "twhost: MESSAGE".
+struct BadCommandLine {
+  std::string message;
+};
+
 bool parseNumber(std::string const& p_text, unsigned long long& p_value) {
   if (p_text.empty() || p_text.find_first_not_of("0123456789") != std::string::npos) return false;
   try {
@@ -49,73 +62,131 @@ int badCommandLine(std::string const& p_message) {
   return 1;
 }
 
+po::options_description options() {
+  po::options_description l_options;
+  l_options.add_options()("help", "")("strict", "")("lenient", "");
+  for (const char* l_name :
+       {"plugin", "open", "answers", "home", "profile", "registry", "transcript", "log-events",
+        "draw-log", "seed", "exe-version", "sdk-version"})
+    l_options.add_options()(l_name, po::value<std::string>(), "");
+  return l_options;
+}
+
+// Options are "--NAME" and "--NAME VALUE", nothing else: a "--" and a "--NAME=VALUE" are
+// unknown options, and a value option without its value is marked, so that the options are
+// judged in their order.
+std::vector<po::option> strictTokens(po::options_description const& p_options,
+                                     std::vector<std::string>& p_args) {
+  std::string const& l_token = p_args.front();
+  if (l_token.compare(0, 2, "--") != 0) return {};
+  po::option l_option;
+  l_option.original_tokens.push_back(l_token);
+  l_option.unregistered = true;
+  if (l_token == "--" || l_token.find('=') != std::string::npos)
+    l_option.string_key = l_token;
+  else {
+    const po::option_description* l_known = p_options.find_nothrow(l_token.substr(2), false);
+    if (!l_known || p_args.size() > 1 || l_known->semantic()->max_tokens() == 0) return {};
+    l_option.string_key = g_noValue;
+  }
+  p_args.erase(p_args.begin());
+  return {l_option};
+}
+
+void applyValue(std::string const& p_name, std::string const& p_value, pf::HostOptions& p_options) {
+  if (p_name == "plugin")
+    p_options.plugins.push_back(p_value);
+  else if (p_name == "open")
+    p_options.open = p_value;
+  else if (p_name == "answers")
+    p_options.answers = p_value;
+  else if (p_name == "home")
+    p_options.home = p_value;
+  else if (p_name == "profile")
+    p_options.profile = p_value;
+  else if (p_name == "registry")
+    p_options.registry = p_value;
+  else if (p_name == "transcript") {
+    p_options.transcript = p_value;
+    p_options.transcriptToStdout = false;
+  } else if (p_name == "log-events")
+    p_options.logEvents = p_value;
+  else if (p_name == "draw-log")
+    p_options.drawLog = p_value;
+  else {
+    unsigned long long l_number = 0;
+    if (!parseNumber(p_value, l_number))
+      throw BadCommandLine{"--" + p_name + " needs a number, not '" + p_value + "'"};
+    if (p_name == "seed")
+      p_options.seed = l_number;
+    else if (l_number > 2147483647ULL)
+      throw BadCommandLine{"--" + p_name + " is out of range"};
+    else if (p_name == "exe-version")
+      p_options.exeVersion = static_cast<int>(l_number);
+    else
+      p_options.sdkVersion = static_cast<int>(l_number);
+  }
+}
+
+// The host options and the script of the command line, judged option by option in their order;
+// false for --help.
+bool readCommandLine(int p_argc, char** p_argv, pf::HostOptions& p_options, std::string& p_script) {
+  const po::options_description l_options = options();
+  po::positional_options_description l_positional;
+  l_positional.add(g_script, -1);
+  const po::parsed_options l_parsed =
+      po::command_line_parser(p_argc, p_argv)
+          .options(l_options)
+          .positional(l_positional)
+          .style(po::command_line_style::allow_long | po::command_line_style::long_allow_next)
+          .extra_style_parser([&l_options](std::vector<std::string>& p_args) {
+            return strictTokens(l_options, p_args);
+          })
+          .allow_unregistered()
+          .run();
+  bool l_haveScript = false;
+  for (po::option const& l_option : l_parsed.options) {
+    const std::string& l_key = l_option.string_key;
+    const std::string l_token =
+        l_option.original_tokens.empty() ? std::string() : l_option.original_tokens.front();
+    if (l_key == g_noValue) throw BadCommandLine{l_token + " needs a value"};
+    if (l_option.unregistered) throw BadCommandLine{"unknown option " + l_token};
+    if (l_key == "help") {
+      std::cout << g_usage;
+      return false;
+    }
+    if (l_key == "strict")
+      p_options.strict = true;
+    else if (l_key == "lenient")
+      p_options.strict = false;
+    else if (l_key != g_script)
+      applyValue(l_key, l_option.value.front(), p_options);
+    else if (l_token.size() > 1 && l_token[0] == '-' && l_token != "-")
+      throw BadCommandLine{"unknown option " + l_token};
+    else if (l_haveScript)
+      throw BadCommandLine{"more than one script"};
+    else {
+      p_script = l_token;
+      l_haveScript = true;
+    }
+  }
+  if (!l_haveScript) throw BadCommandLine{"no script"};
+  return true;
+}
+
 }  // namespace
 
 int main(int p_argc, char** p_argv) {
   pf::HostOptions l_options;
   l_options.transcriptToStdout = true;
   std::string l_script;
-  bool l_haveScript = false;
-  for (int l_i = 1; l_i < p_argc; ++l_i) {
-    const std::string l_arg = p_argv[l_i];
-    auto value = [&](std::string& p_out) {
-      if (l_i + 1 >= p_argc) return false;
-      p_out = p_argv[++l_i];
-      return true;
-    };
-    std::string l_value;
-    if (l_arg == "--help") {
-      std::cout << g_usage;
-      return 0;
-    } else if (l_arg == "--strict")
-      l_options.strict = true;
-    else if (l_arg == "--lenient")
-      l_options.strict = false;
-    else if (l_arg == "--plugin" || l_arg == "--open" || l_arg == "--answers" ||
-             l_arg == "--home" || l_arg == "--profile" || l_arg == "--registry" ||
-             l_arg == "--transcript" || l_arg == "--log-events" || l_arg == "--draw-log" ||
-             l_arg == "--seed" || l_arg == "--exe-version" || l_arg == "--sdk-version") {
-      if (!value(l_value)) return badCommandLine(l_arg + " needs a value");
-      unsigned long long l_number = 0;
-      if (l_arg == "--plugin")
-        l_options.plugins.push_back(l_value);
-      else if (l_arg == "--open")
-        l_options.open = l_value;
-      else if (l_arg == "--answers")
-        l_options.answers = l_value;
-      else if (l_arg == "--home")
-        l_options.home = l_value;
-      else if (l_arg == "--profile")
-        l_options.profile = l_value;
-      else if (l_arg == "--registry")
-        l_options.registry = l_value;
-      else if (l_arg == "--transcript") {
-        l_options.transcript = l_value;
-        l_options.transcriptToStdout = false;
-      } else if (l_arg == "--log-events")
-        l_options.logEvents = l_value;
-      else if (l_arg == "--draw-log")
-        l_options.drawLog = l_value;
-      else if (!parseNumber(l_value, l_number))
-        return badCommandLine(l_arg + " needs a number, not '" + l_value + "'");
-      else if (l_arg == "--seed")
-        l_options.seed = l_number;
-      else if (l_number > 2147483647ULL)
-        return badCommandLine(l_arg + " is out of range");
-      else if (l_arg == "--exe-version")
-        l_options.exeVersion = static_cast<int>(l_number);
-      else
-        l_options.sdkVersion = static_cast<int>(l_number);
-    } else if (l_arg.size() > 1 && l_arg[0] == '-' && l_arg != "-")
-      return badCommandLine("unknown option " + l_arg);
-    else if (l_haveScript)
-      return badCommandLine("more than one script");
-    else {
-      l_script = l_arg;
-      l_haveScript = true;
-    }
+  try {
+    if (!readCommandLine(p_argc, p_argv, l_options, l_script)) return 0;
+  } catch (BadCommandLine const& l_error) {
+    return badCommandLine(l_error.message);
+  } catch (po::error const& l_error) {
+    return badCommandLine(l_error.what());
   }
-  if (!l_haveScript) return badCommandLine("no script");
 
   pf::Host l_host;
   l_host.start(l_options);
