@@ -1,6 +1,8 @@
 # Target helpers: every library, plug-in, test and benchmark of the project is made through these,
 # so warnings, include roots, link rules and the header check are the same everywhere.
 
+set(TW_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # The link table: one row per library, program and plug-in of the tree (targets made under tests/
 # and bench/ have none). FOLDERS hold the row's sources and headers: a file belongs to the
 # innermost folder listed, and a folder listed by two rows (a library being folded into another)
@@ -84,9 +86,25 @@ endforeach()
 
 set(TW_WARNINGS -Wall -Wextra -Werror)
 
+# Files below a tests/ or test/ folder of the tree belong to the tests (where the tree itself sits
+# does not matter).
+function(_tw_drop_test_files var)
+  set(kept)
+  foreach(f IN LISTS ${var})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    if(NOT rel MATCHES "(^|/)tests?/")
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tw_library(NAME KIND [RECURSE] [INCLUDE dir] [DIRS dir...])
 #   KIND: SHARED, STATIC, OBJECT, INTERFACE or MODULE (a plug-in).
 #   Sources are the *.cpp files of DIRS (default: this folder), headers the *.h files.
+#   A plug-in of the tree (a MODULE with a row) is compiled once, as NAME_objects (where compile
+#   settings go), linked into the plug-in and into NAME_static, the static library its tests and
+#   benchmarks link: they take only the units they need, and the sources are not compiled again.
 function(tw_library name kind)
   cmake_parse_arguments(A "RECURSE;NO_HEADER_CHECK" "INCLUDE" "DIRS" ${ARGN})
   _tw_has_row(${name} ${CMAKE_CURRENT_SOURCE_DIR} checked)
@@ -115,8 +133,8 @@ function(tw_library name kind)
     list(APPEND srcs ${s})
     list(APPEND hdrs ${h})
   endforeach()
-  list(FILTER srcs EXCLUDE REGEX "/tests?/")
-  list(FILTER hdrs EXCLUDE REGEX "/tests?/")
+  _tw_drop_test_files(srcs)
+  _tw_drop_test_files(hdrs)
   if(NOT A_INCLUDE)
     set(A_INCLUDE ${CMAKE_SOURCE_DIR})
   elseif(NOT IS_ABSOLUTE ${A_INCLUDE})
@@ -134,10 +152,21 @@ function(tw_library name kind)
       file(WRITE ${stub} "// ${name}\n")
       set(srcs ${stub})
     endif()
-    add_library(${name} ${kind} ${srcs})
-    target_include_directories(${name} PUBLIC ${A_INCLUDE})
-    target_compile_options(${name} PRIVATE ${TW_WARNINGS})
-    target_compile_features(${name} PUBLIC cxx_std_17)
+    set(compiled ${name})
+    if(kind STREQUAL "MODULE" AND checked)
+      set(compiled ${name}_objects)
+      add_library(${compiled} OBJECT ${srcs})
+      add_library(${name} MODULE)
+      target_link_libraries(${name} PRIVATE ${compiled})
+      add_library(${name}_static STATIC)
+      target_link_libraries(${name}_static PUBLIC ${compiled})
+      set_target_properties(${name} PROPERTIES TW_OBJECTS ${compiled})
+    else()
+      add_library(${name} ${kind} ${srcs})
+    endif()
+    target_include_directories(${compiled} PUBLIC ${A_INCLUDE})
+    target_compile_options(${compiled} PRIVATE ${TW_WARNINGS})
+    target_compile_features(${compiled} PUBLIC cxx_std_17)
     if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
       target_link_options(${name} PRIVATE ${TW_NO_UNDEFINED})
     endif()
@@ -187,6 +216,13 @@ function(tw_link name)
     endforeach()
   endif()
   target_link_libraries(${name} ${ARGN})
+  get_target_property(objects ${name} TW_OBJECTS)
+  if(objects)
+    # The plug-in's units are compiled, and its static library used, with the same links.
+    set(deps ${ARGN})
+    list(FILTER deps EXCLUDE REGEX "^(PUBLIC|PRIVATE|INTERFACE)$")
+    target_link_libraries(${objects} PUBLIC ${deps})
+  endif()
 endfunction()
 
 # tw_test(NAME SOURCES src... LIBS lib... [NO_MAIN])
@@ -214,7 +250,8 @@ function(tw_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Every public header compiles on its own: one unit per header, built with everything else.
+# Every public header compiles on its own: one unit per header, built with everything else. The
+# units are only parsed (-fsyntax-only, through cmake/TwSyntaxOnly.sh): no code, no objects.
 function(tw_finish_header_check)
   if(NOT TW_HEADER_CHECK)
     return()
@@ -238,8 +275,13 @@ function(tw_finish_header_check)
     endforeach()
     add_library(hc_${t} OBJECT EXCLUDE_FROM_ALL ${units})
     target_compile_options(hc_${t} PRIVATE ${TW_WARNINGS})
+    set_target_properties(hc_${t} PROPERTIES
+      CXX_COMPILER_LAUNCHER "sh;${TW_CMAKE_DIR}/TwSyntaxOnly.sh")
     get_target_property(kind ${t} TYPE)
-    if(kind STREQUAL "MODULE_LIBRARY")
+    get_target_property(objects ${t} TW_OBJECTS)
+    if(objects)
+      target_link_libraries(hc_${t} PRIVATE ${objects})
+    elseif(kind STREQUAL "MODULE_LIBRARY")
       target_include_directories(hc_${t} PRIVATE $<TARGET_PROPERTY:${t},INCLUDE_DIRECTORIES>)
       target_compile_definitions(hc_${t} PRIVATE $<TARGET_PROPERTY:${t},COMPILE_DEFINITIONS>)
     else()
