@@ -1,8 +1,9 @@
 #include "extrafield/commands/SetValues.h"
 
+#include <platform/host/get.h>
 #include <platform/on/uuid.h>
 
-#include "extrafield/commands/Pending.h"
+#include "extrafield/src/Alert.h"
 
 namespace extrafields {
 namespace command {
@@ -17,8 +18,26 @@ ON_UUID SetValues::CommandUUID() {
 
 const wchar_t* SetValues::EnglishCommandName() { return L"XF_SetValues"; }
 
-CRhinoCommand::result SetValues::RunCommand(const CRhinoCommandContext&) {
-  return notAvailable(*this);
+CRhinoCommand::result SetValues::RunCommand(const CRhinoCommandContext& p_context) {
+  if (p_context.IsInteractive()) {
+    alert(L"This command is expected to be run only by script.");
+    return failure;
+  }
+  try {
+    bool l_oldSelection = false;
+    CRhinoGetPoint l_get;
+    l_get.AddCommandOptionToggle(CRhinoCommandOptionName(L"OldSelection"),
+                                 CRhinoCommandOptionValue(L"No"), CRhinoCommandOptionValue(L"Yes"),
+                                 l_oldSelection, &l_oldSelection);
+    l_get.AcceptNothing(true);
+    l_get.GetPoint();
+    // The values to write are those of the Attributes page, which this build does not show.
+    alert(L"No change to write.");
+    return failure;
+  } catch (...) {
+    alertUnknownException();
+    return failure;
+  }
 }
 
 namespace {

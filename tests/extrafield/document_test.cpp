@@ -226,21 +226,6 @@ ON_UserData* newLabel(ON_UUID const& p_labelled) {
   return l_label;
 }
 
-// The UUID a label writes.
-ON_UUID labelledOf(ON_UserData const* p_label) {
-  pf::MemoryArchive l_out;
-  EXPECT_TRUE(p_label->Write(l_out));
-  pf::MemoryArchive l_in(l_out.bytes());
-  int l_major = 0, l_minor = 0;
-  ON_UUID l_id = ON_nil_uuid;
-  EXPECT_TRUE(l_in.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor));
-  EXPECT_EQ(l_major * 10 + l_minor, 10);
-  EXPECT_TRUE(l_in.ReadUuid(l_id));
-  EXPECT_TRUE(l_in.EndRead3dmChunk());
-  EXPECT_TRUE(l_in.AtEnd());
-  return l_id;
-}
-
 ON_UUID const g_someone = ON_UuidFromString("11111111-2222-3333-4444-555555555555");
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "fixture.h"
 
+#include "common/io/Chunk.h"
+
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace extrafield_test {
 
@@ -57,6 +63,19 @@ std::string ExtrafieldTest::allRecords(pf::RunResult const& p_result) {
   return l_text;
 }
 
+std::string ExtrafieldTest::runHost(std::string const& p_script, int& p_exit) const {
+  std::string const l_script = path("run.tws");
+  std::ofstream(l_script) << p_script;
+  std::string const l_transcript = path("transcript.txt");
+  std::string const l_command = libraryPath("../bin/twhost") + " --home " + home() + " --plugin " +
+                                libraryPath("Extrafield.so") + " --transcript " + l_transcript +
+                                " " + l_script + " 2>" + path("stderr.txt");
+  int const l_status = std::system(l_command.c_str());
+  p_exit = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
+  std::ifstream l_in(l_transcript);
+  return std::string(std::istreambuf_iterator<char>(l_in), {});
+}
+
 bool ExtrafieldTest::hasRecord(pf::RunResult const& p_result, std::string const& p_record) {
   for (auto const& l_record : p_result.records)
     if (l_record.find(p_record) != std::string::npos) return true;
@@ -70,6 +89,20 @@ CRhinoObject* addProbeObject(CRhinoDoc& p_doc, ON_3dPoint const& p_point) {
   if (!l_class) throw std::runtime_error("the probe user data is not registered");
   l_object->AttachGeometryUserData(static_cast<ON_UserData*>(l_class->Create()));
   return l_object;
+}
+
+ON_UUID labelledOf(ON_UserData const* p_label) {
+  pf::MemoryArchive l_out;
+  EXPECT_TRUE(p_label->Write(l_out));
+  pf::MemoryArchive l_in(l_out.bytes());
+  int l_major = 0, l_minor = 0;
+  ON_UUID l_id = ON_nil_uuid;
+  EXPECT_TRUE(l_in.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor));
+  EXPECT_EQ(l_major * 10 + l_minor, 10);
+  EXPECT_TRUE(l_in.ReadUuid(l_id));
+  EXPECT_TRUE(l_in.EndRead3dmChunk());
+  EXPECT_TRUE(l_in.AtEnd());
+  return l_id;
 }
 
 void setUserString(CRhinoObject* p_object, wchar_t const* p_key, wchar_t const* p_value) {

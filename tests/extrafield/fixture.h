@@ -26,11 +26,16 @@ class ExtrafieldTest : public pf::testing::HostTest {
   std::vector<std::string> printed(pf::RunResult const& p_result) const;
   // Every record of a run, one per line (for failure messages).
   static std::string allRecords(pf::RunResult const& p_result);
+  // Runs twhost with the plug-in alone on the script text, with this test's home (its profile
+  // stays from one run to the next); the transcript, and the exit code in p_exit.
+  std::string runHost(std::string const& p_script, int& p_exit) const;
   static bool hasRecord(pf::RunResult const& p_result, std::string const& p_record);
 };
 
 // A point object carrying the test plug-in's user data (so it lies in the "Probe" population).
 CRhinoObject* addProbeObject(CRhinoDoc& p_doc, ON_3dPoint const& p_point);
+// The UUID of the object a label user data names, read from what it writes (one chunk 1.0).
+ON_UUID labelledOf(ON_UserData const* p_label);
 // Sets a user string through the host, as a stored attribute would.
 void setUserString(CRhinoObject* p_object, wchar_t const* p_key, wchar_t const* p_value);
 

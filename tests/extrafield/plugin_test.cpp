@@ -170,27 +170,13 @@ TEST_F(ExtrafieldPlugInTest, BuiltinsAreReadOnlyAndReadAtEachRequest) {
 
 TEST_F(ExtrafieldPlugInTest, TheHostRunsAndUnloadsThePlugIn) {
   // twhost with the plug-in alone: load, a specification, a save, a reopen and a clean exit.
-  std::string const l_script = path("run.tws");
   std::string const l_model = path("run.3dm");
-  {
-    std::FILE* l_file = std::fopen(l_script.c_str(), "w");
-    ASSERT_NE(l_file, nullptr);
-    std::fprintf(l_file, "@answer file \"%s\"\n_XF_LoadSpec\n-_Save \"%s\"\n-_Open \"%s\"\n-_New\n",
-                 samplePath().c_str(), l_model.c_str(), l_model.c_str());
-    std::fclose(l_file);
-  }
-  std::string const l_transcript = path("transcript.txt");
-  std::string const l_command = libraryPath("../bin/twhost") + " --home " + home() + " --plugin " +
-                                libraryPath("Extrafield.so") + " --transcript " + l_transcript +
-                                " " + l_script + " 2>" + path("stderr.txt");
-  EXPECT_EQ(std::system(l_command.c_str()), 0);
-  std::FILE* l_file = std::fopen(l_transcript.c_str(), "r");
-  ASSERT_NE(l_file, nullptr);
-  std::string l_text;
-  char l_buffer[4096];
-  for (std::size_t l_n; (l_n = std::fread(l_buffer, 1, sizeof l_buffer, l_file)) > 0;)
-    l_text.append(l_buffer, l_n);
-  std::fclose(l_file);
+  int l_exit = -1;
+  std::string const l_text =
+      runHost("@answer file \"" + samplePath() + "\"\n_XF_LoadSpec\n-_Save \"" + l_model +
+                  "\"\n-_Open \"" + l_model + "\"\n-_New\n",
+              l_exit);
+  EXPECT_EQ(l_exit, 0);
   for (char const* l_line : {"plugin load Extrafield", "end XF_LoadSpec success", "write ",
                              "plugin unload Extrafield"}) {
     SCOPED_TRACE(l_line);

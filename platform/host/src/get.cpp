@@ -5,6 +5,7 @@
 #include <platform/host/doc.h>
 #include <platform/host/events.h>
 #include <platform/host/script.h>
+#include <platform/host/view.h>
 #include <platform/on/string.h>
 
 #include <algorithm>
@@ -320,6 +321,8 @@ void CRhinoGetPoint::AddSnapPoints(int p_count, const ON_3dPoint* p_points) {
 }
 
 void CRhinoGetPoint::ClearSnapPoints() { a_snapPoints.clear(); }
+
+CRhinoView* CRhinoGetPoint::View() const { return &pf::activeView(); }
 
 void CRhinoGetPoint::SetBasePoint(const ON_3dPoint& p_point, bool) {
   a_basePoint = p_point;

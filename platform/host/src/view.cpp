@@ -2,6 +2,8 @@
 
 #include "host_state.h"
 
+#include <platform/host/viewport.h>
+
 bool CRhinoView::EnableDrawing(bool p_enable) {
   bool& l_enabled = pf::HostState::get().drawingEnabled;
   const bool l_previous = l_enabled;
@@ -10,3 +12,12 @@ bool CRhinoView::EnableDrawing(bool p_enable) {
 }
 
 bool CRhinoView::DrawingEnabled() { return pf::HostState::get().drawingEnabled; }
+
+CRhinoViewport& CRhinoView::ActiveViewport() const { return pf::activeViewport(); }
+
+namespace pf {
+CRhinoView& activeView() {
+  static CRhinoView* s_view = new CRhinoView;
+  return *s_view;
+}
+}  // namespace pf

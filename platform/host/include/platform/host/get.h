@@ -19,6 +19,7 @@
 #include <vector>
 
 class CRhinoHistory;
+class CRhinoView;
 
 namespace pf {
 struct GetAccess;
@@ -184,6 +185,8 @@ class CRhinoGetPoint : public CRhinoGet {
   int SnapPointCount() const { return static_cast<int>(a_snapPoints.size()); }
   void SetBasePoint(const ON_3dPoint& p_point, bool p_showDistance = false);
   void PermitOrthoSnap(bool p_permit = true) { a_orthoSnap = p_permit; }
+  // The view the last answer came from: the standard view, also for Enter and options.
+  CRhinoView* View() const;
 
  protected:
   result acceptToken(const std::wstring& p_token) override;

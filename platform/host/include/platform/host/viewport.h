@@ -31,6 +31,9 @@ class CRhinoViewport {
   // World point to window point (rounded to the nearest pixel).
   pf::WindowPoint WorldToWindow(const ON_3dPoint& p_point) const;
 
+  // Drawing, recorded in the draw log: "line X,Y,Z X,Y,Z".
+  void DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to);
+
  private:
   ON_wString a_name = L"Top";
   ON_Plane a_cplane = ON_Plane::World_xy;
