@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the headless host with the Tubewright plug-in on a copy of the sample catalog, then the
-# sample script with the probe plug-in, and prints the transcript and the plug-in's trace.
+# sample script with the probe plug-in, and prints the transcript and the plug-in's trace; then
+# the Extrafield plug-in on the sample attribute specification, with the report it writes.
 # Usage: bash examples/run-sample.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: run-sample.sh BUILD_DIR}
@@ -22,4 +23,13 @@ cd "$home"
   --plugin "$build/lib/pf_probe.so" sample.tws || exec_status=$?
 echo "--- Tubewright trace"
 cat "$home/catalog/trace.log" 2>/dev/null || echo "(no trace)"
+# The Extrafield plug-in with the probe plug-in: the sample attribute specification, values set
+# and read back, and a report of them from a sample template.
+cp -r "$here/extrafield" "$home/extrafield"
+cp "$here/scripts/extrafield-sample.tws" "$home/"
+echo "--- Extrafield"
+"$build/bin/twhost" --home "$home" --plugin "$build/lib/Extrafield.so" \
+  --plugin "$build/lib/pf_probe.so" extrafield-sample.tws || exec_status=$?
+echo "--- items.csv"
+cat "$home/items.csv" 2>/dev/null || echo "(no report)"
 exit "$exec_status"
