@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_TEST_BUILD:-build/test}
-jobs=$(nproc)
+jobs=${TW_TEST_JOBS:-$(nproc)}
 
 phases=()
 phase() {
