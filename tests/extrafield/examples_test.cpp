@@ -1,6 +1,9 @@
 // The sample templates of the examples over three tagged objects: each report is the one shown
-// beside its template.
+// beside its template, from objects made in the test and from the shipped script run by twhost.
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "report_support.h"
 
@@ -8,8 +11,22 @@ using namespace extrafield_test;
 
 namespace {
 
+std::string examplesFolder() { return std::string(std::getenv("TW_SOURCE_DIR")) + "/examples"; }
+
 std::string examples(std::string const& p_name) {
-  return std::string(std::getenv("TW_SOURCE_DIR")) + "/examples/extrafield/templates/" + p_name;
+  return examplesFolder() + "/extrafield/templates/" + p_name;
+}
+
+// Runs twhost with the plug-in and the probe plug-in on a script of a copy of the examples
+// folder, from that copy, as a user runs it; the exit code.
+int runExample(std::string const& p_copy, std::string const& p_home, std::string const& p_script) {
+  std::filesystem::copy(examplesFolder(), p_copy, std::filesystem::copy_options::recursive);
+  std::string const l_command =
+      "cd " + p_copy + " && " + libraryPath("../bin/twhost") + " --home " + p_home + " --plugin " +
+      libraryPath("Extrafield.so") + " --plugin " + libraryPath("pf_probe.so") + " --transcript " +
+      p_home + "/transcript.txt scripts/" + p_script + " 2>" + p_home + "/stderr.txt";
+  int const l_status = std::system(l_command.c_str());
+  return WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
 }
 
 }  // namespace
@@ -24,9 +41,9 @@ TEST_F(ExtrafieldTest, TheSampleTemplatesGiveTheSampleReports) {
     wchar_t const* label;
   };
   Item const l_items[] = {
-      {L"V-102", L"Steel", L"2", L"1200", L"Gate valve"},
-      {L"P-001", L"PVC", L"12", L"6000", L"Pipe, 6 m"},
-      {L"V-101", L"Steel", L"1", L"350", L"Check valve"},
+      {L"V-102", L"Steel", L"2", L"1200 mm", L"Gate valve"},
+      {L"P-001", L"PVC", L"12", L"6000 mm", L"Pipe, 6 m"},
+      {L"V-101", L"Steel", L"1", L"350 mm", L"Check valve"},
   };
   double l_x = 0.;
   for (Item const& l_item : l_items) {
@@ -44,5 +61,16 @@ TEST_F(ExtrafieldTest, TheSampleTemplatesGiveTheSampleReports) {
         run("@select all\n-_XF_Report \"" + l_template + "\" \"" + path(l_report) + "\"\n");
     ASSERT_EQ(l_run.commands.at(0).result, CRhinoCommand::success) << allRecords(l_run);
     EXPECT_EQ(ReportTest::readFile(examples(l_report)), ReportTest::readFile(path(l_report)));
+  }
+}
+
+TEST_F(ExtrafieldTest, TheReportScriptWritesTheSampleReports) {
+  std::string const l_copy = temporaryFolder() + "/examples";
+  ASSERT_EQ(runExample(l_copy, home(), "report.tws"), 0)
+      << ReportTest::readFile(path("stderr.txt")) << ReportTest::readFile(path("transcript.txt"));
+  for (std::string const l_report : {"items.csv", "labels.txt"}) {
+    SCOPED_TRACE(l_report);
+    EXPECT_EQ(ReportTest::readFile(examples(l_report)),
+              ReportTest::readFile(l_copy + "/" + l_report));
   }
 }
