@@ -1,6 +1,7 @@
 #include <platform/host/script.h>
 
 #include "host_state.h"
+#include "shell_directives.h"
 
 #include <platform/host/doc.h>
 #include <platform/host/object.h>
@@ -135,6 +136,7 @@ void registerBuiltInDirectives() {
           throw ScriptSyntaxError(p_where, "@fault profile-readonly takes no argument");
         if (HostState::get().profile) HostState::get().profile->setReadOnly(true);
       });
+  registerShellDirectives();
 }
 
 }  // namespace

@@ -11,46 +11,16 @@
 #include <boost/filesystem.hpp>
 
 #include "../../support/PrintedLines.h"
+#include "sample.h"
 
 namespace {
 
+using twtest::binaryDir;
+using twtest::copySample;
+using twtest::fileText;
+using twtest::plugIn;
+using twtest::setLocations;
 namespace fs = boost::filesystem;
-
-// The build folder: the parent of the folder of the probe plug-ins.
-fs::path binaryDir() {
-  return fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path();
-}
-fs::path sampleCatalog() { return fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / "catalog"; }
-std::string plugIn(std::string const& p_file) { return (binaryDir() / "lib" / p_file).string(); }
-
-// A copy of the sample catalog, and the four locations of the configuration pointing into it.
-fs::path copySample() {
-  fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tubewright-cat-%%%%-%%%%");
-  for (fs::recursive_directory_iterator l_it(sampleCatalog()), l_end; l_it != l_end; ++l_it) {
-    fs::path const l_target = l_copy / fs::relative(l_it->path(), sampleCatalog());
-    if (fs::is_directory(l_it->path())) {
-      fs::create_directories(l_target);
-    } else {
-      fs::create_directories(l_target.parent_path());
-      fs::copy_file(l_it->path(), l_target);
-    }
-  }
-  return l_copy;
-}
-
-void setLocations(fs::path const& p_catalog) {
-  setenv("TubewrightConfig", (p_catalog / "tubewright.cfg").c_str(), 1);
-  setenv("TubewrightComponentIconPath", (p_catalog / "icons").c_str(), 1);
-  setenv("TubewrightComponentTreePath", p_catalog.c_str(), 1);
-  setenv("TubewrightIconPath", (p_catalog / "icons").c_str(), 1);
-}
-
-std::string fileText(fs::path const& p) {
-  std::ifstream l_in(p.string());
-  std::stringstream l_text;
-  l_text << l_in.rdbuf();
-  return l_text.str();
-}
 
 class TubewrightHostTest : public pf::testing::HostTest {
  protected:

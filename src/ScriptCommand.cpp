@@ -1,0 +1,10 @@
+#include "ScriptCommand.h"
+
+#include <platform/on/uuid.h>
+
+namespace tw {
+
+ScriptCommand::ScriptCommand(char const* p_id, wchar_t const* p_englishName)
+    : hostkit::ScriptCommand(ON_UuidFromString(p_id), p_englishName) {}
+
+}  // namespace tw

@@ -1,0 +1,58 @@
+#pragma once
+// The sample catalog for host runs of the plug-in: where the build put the plug-ins and twhost,
+// a private copy of examples/catalog/, and the four locations of the configuration set in the
+// environment.
+#include <platform/testing/fixture.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+namespace twtest {
+
+namespace fs = boost::filesystem;
+
+// The build folder: the parent of the folder of the probe plug-ins.
+inline fs::path binaryDir() {
+  return fs::path(pf::testing::HostTest::probePath()).parent_path().parent_path();
+}
+inline fs::path sampleCatalog() {
+  return fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / "catalog";
+}
+inline std::string plugIn(std::string const& p_file) {
+  return (binaryDir() / "lib" / p_file).string();
+}
+
+// A copy of the sample catalog in a new temporary folder.
+inline fs::path copySample() {
+  fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tubewright-cat-%%%%-%%%%");
+  for (fs::recursive_directory_iterator l_it(sampleCatalog()), l_end; l_it != l_end; ++l_it) {
+    fs::path const l_target = l_copy / fs::relative(l_it->path(), sampleCatalog());
+    if (fs::is_directory(l_it->path())) {
+      fs::create_directories(l_target);
+    } else {
+      fs::create_directories(l_target.parent_path());
+      fs::copy_file(l_it->path(), l_target);
+    }
+  }
+  return l_copy;
+}
+
+inline void setLocations(fs::path const& p_catalog) {
+  setenv("TubewrightConfig", (p_catalog / "tubewright.cfg").c_str(), 1);
+  setenv("TubewrightComponentIconPath", (p_catalog / "icons").c_str(), 1);
+  setenv("TubewrightComponentTreePath", p_catalog.c_str(), 1);
+  setenv("TubewrightIconPath", (p_catalog / "icons").c_str(), 1);
+}
+
+inline std::string fileText(fs::path const& p) {
+  std::ifstream l_in(p.string());
+  std::stringstream l_text;
+  l_text << l_in.rdbuf();
+  return l_text.str();
+}
+
+}  // namespace twtest
