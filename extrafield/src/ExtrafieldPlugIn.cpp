@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <platform/host/app.h>
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
+#include <platform/ui/module.h>
 
 #include "attribute/sdk/Stereotype.h"
 #include "attribute/sdk/Type.h"
 #include "common/core/convert.h"
 #include "extrafield/src/Alert.h"
 #include "extrafield/src/BuiltinAttributes.h"
+#include "extrafield/src/ObjectPropertiesDialog.h"
 
 namespace {
 
@@ -96,6 +99,17 @@ int ExtrafieldPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
   alert(L"The project attribute values of the model '" + a_watcher.openedFile() +
         L"' cannot be read: the model is opened without them.");
   return 0;
+}
+
+void ExtrafieldPlugIn::AddPagesToObjectPropertiesDialog(
+    ON_SimpleArray<CRhinoObjectPropertiesDialogPage*>& p_pages) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  try {
+    CWnd* const l_parent = RhinoApp().MainWnd();
+    if (auto* const l_page = new ObjectPropertiesDialog(l_parent)) p_pages.Append(l_page);
+  } catch (...) {
+    alertUnknownException();
+  }
 }
 
 namespace {

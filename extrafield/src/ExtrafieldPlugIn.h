@@ -36,6 +36,10 @@ class ExtrafieldPlugIn : public CRhinoUtilityPlugIn,
   // model's values.
   int ReadDocument(CRhinoDoc& p_doc, ON_BinaryArchive& p_archive,
                    const CRhinoFileReadOptions& p_options) override;
+  // One new "Attributes" page; none while the host still holds the page of an earlier call
+  // (shown as "Unknown exception thrown.").
+  void AddPagesToObjectPropertiesDialog(
+      ON_SimpleArray<CRhinoObjectPropertiesDialogPage*>& p_pages) override;
 
  private:
   ON_wString a_version;

@@ -6,6 +6,7 @@
 #include <platform/host/doc.h>
 #include <platform/host/script.h>
 #include <platform/on/string.h>
+#include <platform/ui/wnd.h>
 
 #include <cstdarg>
 
@@ -71,6 +72,16 @@ void CRhinoApp::SetStatusBarDistancePane(double p_distance, bool p_showUnits) {
 
 int CRhinoApp::ExeVersion() const { return pf::HostState::get().exeVersion; }
 int CRhinoApp::SdkVersion() const { return pf::HostState::get().sdkVersion; }
+CWnd* CRhinoApp::MainWnd() const {
+  static CWnd* s_main = [] {
+    auto* l_main = new CWnd;
+    RECT const l_rect{0, 0, 1000, 800};
+    l_main->CreateEx(0, L"#32770", L"twhost", WS_VISIBLE, l_rect, nullptr, 0);
+    return l_main;
+  }();
+  return s_main;
+}
+
 bool CRhinoApp::InCommand() const { return !pf::HostState::get().commandStack.empty(); }
 
 bool CRhinoApp::RunScript(const wchar_t* p_script, int p_echoMode) {

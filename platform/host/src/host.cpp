@@ -457,6 +457,8 @@ int Host::shutdown() {
   const int l_before = l_state.exitCode;
   l_state.exitCode = 0;
   l_state.commandStack.clear();
+  // The panel's pages belong to plug-ins: they go first.
+  closePanel();
   // 1. The document and its journal.
   closeDocument(l_impl);
   // 2. Plug-ins in reverse load order.

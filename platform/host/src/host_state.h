@@ -71,4 +71,10 @@ struct HostState {
 // OnEndCommand, the record closed. p_scripted: the "-" form.
 int runCommandLoop(CRhinoCommand& p_command, bool p_scripted);
 
+// The object-properties panel (panel.cpp): the "@panel" directive, the update after a top-level
+// item, and the closing of its pages before the plug-ins unload.
+void panelDirective(std::vector<std::wstring> const& p_words, std::string const& p_where);
+void updatePanel();
+void closePanel();
+
 }  // namespace pf

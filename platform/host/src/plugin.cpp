@@ -41,6 +41,9 @@ int CRhinoPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive&, const CRhinoFileRe
 }
 int CRhinoPlugIn::AddToPlugInHelpMenu() const { return 0; }
 
+void CRhinoPlugIn::AddPagesToObjectPropertiesDialog(
+    ON_SimpleArray<CRhinoObjectPropertiesDialogPage*>&) {}
+
 bool CRhinoPlugIn::GetPlugInRegistryKey(ON_wString& p_key) const {
   const ON_UUID l_id = PlugInID();
   if (ON_UuidIsNil(l_id)) return false;

@@ -85,6 +85,7 @@ void registerBuiltInDirectives() {
   if (s_done) return;
   s_done = true;
   auto& l_map = directives();
+  l_map.emplace("panel", panelDirective);
   l_map.emplace("answer", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
     std::wstring l_line;
     for (auto const& l_word : p_words) l_line += (l_line.empty() ? L"" : L" ") + l_word;

@@ -3,6 +3,7 @@
 #include "host_state.h"
 
 #include <platform/host/command.h>
+#include <platform/host/doc.h>
 #include <platform/on/string.h>
 
 namespace pf {
@@ -46,6 +47,13 @@ std::optional<ScriptItem> ScriptRunner::nextToken(Session& p_session) {
   }
 }
 
+namespace {
+std::vector<CRhinoObject*> selectedObjects() {
+  CRhinoDoc* const l_doc = activeDocument();
+  return l_doc ? l_doc->SelectedObjects() : std::vector<CRhinoObject*>();
+}
+}  // namespace
+
 bool ScriptRunner::runStream(Session& p_session) {
   HostState& l_state = HostState::get();
   TokenStream* l_stream = p_session.top();
@@ -68,6 +76,7 @@ bool ScriptRunner::runStream(Session& p_session) {
     const bool l_topLevel = l_state.commandStack.empty();
     if (l_item.kind == ScriptItem::Kind::Directive) {
       if (l_topLevel) p_session.record("item " + l_item.where() + " @" + wideToUtf8(l_item.text));
+      const std::vector<CRhinoObject*> l_before = selectedObjects();
       try {
         runDirective(l_item.text, l_item.where());
       } catch (ScriptSyntaxError const& l_error) {
@@ -75,6 +84,7 @@ bool ScriptRunner::runStream(Session& p_session) {
         l_stream->drain();
         return false;
       }
+      if (l_topLevel && l_file && selectedObjects() != l_before) updatePanel();
       continue;
     }
     const std::wstring& l_text = l_item.text;
@@ -97,6 +107,7 @@ bool ScriptRunner::runStream(Session& p_session) {
       l_state.lastRefusal.clear();
     }
     const int l_result = runCommandLoop(*l_command, l_name->dash);
+    if (l_counted) updatePanel();
     if (l_result == CRhinoCommand::cancel || l_result == CRhinoCommand::failure ||
         (l_result > CRhinoCommand::cancel_modeless_dialog && l_result != CRhinoCommand::exit_rhino))
       l_ok = false;

@@ -220,6 +220,11 @@ BOOL CWnd::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT* p
       *p_result = 0;
       return TRUE;
     }
+    case AfxSig_lwl: {
+      auto l_handler = pf::ui::fromPmsg<LRESULT (CWnd::*)(WPARAM, LPARAM)>(l_entry->pfn);
+      *p_result = (this->*l_handler)(p_wParam, p_lParam);
+      return TRUE;
+    }
     case AfxSigCmd_v:
       (this->*(l_entry->pfn))();
       *p_result = 0;

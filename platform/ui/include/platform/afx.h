@@ -1,8 +1,8 @@
 #pragma once
 // The UI framework stand-in: objects, run-time classes, message maps, application objects,
-// windows, dialogs and their data exchange, the host's file dialog, standard controls, fonts and
-// image lists; the shell's folder browser and ShellExecuteW; the window-bound Win32 calls below
-// them.
+// windows, dialogs and their data exchange, the host's file dialog, pages and options lists,
+// standard controls, fonts and image lists; the shell's folder browser and ShellExecuteW; the
+// window-bound Win32 calls below them.
 #include <platform/ui/app.h>
 #include <platform/ui/cmdtarget.h>
 #include <platform/ui/controls.h>
@@ -11,6 +11,7 @@
 #include <platform/ui/modal.h>
 #include <platform/ui/module.h>
 #include <platform/ui/object.h>
+#include <platform/ui/pages.h>
 #include <platform/ui/rhino_ui.h>
 #include <platform/ui/shell.h>
 #include <platform/ui/wnd.h>

@@ -8,6 +8,7 @@
 #include <platform/on.h>
 
 class CRhinoDoc;
+class CWnd;
 
 class CRhinoApp {
  public:
@@ -41,6 +42,9 @@ class CRhinoApp {
   // Host versions (the program's --exe-version and --sdk-version; 5 and 201103035 by default).
   int ExeVersion() const;
   int SdkVersion() const;
+
+  // The host main window (a top-level window that lives as long as the process).
+  CWnd* MainWnd() const;
 
   // True while a command runs.
   bool InCommand() const;

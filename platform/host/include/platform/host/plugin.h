@@ -80,6 +80,8 @@ class CRhinoFileWriteOptions {
 };
 
 // A plug-in object is an ON_Object (no class record of its own).
+class CRhinoObjectPropertiesDialogPage;
+
 class CRhinoPlugIn : public ON_Object {
  public:
   enum plug_in_type {
@@ -123,6 +125,9 @@ class CRhinoPlugIn : public ON_Object {
                            const CRhinoFileReadOptions& p_options);
 
   // Help menu entry: 0, none, here.
+  // Pages of the object-properties panel: appended to the list, which the host then owns.
+  virtual void AddPagesToObjectPropertiesDialog(
+      ON_SimpleArray<CRhinoObjectPropertiesDialogPage*>& p_pages);
   virtual int AddToPlugInHelpMenu() const;
 
   // "Software\twhost\PlugIns\<ID>" (the ID in upper case, no braces). False when the plug-in

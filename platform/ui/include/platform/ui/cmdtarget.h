@@ -10,6 +10,7 @@ using AFX_PMSG = void (CCmdTarget::*)();
 // Handler signatures.
 enum AfxSig : UINT_PTR {
   AfxSig_end = 0,
+  AfxSig_lwl = 11,      // LRESULT (WPARAM, LPARAM)
   AfxSig_vwii = 25,     // void (UINT, int, int)
   AfxSigNotify_v = 40,  // void (NMHDR*, LRESULT*)
   AfxSigCmd_v = 57,     // void ()
@@ -115,6 +116,15 @@ class CCmdTarget : public CObject {
    static_cast<WORD>(id),                     \
    AfxSigNotify_v,                            \
    pf::ui::toPmsg(static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(memberFxn))},
+
+// A message whose number is known at run time (read when the map is first used).
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
+  {(nMessageVariable),                                     \
+   0,                                                      \
+   0,                                                      \
+   0,                                                      \
+   AfxSig_lwl,                                             \
+   pf::ui::toPmsg(static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(memberFxn))},
 
 #define ON_WM_SIZE() \
   {WM_SIZE,     0,   \
