@@ -1,5 +1,6 @@
-// The sample templates of the examples over three tagged objects: each report is the one shown
-// beside its template, from objects made in the test and from the shipped script run by twhost.
+// The examples: the sample templates over three tagged objects, each report the one shown beside
+// its template, from objects made in the test and from the shipped script run by twhost; the
+// shipped page and value script, whose transcript is the one shipped beside it.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -73,4 +74,14 @@ TEST_F(ExtrafieldTest, TheReportScriptWritesTheSampleReports) {
     EXPECT_EQ(ReportTest::readFile(examples(l_report)),
               ReportTest::readFile(l_copy + "/" + l_report));
   }
+}
+
+TEST_F(ExtrafieldTest, ThePageScriptGivesTheShippedTranscript) {
+  std::string const l_copy = temporaryFolder() + "/examples";
+  EXPECT_EQ(runExample(l_copy, home(), "extrafield.tws"), 0)
+      << ReportTest::readFile(path("stderr.txt"));
+  EXPECT_EQ(ReportTest::readFile(examplesFolder() + "/scripts/extrafield.transcript"),
+            ReportTest::readFile(path("transcript.txt")));
+  // The saved model is opened again by the script; it is left beside it.
+  EXPECT_TRUE(std::filesystem::exists(l_copy + "/extrafield.3dm"));
 }
