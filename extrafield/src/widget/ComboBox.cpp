@@ -14,18 +14,27 @@ ComboBox::ComboBox(std::wstring const& p_label, std::list<std::wstring> const& p
 ComboBox::~ComboBox() = default;
 
 bool ComboBox::fillList() {
-  for (std::wstring const& l_literal : a_literals)
-    if (m_combo_box.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l_literal.c_str())) < 0)
-      return false;
-  return true;
+  try {
+    for (std::wstring const& l_literal : a_literals)
+      if (m_combo_box.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l_literal.c_str())) < 0)
+        return false;
+    return true;
+  } catch (...) {
+    extrafields::alertUnknownException();
+    return false;
+  }
 }
 
 bool ComboBox::selectCurrent() {
-  std::wstring const l_text = Text();
-  if (!l_text.empty()) {
-    LRESULT const l_found = m_combo_box.SendMessage(CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                    reinterpret_cast<LPARAM>(l_text.c_str()));
-    m_combo_box.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(l_found), 0);
+  try {
+    std::wstring const l_text = Text();
+    if (!l_text.empty()) {
+      LRESULT const l_found = m_combo_box.SendMessage(CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>(l_text.c_str()));
+      m_combo_box.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(l_found), 0);
+    }
+  } catch (...) {
+    extrafields::alertUnknownException();
   }
   return true;
 }

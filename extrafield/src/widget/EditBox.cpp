@@ -36,10 +36,14 @@ bool EditBox::acceptText(const wchar_t* p_text) {
 }
 
 void EditBox::beginEdit(bool p_byKeyboard) {
-  if (!a_attributeValue || a_attributeValue->kind() == AttributeValue::noValue ||
-      a_attributeValue->kind() == AttributeValue::varies)
-    SetText(L"");
-  CRhinoUiOptionsListCtrlEditBox::beginEdit(p_byKeyboard);
+  try {
+    if (!a_attributeValue || a_attributeValue->kind() == AttributeValue::noValue ||
+        a_attributeValue->kind() == AttributeValue::varies)
+      SetText(L"");
+    CRhinoUiOptionsListCtrlEditBox::beginEdit(p_byKeyboard);
+  } catch (...) {
+    extrafields::alertUnknownException();
+  }
 }
 
 }  // namespace widget

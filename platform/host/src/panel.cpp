@@ -116,15 +116,27 @@ void openPanel() {
   updatePanel();
 }
 
+// The row of "@panel VERB "LABEL" "TEXT"" of that kind, with the label and text; null, recorded
+// as refused, when the row is read-only.
+template <class Row>
+Row* rowToChange(std::vector<std::wstring> const& p_words, std::string const& p_where,
+                 CRhinoUiOptionsListCtrlItem::Kind p_kind, std::wstring& p_label,
+                 std::wstring& p_text) {
+  if (p_words.size() != 3)
+    throw ScriptSyntaxError(p_where, "@panel " + wideToUtf8(p_words[0]) + " \"LABEL\" \"TEXT\"");
+  p_label = unquote(p_words[1]);
+  p_text = unquote(p_words[2]);
+  auto* const l_row = static_cast<Row*>(findRow(p_label, p_kind, p_where));
+  if (!l_row->IsReadOnly()) return l_row;
+  record("panel refused " + pf::quoted(p_label) + " read-only");
+  return nullptr;
+}
+
 void editRow(std::vector<std::wstring> const& p_words, std::string const& p_where) {
-  if (p_words.size() != 3) throw ScriptSyntaxError(p_where, "@panel edit \"LABEL\" \"TEXT\"");
-  std::wstring const l_label = unquote(p_words[1]), l_text = unquote(p_words[2]);
-  auto* const l_row = static_cast<CRhinoUiOptionsListCtrlEditBox*>(
-      findRow(l_label, CRhinoUiOptionsListCtrlItem::edit_box, p_where));
-  if (l_row->IsReadOnly()) {
-    record("panel refused " + pf::quoted(l_label) + " read-only");
-    return;
-  }
+  std::wstring l_label, l_text;
+  auto* const l_row = rowToChange<CRhinoUiOptionsListCtrlEditBox>(
+      p_words, p_where, CRhinoUiOptionsListCtrlItem::edit_box, l_label, l_text);
+  if (!l_row) return;
   CRhinoUiOptionsListCtrl* const l_list = l_row->OptionsList();
   guardedCall("options list notification", [&] { l_list->notify(6, l_row); });
   guardedCall("beginEdit", [&] { l_row->beginEdit(false); });
@@ -138,14 +150,10 @@ void editRow(std::vector<std::wstring> const& p_words, std::string const& p_wher
 }
 
 void chooseRow(std::vector<std::wstring> const& p_words, std::string const& p_where) {
-  if (p_words.size() != 3) throw ScriptSyntaxError(p_where, "@panel choose \"LABEL\" \"TEXT\"");
-  std::wstring const l_label = unquote(p_words[1]), l_text = unquote(p_words[2]);
-  auto* const l_row = static_cast<CRhinoUiOptionsListCtrlComboBox*>(
-      findRow(l_label, CRhinoUiOptionsListCtrlItem::combo_box, p_where));
-  if (l_row->IsReadOnly()) {
-    record("panel refused " + pf::quoted(l_label) + " read-only");
-    return;
-  }
+  std::wstring l_label, l_text;
+  auto* const l_row = rowToChange<CRhinoUiOptionsListCtrlComboBox>(
+      p_words, p_where, CRhinoUiOptionsListCtrlItem::combo_box, l_label, l_text);
+  if (!l_row) return;
   CRhinoUiOptionsListCtrl* const l_list = l_row->OptionsList();
   CRhinoUiComboBox& l_combo = l_row->m_combo_box;
   RECT const l_rect{0, 0, 100, 20};
