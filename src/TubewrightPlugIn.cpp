@@ -15,6 +15,8 @@
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
 #include "elbow/Class.h"
+#include "elbow/Config.h"
+#include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/ProfileContext.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
@@ -104,6 +106,8 @@ void loadStandards() {
   loadCatalogConfiguration();
   pipingStandard::pipe::io::loadPipeClassesFile(
       io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
+  elbow::Config::Load(
+      io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::Path().wstring());
 }
 
 // What the start-up loaded goes with the plug-in: the host closes the library next.
@@ -163,6 +167,9 @@ int TubewrightPlugIn::load() {
     try {
       loadStandards();
     } catch (nominalSize::io::Key::Error const& l_error) {
+      hostkit::alert(l_error.a_message.c_str());
+      l_result = 0;
+    } catch (elbow::Config::Error const& l_error) {
       hostkit::alert(l_error.a_message.c_str());
       l_result = 0;
     } catch (attribute::sdk::Attribute::NameError const& l_error) {
