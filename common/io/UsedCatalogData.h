@@ -27,6 +27,7 @@
 
 #include <platform/on/uuid.h>
 
+#include "common/core/TW_error.h"
 #include "common/core/Translation.h"
 
 namespace hostkit {
@@ -77,6 +78,16 @@ class UsedCatalogData {
     std::map<key_type, T> a_read;
     std::map<key_type, definition_type> a_missing;
     std::map<key_type, different_type> a_different;
+
+    // A second record of a key raises the assertion "l_status".
+    void addMissing(key_type const& p_key, definition_type const& p_definition) {
+      bool const l_status = a_missing.emplace(p_key, p_definition).second;
+      TW_ASSERT(l_status);
+    }
+    void addDifferent(key_type const& p_key, different_type const& p_versions) {
+      bool const l_status = a_different.emplace(p_key, p_versions).second;
+      TW_ASSERT(l_status);
+    }
   };
   typedef std::map<key_type, T> WrittenMap;
 

@@ -96,6 +96,8 @@ class Class : public PipingClass<Class, nominalSize::RhinoOptionTag>,
   // Takes p and stores it under the key unless the key has one; returns the stored one (p is
   // released when the key was taken).
   boost::shared_ptr<CurvedPipe> addCurvedPipe(nominalSize::Key const& p_key, CurvedPipe* p);
+  // Releases the size's curved pipe (nothing when it has none).
+  void removeCurvedPipe(nominalSize::Key const& p_key);
 
  protected:
   CurvedPipes a_curvedPipes;

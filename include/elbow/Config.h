@@ -44,6 +44,8 @@ typedef std::map<std::wstring, attribute::sdk::io::Attribute> PendingCurvedPipeA
 PendingCurvedPipeAttributes& pendingCurvedPipeAttributes();
 
 namespace io {
+// A number of the file: general notation, at most 16 significant digits, classic locale.
+std::wstring decimalText(double p_value);
 // Writes the file from the registries; failures of the XML layer pass.
 void writeElbowClassesFile(boost::filesystem::path const& p_path);
 // At the elbow-classes path in use.

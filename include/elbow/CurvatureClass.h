@@ -58,6 +58,8 @@ class CurvatureClass : public Class, public instance::listed<CurvatureClass> {
   double tangentLength(nominalSize::Key const& p_key, double p_cosine) const override;
   pipe::Class* pipeClass() const override;
   pipe::Class* basePipeClass() const override;
+  // The curved pipes stay as they are.
+  void setPipeClass(pipe::Class* p) { a_pipeClass = p; }
 
   // CPlookupFailure when absent; assertion "l_return" when it is not a curvature curved pipe.
   boost::shared_ptr<CurvatureCurvedPipe> curvedPipe(nominalSize::Key const& p_key) const;

@@ -54,6 +54,8 @@ boost::shared_ptr<CurvedPipe> Class::curvedPipe(nominalSize::Key const& p_key) c
   return l_it->second;
 }
 
+void Class::removeCurvedPipe(nominalSize::Key const& p_key) { a_curvedPipes.erase(p_key); }
+
 boost::shared_ptr<CurvedPipe> Class::addCurvedPipe(nominalSize::Key const& p_key, CurvedPipe* p) {
   boost::shared_ptr<CurvedPipe> l_new(p);
   return a_curvedPipes.emplace(p_key, l_new).first->second;

@@ -1,5 +1,8 @@
 #include "elbow/Config.h"
 
+#include <locale>
+#include <sstream>
+
 #include <boost/filesystem/operations.hpp>
 #include <boost/property_tree/exceptions.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -115,6 +118,14 @@ void Config::Load(std::wstring const& p_path) {
 }
 
 namespace io {
+
+std::wstring decimalText(double p_value) {
+  std::wostringstream l_out;
+  l_out.imbue(std::locale::classic());
+  l_out.precision(16);
+  l_out << p_value;
+  return l_out.str();
+}
 
 void writeElbowClassesFile(fs::path const& p_path) {
   typedef attribute::sdk::RelocatedAttribute<pipingStandard::elbow::CurvatureCurvedPipe>

@@ -1,8 +1,6 @@
 #include "elbow/CurvatureFactorClass.h"
 
 #include <list>
-#include <locale>
-#include <sstream>
 
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/core/TW_error.h"
@@ -35,14 +33,6 @@ std::wstring const g_prefix = L"CurvatureFactor:";
 std::wstring idOf(nominalSize::CurvatureFactor const& p_factor,
                   pipingStandard::pipe::Class* p_pipeClass) {
   return g_prefix + p_factor.a_name + L":" + p_pipeClass->id();
-}
-
-std::wstring decimal(double p_value) {
-  std::wostringstream l_out;
-  l_out.imbue(std::locale::classic());
-  l_out.precision(16);
-  l_out << p_value;
-  return l_out.str();
 }
 }  // namespace
 
@@ -151,7 +141,7 @@ CurvatureFactorClass::Tree CurvatureFactorClass::writeAll() {
   for (CurvatureFactorClass const* l_class : l_classes) {
     Tree l_item;
     xml::putAttribute(l_item, L"key", l_class->curvatureFactor().a_name);
-    xml::putAttribute(l_item, L"factor", decimal(l_class->curvatureFactor().a_factor));
+    xml::putAttribute(l_item, L"factor", io::decimalText(l_class->curvatureFactor().a_factor));
     xml::putAttribute(l_item, L"pipe-class", l_class->a_pipeClass->id());
     for (auto const& l_entry : l_class->a_curvedPipes) {
       CurvatureCurvedPipe const* const l_cp =

@@ -1,8 +1,6 @@
 #include "elbow/TabulatedCurvatureClass.h"
 
 #include <list>
-#include <locale>
-#include <sstream>
 #include <tuple>
 
 #include "attribute/sdk/io/WithAttributeValues.h"
@@ -30,14 +28,6 @@ namespace elbow {
 namespace {
 using pipingStandard::elbow::CurvatureCurvedPipe;
 typedef std::wstring String;
-
-std::wstring decimal(double p_value) {
-  std::wostringstream l_out;
-  l_out.imbue(std::locale::classic());
-  l_out.precision(16);
-  l_out << p_value;
-  return l_out.str();
-}
 }  // namespace
 
 std::wstring const TabulatedCurvatureClass::g_prefix = L"TabulatedCurvature:";
@@ -184,7 +174,7 @@ TabulatedCurvatureClass::Tree TabulatedCurvatureClass::writeAll() {
       xml::putAttribute(l_item, L"DN",
                         *nominalSize::io::DN::Translator().put_value(l_cpEntry.first.get_DN()));
       xml::putAttribute(l_item, L"curvature",
-                        decimal(l_cp->a_radius / boost::units::si::meters / 0.001));
+                        io::decimalText(l_cp->a_radius / boost::units::si::meters / 0.001));
       l_class.add_child(L"item", l_item);
     }
   }

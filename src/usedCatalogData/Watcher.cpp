@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "elbow/io/CurvatureCurvedPipe.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
@@ -16,6 +17,7 @@ namespace {
 typedef io::UsedCatalogData<nominalSize::Key> UsedSizes;
 typedef io::UsedCatalogData<pipingStandard::pipe::Pipe*> UsedPipes;
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedCurvatureClasses;
+typedef io::UsedCatalogData<tw::elbow::io::CurvedPipePtr> UsedCurvedPipes;
 
 template <class Used>
 void beginRead() {
@@ -62,6 +64,7 @@ void checkUsedCatalogData(hostkit::Doc& p_doc) {
   endRead<UsedSizes>();
   endRead<UsedPipes>();
   endRead<UsedCurvatureClasses>();
+  endRead<UsedCurvedPipes>();
 }
 
 void Watcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool p_merge, bool) {
@@ -70,6 +73,7 @@ void Watcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool p_merge, bool
     beginRead<UsedSizes>();
     beginRead<UsedPipes>();
     beginRead<UsedCurvatureClasses>();
+    beginRead<UsedCurvedPipes>();
   });
 }
 
@@ -79,6 +83,7 @@ void Watcher::OnBeginSaveDocument(CRhinoDoc&, const wchar_t*, bool p_exportSelec
     beginWrite<UsedSizes>();
     beginWrite<UsedPipes>();
     beginWrite<UsedCurvatureClasses>();
+    beginWrite<UsedCurvedPipes>();
   });
 }
 
@@ -96,6 +101,7 @@ void Watcher::OnEndSaveDocument(CRhinoDoc&, const wchar_t*, bool p_exportSelecte
     endWrite<UsedSizes>();
     endWrite<UsedPipes>();
     endWrite<UsedCurvatureClasses>();
+    endWrite<UsedCurvedPipes>();
   });
 }
 

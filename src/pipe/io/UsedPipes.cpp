@@ -50,13 +50,6 @@ std::wstring listText(std::list<pipingStandard::pipe::io::Pipe>& p_list) {
   return l_text.str();
 }
 
-template <class Map>
-void insertNew(Map& p_map, typename Map::key_type const& p_key,
-               typename Map::mapped_type const& p_value) {
-  bool const l_status = p_map.emplace(p_key, p_value).second;
-  TW_ASSERT(l_status);
-}
-
 }  // namespace
 
 template <>
@@ -179,7 +172,7 @@ void Access::Read<pipingStandard::pipe::Pipe*>(ReadBinaryArchive& p_in,
     pipingStandard::pipe::io::Pipe const l_old(l_catalog->second);
     l_result = const_cast<pipingStandard::pipe::Pipe*>(&l_catalog->second);
     if (!(l_stored == l_old)) {
-      insertNew(l_data->a_different, l_id, Used::different_type(l_old, l_stored));
+      l_data->addDifferent(l_id, Used::different_type(l_old, l_stored));
       pipingStandard::pipe::io::Pipe const* const p_old = &l_old;
       pipingStandard::pipe::io::Pipe const& l_p = l_stored;
       TW_ASSERT(l_p.a_class == p_old->a_class);
@@ -189,7 +182,7 @@ void Access::Read<pipingStandard::pipe::Pipe*>(ReadBinaryArchive& p_in,
   } else {
     pipingStandard::pipe::Pipe& l_new = l_class->add(l_key, l_stored.a_diameter);
     l_new.set_attributeValues(l_stored.a_values);
-    insertNew(l_data->a_missing, l_id, l_stored);
+    l_data->addMissing(l_id, l_stored);
     l_result = &l_new;
   }
   l_data->a_read.emplace(l_id, l_result);

@@ -66,6 +66,21 @@ TEST_F(TubewrightHostTest, LoadsTheSampleCatalog) {
     EXPECT_NE(l_trace.find(l_line), std::string::npos) << l_line << "\n" << l_trace;
 }
 
+TEST_F(TubewrightHostTest, ElbowClassesOfTheSample) {
+  pf::RunResult const l_run =
+      run("-_TWP_Bend \"CurvatureFactor:LR:ASME/Sch40\" 50\n"
+          "-_TWP_Bend \"CurvatureFactor:SR:EN10220/S1\" 50\n"
+          "-_TWP_Bend \"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40\" 80\n");
+  EXPECT_EQ(
+      twtest::printedLines(l_run, "bend"),
+      (std::vector<std::string>{"bend CurvatureFactor:LR:ASME/Sch40 50 75",
+                                "bend CurvatureFactor:SR:EN10220/S1 50 50",
+                                "bend TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40 80 114.3"}));
+  // Every factor class is preferred, a class of the smallest factor in front.
+  for (std::string const& l_line : twtest::printedLines(l_run, "default elbow"))
+    EXPECT_EQ(l_line.rfind("default elbow CurvatureFactor:SR:", 0), 0u) << l_line;
+}
+
 TEST_F(TubewrightHostTest, ProfileDefaultClassWinsOnTheFirstDefault) {
   CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
   ASSERT_TRUE(l_plugIn);
@@ -189,6 +204,10 @@ TEST(RefusedLoad, AlertsAndRefusesTheLoadTheHostRunsOn) {
        "<catalog nominal-sizes-file='nominal-sizes.xml' pipe-classes-file='p.xml' "
        "elbow-classes-file='e.xml' components-path='c' comment='x'/>",
        "Unexpected fields:\\n\\t- comment"},
+      {"missing elbow-classes file", "elbow/elbow-classes.xml", "-",
+       "Unable to load elbow class file '"},
+      {"elbow-classes file with an unknown element", "elbow/elbow-classes.xml",
+       "<angle-elements><Elbows/></angle-elements>", "elbow-classes.xml"},
       {"unknown option", "tubewright.cfg", "catalog-pth=catalog.xml\n",
        "An unknown option has been received."},
       {"missing configuration", "tubewright.cfg", "-", "Config file not found : '"},

@@ -9,7 +9,9 @@
 //                              OD 0 takes the pipe out of the class
 //   TWP_Classes                prints "class ID DN..." per registered class
 //   TWP_UpdateCatalog          the catalogue takes back its definitions of the changed pipes
-//   TWP_KeepOnlyRead           the catalogue keeps what the last opened model used
+//   TWP_Bend ID DN             prints "bend ID DN RADIUS" (mm), "default elbow ID"
+//   TWP_KeepOnlyRead           the catalogue (curvature classes, curved pipes, pipes) keeps
+//                              what the last opened model used
 // Prints "write pipe BYTES" per reference written, "ref CLASS DN OD" per reference read and, while
 // a whole model is read, "read missing CLASS DN" and "read changed CLASS DN CATALOG-OD ->
 // MODEL-OD".
@@ -22,6 +24,8 @@
 
 #include "common/io/BinaryArchive.h"
 #include "common/io/Chunk.h"
+#include "elbow/io/CurvatureCurvedPipe.h"
+#include "elbow/io/UsedCurvatureClasses.h"
 #include "pipe/Class.h"
 #include "pipe/io/UsedPipes.h"
 
@@ -30,6 +34,8 @@ namespace {
 using pipingStandard::pipe::Class;
 using pipingStandard::pipe::Pipe;
 typedef io::UsedCatalogData<Pipe*> Used;
+typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClasses;
+typedef io::UsedCatalogData<tw::elbow::io::CurvedPipePtr> UsedCurvedPipes;
 
 constexpr ON_UUID g_plugInId = {
     0x5D3A7C10, 0x2E4B, 0x4A61, {0x9C, 0x17, 0x3B, 0x8E, 0x64, 0xD2, 0x0A, 0x01}};
@@ -44,9 +50,17 @@ ON_UUID commandId(unsigned char p_n) {
 
 double mm(nominalSize::Length const& p) { return p.value() * 1000.0; }
 
-// The read record of the last whole-model open, kept past its end.
+// The read records of the last whole-model open, kept past its end.
 boost::shared_ptr<Used::ReadData>& keptRead() {
   static boost::shared_ptr<Used::ReadData> s_data;
+  return s_data;
+}
+boost::shared_ptr<UsedClasses::ReadData>& keptClasses() {
+  static boost::shared_ptr<UsedClasses::ReadData> s_data;
+  return s_data;
+}
+boost::shared_ptr<UsedCurvedPipes::ReadData>& keptCurvedPipes() {
+  static boost::shared_ptr<UsedCurvedPipes::ReadData> s_data;
   return s_data;
 }
 
@@ -116,6 +130,8 @@ class TubewrightProbePlugIn : public CRhinoUtilityPlugIn {
     int l_dummy = 0;
     p_archive.ReadInt(&l_dummy);
     keptRead() = Used::ReadData_();
+    keptClasses() = UsedClasses::ReadData_();
+    keptCurvedPipes() = UsedCurvedPipes::ReadData_();
     if (!keptRead()) return 1;
     for (auto const& l_entry : keptRead()->a_missing)
       RhinoApp().Print(L"read missing %ls %d\n", l_entry.first.first->id().c_str(),
@@ -279,13 +295,41 @@ struct UpdateCatalogCommand : ProbeCommand {
 struct KeepOnlyReadCommand : ProbeCommand {
   KeepOnlyReadCommand() : ProbeCommand(L"TWP_KeepOnlyRead", 7) {}
   bool run(CRhinoDoc&) override {
-    if (!keptRead()) return false;
+    if (!keptRead() || !keptClasses() || !keptCurvedPipes()) return false;
+    // Curvature classes first: the pipes keep what the surviving classes bend.
+    UsedClasses::ReadData_() = keptClasses();
+    UsedClasses::KeepOnlyRead();
+    UsedClasses::ReadData_().reset();
+    UsedCurvedPipes::ReadData_() = keptCurvedPipes();
+    UsedCurvedPipes::KeepOnlyRead();
+    UsedCurvedPipes::ReadData_().reset();
     Used::ReadData_() = keptRead();
     Used::KeepOnlyRead();
     Used::ReadData_().reset();
     return true;
   }
 } g_keepOnlyRead;
+
+// The radius (mm) of a curvature class's bend, and the default elbow class.
+struct BendCommand : ProbeCommand {
+  BendCommand() : ProbeCommand(L"TWP_Bend", 8) {}
+  bool run(CRhinoDoc&) override {
+    std::wstring l_id;
+    double l_dn = 0;
+    if (!getString(l_id) || !getNumber(l_dn)) return false;
+    pipingStandard::elbow::CurvatureClass* const l_class =
+        dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
+            pipingStandard::elbow::Class::Registry::Get_Instance(l_id));
+    if (!l_class) return false;
+    nominalSize::Key const l_key =
+        nominalSize::Key::Get_Instance(nominalSize::DN(static_cast<unsigned>(l_dn)));
+    pipingStandard::elbow::Class* const l_default = pipingStandard::elbow::Class::Default();
+    RhinoApp().Print(L"bend %ls %d %g\n", l_id.c_str(), static_cast<int>(l_dn),
+                     mm(l_class->curvatureRadius(l_key)));
+    RhinoApp().Print(L"default elbow %ls\n", l_default ? l_default->id().c_str() : L"none");
+    return true;
+  }
+} g_bend;
 
 }  // namespace
 
