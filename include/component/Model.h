@@ -1,0 +1,63 @@
+#pragma once
+// Component shapes as block definitions: each catalogue component has a shape file (a model
+// file under the components folder: FAMILY/ID.3dm, ID the last element of the component's
+// identifier string); in a document it is one block definition, made on first use by
+// inserting the file and then placed as block instances. The registry of definitions follows
+// the active document.
+
+#include <exception>
+#include <string>
+
+#include <platform/on/xform.h>
+#include <boost/filesystem/path.hpp>
+
+class CRhinoInstanceDefinition;
+class CRhinoObject;
+
+namespace component {
+class Component;
+}
+namespace hostkit {
+class Doc;
+}
+
+namespace tw {
+namespace component {
+
+class Model {
+ public:
+  // A shape file is missing or its insertion failed.
+  struct ImportFailed : std::exception {
+    char const* what() const noexcept override { return "Import of the component failed."; }
+  };
+
+  // The components folder / family name / last element of the identifier string + ".3dm".
+  static boost::filesystem::path FilePath(std::wstring const& p_idString,
+                                          std::wstring const& p_familyName);
+  static boost::filesystem::path FilePath(::component::Component const& p);
+
+  // Whether the document has the component's definition (a stale entry is dropped).
+  static bool Has_Definition(std::wstring const& p_id, hostkit::Doc& p_doc);
+  // The registered definition (assertion "l_it != a_Blocks.end()"), undeleted when deleted.
+  static CRhinoInstanceDefinition const* Get_Definition(std::wstring const& p_id,
+                                                        hostkit::Doc& p_doc);
+  // Runs the host's Insert on the shape file; a missing file or a failed script is alerted and
+  // throws ImportFailed.
+  static void InsertFile(::component::Component const& p);
+  // The component's definition, inserted on first use; no block instance after the insert
+  // alerts "Import of the component failed." and ends the command (status 3).
+  static CRhinoInstanceDefinition const* Import(::component::Component const& p,
+                                                hostkit::Doc& p_doc);
+  // An instance of the component's definition under the transform, scaled first from the
+  // definition's unit to the model unit, on the layer. Piping data cannot be attached yet
+  // (std::logic_error when asked).
+  static CRhinoObject* AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
+                                   ON_Xform const& p_xform, bool p_withPipingData, int p_layer);
+  // Records the document's definition of the component (the import's last step).
+  static void Register(::component::Component const& p, int p_definitionIndex);
+  // Forgets every definition (the document closes).
+  static void Clear();
+};
+
+}  // namespace component
+}  // namespace tw

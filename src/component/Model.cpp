@@ -1,0 +1,172 @@
+#include "component/Model.h"
+
+#include <map>
+#include <stdexcept>
+
+#include <platform/rhino.h>
+#include <settingskit/actualOptions.h>
+#include <boost/filesystem/operations.hpp>
+
+#include "CatalogConfiguration.h"
+#include "common/core/TW_error.h"
+#include "common/io/copy.h"
+#include "component/Component.h"
+#include "hostkit/App.h"
+#include "hostkit/Command.h"
+#include "hostkit/Doc.h"
+#include "hostkit/Layer.h"
+#include "hostkit/alert.h"
+#include "nominalSize/Units.h"
+
+namespace tw {
+namespace component {
+
+namespace {
+namespace fs = boost::filesystem;
+
+struct Block {
+  int a_index;
+  ::component::Component const* a_component;
+};
+std::map<std::wstring, Block>& blocks() {
+  static std::map<std::wstring, Block> s_blocks;
+  return s_blocks;
+}
+
+// A quote or a control character would end the path's quotes in the insert script.
+bool scriptSafe(std::wstring const& p_text) {
+  for (wchar_t const l_c : p_text)
+    if (l_c == L'"' || l_c < 0x20 || l_c == 0x7f) return false;
+  return true;
+}
+
+std::list<CRhinoObject*> selectedObjects(hostkit::Doc& p_doc) {
+  std::list<CRhinoObject*> l_objects;
+  CRhinoObjectIterator l_it(p_doc.instanceDefinitionTable().Document());
+  l_it.EnableSelectedFilter();
+  for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+    l_objects.push_back(l_object);
+  return l_objects;
+}
+}  // namespace
+
+fs::path Model::FilePath(std::wstring const& p_idString, std::wstring const& p_familyName) {
+  return componentsFolder() / p_familyName / (fs::path(p_idString).filename().wstring() + L".3dm");
+}
+
+fs::path Model::FilePath(::component::Component const& p) {
+  return FilePath(p.idString(), p.get_name());
+}
+
+bool Model::Has_Definition(std::wstring const& p_id, hostkit::Doc& p_doc) {
+  auto const l_it = blocks().find(p_id);
+  if (l_it == blocks().end()) return false;
+  CRhinoInstanceDefinition const* const l_definition =
+      p_doc.instanceDefinitionTable()[l_it->second.a_index];
+  if (!l_definition || l_definition->IsDeleted()) {
+    blocks().erase(l_it);
+    return false;
+  }
+  return true;
+}
+
+CRhinoInstanceDefinition const* Model::Get_Definition(std::wstring const& p_id,
+                                                      hostkit::Doc& p_doc) {
+  auto const l_it = blocks().find(p_id);
+  TW_ASSERT(l_it != blocks().end());
+  CRhinoInstanceDefinitionTable& l_table = p_doc.instanceDefinitionTable();
+  CRhinoInstanceDefinition const* l_return = l_table[l_it->second.a_index];
+  TW_ASSERT(l_return);
+  if (l_return->IsDeleted()) {
+    bool const l_status = l_table.UndeleteInstanceDefinition(l_it->second.a_index);
+    TW_ASSERT(l_status);
+    l_return = l_table[l_it->second.a_index];
+    TW_ASSERT(!l_return->IsDeleted());
+  }
+  return l_return;
+}
+
+void Model::InsertFile(::component::Component const& p) {
+  fs::path const l_path = canonicalPath(FilePath(p));
+  if (!scriptSafe(l_path.wstring())) {
+    hostkit::alert((L"Import of '" + l_path.wstring() +
+                    L"' failed: the path holds a quotation mark or a control character.")
+                       .c_str());
+    throw ImportFailed();
+  }
+  if (!fs::exists(l_path)) {
+    hostkit::alert((L"Import of '" + l_path.wstring() + L"' failed: file does not exist.").c_str());
+    throw ImportFailed();
+  }
+  std::wstring const l_script = L"!-_Insert _File=_Yes _LinkMode=_Embed \"" + l_path.wstring() +
+                                L"\" _Block=_Yes 0,0,0 _Enter _Enter";
+  try {
+    hostkit::App().runScript(l_script, 0);
+  } catch (hostkit::App::ScriptError const&) {
+    CRhinoDoc* const l_doc = RhinoApp().ActiveDoc();
+    if (l_doc) {
+      hostkit::Doc l_wrapped(*l_doc);
+      if (!selectedObjects(l_wrapped).empty()) return;
+    }
+    hostkit::alert((L"Import of '" + p.idString() + L"' failed.").c_str());
+    throw ImportFailed();
+  }
+}
+
+CRhinoInstanceDefinition const* Model::Import(::component::Component const& p,
+                                              hostkit::Doc& p_doc) {
+  if (Has_Definition(p.get_id(), p_doc)) return Get_Definition(p.get_id(), p_doc);
+  InsertFile(p);
+  std::list<CRhinoObject*> const l_objects = selectedObjects(p_doc);
+  hostkit::Layer const l_root = hostkit::Layer::GetPipingRoot(p_doc);
+  for (CRhinoObject* const l_object : l_objects) {
+    ON_3dmObjectAttributes l_attributes = p_doc.getDefaultObjectAttributes();
+    l_root.setLayer(l_attributes);
+    l_object->ModifyAttributes(l_attributes, true, true);
+  }
+  CRhinoInstanceObject const* const l_instance =
+      l_objects.empty() ? nullptr : dynamic_cast<CRhinoInstanceObject const*>(l_objects.front());
+  if (!l_instance || !l_instance->InstanceDefinition()) {
+    for (CRhinoObject* const l_object : l_objects) p_doc.deleteObject(l_object);
+    hostkit::alert(L"Import of the component failed.");
+    throw hostkit::CommandException(3);
+  }
+  bool const l_it = l_objects.size() > 1;
+  TW_ASSERT(!l_it);
+  CRhinoInstanceDefinition const* const l_definition = l_instance->InstanceDefinition();
+  int const l_index = l_definition->Index();
+  ON_InstanceDefinition l_settings(*l_definition);
+  l_settings.SetName((p.get_name() + L"-" + l_definition->Name()).c_str());
+  l_settings.m_idef_update_type = ON_InstanceDefinition::static_def;
+  p_doc.instanceDefinitionTable().ModifyInstanceDefinition(l_settings, l_index, 0, true);
+  TW_ASSERT(l_objects.size() > 0);
+  for (CRhinoObject* const l_object : l_objects) p_doc.deleteObject(l_object);
+  Register(p, l_index);
+  return p_doc.instanceDefinitionTable()[l_index];
+}
+
+CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
+                                 ON_Xform const& p_xform, bool p_withPipingData, int p_layer) {
+  if (p_withPipingData) throw std::logic_error("Components cannot carry their piping data yet.");
+  CRhinoInstanceDefinition const* const l_definition = Get_Definition(p.get_id(), p_doc);
+  double const l_scale = nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()) /
+                         actualOptions::Units::Get_LengthUnit();
+  ON_Xform l_scaling;
+  l_scaling.Scale(ON_3dPoint(0, 0, 0), l_scale);
+  CRhinoInstanceObject* const l_instance =
+      p_doc.addInstanceObject(l_definition->Index(), p_xform * l_scaling, nullptr);
+  ON_3dmObjectAttributes l_attributes = l_instance->Attributes();
+  l_attributes.m_layer_index = p_layer;
+  bool const l_status = l_instance->ModifyAttributes(l_attributes, true, false);
+  TW_ASSERT(l_status);
+  return l_instance;
+}
+
+void Model::Register(::component::Component const& p, int p_definitionIndex) {
+  blocks()[p.get_id()] = Block{p_definitionIndex, &p};
+}
+
+void Model::Clear() { blocks().clear(); }
+
+}  // namespace component
+}  // namespace tw
