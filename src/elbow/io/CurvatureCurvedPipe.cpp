@@ -144,6 +144,9 @@ void WriteBinaryArchive::write<CurvedPipePtr>(CurvedPipePtr const& p) {
 template <>
 void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
   ReadChunk const l_outer(p_in);
+  // clang-format off
+  TW_ASSERT(l_outer.get_version() <= Version (1, 1));
+  // clang-format on
   CurvatureClass* l_class = nullptr;
   {
     ReadChunk const l_inner(p_in, Version(1, 0));
