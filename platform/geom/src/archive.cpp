@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the archive writes the host's byte order");
@@ -136,15 +137,10 @@ void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_si
   setReadEnd();
 }
 
-std::vector<unsigned char>& ON_BinaryArchive::writeBuffer() {
-  a_out.resize(a_outSize);
-  return a_out;
-}
-
 std::uint32_t ON_BinaryArchive::foldHeld(std::uint32_t p_crc, std::uint64_t p_from,
                                          std::uint64_t p_to) const {
   if (p_from >= p_to) return p_crc;
-  return crcOn(p_crc, a_out.data() + (p_from - a_outBase), p_to - p_from);
+  return crcOn(p_crc, a_out.get() + (p_from - a_outBase), p_to - p_from);
 }
 
 // Every open chunk's check sum takes in the bytes held that belong to it and to the chunks
@@ -164,16 +160,15 @@ bool ON_BinaryArchive::handOut() {
   foldOpenChunks();
   const std::uint64_t l_first = a_outBase;
   const std::size_t l_count = a_outSize;
-  const std::size_t l_kept = applyOutputFaults(a_out.data(), l_count, l_first);
+  const std::size_t l_kept = applyOutputFaults(a_out.get(), l_count, l_first);
   a_outBase += l_count;
   a_outSize = 0;
-  return streamOut(a_out.data(), l_kept, l_first);
+  return streamOut(a_out.get(), l_kept, l_first);
 }
 
 std::vector<unsigned char> ON_BinaryArchive::takeWritten() {
   foldOpenChunks();
-  std::vector<unsigned char> l_bytes;
-  l_bytes.swap(writeBuffer());
+  std::vector<unsigned char> l_bytes(a_out.get(), a_out.get() + a_outSize);
   a_outBase += l_bytes.size();
   a_outSize = 0;
   return l_bytes;
@@ -223,14 +218,18 @@ bool ON_BinaryArchive::failPut(std::size_t p_count) {
   return true;
 }
 
-// Room for p_count more bytes: at least twice the room there was.
+// Room for p_count more bytes: at least twice the room there was, the bytes held kept.
 void ON_BinaryArchive::grow(std::size_t p_count) {
-  const std::size_t l_room = std::max({a_out.size() * 2, a_outSize + p_count, std::size_t(256)});
-  std::vector<unsigned char> l_bigger;
-  l_bigger.reserve(l_room);
-  l_bigger.assign(a_out.begin(), a_out.begin() + static_cast<std::ptrdiff_t>(a_outSize));
-  l_bigger.resize(l_room);
-  a_out.swap(l_bigger);
+  if (p_count > std::numeric_limits<std::size_t>::max() / 2 - a_outSize) throw std::bad_alloc();
+  const std::size_t l_room = std::max({a_outRoom * 2, a_outSize + p_count, std::size_t(256)});
+  unsigned char* const l_held = a_out.release();
+  void* const l_bigger = std::realloc(l_held, l_room);
+  if (!l_bigger) {
+    a_out.reset(l_held);
+    throw std::bad_alloc();
+  }
+  a_out.reset(static_cast<unsigned char*>(l_bigger));
+  a_outRoom = l_room;
 }
 
 bool ON_BinaryArchive::failGet() {
@@ -800,7 +799,7 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   // A failed patch is the archive's write error, reported by its first error and its close.
   const auto l_patch = [&] {
     if (l_chunk.start >= a_outBase)
-      std::memcpy(a_out.data() + (l_chunk.start + 4 - a_outBase), &l_length, 8);
+      std::memcpy(a_out.get() + (l_chunk.start + 4 - a_outBase), &l_length, 8);
     else
       patchOut(l_chunk.start + 4, reinterpret_cast<const unsigned char*>(&l_length), 8);
   };
@@ -851,8 +850,11 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
   std::int32_t l_version[2];
   std::memcpy(l_version, a_data + a_pos + g_headerSize, 8);
   a_pos += g_headerSize + 8;
-  a_readChunks.push_back(
-      {l_type, l_start, l_start + g_headerSize + l_length - 4, l_start + g_headerSize, 0, false});
+  // A chunk inside one whose bytes were found right needs no check of its own.
+  const bool l_trusted = !a_readChunks.empty() && trusted(a_readChunks.size() - 1);
+  const std::uint64_t l_payloadEnd = l_start + g_headerSize + l_length - 4;
+  a_readChunks.push_back({l_type, l_start, l_payloadEnd,
+                          l_trusted ? l_payloadEnd : l_start + g_headerSize, 0, l_trusted, false});
   setReadEnd();
   if (p_typecode) *p_typecode = l_type;
   if (p_major) *p_major = l_version[0];
@@ -892,6 +894,7 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     a_pos = l_chunk.payloadEnd + 4;
     const bool l_joins = !a_readChunks.empty() && !a_readChunks.back().checked &&
                          l_chunk.payloadEnd + 4 - l_chunk.start > g_combineAbove;
+    if (l_chunk.checked && !l_joins) return true;
     if (!l_joins && a_headerCheck && l_chunk.folded == l_chunk.start + g_headerSize) {
       // Nothing taken in (nor checked before): one pass over the header and the rest.
       if (crcOn(0, a_data + l_chunk.start, l_chunk.payloadEnd - l_chunk.start) ==
@@ -925,29 +928,39 @@ bool ON_BinaryArchive::crcMatches(const ReadChunk& p_chunk, std::uint32_t p_body
   return p_body == storedCrc(a_data, p_chunk.payloadEnd);
 }
 
+bool ON_BinaryArchive::checkWhole(ReadChunk& p_chunk, bool p_topLevel) const {
+  if (p_chunk.checked) return true;
+  if (a_headerCheck && p_topLevel) {
+    // No parent takes in its check sum: one pass over the header and the rest.
+    if (crcOn(0, a_data + p_chunk.start, p_chunk.payloadEnd - p_chunk.start) !=
+        storedCrc(a_data, p_chunk.payloadEnd))
+      return false;
+  } else {
+    const std::uint64_t l_from = p_chunk.start + g_headerSize;
+    const std::uint32_t l_body = crcOn(0, a_data + l_from, p_chunk.payloadEnd - l_from);
+    if (!crcMatches(p_chunk, l_body)) return false;
+    p_chunk.crc = l_body;
+  }
+  // Its end needs no second check, and the chunks inside it no longer join its check sum.
+  p_chunk.folded = p_chunk.payloadEnd;
+  p_chunk.checked = true;
+  return true;
+}
+
+bool ON_BinaryArchive::trusted(std::size_t p_depth) {
+  ReadChunk& l_chunk = a_readChunks[p_depth];
+  if (l_chunk.checked || l_chunk.tried) return l_chunk.checked;
+  l_chunk.tried = true;
+  return checkWhole(l_chunk, p_depth == 0);
+}
+
 bool ON_BinaryArchive::CheckChunkCrc() {
   if (!enter()) return false;
   if (!ReadMode() || a_readChunks.empty())
     return fail("chunk check with no chunk open", CurrentPosition());
   ReadChunk& l_chunk = a_readChunks.back();
-  if (l_chunk.checked) return true;
-  if (a_headerCheck && a_readChunks.size() == 1) {
-    // No parent takes in its check sum: one pass over the header and the rest.
-    if (crcOn(0, a_data + l_chunk.start, l_chunk.payloadEnd - l_chunk.start) !=
-        storedCrc(a_data, l_chunk.payloadEnd))
-      return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
-    l_chunk.folded = l_chunk.payloadEnd;
-    l_chunk.checked = true;
-    return true;
-  }
-  const std::uint64_t l_from = l_chunk.start + g_headerSize;
-  const std::uint32_t l_body = crcOn(0, a_data + l_from, l_chunk.payloadEnd - l_from);
-  if (!crcMatches(l_chunk, l_body))
+  if (!checkWhole(l_chunk, a_readChunks.size() == 1))
     return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);
-  // Its end needs no second check, and the chunks inside it no longer join its check sum.
-  l_chunk.crc = l_body;
-  l_chunk.folded = l_chunk.payloadEnd;
-  l_chunk.checked = true;
   return true;
 }
 

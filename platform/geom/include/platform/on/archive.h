@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -86,6 +87,24 @@ struct ArchiveError {
   std::uint64_t offset = 0;
   // "REASON at offset N".
   std::string text() const;
+};
+
+// Bytes an archive holds, not owned: valid until the archive is written again or destroyed.
+class ByteView {
+ public:
+  ByteView(const unsigned char* p_data, std::size_t p_size) : a_data(p_data), a_size(p_size) {}
+  const unsigned char* data() const { return a_data; }
+  std::size_t size() const { return a_size; }
+  bool empty() const { return a_size == 0; }
+  const unsigned char* begin() const { return a_data; }
+  const unsigned char* end() const { return a_data + a_size; }
+  unsigned char operator[](std::size_t p_i) const { return a_data[p_i]; }
+  // A copy of the bytes.
+  operator std::vector<unsigned char>() const { return std::vector<unsigned char>(begin(), end()); }
+
+ private:
+  const unsigned char* a_data;
+  std::size_t a_size;
 };
 
 class MemoryArchive;
@@ -211,7 +230,10 @@ class ON_BinaryArchive {
   // The typecode and length of the next chunk, without consuming anything.
   bool PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_t* p_length);
   // Read mode: checks the CRC of the innermost open chunk now, without moving, so that its
-  // values can be trusted before they are read; false (an error kept) when it is wrong.
+  // values can be trusted before they are read; false (an error kept) when it is wrong. The
+  // chunks inside a chunk found right are not checked again: a chunk's CRC is checked over its
+  // bytes in one pass when its first inner chunk opens, and only when that fails do the inner
+  // chunks check their own, so that the first error is the innermost one as before.
   bool CheckChunkCrc();
   // Whether the CRC of each chunk covers its typecode and length (off by default). Set it
   // before the first chunk is written or read.
@@ -236,15 +258,15 @@ class ON_BinaryArchive {
   // truncation and flipped byte are applied.
   void setReadData(const unsigned char* p_data, std::size_t p_size);
   // Write mode: the bytes written and not yet handed out (all of them for a memory archive,
-  // which never hands any out), as a vector of their size.
-  std::vector<unsigned char>& writeBuffer();
-  const unsigned char* writtenData() const { return a_out.data(); }
+  // which never hands any out).
+  const unsigned char* writtenData() const { return a_out.get(); }
   std::size_t writtenSize() const { return a_outSize; }
   // Write mode: hands out the bytes held (streamOut) and empties the buffer, which is kept for
   // the next bytes. The check sums of the open chunks take in those bytes first; the lengths of
   // chunks that began in them are patched later (patchOut). False when streamOut failed.
   bool handOut();
-  // Write mode: moves the bytes held out, as handOut does without streaming them.
+  // Write mode: copies the bytes held out and drops them, as handOut does without streaming
+  // them (the room is kept).
   std::vector<unsigned char> takeWritten();
   // Write mode: the archive hands its bytes out whenever it holds p_bytes or more at the end of
   // a call (never by default).
@@ -276,7 +298,8 @@ class ON_BinaryArchive {
     std::uint64_t payloadEnd;  // offset of the CRC
     std::uint64_t folded;      // as in WriteChunk
     std::uint32_t crc;
-    bool checked;  // its CRC was found right before its end
+    bool checked;  // its CRC was found right before its end (or its parent's was)
+    bool tried;    // its CRC was checked before its end, once
   };
 
   bool enter() {
@@ -286,8 +309,8 @@ class ON_BinaryArchive {
   bool failCall();
   bool put(const void* p_bytes, std::size_t p_count) {
     if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return failPut(p_count);
-    if (p_count > a_out.size() - a_outSize) grow(p_count);
-    if (p_count) std::memcpy(a_out.data() + a_outSize, p_bytes, p_count);
+    if (p_count > a_outRoom - a_outSize) grow(p_count);
+    if (p_count) std::memcpy(a_out.get() + a_outSize, p_bytes, p_count);
     a_outSize += p_count;
     return true;
   }
@@ -317,6 +340,12 @@ class ON_BinaryArchive {
   std::uint32_t foldHeld(std::uint32_t p_crc, std::uint64_t p_from, std::uint64_t p_to) const;
   bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
                        int* p_major, int* p_minor);
+  // Checks p_chunk's CRC over its bytes now (p_topLevel: no parent takes in its check sum);
+  // false, with no error kept, when it is wrong.
+  bool checkWhole(ReadChunk& p_chunk, bool p_topLevel) const;
+  // Whether the chunk open at p_depth is known right: checked, or checked now in one pass when
+  // a chunk inside it opens first (tried once), so that the chunks inside it need no check.
+  bool trusted(std::size_t p_depth);
   // Whether p_chunk's stored CRC is right, where p_body is the check sum of its bytes from
   // the major version to the end of its payload.
   bool crcMatches(const ReadChunk& p_chunk, std::uint32_t p_body) const;
@@ -343,8 +372,13 @@ class ON_BinaryArchive {
   std::vector<unsigned char> a_flipped;  // a private copy when a byte is flipped
   std::vector<ReadChunk> a_readChunks;
 
-  // Write state: a_out holds a_outSize bytes written (its size is its room).
-  std::vector<unsigned char> a_out;
+  // Write state: a_out holds a_outSize bytes written in a_outRoom bytes (grown by realloc, so
+  // that neither a copy nor a fill is needed when the heap can extend it in place).
+  struct FreeBytes {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
+  std::unique_ptr<unsigned char, FreeBytes> a_out;
+  std::size_t a_outRoom = 0;
   std::size_t a_outSize = 0;
   std::uint64_t a_outBase = 0;  // bytes already handed out
   std::size_t a_handOutAt;
@@ -368,7 +402,7 @@ class MemoryArchive : public ON_BinaryArchive {
   // The same, moved out; the archive is left empty (its position keeps counting).
   std::vector<unsigned char> takeBytes();
   // Write mode: the bytes as written, without faults, not copied.
-  const std::vector<unsigned char>& rawBytes() { return writeBuffer(); }
+  ByteView rawBytes() const { return ByteView(writtenData(), writtenSize()); }
 
  private:
   std::vector<unsigned char> a_owned;
