@@ -191,7 +191,7 @@ bool ON_Object::SetUserString(const wchar_t* p_key, const wchar_t* p_value) {
 
 bool ON_Object::GetUserString(const wchar_t* p_key, ON_wString& p_value) const {
   if (!p_key) return false;
-  const auto l_it = a_userStrings.find(p_key);
+  const auto l_it = a_userStrings.find(std::wstring_view(p_key));
   if (l_it == a_userStrings.end()) return false;
   p_value = l_it->second;
   return true;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ON_Object;
@@ -188,7 +189,8 @@ class ON_Object {
   bool TransformUserData(const ON_Xform& p_xform);
 
  private:
-  std::map<std::wstring, std::wstring> a_userStrings;
+  // Keys looked up without a copy.
+  std::map<std::wstring, std::wstring, std::less<>> a_userStrings;
   ON_UserData* a_firstUserData = nullptr;
 };
 
