@@ -93,6 +93,14 @@ bool DocAccess::isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
   return inSlot(p_doc, p_object) && !p_object.a_deleted;
 }
 
+void DocAccess::reserve(CRhinoDoc& p_doc, std::size_t p_count) {
+  p_doc.a_slots.reserve(p_doc.a_slots.size() + p_count);
+  p_doc.a_objects.reserve(p_doc.a_objects.size() + p_count);
+  p_doc.a_heldIds.reserve(p_doc.a_heldIds.size() + p_count);
+  p_doc.a_liveById.reserve(p_doc.a_liveById.size() + p_count);
+  p_doc.a_liveBySerial.reserve(p_doc.a_liveBySerial.size() + p_count);
+}
+
 void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef) {
   p_object.a_doc = &p_doc;
   p_object.a_serial = p_doc.a_nextObjectSerial++;

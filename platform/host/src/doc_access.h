@@ -23,6 +23,9 @@ struct DocAccess {
   // A live object of this document (in its slot, not deleted).
   static bool isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
 
+  // Room for p_count more objects in the slots and the indices, so that adding many objects
+  // does not grow them step by step.
+  static void reserve(CRhinoDoc& p_doc, std::size_t p_count);
   // Takes the object into a new last slot (document, serial, ownership).
   static void placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef);
   // p_new takes p_old's slot and is owned by the document.

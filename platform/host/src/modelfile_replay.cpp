@@ -240,6 +240,7 @@ class Replay {
 
   // The file's objects in file order; a paste gives them fresh ids.
   void addObjects(bool p_paste) {
+    DocAccess::reserve(a_doc, a_image.objects.size());
     for (auto& l_record : a_image.objects) {
       if (l_record.kind == Format::instance) {
         auto* l_ref = ON_InstanceRef::Cast(l_record.geometry.get());
