@@ -2,7 +2,7 @@
 //   - a pipe-classes file of 250 classes x 20 sizes in categories against its bare xml::readFile;
 //   - a CSV table of 10^5 lines against reading it and splitting each line with one expression;
 //   - save and open of 10^4 pipe references over 20 classes against the bare archive write and
-//     read of the same bytes;
+//     read of the same chunks and bytes;
 //   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
 //     directions.
 
@@ -212,25 +212,55 @@ void OpenPipeReferences(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-void BareArchiveWrite(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = saveReferences();
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive;
-    l_archive.WriteByte(l_bytes.size(), l_bytes.data());
-    benchmark::DoNotOptimize(l_archive.takeBytes());
+// The payload of each reference's chunk as saved, so that the bare round writes and reads the
+// same chunks and bytes through the archive.
+std::vector<std::vector<unsigned char>> const& referencePayloads() {
+  static std::vector<std::vector<unsigned char>> const l_payloads = [] {
+    std::vector<unsigned char> const l_bytes = saveReferences();
+    std::vector<std::vector<unsigned char>> l_out;
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    int l_major = 0, l_minor = 0;
+    while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
+      l_out.emplace_back(l_archive.BytesLeftInChunk());
+      l_archive.ReadByte(l_out.back().size(), l_out.back().data());
+      l_archive.EndRead3dmChunk();
+    }
+    return l_out;
+  }();
+  return l_payloads;
+}
+
+std::vector<unsigned char> bareWrite() {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (std::vector<unsigned char> const& l_payload : referencePayloads()) {
+    io::WriteChunk const l_chunk(l_out, io::Version(1, 0));
+    l_archive.WriteByte(l_payload.size(), l_payload.data());
   }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+  return l_archive.takeBytes();
+}
+
+void BareArchiveWrite(benchmark::State& p_state) {
+  std::size_t const l_size = bareWrite().size();
+  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+  p_state.counters["same_bytes"] = l_size == saveReferences().size();
 }
 
 void BareArchiveRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = saveReferences();
-  std::vector<unsigned char> l_target(l_bytes.size());
+  std::vector<unsigned char> const l_bytes = bareWrite();
+  std::vector<unsigned char> l_target;
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    l_archive.ReadByte(l_target.size(), l_target.data());
+    io::ReadBinaryArchive l_in(l_archive);
+    for (std::size_t l_i = 0; l_i < referencePayloads().size(); ++l_i) {
+      io::ReadChunk const l_chunk(l_in);
+      l_target.resize(l_archive.BytesLeftInChunk());
+      l_archive.ReadByte(l_target.size(), l_target.data());
+    }
     benchmark::DoNotOptimize(l_target.data());
   }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};

@@ -21,8 +21,13 @@ Class::~Class() {
 bool Class::has(nominalSize::Key const& p_key) const { return a_pipes.count(p_key) != 0; }
 
 Pipe& Class::add(nominalSize::Key const& p_key, nominalSize::PipeDiameter const& p_diameter) {
-  auto const l_status = a_pipes.emplace(p_key, Pipe(this, p_key, p_diameter));
+  // Tables come in key order: the end is the place to try first.
+  std::size_t const l_count = a_pipes.size();
+  auto const l_it = a_pipes.emplace_hint(a_pipes.end(), p_key, Pipe(this, p_key, p_diameter));
+  std::pair<decltype(l_it), bool> const l_status{l_it, a_pipes.size() != l_count};
+  // clang-format off
   TW_ASSERT(l_status.second);
+  // clang-format on
   return l_status.first->second;
 }
 

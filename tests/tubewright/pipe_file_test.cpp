@@ -188,6 +188,34 @@ TEST_F(PipeFileTest, TableLines) {
   EXPECT_EQ(l_class->get(dn(40)).get_attributeValue(L"note"), L"b");
 }
 
+TEST_F(PipeFileTest, TableSeparators) {
+  // Plain separators and expressions split the same record alike; an expression that also
+  // matches nothing separates only where it matches something.
+  struct Row {
+    char const* name;
+    char const* separator;
+    char const* line;
+  };
+  Row const l_rows[] = {{"one character", ",", "50,a,60.3 mm,2.9 mm"},
+                        {"two characters", "::", "50::a::60.3 mm::2.9 mm"},
+                        {"character class", "[;,]", "50;a,60.3 mm;2.9 mm"},
+                        {"blanks around an escaped bar", " *\\| *", "50 | a|60.3 mm |2.9 mm"},
+                        {"empty matches", ";*", "50;a;;60.3 mm;2.9 mm"}};
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    clearClasses();
+    write("t.csv", l_row.line);
+    ASSERT_EQ(loadText(std::string("<pipe-class name='P'><import-csv path='t.csv' separator='") +
+                       l_row.separator +
+                       "'><DN/><attribute:note/><OD/><thickness/></import-csv></pipe-class>"),
+              L"");
+    Class const* const l_class = pipeClass(L"P");
+    ASSERT_EQ(l_class->keys(), (std::list<nominalSize::Key>{dn(50)}));
+    EXPECT_EQ(l_class->get(dn(50)).get_attributeValue(L"note"), L"a");
+    EXPECT_NEAR(mm(l_class->get(dn(50)).a_diameter.insideD()), 54.5, 1e-9);
+  }
+}
+
 TEST_F(PipeFileTest, RefusedFiles) {
   std::wstring const l_dir = folder().wstring();
   std::wstring const l_csv = l_dir + L"/t.csv";

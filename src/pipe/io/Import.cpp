@@ -6,6 +6,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <boost/filesystem/fstream.hpp>
@@ -151,18 +152,44 @@ std::unique_ptr<Column> column(std::wstring const& p_name, Units const& p_units,
   throw xml::ParseError(L"Unknown field: " + p_name);
 }
 
-// The pieces of the line between the separator's matches.
-void split(std::wstring const& p_line, boost::wregex const& p_separator,
-           std::vector<std::wstring>& p_fields) {
-  p_fields.clear();
-  auto l_start = p_line.cbegin();
-  for (boost::wsregex_iterator l_it(p_line.cbegin(), p_line.cend(), p_separator), l_end;
-       l_it != l_end; ++l_it) {
-    if ((*l_it)[0].length() == 0) continue;
-    p_fields.emplace_back(l_start, (*l_it)[0].first);
-    l_start = (*l_it)[0].second;
+// The pieces of the line between the separator's matches, in the fields kept from the line
+// before (so that their room is reused); answers their number.
+// A separator of plain characters matches only itself: it is found without the expression.
+std::size_t split(std::wstring const& p_line, boost::wregex const& p_separator,
+                  std::wstring const* p_literal, boost::wsmatch& p_match,
+                  std::vector<std::wstring>& p_fields) {
+  std::size_t l_count = 0;
+  auto const l_piece = [&](std::wstring::const_iterator p_first,
+                           std::wstring::const_iterator p_last) {
+    if (l_count == p_fields.size()) p_fields.emplace_back();
+    p_fields[l_count++].assign(p_first, p_last);
+  };
+  if (p_literal) {
+    std::size_t l_at = 0;
+    for (std::size_t l_found; (l_found = p_line.find(*p_literal, l_at)) != std::wstring::npos;
+         l_at = l_found + p_literal->size())
+      l_piece(p_line.cbegin() + static_cast<std::ptrdiff_t>(l_at),
+              p_line.cbegin() + static_cast<std::ptrdiff_t>(l_found));
+    l_piece(p_line.cbegin() + static_cast<std::ptrdiff_t>(l_at), p_line.cend());
+    return l_count;
   }
-  p_fields.emplace_back(l_start, p_line.cend());
+  // The searches of a regex iterator, without its shared state.
+  auto l_start = p_line.cbegin();
+  bool l_found = boost::regex_search(l_start, p_line.cend(), p_match, p_separator);
+  while (l_found) {
+    auto const l_first = p_match[0].first, l_last = p_match[0].second;
+    boost::match_flag_type l_flags = boost::match_default;
+    if (l_first == l_last)
+      l_flags |= boost::regex_constants::match_not_initial_null;
+    else {
+      l_piece(l_start, l_first);
+      l_start = l_last;
+    }
+    l_found =
+        boost::regex_search(l_last, p_line.cend(), p_match, p_separator, l_flags, p_line.cbegin());
+  }
+  l_piece(l_start, p_line.cend());
+  return l_count;
 }
 
 std::wstring lineError(std::wstring const& p_path, std::size_t p_line) {
@@ -191,19 +218,27 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
   std::wstring const l_text = l_path.wstring();
   boost::filesystem::ifstream l_file(l_path, std::ios_base::in | std::ios_base::binary);
   if (!l_file.is_open()) throw xml::ParseError(L"CSV file '" + l_text + L"' not found.");
-  std::string const l_bytes{std::istreambuf_iterator<char>(l_file),
-                            std::istreambuf_iterator<char>()};
+  std::string l_bytes;
+  {
+    std::ostringstream l_read;
+    l_read << l_file.rdbuf();
+    l_bytes = std::move(l_read).str();
+  }
   std::wstring const l_content =
       widen(l_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? l_bytes.substr(3) : l_bytes);
 
   // Compiled at the first non-empty line, so that an invalid expression fails there.
   std::unique_ptr<boost::wregex> l_separator;
+  bool const l_literal = !l_separatorText.empty() &&
+                         l_separatorText.find_first_of(L"\\^$.|?*+()[]{}") == std::wstring::npos;
+  boost::wsmatch l_match;
   std::vector<std::wstring> l_fields;
+  std::wstring l_line;
   std::size_t l_lineNumber = 0;
   for (std::size_t l_begin = 0; l_begin < l_content.size();) {
     std::size_t l_end = l_content.find(L'\n', l_begin);
     if (l_end == std::wstring::npos) l_end = l_content.size();
-    std::wstring l_line = l_content.substr(l_begin, l_end - l_begin);
+    l_line.assign(l_content, l_begin, l_end - l_begin);
     l_begin = l_end + 1;
     ++l_lineNumber;
     if (l_line.empty()) continue;
@@ -216,9 +251,10 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
       TW_ASSERT(*l_line.rbegin() != L'\r');
       // clang-format on
       if (!l_separator) l_separator = std::make_unique<boost::wregex>(l_separatorText);
-      split(l_line, *l_separator, l_fields);
+      std::size_t const l_count =
+          split(l_line, *l_separator, l_literal ? &l_separatorText : nullptr, l_match, l_fields);
       auto l_colIt = l_fields.cbegin();
-      auto const l_colLast = l_fields.cend();
+      auto const l_colLast = l_colIt + static_cast<std::ptrdiff_t>(l_count);
       for (std::unique_ptr<Column> const& l_column : l_columns) {
         TW_ASSERT(l_colIt != l_colLast);
         try {
