@@ -6,54 +6,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../support/benchHost.h"
+
 namespace {
 
-std::unique_ptr<pf::Host> g_host;
-std::string g_home;
-
-// Shuts the host down at exit, before the plug-ins' static objects are destroyed, and removes
-// its home.
-void shutdownHost() {
-  if (g_host) g_host->shutdown();
-  g_host.reset();
-  std::error_code l_error;
-  if (!g_home.empty()) std::filesystem::remove_all(g_home, l_error);
-}
-
-void mustRun(std::string const& p_script) {
-  pf::RunResult const l_run = g_host->run(p_script, "bench.tws");
-  if (l_run.exitCode != 0 || l_run.commands.empty() ||
-      l_run.commands.back().result != CRhinoCommand::success)
-    throw std::runtime_error("the script failed: " + p_script);
-}
+void mustRun(std::string const& p_script);
 
 // The host with the plug-in, a specification of a code, a label and its prefix loaded.
 pf::Host& host() {
-  if (!g_host) {
-    g_host = std::make_unique<pf::Host>();
-    std::error_code l_error;
-    auto const l_exe = std::filesystem::read_symlink("/proc/self/exe", l_error);
-    pf::HostOptions l_options;
-    l_options.plugins = {(l_exe.parent_path().parent_path() / "lib" / "Extrafield.so").string()};
-    char l_pattern[] = "/tmp/bench_extrafield_XXXXXX";
-    char const* const l_home = mkdtemp(l_pattern);
-    if (!l_home) throw std::runtime_error("cannot make a temporary folder");
-    g_home = l_home;
-    l_options.home = g_home;
-    g_host->start(l_options);
-    std::atexit(shutdownHost);
-    std::string const l_spec = g_home + "/spec.xml";
+  static bool s_loaded = false;
+  pf::Host& l_host = benchHost::host({"Extrafield.so"});
+  if (!s_loaded) {
+    s_loaded = true;
+    std::string const l_spec = benchHost::home() + "/spec.xml";
     std::ofstream(l_spec)
         << "<attribute-specification>\n"
            "  <common category=\"Tag\">\n"
@@ -65,7 +36,14 @@ pf::Host& host() {
            "</attribute-specification>\n";
     mustRun("@answer file \"" + l_spec + "\"\n_XF_LoadSpec\n");
   }
-  return *g_host;
+  return l_host;
+}
+
+void mustRun(std::string const& p_script) {
+  pf::RunResult const l_run = host().run(p_script, "bench.tws");
+  if (l_run.exitCode != 0 || l_run.commands.empty() ||
+      l_run.commands.back().result != CRhinoCommand::success)
+    throw std::runtime_error("the script failed: " + p_script);
 }
 
 // A new document of that many points, the first `p_selected` of them selected.

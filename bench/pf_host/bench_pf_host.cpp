@@ -4,46 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "../support/benchHost.h"
 
 namespace {
 
 constexpr int g_count = 100000;
 
-std::unique_ptr<pf::Host> g_host;
-std::string g_home;
-
-// Shuts the host down at exit, before the plug-ins' static objects are destroyed (registered
-// after they were built), and removes its home.
-void shutdownHost() {
-  if (g_host) g_host->shutdown();
-  g_host.reset();
-  std::error_code l_error;
-  if (!g_home.empty()) std::filesystem::remove_all(g_home, l_error);
-}
-
-pf::Host& host() {
-  if (!g_host) {
-    g_host = std::make_unique<pf::Host>();
-    std::error_code l_error;
-    const auto l_exe = std::filesystem::read_symlink("/proc/self/exe", l_error);
-    pf::HostOptions l_options;
-    l_options.plugins = {(l_exe.parent_path().parent_path() / "lib" / "pf_probe.so").string()};
-    char l_pattern[] = "/tmp/bench_pf_host_XXXXXX";
-    const char* const l_home = mkdtemp(l_pattern);
-    if (!l_home) throw std::runtime_error("cannot make a temporary folder");
-    g_home = l_home;
-    l_options.home = g_home;
-    g_host->start(l_options);
-    std::atexit(shutdownHost);
-  }
-  return *g_host;
-}
+pf::Host& host() { return benchHost::host({"pf_probe.so"}); }
 
 const std::string& pointScript() {
   static std::string s_script;

@@ -1,0 +1,65 @@
+#pragma once
+// The headless host of a benchmark program: started on first use with plug-ins of the build's
+// lib folder and a temporary home; shut down at exit, before the plug-ins' static objects are
+// destroyed (registered after they were built), its home removed.
+#include <platform/rhino.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace benchHost {
+
+namespace detail {
+
+inline std::unique_ptr<pf::Host>& host() {
+  static std::unique_ptr<pf::Host> s_host;
+  return s_host;
+}
+
+inline std::string& home() {
+  static std::string s_home;
+  return s_home;
+}
+
+inline void shutdown() {
+  if (host()) host()->shutdown();
+  host().reset();
+  std::error_code l_error;
+  if (!home().empty()) std::filesystem::remove_all(home(), l_error);
+}
+
+}  // namespace detail
+
+// p_plugIns: file names in the lib folder beside the program's bin folder, in load order.
+inline pf::Host& host(std::vector<std::string> const& p_plugIns) {
+  std::unique_ptr<pf::Host>& l_host = detail::host();
+  if (!l_host) {
+    l_host = std::make_unique<pf::Host>();
+    std::error_code l_error;
+    auto const l_lib =
+        std::filesystem::read_symlink("/proc/self/exe", l_error).parent_path().parent_path() /
+        "lib";
+    pf::HostOptions l_options;
+    for (std::string const& l_plugIn : p_plugIns)
+      l_options.plugins.push_back((l_lib / l_plugIn).string());
+    char l_pattern[] = "/tmp/bench_host_XXXXXX";
+    char const* const l_home = mkdtemp(l_pattern);
+    if (!l_home) throw std::runtime_error("cannot make a temporary folder");
+    detail::home() = l_home;
+    l_options.home = l_home;
+    l_host->start(l_options);
+    std::atexit(detail::shutdown);
+  }
+  return *l_host;
+}
+
+// The host's temporary home.
+inline std::string const& home() { return detail::home(); }
+
+}  // namespace benchHost
