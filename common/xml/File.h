@@ -8,8 +8,9 @@
 // Failures: a file that cannot be read gives the XML parser error "read error: " and the reason
 // (the system's, "not a regular file" or "larger than 64 MiB"), with the file's name; malformed
 // XML the parser error with the file's name and line; a missing root element the property
-// tree's bad-path error; a file that cannot be written the XML error "write error"; a parent
-// folder that cannot be created the file-system error. A failed write leaves the previous file
+// tree's bad-path error; a file that cannot be written the XML error "write error" (with the
+// system's reason when there is one), naming the file; a parent folder that cannot be created
+// the file-system error. A failed write leaves the previous file
 // as it was.
 
 #include <fcntl.h>
@@ -221,34 +222,52 @@ inline void writeStream(std::wstring const& p_root, Tree const& p_tree, std::wos
 }
 
 // Creates the file's parent folder (one level) when it is missing, writes a temporary file
-// beside the target and renames it over the target once it is complete.
+// beside the target and renames it over the target once it is complete. A failure names the
+// target and gives the system's reason: "write error: REASON".
 inline void writeFile(std::wstring const& p_root, Tree const& p_tree,
                       boost::filesystem::path const& p_file) {
   namespace fs = boost::filesystem;
+  using boost::property_tree::xml_parser_error;
   fs::path const l_folder = p_file.parent_path();
   if (!l_folder.empty() && !fs::exists(l_folder)) fs::create_directory(l_folder);
 
+  auto const failure = [&p_file](int p_errno) {
+    return xml_parser_error(p_errno ? "write error: " + std::string(std::strerror(p_errno))
+                                    : std::string("write error"),
+                            p_file.string(), 0);
+  };
   fs::path const l_temporary =
       l_folder / fs::unique_path(p_file.filename().wstring() + L".%%%%-%%%%.tmp");
+  bool l_created = false;
+  auto const discard = [&] {
+    boost::system::error_code l_ignored;
+    if (l_created) fs::remove(l_temporary, l_ignored);
+  };
   try {
     {
       fs::wofstream l_stream;
       io::imbueUtf8Output(l_stream);
+      errno = 0;
       l_stream.open(l_temporary, std::ios_base::out | std::ios_base::trunc);
-      writeStream(p_root, p_tree, l_stream);
+      if (!l_stream.is_open()) throw failure(errno);
+      l_created = true;
+      errno = 0;
+      try {
+        writeStream(p_root, p_tree, l_stream);
+      } catch (xml_parser_error const&) {
+        throw failure(errno);  // a character without UTF-8 form, or the system's failure
+      }
       l_stream.close();
-      if (l_stream.fail())
-        throw boost::property_tree::xml_parser_error("write error", p_file.string(), 0);
+      if (l_stream.fail()) throw failure(errno);
     }
-    fs::rename(l_temporary, p_file);
+    boost::system::error_code l_error;
+    fs::rename(l_temporary, p_file, l_error);
+    if (l_error) throw xml_parser_error("write error: " + l_error.message(), p_file.string(), 0);
   } catch (std::ios_base::failure const&) {
-    // A character without UTF-8 form.
-    boost::system::error_code l_ignored;
-    fs::remove(l_temporary, l_ignored);
-    throw boost::property_tree::xml_parser_error("write error", p_file.string(), 0);
+    discard();
+    throw failure(0);  // a character without UTF-8 form
   } catch (...) {
-    boost::system::error_code l_ignored;
-    fs::remove(l_temporary, l_ignored);
+    discard();
     throw;
   }
 }

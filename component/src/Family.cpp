@@ -9,6 +9,7 @@
 #include "aster/Aster_.h"
 #include "aster/IO.h"
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "component/Component.h"
 
 namespace component {
@@ -16,6 +17,20 @@ namespace component {
 std::list<std::wstring> Family::a_LastAdded;
 
 namespace {
+
+TW_error::TextOf<ComponentAlreadyExisting> const g_alreadyExistingText{
+    [](ComponentAlreadyExisting const&) {
+      return std::wstring(
+          L"The family already holds a component of the same sizes and port pattern.");
+    }};
+TW_error::TextOf<Family::ComponentLookupFailure> const g_lookupFailureText{
+    [](Family::ComponentLookupFailure const& p) {
+      aster::Aster const* const l_aster = p.a_key.second.get_aster().get();
+      std::wstring const l_id =
+          Component::IdString(Component::NdId(p.a_key.first), l_aster ? l_aster->toString() : L"");
+      return L"The family '" + (p.a_family ? p.a_family->get_name() : std::wstring()) +
+             L"' holds no component '" + l_id + L"'.";
+    }};
 
 // a < b for asters of dimension N.
 template <int N>

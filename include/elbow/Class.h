@@ -17,6 +17,7 @@
 
 #include "AngleValues.h"
 #include "PipingClass.h"
+#include "common/core/Translation.h"
 #include "common/instance/indexedWithDefault.h"
 #include "deducedVariable/Handle.h"
 #include "nominalSize/Key.h"
@@ -113,6 +114,14 @@ class CurvedPipe {
   Class* a_class;  // the owning class
   nominalSize::Key a_key;
 };
+
+// In the header, so that the texts of derived failures, registered after it, are asked first.
+namespace detail {
+TW_MODULE_LOCAL inline TW_error::TextOf<Class::CPlookupFailure> const g_lookupFailureText{
+    [](Class::CPlookupFailure const&) {
+      return std::wstring(L"The elbow class has no curved pipe of the size asked for.");
+    }};
+}  // namespace detail
 
 }  // namespace elbow
 }  // namespace pipingStandard

@@ -1,6 +1,7 @@
 #include "pipe/Class.h"
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 
 namespace pipingStandard {
 namespace pipe {
@@ -10,6 +11,12 @@ std::list<Class::DestroyHook>& destroyHooks() {
   static std::list<Class::DestroyHook> s_hooks;
   return s_hooks;
 }
+
+TW_error::TextOf<Class::NotFound> const g_notFoundText{[](Class::NotFound const&) {
+  return std::wstring(L"The pipe class has no pipe of the size asked for.");
+}};
+TW_error::TextOf<MissingClass> const g_missingClassText{
+    [](MissingClass const& p) { return L"The pipe class '" + p.a_id + L"' is not defined."; }};
 }  // namespace
 
 Class::Class(std::wstring const& p_id) : WithDefault(p_id) {}

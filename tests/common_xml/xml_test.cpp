@@ -182,6 +182,33 @@ TEST(XmlFile, FailedWriteKeepsThePreviousFile) {
                fs::filesystem_error);
 }
 
+// A write the system refuses names the target, never the temporary file, with the reason.
+TEST(XmlFile, FailedWriteNamesTheFileAndTheSystemsReason) {
+  twtest::TempFolder l_dir;
+  fs::path const l_folder = l_dir.path() / "taken.xml";
+  fs::create_directory(l_folder);
+  fs::path const l_plain = l_dir.path() / "plain";
+  writeBytes(l_plain, "x");
+  struct Row {
+    fs::path file;
+    std::string message;
+  } const l_rows[] = {
+      {l_folder, l_folder.string() + ": write error: Is a directory"},
+      {l_plain / "c.xml", (l_plain / "c.xml").string() + ": write error: Not a directory"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.file.string());
+    try {
+      xml::writeFile(L"root", Tree(), l_row.file);
+      ADD_FAILURE() << "written";
+    } catch (boost::property_tree::xml_parser_error const& l_error) {
+      EXPECT_EQ(std::string(l_error.what()), l_row.message);
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(l_dir.path()), fs::directory_iterator()), 2);
+  EXPECT_TRUE(fs::is_empty(l_folder));
+}
+
 TEST(AttributeParser, ReadsDeclaredAttributesInNameOrder) {
   Tree l_e = parse(L"<root><e radius=\"2.5\" name=\"DN 50\" dir=\"a\\b\"/></root>").get_child(L"e");
   std::wstring l_name;

@@ -1,5 +1,6 @@
 // Component families: the tolerant order of aster keys on clear-cut cases, filing, lookup and
 // removal of items, file identifiers, clients, the family registry, and a family's destruction.
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "aster/Aster1.h"
 #include "aster/Aster2.h"
 #include "aster/IO.h"
+#include "common/core/Translation.h"
 #include "component/Component.h"
 #include "component/DressedInfo.h"
 #include "component/Family.h"
+#include "component/NoComponentFound.h"
 #include "support.h"
 
 namespace {
@@ -108,10 +111,19 @@ TEST_F(Families, ItemsAreFiledFoundAndErased) {
     EXPECT_EQ(l_failure.a_family, l_family);
     EXPECT_EQ(l_failure.a_key.first, Family::Nds{key(80)});
     EXPECT_EQ(l_failure.a_key.second.get_aster()->toString(), L"1");
+    EXPECT_EQ(TW_error::translate(std::current_exception()),
+              std::wstring(L"The family 'Offsets' holds no component 'ND80-1'."));
   }
 
   // A component within the tolerances of a filed one takes its place: refused, nothing kept.
-  EXPECT_THROW(parallel("Offsets", L"close", 100.005), component::ComponentAlreadyExisting);
+  try {
+    parallel("Offsets", L"close", 100.005);
+    ADD_FAILURE() << "filed";
+  } catch (component::ComponentAlreadyExisting const&) {
+    EXPECT_EQ(
+        TW_error::translate(std::current_exception()),
+        std::wstring(L"The family already holds a component of the same sizes and port pattern."));
+  }
   EXPECT_EQ(l_family->itemList().size(), 3u);
 
   l_family->erase_item(l_reducer);
@@ -189,6 +201,12 @@ TEST_F(Families, DestroyingAFamilyDeletesItsComponents) {
   delete family("Offsets");
   EXPECT_EQ(Component::Get_Instances().size(), 1u);
   EXPECT_EQ(Component::Get_Instances().begin()->first, L"kept");
+}
+
+// A failed choice of catalog components reads as text.
+TEST(PartkitFailureTexts, NoComponentFound) {
+  EXPECT_EQ(TW_error::translate(std::make_exception_ptr(component::NoComponentFound())),
+            std::wstring(L"No component of the catalog fits the sizes asked for."));
 }
 
 }  // namespace

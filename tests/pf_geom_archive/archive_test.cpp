@@ -615,4 +615,51 @@ TEST(PfFileArchive, WritesAndReadsAFile) {
   int l_v = 0;
   EXPECT_FALSE(l_missing.ReadInt(&l_v));
 }
+
+// Failures name the file as the caller names it, give the system's reason, and an offset only
+// where one applies.
+TEST(PfFileArchive, FailuresNameTheFileAndTheSystemsReason) {
+  const std::filesystem::path l_dir = std::filesystem::temp_directory_path() /
+                                      ("pf_geom_archive_dir_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(l_dir);
+  const std::string l_missing = (l_dir / "missing.3dm").string();
+  struct Row {
+    const char* name;
+    std::filesystem::path path;
+    ON::archive_mode mode;
+    std::string shownAs;
+    std::string text;
+  } const l_rows[] = {
+      {"missing", l_missing, ON::read, "",
+       "cannot open " + l_missing + ": No such file or directory"},
+      {"missing, named", l_missing, ON::read, "model.3dm",
+       "cannot open model.3dm: No such file or directory"},
+      {"folder", l_dir, ON::read, "", "cannot open " + l_dir.string() + ": not a regular file"},
+      {"device", "/dev/zero", ON::read, "", "cannot open /dev/zero: not a regular file"},
+      {"no folder", l_dir / "none" / "new.3dm", ON::write, "new.3dm",
+       "cannot open new.3dm for writing: No such file or directory"},
+      {"below a file", "/dev/null/new.3dm", ON::write, "",
+       "cannot open /dev/null/new.3dm for writing: Not a directory"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::FileArchive l_archive(l_row.path, l_row.mode, {}, l_row.shownAs);
+    EXPECT_FALSE(l_archive.IsOpen());
+    ASSERT_TRUE(l_archive.FirstError());
+    EXPECT_FALSE(l_archive.FirstError()->hasOffset);
+    EXPECT_EQ(l_archive.FirstError()->text(), l_row.text);
+  }
+
+  // A write the system refuses, named as the file it stands for, at the offset written.
+  pf::FileArchive l_full("/dev/full", ON::write, {}, "model.3dm");
+  ASSERT_TRUE(l_full.IsOpen());
+  ASSERT_TRUE(l_full.BeginWrite3dmChunk(g_anon, 1, 0));
+  ASSERT_TRUE(l_full.WriteInt(7));
+  ASSERT_TRUE(l_full.EndWrite3dmChunk());
+  EXPECT_FALSE(l_full.Close());
+  ASSERT_TRUE(l_full.FirstError());
+  EXPECT_EQ(l_full.FirstError()->text(),
+            "cannot write model.3dm: No space left on device at offset 0");
+  std::filesystem::remove_all(l_dir);
+}
 }  // namespace

@@ -107,6 +107,10 @@ TEST(Twhost, ExitCodes) {
       {"FailedBeforeAScriptError", l_probe, "-PF_Result 3\nNope\n", 2,
        l_script + ":1: command 'PF_Result' failed"},
       {"ByteOrderMark", l_probe, "\xEF\xBB\xBF-PF_Mode\n", 0, ""},
+      {"MissingAnswers", l_probe + " --answers " + l_dir.path + "/none.txt", "-PF_Mode\n", 2,
+       l_dir.path + "/none.txt: cannot read the answers: No such file or directory"},
+      {"AnswersAreAFolder", l_probe + " --answers " + l_dir.path, "-PF_Mode\n", 2,
+       l_dir.path + ": cannot read the answers: Is a directory"},
   };
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

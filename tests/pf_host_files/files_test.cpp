@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1169,6 +1171,34 @@ TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLink
   }
   EXPECT_EQ(readBytes(l_file), l_kept);
   EXPECT_FALSE(fs::exists(l_file + ".tmp"));
+}
+
+// A write the system refuses names the file saved, not the file written in its place, and the
+// system's reason.
+TEST_F(FilesTest, SaveTheSystemRefusesNamesTheFileAndTheReason) {
+  populate();
+  const std::string l_file = path("limited.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  const std::vector<unsigned char> l_old = readBytes(l_file);
+  ASSERT_GT(l_old.size(), 64u);
+  doc().AddPointObject(ON_3dPoint(9, 9, 9));
+  // Files of this process may not grow past 64 bytes while the save runs.
+  struct rlimit l_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &l_limit), 0);
+  const struct rlimit l_kept = l_limit;
+  void (*const l_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  l_limit.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &l_limit), 0);
+  pf::RunResult l_result = run("-_Save \"" + l_file + "\"\n");
+  ::setrlimit(RLIMIT_FSIZE, &l_kept);
+  std::signal(SIGXFSZ, l_handler);
+  EXPECT_EQ(l_result.commands.at(0).result, CRhinoCommand::failure);
+  EXPECT_TRUE(hasRecord(l_result,
+                        "write " + l_file + " refused " +
+                            pf::quoted("cannot write " + l_file + ": File too large at offset 64")))
+      << allRecords(l_result);
+  EXPECT_EQ(readBytes(l_file), l_old);
+  EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
 }
 
 TEST_F(FilesTest, FreshIdsAreNeverHeldByTheDocument) {

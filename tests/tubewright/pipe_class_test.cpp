@@ -1,11 +1,16 @@
 // Pipe classes, their registry with its default class, the smallest wall and the angle
 // catalogue.
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include <boost/math/constants/constants.hpp>
 
 #include "AngleValues.h"
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
+#include "elbow/Class.h"
+#include "elbow/io/CurvatureCurvedPipe.h"
 #include "fixture.h"
 
 namespace tubewright_test {
@@ -53,6 +58,29 @@ TEST_F(PipeClassTest, PipesBySizeAndTheirErrors) {
 
   EXPECT_THROW(new Class(L"Steel"), instance::indexed_duplicate_key_base);
   EXPECT_EQ(Class::Registry::Get_Instances().size(), 1u);
+}
+
+// The lookup failures of pipe and elbow classes read as text.
+TEST_F(PipeClassTest, LookupFailuresHaveTexts) {
+  struct Row {
+    const char* name;
+    std::exception_ptr failure;
+    std::wstring text;
+  } const l_rows[] = {
+      {"no pipe", std::make_exception_ptr(Class::NotFound()),
+       L"The pipe class has no pipe of the size asked for."},
+      {"no class", std::make_exception_ptr(pipingStandard::pipe::MissingClass{L"Steel"}),
+       L"The pipe class 'Steel' is not defined."},
+      {"no curved pipe", std::make_exception_ptr(pipingStandard::elbow::Class::CPlookupFailure()),
+       L"The elbow class has no curved pipe of the size asked for."},
+      {"no curved pipe of a reference",
+       std::make_exception_ptr(tw::elbow::io::CurvedPipeNotFound(L"'LR' (DN 50)")),
+       L"The elbow classes have no curved pipe 'LR' (DN 50)."},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    EXPECT_EQ(TW_error::translate(l_row.failure), l_row.text);
+  }
 }
 
 TEST_F(PipeClassTest, DefaultClass) {

@@ -229,6 +229,9 @@ TEST_F(PipeFileTest, RefusedFiles) {
   std::string const l_csvClass = "<pipe-class name='P' OD-unit='mm' thickness-unit='mm'>";
   std::wstring const l_class = L"node: pipe-classes\nnode: pipe-class\n";
   std::wstring const l_import = l_class + L"node: import-csv\n";
+  // The XML layer's cause follows the message: the file, its line and what is wrong.
+  std::wstring const l_missing = l_dir + L"/none.xml: read error: No such file or directory";
+  std::wstring const l_malformed = l_dir + L"/bad.xml(1): expected >";
   struct Row {
     char const* name;
     std::string content;
@@ -252,10 +255,10 @@ TEST_F(PipeFileTest, RefusedFiles) {
                L"Unexpected fields:\n\t- name")},
       {"missing include", "<include path='none.xml'/>",
        parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/none.xml\n",
-               L"Unable to load pipe class file '" + l_dir + L"/none.xml'.")},
+               L"Unable to load pipe class file '" + l_dir + L"/none.xml'.\n" + l_missing)},
       {"malformed include", "<include path='bad.xml'/>",
        parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/bad.xml\n",
-               L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.")},
+               L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.\n" + l_malformed)},
       {"include cycle", "<include path='loop.xml'/>",
        parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir +
                    L"/loop.xml\nnode: include\nfile: " + l_dir + L"/pipe-classes.xml\n",
@@ -308,9 +311,9 @@ TEST_F(PipeFileTest, RefusedFiles) {
   }
   // A missing or malformed top file.
   EXPECT_EQ(load(folder() / "none.xml"),
-            L"Unable to load pipe class file '" + l_dir + L"/none.xml'.");
+            L"Unable to load pipe class file '" + l_dir + L"/none.xml'.\n" + l_missing);
   EXPECT_EQ(load(folder() / "bad.xml"),
-            L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.");
+            L"Unable to load pipe class file '" + l_dir + L"/bad.xml'.\n" + l_malformed);
 }
 
 }  // namespace

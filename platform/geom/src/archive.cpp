@@ -76,7 +76,9 @@ class Rewind {
 }  // namespace
 
 namespace pf {
-std::string ArchiveError::text() const { return reason + " at offset " + std::to_string(offset); }
+std::string ArchiveError::text() const {
+  return hasOffset ? reason + " at offset " + std::to_string(offset) : reason;
+}
 }  // namespace pf
 
 // ---------------------------------------------------------------------------------------------
@@ -198,7 +200,12 @@ void ON_BinaryArchive::applyOutputFaults(std::vector<unsigned char>& p_bytes,
 }
 
 bool ON_BinaryArchive::fail(const std::string& p_reason, std::uint64_t p_offset) {
-  if (!a_error) a_error = pf::ArchiveError{p_reason, p_offset};
+  if (!a_error) a_error = pf::ArchiveError{p_reason, p_offset, true};
+  return false;
+}
+
+bool ON_BinaryArchive::fail(const std::string& p_reason) {
+  if (!a_error) a_error = pf::ArchiveError{p_reason, 0, false};
   return false;
 }
 
@@ -1006,38 +1013,45 @@ std::vector<unsigned char> MemoryArchive::takeBytes() {
 }
 
 FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
-                         const FaultPlan& p_plan)
+                         const FaultPlan& p_plan, const std::string& p_name)
     : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan),
-      a_path(p_path) {
+      a_path(p_path),
+      a_name(p_name.empty() ? p_path.string() : p_name) {
   if (ReadMode()) {
     // Only a regular file is opened, so a folder, a device or a pipe is never read.
     struct stat l_stat;
     if (::stat(p_path.c_str(), &l_stat) == 0 && !S_ISREG(l_stat.st_mode)) {
-      fail("cannot open " + p_path.string() + " for reading: not a regular file", 0);
+      fail("cannot open " + a_name + ": not a regular file");
       return;
     }
     const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (l_fd < 0) {
-      fail("cannot open " + p_path.string() + " for reading", 0);
+      fail(systemFailure("cannot open " + a_name, errno));
       return;
     }
-    bool l_ok = ::fstat(l_fd, &l_stat) == 0 && S_ISREG(l_stat.st_mode) && l_stat.st_size >= 0;
-    const std::size_t l_size = l_ok ? static_cast<std::size_t>(l_stat.st_size) : 0;
-    if (l_ok && l_size > 0) {
+    std::string l_failure;
+    if (::fstat(l_fd, &l_stat) != 0)
+      l_failure = systemFailure("cannot read " + a_name, errno);
+    else if (!S_ISREG(l_stat.st_mode) || l_stat.st_size < 0)
+      l_failure = "cannot open " + a_name + ": not a regular file";
+    const std::size_t l_size = l_failure.empty() ? static_cast<std::size_t>(l_stat.st_size) : 0;
+    if (l_size > 0) {
       // Not zero-filled: every byte is read over.
       a_bytes.reset(new unsigned char[l_size]);
       std::size_t l_done = 0;
-      while (l_ok && l_done < l_size) {
+      while (l_failure.empty() && l_done < l_size) {
         const ssize_t l_n = ::read(l_fd, a_bytes.get() + l_done, l_size - l_done);
         if (l_n > 0)
           l_done += static_cast<std::size_t>(l_n);
-        else if (l_n == 0 || errno != EINTR)
-          l_ok = false;
+        else if (l_n == 0)
+          l_failure = "cannot read " + a_name + ": the file got shorter while it was read";
+        else if (errno != EINTR)
+          l_failure = systemFailure("cannot read " + a_name, errno);
       }
     }
     ::close(l_fd);
-    if (!l_ok) {
-      fail("cannot read " + p_path.string(), 0);
+    if (!l_failure.empty()) {
+      fail(l_failure);
       a_bytes.reset();
       return;
     }
@@ -1046,7 +1060,11 @@ FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p
   } else {
     a_fd = ::open(p_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     a_open = a_fd >= 0;
-    if (!a_open) fail("cannot open " + p_path.string() + " for writing", 0);
+    if (!a_open) {
+      const int l_errno = errno;
+      fail(systemFailure("cannot open " + a_name + " for writing", l_errno));
+      errno = l_errno;
+    }
     setHandOutSize(g_handOutSize);
   }
 }
@@ -1069,7 +1087,9 @@ bool FileArchive::writeAt(const unsigned char* p_bytes, std::size_t p_count, std
       l_done += static_cast<std::size_t>(l_n);
     else if (l_n == 0 || errno != EINTR) {
       a_open = false;
-      return fail("cannot write " + a_path.string(), p_at + l_done);
+      return fail(l_n == 0 ? "cannot write " + a_name + ": nothing was written"
+                           : systemFailure("cannot write " + a_name, errno),
+                  p_at + l_done);
     }
   }
   return true;
@@ -1097,8 +1117,7 @@ bool FileArchive::Close() {
   else
     l_ok = a_open && handOut();
   if (a_fd >= 0) {
-    if (::close(a_fd) != 0 && l_ok)
-      l_ok = fail("cannot write " + a_path.string(), CurrentPosition());
+    if (::close(a_fd) != 0 && l_ok) l_ok = fail(systemFailure("cannot write " + a_name, errno));
     a_fd = -1;
   }
   a_open = a_open && l_ok;

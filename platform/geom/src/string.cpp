@@ -3,6 +3,7 @@
 #include <boost/locale/utf.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace utf = boost::locale::utf;
@@ -35,6 +36,10 @@ std::string wideToUtf8(const std::wstring& p_text) {
     if (utf::is_valid_codepoint(l_cp)) l_inserter = utf::utf_traits<char>::encode(l_cp, l_inserter);
   }
   return l_out;
+}
+
+std::string systemFailure(const std::string& p_text, int p_errno) {
+  return p_text + ": " + (p_errno ? std::strerror(p_errno) : "unknown failure");
 }
 
 bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units) {

@@ -300,7 +300,7 @@ void loadAnswers(Host::Impl& p_impl) {
   } catch (ScriptSyntaxError const& l_error) {
     HostState::get().scriptError(l_error.where(), l_error.message());
   } catch (std::exception const& l_error) {
-    HostState::get().scriptError(l_path, l_error.what());
+    startFileError(l_path, l_error.what());
   }
 }
 

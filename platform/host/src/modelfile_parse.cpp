@@ -515,11 +515,11 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
   // Only a regular file is opened, so a folder, a device or a pipe is never read.
   struct stat l_status;
   if (::stat(p_path.c_str(), &l_status) != 0)
-    throw ModelFileError(p_path, "cannot open " + p_path + ": " + std::strerror(errno));
+    throw ModelFileError(p_path, systemFailure("cannot open " + p_path, errno));
   if (!S_ISREG(l_status.st_mode))
     throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
   const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (l_fd < 0) throw ModelFileError(p_path, "cannot open " + p_path + ": " + std::strerror(errno));
+  if (l_fd < 0) throw ModelFileError(p_path, systemFailure("cannot open " + p_path, errno));
   std::vector<unsigned char> l_bytes;
   {
     struct Close {
@@ -539,7 +539,7 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
                                   : ::read(l_fd, l_bytes.data() + l_size, l_bytes.size() - l_size);
       if (l_count < 0) {
         if (errno == EINTR) continue;
-        throw ModelFileError(p_path, "cannot read " + p_path + ": " + std::strerror(errno));
+        throw ModelFileError(p_path, systemFailure("cannot read " + p_path, errno));
       }
       if (l_count == 0) break;
       if (l_full) l_bytes.insert(l_bytes.end(), l_more, l_more + l_count);

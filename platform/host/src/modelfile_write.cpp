@@ -358,7 +358,7 @@ std::string refusal(const std::filesystem::path& p_target, const std::string& p_
                     std::optional<mode_t>& p_mode) {
   struct stat l_status;
   if (::stat(p_target.c_str(), &l_status) != 0)
-    return errno == ENOENT ? std::string() : "cannot save " + p_path + ": " + std::strerror(errno);
+    return errno == ENOENT ? std::string() : systemFailure("cannot save " + p_path, errno);
   if (!S_ISREG(l_status.st_mode)) return "cannot save " + p_path + ": not a regular file";
   if ((l_status.st_mode & 0222) == 0 || ::access(p_target.c_str(), W_OK) != 0)
     return "cannot save " + p_path + ": the file is read-only";
@@ -384,10 +384,9 @@ bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
       if (!l_parent.empty()) std::filesystem::create_directories(l_parent, l_error);
     }
     errno = 0;
-    FileArchive l_archive(l_tmp, ON::archive_mode::write, p_plan);
+    FileArchive l_archive(l_tmp, ON::archive_mode::write, p_plan, p_path);
     if (!l_archive.IsOpen()) {
-      l_reason = "cannot save " + p_path + ": " +
-                 (errno ? std::strerror(errno) : "the file cannot be created");
+      l_reason = systemFailure("cannot save " + p_path, errno);
     } else {
       l_created = true;
       try {
@@ -405,7 +404,7 @@ bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
   }
   if (l_ok && l_mode && ::chmod(l_tmp.c_str(), *l_mode) != 0) {
     l_ok = false;
-    l_reason = "cannot save " + p_path + ": " + std::strerror(errno);
+    l_reason = systemFailure("cannot save " + p_path, errno);
   }
   std::error_code l_error;
   if (l_ok) {

@@ -3,6 +3,7 @@
 #include <platform/on/string.h>
 #include <platform/session/session.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -296,14 +297,22 @@ void CRhinoProfileContext::readFile(const std::string& p_path) {
 }
 
 void CRhinoProfileContext::writeFile(const std::string& p_path) const {
+  // Written whole to "<p_path>.tmp", then renamed over the profile; a failure removes it.
   const std::string l_temporary = p_path + ".tmp";
-  {
-    std::ofstream l_out(l_temporary, std::ios::binary | std::ios::trunc);
-    if (!l_out) throw std::runtime_error(p_path + ": cannot write the profile");
-    l_out << toText();
-    l_out.close();
-    if (!l_out) throw std::runtime_error(p_path + ": cannot write the profile");
+  auto fail = [&](int p_errno, bool p_created) {
+    if (p_created) std::remove(l_temporary.c_str());
+    throw std::runtime_error(pf::systemFailure(p_path + ": cannot write the profile", p_errno));
+  };
+  const std::string l_text = toText();
+  std::FILE* const l_out = std::fopen(l_temporary.c_str(), "wb");
+  if (!l_out) fail(errno, false);
+  bool l_written = std::fwrite(l_text.data(), 1, l_text.size(), l_out) == l_text.size() &&
+                   std::fflush(l_out) == 0;
+  int l_errno = errno;
+  if (std::fclose(l_out) != 0 && l_written) {
+    l_written = false;
+    l_errno = errno;
   }
-  if (std::rename(l_temporary.c_str(), p_path.c_str()) != 0)
-    throw std::runtime_error(p_path + ": cannot write the profile");
+  if (!l_written) fail(l_errno, true);
+  if (std::rename(l_temporary.c_str(), p_path.c_str()) != 0) fail(errno, true);
 }

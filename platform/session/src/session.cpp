@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 namespace pf {
 
@@ -205,8 +205,7 @@ std::optional<Answer> Session::takeAnswer(std::string const& p_kind,
 }
 
 void Session::loadAnswers(std::string const& p_path) {
-  std::ifstream l_in(p_path, std::ios::binary);
-  if (!l_in) throw std::runtime_error(p_path + ": cannot read the answers");
+  std::istringstream l_in(readTextFile(p_path, "the answers"));
   std::string l_line;
   int l_number = 0;
   while (std::getline(l_in, l_line)) {

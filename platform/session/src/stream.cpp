@@ -19,11 +19,11 @@ bool isBlank(wchar_t p_c) {
          p_c == L'\v';
 }
 constexpr std::size_t g_quotedLength = 80;
+}  // namespace
 
-// The whole file; the system's reason when it cannot be read.
-std::string readWhole(std::string const& p_path) {
-  auto fail = [&p_path](const char* p_reason) {
-    throw std::runtime_error(p_path + ": cannot read the script: " + p_reason);
+std::string readTextFile(std::string const& p_path, std::string const& p_what) {
+  auto fail = [&](const char* p_reason) {
+    throw std::runtime_error(p_path + ": cannot read " + p_what + ": " + p_reason);
   };
   const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (l_fd < 0) fail(std::strerror(errno));
@@ -48,7 +48,6 @@ std::string readWhole(std::string const& p_path) {
   ::close(l_fd);
   return l_text;
 }
-}  // namespace
 
 std::string quotedToken(std::wstring const& p_token) {
   if (p_token.size() <= g_quotedLength) return "'" + wideToUtf8(p_token) + "'";
@@ -66,7 +65,7 @@ std::unique_ptr<TokenStream> TokenStream::openFile(std::string const& p_path,
   if (p_path == "-") {
     l_text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else
-    l_text = readWhole(p_path);
+    l_text = readTextFile(p_path, "the script");
   return std::make_unique<TokenStream>(p_name, l_text, Kind::File);
 }
 
@@ -131,27 +130,22 @@ ScriptItem TokenStream::scan() {
   l_item.kind = ScriptItem::Kind::Token;
   l_item.line = a_line;
   const std::size_t l_start = a_pos;
-  if (a_text[a_pos] == L'<') {
-    const std::size_t l_close = a_text.find(L'>', a_pos);
-    const std::size_t l_eol = a_text.find(L'\n', a_pos);
-    if (l_close == std::wstring::npos || (l_eol != std::wstring::npos && l_eol < l_close)) {
-      a_pos = l_eol == std::wstring::npos ? l_size : l_eol;
-      throw ScriptSyntaxError(a_name + ":" + std::to_string(a_line), "unbalanced '<'");
+  // The closing character, searched no further than the end of the line.
+  auto closing = [&](wchar_t p_close, std::size_t p_from, const char* p_message) {
+    const wchar_t l_stops[] = {p_close, L'\n', 0};
+    const std::size_t l_stop = a_text.find_first_of(l_stops, p_from);
+    if (l_stop == std::wstring::npos || a_text[l_stop] != p_close) {
+      a_pos = l_stop == std::wstring::npos ? l_size : l_stop;
+      throw ScriptSyntaxError(a_name + ":" + std::to_string(a_line), p_message);
     }
-    a_pos = l_close + 1;
-  }
+    a_pos = l_stop + 1;
+  };
+  if (a_text[a_pos] == L'<') closing(L'>', a_pos, "unbalanced '<'");
   while (a_pos < l_size && !isBlank(a_text[a_pos])) {
-    if (a_text[a_pos] == L'"') {
-      const std::size_t l_close = a_text.find(L'"', a_pos + 1);
-      const std::size_t l_eol = a_text.find(L'\n', a_pos + 1);
-      if (l_close == std::wstring::npos || (l_eol != std::wstring::npos && l_eol < l_close)) {
-        a_pos = l_eol == std::wstring::npos ? l_size : l_eol;
-        throw ScriptSyntaxError(a_name + ":" + std::to_string(a_line), "unbalanced '\"'");
-      }
-      a_pos = l_close + 1;
-      continue;
-    }
-    ++a_pos;
+    if (a_text[a_pos] == L'"')
+      closing(L'"', a_pos + 1, "unbalanced '\"'");
+    else
+      ++a_pos;
   }
   l_item.text = a_text.substr(l_start, a_pos - l_start);
   return l_item;

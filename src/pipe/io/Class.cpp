@@ -112,8 +112,9 @@ class Reader {
     Tree l_document;
     try {
       xml::readFile(l_document, l_path, L"");
-    } catch (boost::property_tree::xml_parser_error const&) {
-      xml::ParseError l_error(L"Unable to load pipe class file '" + l_text + L"'.");
+    } catch (boost::property_tree::xml_parser_error const& l_cause) {
+      xml::ParseError l_error(L"Unable to load pipe class file '" + l_text + L"'.\n" +
+                              widen(l_cause.what()));
       xml::ParseError::addContext(l_error, xml::ParseError::File, l_text);
       throw l_error;
     }
@@ -184,8 +185,9 @@ void loadPipeClassesFile(fs::path const& p_path) {
         inContext(xml::ParseError::Node, l_child.first,
                   [&] { l_reader.element(l_child, p_path.parent_path()); });
       });
-  } catch (boost::property_tree::xml_parser_error const&) {
-    throw attribute::sdk::io::LoadingError{L"Unable to load pipe class file '" + l_text + L"'."};
+  } catch (boost::property_tree::xml_parser_error const& l_cause) {
+    throw attribute::sdk::io::LoadingError{L"Unable to load pipe class file '" + l_text + L"'.\n" +
+                                           widen(l_cause.what())};
   } catch (boost::property_tree::ptree_bad_path const&) {
     throw attribute::sdk::io::LoadingError{L"Unable to load pipe class file '" + l_text +
                                            L"': it has no element '" + g_root + L"'."};

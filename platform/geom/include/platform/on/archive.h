@@ -81,11 +81,13 @@ struct FaultPlan {
   }
 };
 
-// A failure of an archive: what went wrong and the byte offset it concerns.
+// A failure of an archive: what went wrong and the byte offset it concerns, when one does (a
+// file that cannot be opened has none).
 struct ArchiveError {
   std::string reason;
   std::uint64_t offset = 0;
-  // "REASON at offset N".
+  bool hasOffset = true;
+  // "REASON at offset N", or REASON alone.
   std::string text() const;
 };
 
@@ -277,6 +279,8 @@ class ON_BinaryArchive {
                                 std::uint64_t p_first) const;
   void applyOutputFaults(std::vector<unsigned char>& p_bytes, std::uint64_t p_first) const;
   bool fail(const std::string& p_reason, std::uint64_t p_offset);
+  // A failure no offset applies to.
+  bool fail(const std::string& p_reason);
   // Write mode: the bytes handed out, faults applied; p_first is the offset of p_bytes[0].
   // A failure is recorded (fail) and shows in the archive's close.
   virtual bool streamOut(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_first);
@@ -411,10 +415,12 @@ class MemoryArchive : public ON_BinaryArchive {
 // An archive on a file. Read mode loads the whole file; write mode creates or truncates the
 // file and streams the bytes to it through one buffer of bounded size, patching the length of
 // each chunk once it ends; what is left is written at Close (or destruction).
+// Messages name the file as p_name (default: the path), so that a file written in the place of
+// another is named as the one the user knows; they give the system's reason.
 class FileArchive : public ON_BinaryArchive {
  public:
   FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
-              const FaultPlan& p_plan = {});
+              const FaultPlan& p_plan = {}, const std::string& p_name = {});
   ~FileArchive() override;
 
   // The file could be opened (read: and read whole).
@@ -430,6 +436,7 @@ class FileArchive : public ON_BinaryArchive {
   bool writeAt(const unsigned char* p_bytes, std::size_t p_count, std::uint64_t p_at);
 
   std::filesystem::path a_path;
+  std::string a_name;
   bool a_open = false;
   bool a_closed = false;
   int a_fd = -1;

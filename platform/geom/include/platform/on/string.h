@@ -194,6 +194,8 @@ std::string wideToUtf8(const std::wstring& p_text);
 // above U+10FFFF) or a surrogate is unpaired.
 bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units);
 bool utf16ToWide(const std::u16string& p_units, std::wstring& p_text);
+// "TEXT: REASON", the reason the system gives for p_errno ("cannot open F: Permission denied").
+std::string systemFailure(const std::string& p_text, int p_errno);
 
 // printf-style formatting over a wide or a narrow (UTF-8) format, as the host formats text.
 // Conversions d i u x X o (lengths hh h l ll z j t), e E f F g G (L), c C s S, p (written

@@ -81,7 +81,8 @@ class Session {
   const std::deque<Answer>& answers() const { return a_answers; }
   void clearAnswers() { a_answers.clear(); }
   // Loads an answers file: one answer per line, blank and "#" lines skipped. Throws
-  // std::runtime_error / ScriptSyntaxError naming the file and line.
+  // std::runtime_error ("PATH: cannot read the answers: REASON") / ScriptSyntaxError naming the
+  // file and line.
   void loadAnswers(std::string const& p_path);
 
   // ---- Transcript ----

@@ -28,6 +28,10 @@ struct ScriptItem {
   std::string where() const { return file + ":" + std::to_string(line); }
 };
 
+// The whole of a text file; std::runtime_error "PATH: cannot read WHAT: REASON" (the system's
+// reason; a folder is "Is a directory") when it cannot be read.
+std::string readTextFile(std::string const& p_path, std::string const& p_what);
+
 // A token as error messages quote it: in single quotes, cut after its first 80 characters
 // ("..." marks the cut).
 std::string quotedToken(std::wstring const& p_token);
