@@ -11,26 +11,14 @@
 #include <platform/host/pfhost.h>
 #include <platform/host/plugin.h>
 
-#include "fuzz/input_file.h"
+#include "fuzz/headless_host.h"
 #include "fuzz/model_bytes.h"
 
 namespace {
 
-pf::Host& host() {
-  static pf::Host* const l_host = [] {
-    auto* l_new = new pf::Host;
-    pf::HostOptions l_options;
-    l_options.home = (fuzz::inputFolder() / "home").string();
-    l_new->start(l_options);
-    std::atexit([] { host().shutdown(); });
-    return l_new;
-  }();
-  return *l_host;
-}
-
 // Opens the image into a new document and writes it back.
 std::vector<unsigned char> reopened(pf::ModelImage& p_image) {
-  pf::Host& l_host = host();
+  pf::Host& l_host = fuzz::host();
   l_host.newDocument();
   pf::setUuidSeed(0);
   pf::ModelFile::replay(p_image, *l_host.doc(),

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -120,6 +124,10 @@ TEST_F(HostTest, DirectiveErrorsStopTheScriptAtFileAndLine) {
        "test.tws:1: bad object reference '" + l_long.substr(0, 80) + "...'"},
       {"\n" + l_long + "\n", "test.tws:2: unknown command '" + l_long.substr(0, 80) + "...'"},
       {"-PF_Number " + l_long + " 7\n", "test.tws:1: refused '" + l_long.substr(0, 80) + "...'"},
+      {"@fault save-write 3e60\n", "test.tws:1: @fault save-write needs a call number from 1"},
+      {"@fault save-write 18446744073709551616\n",
+       "test.tws:1: @fault save-write needs a call number from 1"},
+      {"@fault save-write 2.5\n", "test.tws:1: @fault save-write needs a call number from 1"},
   };
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);
@@ -438,6 +446,35 @@ TEST(ProfileText, RoundTripsEveryType) {
     SCOPED_TRACE(l_bad);
     EXPECT_THROW(l_read.fromText(l_bad, "p.txt"), std::runtime_error);
   }
+}
+
+// A profile that cannot be written is named with the system's reason, and no temporary file
+// is left beside it.
+TEST(ProfileText, AFailedWriteNamesTheProfileAndTheReason) {
+  const std::filesystem::path l_dir =
+      std::filesystem::temp_directory_path() / ("pf_host_profile_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(l_dir / "profile.txt");
+  CRhinoProfileContext l_profile;
+  l_profile.SaveProfileInt(L"Plug", L"count", 1);
+  struct Row {
+    std::string path;
+    std::string message;
+  } const l_rows[] = {
+      {"/dev/null/profile.txt", "/dev/null/profile.txt: cannot write the profile: Not a directory"},
+      {(l_dir / "profile.txt").string(),
+       (l_dir / "profile.txt").string() + ": cannot write the profile: Is a directory"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.path);
+    try {
+      l_profile.writeFile(l_row.path);
+      ADD_FAILURE() << "written";
+    } catch (std::runtime_error const& l_error) {
+      EXPECT_EQ(std::string(l_error.what()), l_row.message);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(l_dir / "profile.txt.tmp"));
+  std::filesystem::remove_all(l_dir);
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ TEST_F(UiTest, AnswersAreLookedAtAgainAfterTheDirectivesRun) {
   EXPECT_EQ(1, l_dialog.radio);
 }
 
+// A number past any id names no dialog and no control: the answer is not taken, the action is
+// refused.
+TEST_F(UiTest, NumbersPastAnyIdNameNoDialogAndNoControl) {
+  MappedDialog l_dialog(3001);
+  answer("dialog 99999999999999999999 ok");
+  answer("dialog check 99999999999 click 100 ok");
+  EXPECT_EQ(IDOK, l_dialog.DoModal());
+  EXPECT_EQ(1, l_dialog.clicks);
+  EXPECT_EQ(1, a_session.refusedCount());
+  EXPECT_EQ(1u, a_session.answers().size());
+}
+
 TEST_F(UiTest, WithoutATemplateThereIsNoModalRun) {
   CDialog l_dialog(4242);
   EXPECT_EQ(-1, l_dialog.DoModal());

@@ -253,7 +253,9 @@ struct FaultRegistration {
     registerFault(
         "save-write", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
           double l_n = 0;
+          // Below 2^64, so that the conversion is defined.
           if (p_words.size() != 1 || !parseNumber(p_words[0], l_n) || l_n < 1 ||
+              l_n >= 18446744073709551616.0 ||
               l_n != static_cast<double>(static_cast<unsigned long long>(l_n)))
             throw ScriptSyntaxError(p_where, "@fault save-write needs a call number from 1");
           HostState::get().saveFault = static_cast<unsigned long long>(l_n);

@@ -7,6 +7,7 @@
 #include <platform/session/session.h>
 
 #include <cwctype>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,17 @@ bool isNumber(std::wstring const& p_word) {
   return true;
 }
 
+// The id a number word gives; none past what an int holds, which names no dialog or control.
+std::optional<int> idOf(std::wstring const& p_word) {
+  if (!isNumber(p_word)) return std::nullopt;
+  long long l_value = 0;
+  for (wchar_t l_c : p_word) {
+    l_value = l_value * 10 + (l_c - L'0');
+    if (l_value > std::numeric_limits<int>::max()) return std::nullopt;
+  }
+  return static_cast<int>(l_value);
+}
+
 bool isQuoted(std::wstring const& p_word) {
   return p_word.size() >= 2 && p_word.front() == L'"' && p_word.back() == L'"';
 }
@@ -51,7 +63,10 @@ std::wstring withoutMnemonics(std::wstring const& p_text) {
 
 // A control of the dialog by id or by quoted text.
 HWND findControl(HWND p_dialog, std::wstring const& p_name) {
-  if (isNumber(p_name)) return ::GetDlgItem(p_dialog, std::stoi(p_name));
+  if (isNumber(p_name)) {
+    std::optional<int> const l_id = idOf(p_name);
+    return l_id ? ::GetDlgItem(p_dialog, *l_id) : nullptr;
+  }
   if (!isQuoted(p_name)) return nullptr;
   std::wstring l_text = unquote(p_name);
   for (HWND l_child : pf::win32::children(p_dialog))
@@ -342,7 +357,10 @@ INT_PTR CDialog::DoModal() {
   auto l_fits = [this, &l_template](pf::Answer const& p_answer) {
     if (p_answer.words.empty()) return true;
     std::wstring const& l_first = p_answer.words.front();
-    if (isNumber(l_first)) return std::stoul(l_first) == m_nIDHelp;
+    if (isNumber(l_first)) {
+      std::optional<int> const l_id = idOf(l_first);
+      return l_id && static_cast<UINT>(*l_id) == m_nIDHelp;
+    }
     if (isQuoted(l_first)) return unquote(l_first) == l_template.title;
     return true;
   };
