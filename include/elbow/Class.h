@@ -100,6 +100,11 @@ class Class : public PipingClass<Class, nominalSize::RhinoOptionTag>,
   // Releases the size's curved pipe (nothing when it has none).
   void removeCurvedPipe(nominalSize::Key const& p_key);
 
+  // The "elbow" option catalogue over the registry and its prefered list, built on first need
+  // (nominalSize::BadCatalogKeys naming "elbow" when an id is not an option value name).
+  typedef nominalSize::Catalog<Registry::Map> Catalogue;
+  static Catalogue* Get_Catalog();
+
  protected:
   CurvedPipes a_curvedPipes;
 };

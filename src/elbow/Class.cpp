@@ -56,6 +56,14 @@ boost::shared_ptr<CurvedPipe> Class::curvedPipe(nominalSize::Key const& p_key) c
 
 void Class::removeCurvedPipe(nominalSize::Key const& p_key) { a_curvedPipes.erase(p_key); }
 
+Class::Catalogue* Class::Get_Catalog() {
+  if (!Catalogue::Get_Instance()) {
+    nominalSize::checkCatalogKeys(Instances(), L"elbow");
+    Catalogue::Set_Instance(new Catalogue(&Instances(), &Prefered()));
+  }
+  return Catalogue::Get_Instance().get();
+}
+
 boost::shared_ptr<CurvedPipe> Class::addCurvedPipe(nominalSize::Key const& p_key, CurvedPipe* p) {
   boost::shared_ptr<CurvedPipe> l_new(p);
   return a_curvedPipes.emplace(p_key, l_new).first->second;
