@@ -1,0 +1,138 @@
+// Choices offered while picking, against bare baselines in the same program:
+//   - relations of replacement diameters over 4 to 8 keys with 5 to 10 candidates, built from
+//     two halves and joined, against enumerating the same tuples into a flat vector;
+//   - narrowing a usage of a 500-class catalogue (re-selection included) against copying the map.
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "NDcombination.h"
+#include "nominalSize/CatalogUsage.h"
+
+namespace {
+
+struct Tag {};
+
+}  // namespace
+
+template <>
+struct nominalSize::OptionNameRule<Tag> {
+  static bool accepts(std::wstring const&) { return true; }
+};
+
+namespace {
+
+// DN 5000 + i, registered on first need (beside the sizes of the other benchmarks).
+nominalSize::Key key(unsigned p) {
+  nominalSize::DN const l_dn(5000 + p);
+  try {
+    return nominalSize::Key::Get_Instance(l_dn);
+  } catch (nominalSize::Key::UnknownKey const&) {
+    return nominalSize::Key(l_dn, nominalSize::NPS(5000 + p));
+  }
+}
+
+tw::NDcombination::Keys keys(unsigned p_first, unsigned p_count) {
+  tw::NDcombination::Keys l_keys;
+  for (unsigned l_i = 0; l_i < p_count; ++l_i) l_keys.insert(key(p_first + l_i));
+  return l_keys;
+}
+
+// Keys 0..k-1 split into two halves that share their middle key, joined.
+void JoinCombinations(benchmark::State& p_state) {
+  unsigned const l_keys = static_cast<unsigned>(p_state.range(0));
+  unsigned const l_candidates = static_cast<unsigned>(p_state.range(1));
+  tw::NDcombination::Keys const l_pool = keys(100, l_candidates);
+  unsigned const l_half = l_keys / 2;
+  for (auto _ : p_state) {
+    tw::NDcombination l_relation(keys(0, l_half + 1), l_pool);
+    l_relation.intersect(tw::NDcombination(keys(l_half, l_keys - l_half), l_pool));
+    benchmark::DoNotOptimize(l_relation.a_values.size());
+  }
+  p_state.counters["combinations"] = static_cast<double>(std::pow(l_candidates, l_keys));
+}
+
+void BareTuples(benchmark::State& p_state) {
+  unsigned const l_keys = static_cast<unsigned>(p_state.range(0));
+  unsigned const l_candidates = static_cast<unsigned>(p_state.range(1));
+  tw::NDcombination::Keys const l_set = keys(100, l_candidates);
+  std::vector<nominalSize::Key> const l_pool(l_set.begin(), l_set.end());
+  for (auto _ : p_state) {
+    std::vector<nominalSize::Key> l_flat;
+    std::vector<unsigned> l_digits(l_keys, 0);
+    while (true) {
+      for (unsigned const l_digit : l_digits) l_flat.push_back(l_pool[l_digit]);
+      std::size_t l_position = l_keys;
+      while (l_position > 0 && ++l_digits[l_position - 1] == l_candidates)
+        l_digits[--l_position] = 0;
+      if (l_position == 0) break;
+    }
+    benchmark::DoNotOptimize(l_flat.data());
+  }
+}
+
+struct Class {
+  int a_id;
+};
+typedef std::map<std::wstring, Class*> ClassMap;
+typedef nominalSize::Catalog<ClassMap, Tag> ClassCatalog;
+typedef nominalSize::CatalogUsage<ClassMap, Tag> ClassUsage;
+
+struct Classes {
+  std::vector<Class> a_classes;
+  ClassMap a_map, a_narrow;
+  ClassCatalog::PreferedList a_prefered;
+  ClassCatalog a_catalog{&a_map, &a_prefered};
+  Classes() : a_classes(500) {
+    for (int l_i = 0; l_i < 500; ++l_i) {
+      a_classes[l_i].a_id = l_i;
+      a_map[L"Class-" + std::to_wstring(l_i)] = &a_classes[l_i];
+      if (l_i % 2) a_narrow[L"Class-" + std::to_wstring(l_i)] = &a_classes[l_i];
+      a_prefered.prefer(&a_classes[l_i]);
+    }
+  }
+};
+
+// Alternately the whole map and its odd half, the selection an even class each time: every
+// narrowing re-selects through the preferred list.
+void NarrowUsage(benchmark::State& p_state) {
+  Classes l_classes;
+  ClassUsage l_usage(&l_classes.a_catalog, l_classes.a_map.find(L"Class-0"));
+  bool l_whole = false;
+  for (auto _ : p_state) {
+    if (l_whole) {
+      l_usage.setDomain(l_classes.a_map);
+      l_usage.select(L"Class-2");
+    } else {
+      l_usage.setDomain(l_classes.a_narrow);
+    }
+    l_whole = !l_whole;
+    benchmark::DoNotOptimize(l_usage.get_selectedKey());
+  }
+}
+
+void BareMapCopy(benchmark::State& p_state) {
+  Classes l_classes;
+  ClassMap l_copy;
+  bool l_whole = false;
+  for (auto _ : p_state) {
+    l_copy = l_whole ? l_classes.a_map : l_classes.a_narrow;
+    l_whole = !l_whole;
+    benchmark::DoNotOptimize(l_copy.size());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(JoinCombinations)
+    ->Args({4, 10})
+    ->Args({6, 8})
+    ->Args({8, 5})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTuples)->Args({4, 10})->Args({6, 8})->Args({8, 5})->Unit(benchmark::kMillisecond);
+BENCHMARK(NarrowUsage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareMapCopy)->Unit(benchmark::kMicrosecond);
