@@ -258,8 +258,8 @@ TEST_F(UiTest, WindowsGoWithTheirObjects) {
     CRect l_rect;
     l_edit.GetWindowRect(&l_rect);
     EXPECT_EQ(CRect(5, 6, 25, 16), l_rect);
-    EXPECT_THROW(::CreateWindowExW(0, L"ListBox", L"", WS_CHILD, 0, 0, 1, 1, l_top.m_hWnd, nullptr,
-                                   nullptr, nullptr),
+    EXPECT_THROW(::CreateWindowExW(0, L"msctls_progress32", L"", WS_CHILD, 0, 0, 1, 1, l_top.m_hWnd,
+                                   nullptr, nullptr, nullptr),
                  std::invalid_argument);
   }
   EXPECT_EQ(l_before, pf::win32::liveWindows());

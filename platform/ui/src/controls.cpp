@@ -157,3 +157,44 @@ BOOL CTreeCtrl::DeleteAllItems() {
   return static_cast<BOOL>(
       ::SendMessageW(m_hWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
 }
+
+namespace {
+int listCall(HWND p_wnd, UINT p_message, WPARAM p_wParam = 0, LPARAM p_lParam = 0) {
+  return static_cast<int>(::SendMessageW(p_wnd, p_message, p_wParam, p_lParam));
+}
+}  // namespace
+
+int CListBox::AddString(LPCTSTR p_text) {
+  return listCall(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p_text));
+}
+int CListBox::DeleteString(UINT p_index) { return listCall(m_hWnd, LB_DELETESTRING, p_index); }
+void CListBox::ResetContent() { listCall(m_hWnd, LB_RESETCONTENT); }
+int CListBox::GetCount() const { return listCall(m_hWnd, LB_GETCOUNT); }
+int CListBox::GetText(int p_index, std::wstring& p_text) const {
+  int const l_length = listCall(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(p_index));
+  if (l_length == LB_ERR) return LB_ERR;
+  std::vector<wchar_t> l_buffer(static_cast<std::size_t>(l_length) + 1, L'\0');
+  listCall(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(p_index),
+           reinterpret_cast<LPARAM>(l_buffer.data()));
+  p_text.assign(l_buffer.data(), static_cast<std::size_t>(l_length));
+  return l_length;
+}
+int CListBox::SetSel(int p_index, BOOL p_select) {
+  return listCall(m_hWnd, LB_SETSEL, static_cast<WPARAM>(p_select), p_index);
+}
+int CListBox::GetSelCount() const { return listCall(m_hWnd, LB_GETSELCOUNT); }
+int CListBox::GetSelItems(int p_max, int* p_items) const {
+  return listCall(m_hWnd, LB_GETSELITEMS, static_cast<WPARAM>(p_max),
+                  reinterpret_cast<LPARAM>(p_items));
+}
+int CListBox::SetCurSel(int p_index) {
+  return listCall(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(p_index));
+}
+int CListBox::GetCurSel() const { return listCall(m_hWnd, LB_GETCURSEL); }
+int CListBox::GetSel(int p_index) const {
+  return listCall(m_hWnd, LB_GETSEL, static_cast<WPARAM>(p_index));
+}
+int CListBox::SetCaretIndex(int p_index, BOOL) {
+  return listCall(m_hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(p_index));
+}
+int CListBox::GetCaretIndex() const { return listCall(m_hWnd, LB_GETCARETINDEX); }

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -84,6 +86,8 @@ std::wstring itemClass(pf::win32::TemplateName const& p_name) {
       return L"Edit";
     case 0x82:
       return L"Static";
+    case 0x83:
+      return L"ListBox";
     default:
       throw std::invalid_argument("dialog template: unsupported control class ordinal " +
                                   std::to_string(*p_name.ordinal));
@@ -240,6 +244,49 @@ BOOL CDialog::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT
 
 namespace {
 
+// A list box answer: "text" (the first item of that text), N, "N,M,..." (N, then each other
+// with Ctrl: several selected, the caret on the last) or "N-M" (N, then M with Shift).
+bool clickList(HWND p_list, std::wstring const& p_which, bool p_double) {
+  using pf::win32::ListClick;
+  if (!p_list) return false;
+  std::wstring const l_which = unquote(p_which);
+  std::vector<std::pair<int, ListClick>> l_clicks;
+  bool const l_quoted = !p_which.empty() && p_which[0] == L'"';
+  if (l_quoted) {
+    int const l_found = pf::win32::listFind(p_list, l_which);
+    if (l_found < 0) return false;
+    l_clicks.emplace_back(l_found, ListClick::Plain);
+  } else {
+    std::size_t l_pos = 0;
+    ListClick l_next = ListClick::Plain;
+    while (l_pos < l_which.size()) {
+      std::size_t l_used = 0;
+      int l_index = 0;
+      try {
+        l_index = std::stoi(l_which.substr(l_pos), &l_used);
+      } catch (std::exception const&) {
+        return false;
+      }
+      if (l_index < 0) return false;
+      l_clicks.emplace_back(l_index, l_next);
+      l_pos += l_used;
+      if (l_pos == l_which.size()) break;
+      if (l_which[l_pos] == L',')
+        l_next = ListClick::Ctrl;
+      else if (l_which[l_pos] == L'-' && l_clicks.size() == 1)
+        l_next = ListClick::Shift;
+      else
+        return false;
+      ++l_pos;
+    }
+  }
+  if (l_clicks.empty() || (p_double && l_clicks.size() != 1)) return false;
+  if (p_double) return pf::win32::userDoubleClickListItem(p_list, l_clicks.front().first);
+  for (auto const& l_click : l_clicks)
+    if (!pf::win32::userClickListItem(p_list, l_click.first, l_click.second)) return false;
+  return true;
+}
+
 // Plays one answer on an open dialog; returns the action words as transcribed.
 std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
                         std::size_t p_first, std::string const& p_caption, bool& p_ok,
@@ -280,6 +327,11 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       std::wstring const& l_path = p_words[++l_i];
       l_action += L" " + l_arg + L" " + l_path;
       l_done = pf::win32::userSelectTreePath(findControl(p_dialog.m_hWnd, l_arg), unquote(l_path));
+    } else if ((l_verb == L"select" || l_verb == L"dblclick") && l_i + 2 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      std::wstring const& l_which = p_words[++l_i];
+      l_action += L" " + l_arg + L" " + l_which;
+      l_done = clickList(findControl(p_dialog.m_hWnd, l_arg), l_which, l_verb == L"dblclick");
     }
     if (l_done)
       l_note(l_action);

@@ -84,6 +84,8 @@ HWND WINAPI CreateWindowExW(DWORD p_exStyle, LPCWSTR p_className, LPCWSTR p_wind
     l_window->kind = Kind::Edit;
   else if (sameClass(l_class, L"SysTreeView32"))
     l_window->kind = Kind::Tree;
+  else if (sameClass(l_class, L"ListBox"))
+    l_window->kind = Kind::List;
   else if (sameClass(l_class, L"#32770"))
     l_window->kind = Kind::Dialog;
   else {
@@ -206,6 +208,10 @@ LRESULT WINAPI DefWindowProcW(HWND p_wnd, UINT p_message, WPARAM p_wParam, LPARA
   if (l_w.kind == Kind::Tree) {
     LRESULT l_result = treeMessage(p_wnd, l_w, p_message, p_wParam, p_lParam);
     if (l_result != -1) return l_result;
+  }
+  if (l_w.kind == Kind::List) {
+    LRESULT l_result = 0;
+    if (listMessage(l_w, p_message, p_wParam, p_lParam, l_result)) return l_result;
   }
   return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace pf::win32::internal {
 
-enum class Kind { Dialog, Button, Static, Edit, Tree };
+enum class Kind { Dialog, Button, Static, Edit, Tree, List };
 
 struct TreeItem {
   std::wstring text;
@@ -44,6 +44,11 @@ struct Window {
   std::vector<std::uintptr_t> roots;
   std::uintptr_t selected = 0;
   HIMAGELIST imageList = nullptr;
+  // List boxes: the strings, their selection, the caret and the anchor of Shift-clicks.
+  std::vector<std::wstring> strings;
+  std::vector<bool> chosen;
+  int caret = -1;
+  int anchor = -1;
 };
 
 // Never destroyed: windows may be released by static objects at exit.
@@ -70,5 +75,8 @@ bool usable(Window const& p_window);
 
 // A tree view's own messages; -1 for a message that is none of them.
 LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam);
+// A list box's own messages: false for a message that is none of them.
+bool listMessage(Window& p_list, UINT p_message, WPARAM p_wParam, LPARAM p_lParam,
+                 LRESULT& p_result);
 
 }  // namespace pf::win32::internal

@@ -1,6 +1,7 @@
 #pragma once
 // Standard controls, fonts and image lists.
 #include <platform/ui/wnd.h>
+#include <platform/win32/listbox.h>
 
 class CDC;
 
@@ -56,6 +57,25 @@ class CEdit : public CWnd {
   void SetModify(BOOL p_modified = TRUE);
   void GetSel(int& p_start, int& p_end) const;
   void SetSel(int p_start, int p_end, BOOL p_noScroll = FALSE);
+};
+
+class CListBox : public CWnd {
+ public:
+  int AddString(LPCTSTR p_text);
+  int DeleteString(UINT p_index);
+  void ResetContent();
+  int GetCount() const;
+  int GetText(int p_index, std::wstring& p_text) const;
+  // Boxes of several selections.
+  int SetSel(int p_index, BOOL p_select = TRUE);
+  int GetSelCount() const;
+  int GetSelItems(int p_max, int* p_items) const;
+  // Boxes of one selection.
+  int SetCurSel(int p_index);
+  int GetCurSel() const;
+  int GetSel(int p_index) const;
+  int SetCaretIndex(int p_index, BOOL p_scroll = TRUE);
+  int GetCaretIndex() const;
 };
 
 class CTreeCtrl : public CWnd {

@@ -71,6 +71,8 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define WS_CAPTION 0x00C00000u
 #define WS_BORDER 0x00800000u
 #define WS_SYSMENU 0x00080000u
+#define WS_HSCROLL 0x00100000u
+#define WS_VSCROLL 0x00200000u
 #define WS_THICKFRAME 0x00040000u
 #define WS_GROUP 0x00020000u
 #define WS_TABSTOP 0x00010000u
