@@ -16,6 +16,7 @@ class SemiLine : public Intersectable, public on::SemiLine<2> {
   SemiLine(ON_2dPoint const& p_origin, ON_2dVector const& p_direction)
       : on::SemiLine<2>(p_origin, p_direction) {}
   SemiLine(SemiLine const&) = default;
+  SemiLine& operator=(SemiLine const&) = default;
 
   double closestPoint(ON_2dPoint& p_point) const override;
   ClassIdType const* get_ClassId() const override { return &a_ClassId; }

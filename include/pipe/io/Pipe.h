@@ -40,7 +40,7 @@ struct TranslationError {
 };
 
 // The stored form of one pipe: in the file, in a model, or taken from the catalogue.
-class Pipe : public attribute::sdk::io::WithAttributeValues {
+class Pipe final : public attribute::sdk::io::WithAttributeValues {
  public:
   // What one line of a table fills; one record serves every line of a table.
   struct Field {
