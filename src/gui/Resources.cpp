@@ -1,6 +1,8 @@
 #include "gui/Resources.h"
 
 #include <platform/ui/dialog.h>
+#include <platform/win32/keyboard.h>
+#include <platform/win32/listbox.h>
 
 namespace gui {
 
@@ -8,15 +10,22 @@ namespace {
 
 DWORD const g_checkBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
-// 11004: the snap mode.
-pf::ui::DialogResource snapMode() {
+// A popup with caption and system menu in "MS Shell Dlg" 8; p_frame: DS_MODALFRAME or
+// WS_THICKFRAME (resizable).
+pf::ui::DialogResource dialog(DWORD p_frame, wchar_t const* p_title, short p_cx, short p_cy) {
   pf::ui::DialogResource l_res;
-  l_res.style = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  l_res.title = L"Snap mode";
-  l_res.cx = 114;
-  l_res.cy = 86;
+  l_res.style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | p_frame;
+  l_res.title = p_title;
+  l_res.cx = p_cx;
+  l_res.cy = p_cy;
   l_res.face = L"MS Shell Dlg";
   l_res.pointSize = 8;
+  return l_res;
+}
+
+// 11004: the snap mode.
+pf::ui::DialogResource snapMode() {
+  pf::ui::DialogResource l_res = dialog(DS_MODALFRAME, L"Snap mode", 114, 86);
   l_res.items = {
       {L"Button", L"Allow free points", 11005, g_checkBox, 22, 7, 70, 10},
       {L"Button", L"Allow continuation", 11006, g_checkBox, 22, 21, 70, 10},
@@ -28,11 +37,29 @@ pf::ui::DialogResource snapMode() {
   return l_res;
 }
 
+// 11005: the list chooser.
+pf::ui::DialogResource chooseItem() {
+  pf::ui::DialogResource l_res = dialog(WS_THICKFRAME, L"Choose item", 186, 175);
+  l_res.items = {
+      {L"ListBox", L"", 11009,
+       WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+           LBS_EXTENDEDSEL,
+       7, 7, 172, 146},
+      {L"Button", L"Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 78, 154, 50, 14},
+      {L"Button", L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON, 129, 154,
+       50, 14},
+  };
+  return l_res;
+}
+
 }  // namespace
 
 void registerDialogs() {
   static bool const l_registered = [] {
     pf::ui::registerDialogResource(11004, snapMode());
+    pf::ui::registerDialogResource(11005, chooseItem());
+    // 11006: Ctrl+A in the list chooser.
+    pf::win32::registerAcceleratorResource(11006, {{FVIRTKEY | FCONTROL, 'A', 32789}});
     return true;
   }();
   static_cast<void>(l_registered);

@@ -245,7 +245,8 @@ BOOL CDialog::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT
 namespace {
 
 // A list box answer: "text" (the first item of that text), N, "N,M,..." (N, then each other
-// with Ctrl: several selected, the caret on the last) or "N-M" (N, then M with Shift).
+// with Ctrl: several selected, the caret on the last) or "N-M" (N, then M with Shift); "+..."
+// clicks the first with Ctrl too.
 bool clickList(HWND p_list, std::wstring const& p_which, bool p_double) {
   using pf::win32::ListClick;
   if (!p_list) return false;
@@ -257,8 +258,10 @@ bool clickList(HWND p_list, std::wstring const& p_which, bool p_double) {
     if (l_found < 0) return false;
     l_clicks.emplace_back(l_found, ListClick::Plain);
   } else {
-    std::size_t l_pos = 0;
-    ListClick l_next = ListClick::Plain;
+    // A leading "+": the first click with Ctrl too (the selection made so far is kept).
+    bool const l_keep = !l_which.empty() && l_which[0] == L'+';
+    std::size_t l_pos = l_keep ? 1 : 0;
+    ListClick l_next = l_keep ? ListClick::Ctrl : ListClick::Plain;
     while (l_pos < l_which.size()) {
       std::size_t l_used = 0;
       int l_index = 0;
@@ -327,6 +330,18 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       std::wstring const& l_path = p_words[++l_i];
       l_action += L" " + l_arg + L" " + l_path;
       l_done = pf::win32::userSelectTreePath(findControl(p_dialog.m_hWnd, l_arg), unquote(l_path));
+    } else if (l_verb == L"key" && l_i + 2 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      std::wstring const& l_keys = p_words[++l_i];
+      l_action += L" " + l_arg + L" " + l_keys;
+      pf::win32::KeyStroke l_stroke;
+      HWND const l_control = findControl(p_dialog.m_hWnd, l_arg);
+      if (l_control && pf::win32::parseKeyStroke(unquote(l_keys), l_stroke)) {
+        pf::win32::HeldKeys const l_held(l_stroke);
+        MSG l_msg = pf::win32::keyDown(l_control, l_stroke);
+        p_dialog.PreTranslateMessage(&l_msg);
+        l_done = true;
+      }
     } else if ((l_verb == L"select" || l_verb == L"dblclick") && l_i + 2 < p_words.size()) {
       std::wstring const& l_arg = p_words[++l_i];
       std::wstring const& l_which = p_words[++l_i];

@@ -234,8 +234,10 @@ BOOL CWnd::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT* p
   }
 }
 
-BOOL CWnd::OnCommand(WPARAM p_wParam, LPARAM) {
-  return OnCmdMsg(LOWORD(p_wParam), HIWORD(p_wParam), nullptr, nullptr);
+BOOL CWnd::OnCommand(WPARAM p_wParam, LPARAM p_lParam) {
+  // Menus and accelerators (code 1) send no control: both are commands.
+  UINT const l_code = p_lParam ? HIWORD(p_wParam) : static_cast<UINT>(CN_COMMAND);
+  return OnCmdMsg(LOWORD(p_wParam), l_code, nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM p_lParam, LRESULT* p_result) {
@@ -257,6 +259,8 @@ LRESULT CWnd::DefWindowProc(UINT p_message, WPARAM p_wParam, LPARAM p_lParam) {
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap() {
   static const AFX_MSGMAP_ENTRY l_entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};

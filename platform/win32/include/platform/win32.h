@@ -3,6 +3,7 @@
 // templates, message box flags, and the registry over a file-backed key store.
 #include <platform/win32/combobox.h>
 #include <platform/win32/dialog_template.h>
+#include <platform/win32/keyboard.h>
 #include <platform/win32/listbox.h>
 #include <platform/win32/memory.h>
 #include <platform/win32/messagebox.h>

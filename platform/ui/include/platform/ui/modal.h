@@ -9,7 +9,9 @@
 //   tree C "a/b/c" selects a tree item by its path
 //   select C N     clicks item N of a list box; "text": the first item of that text; "N,M,...":
 //                  N, then the others with Ctrl (several selected, the caret on the last);
-//                  "N-M": N, then M with Shift
+//                  "N-M": N, then M with Shift; "+N...": the first with Ctrl too
+//   key C Ctrl+A   types the key in the control (Ctrl, Shift, Alt; a letter, a digit, Enter,
+//                  Escape, Delete); the dialog's accelerators see it first
 //   dblclick C N   clicks item N of a list box, then double-clicks it
 // C is a control id, or a quoted control text ("&" marks ignored). An action that does not
 // apply is recorded as refused and skipped. A dialog still open after "ok" takes the next

@@ -14,6 +14,7 @@
 // was resized.
 #include <platform/on/string.h>
 #include <platform/ui/dialog.h>
+#include <platform/ui/rhino_ui.h>
 #include <platform/win32/combobox.h>
 
 #include <string>
@@ -21,20 +22,6 @@
 
 class CRhinoObject;
 class CRhinoUiOptionsListCtrl;
-
-// Records the controls a page keeps in place while it is resized (nothing moves headless).
-class CRhinoUiDialogItemResizer {
- public:
-  struct Entry {
-    CWnd* window;
-    int flags;
-  };
-  void Add(CWnd* p_window, int p_flags) { a_entries.push_back({p_window, p_flags}); }
-  const std::vector<Entry>& entries() const { return a_entries; }
-
- private:
-  std::vector<Entry> a_entries;
-};
 
 class CRhinoStackedDialogPage : public CDialog {
   DECLARE_DYNAMIC(CRhinoStackedDialogPage)

@@ -9,11 +9,46 @@
 #include <platform/ui/dialog.h>
 #include <platform/win32/messagebox.h>
 
-// The host's dialog class.
+#include <string>
+#include <vector>
+
+// Records the controls a dialog or page keeps in place while it is resized (nothing moves
+// headless).
+class CRhinoUiDialogItemResizer {
+ public:
+  struct Entry {
+    CWnd* window;
+    int flags;
+  };
+  void Add(CWnd* p_window, int p_flags) { a_entries.push_back({p_window, p_flags}); }
+  const std::vector<Entry>& entries() const { return a_entries; }
+
+ private:
+  std::vector<Entry> a_entries;
+};
+
+// The host's dialog class. The size grip and the saving of position and size are recorded only.
 class CRhinoDialog : public CDialog {
  public:
   explicit CRhinoDialog(UINT p_templateId, CWnd* p_parent = nullptr);
   ~CRhinoDialog() override;
+
+  void AddResizeControl() { a_resizeControl = true; }
+  bool HasResizeControl() const { return a_resizeControl; }
+  // Under p_key, or the host's default for the dialog when null.
+  void EnableSaveDialogPositionAndSize(BOOL p_enable = TRUE, const wchar_t* p_key = nullptr) {
+    a_savePosition = p_enable != FALSE;
+    a_positionKey = p_key ? p_key : L"";
+  }
+  bool SavesDialogPositionAndSize() const { return a_savePosition; }
+  const std::wstring& DialogPositionKey() const { return a_positionKey; }
+
+  CRhinoUiDialogItemResizer m_Resize;
+
+ private:
+  bool a_resizeControl = false;
+  bool a_savePosition = false;
+  std::wstring a_positionKey;
 };
 
 // IDOK, IDCANCEL, IDYES or IDNO (the others for the matching box types).

@@ -2,6 +2,7 @@
 // Windows of the framework: a CWnd is attached to a window of the Win32 stand-in, receives its
 // messages (WindowProc) and dispatches them through its message map.
 #include <platform/ui/cmdtarget.h>
+#include <platform/win32/keyboard.h>
 
 #include <string>
 
@@ -101,6 +102,9 @@ class CWnd : public CCmdTarget {
   virtual LRESULT DefWindowProc(UINT p_message, WPARAM p_wParam, LPARAM p_lParam);
   virtual void DoDataExchange(CDataExchange* p_dx);
   virtual void PostNcDestroy();
+  // A key typed in the window or one of its controls, before it reaches them; TRUE when it was
+  // translated (an accelerator) and goes no further. FALSE here.
+  virtual BOOL PreTranslateMessage(MSG* p_msg);
 
   static const AFX_MSGMAP* PASCAL GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;
