@@ -330,6 +330,90 @@ TEST_F(HostTest, EveryPointIsMovedThenDrawnThenReturned) {
        "print \"move 7,8,9 window 507,392\"", "print \"draw 7,8,9\"", "print \"got 7,8,9\""}));
 }
 
+// A mouse move that replaces the point: dynamic drawing and the result get the new one, for
+// moves, clicks and typed points alike.
+TEST_F(HostTest, MouseMoveMayReplaceThePoint) {
+  pf::RunResult l_result =
+      run("-PF_Grid <move 1.4,2.6,0> <click 3.2,0.4,-0.6>\n-PF_Grid 2.6,1.2\n");
+  EXPECT_EQ(l_result.exitCode, 0);
+  EXPECT_TRUE(
+      containsInOrder(trimmed(l_result.records),
+                      {"print \"draw 1,3,0\"", "print \"draw 3,0,-1\"", "print \"got 3,0,-1\"",
+                       "print \"draw 3,1,0\"", "print \"got 3,1,0\""}));
+  std::vector<std::string> const& l_draws = host().session().logLines(pf::Session::Log::Draw);
+  EXPECT_NE(std::find(l_draws.begin(), l_draws.end(), "frame dynamic 1,3,0"), l_draws.end());
+}
+
+// Typed points are construction-plane coordinates; event points stay world points.
+TEST_F(HostTest, ConstructionPlaneDirective) {
+  pf::RunResult l_result = run(
+      "@cplane origin=10,0,0 xaxis=0,2,0 yaxis=-1,0.5,0\n-PF_Mouse 1,2,3\n-PF_Mouse <click 1,2,3>\n"
+      "@cplane world\n-PF_Mouse 1,2,3\n");
+  EXPECT_EQ(l_result.exitCode, 0);
+  EXPECT_TRUE(
+      containsInOrder(trimmed(l_result.records),
+                      {"print \"got 8,1,3\"", "print \"got 1,2,3\"", "print \"got 1,2,3\""}));
+  // A new document has the world plane again.
+  run("@cplane origin=0,0,5 xaxis=1,0,0 yaxis=0,1,0\n-_New\n");
+  EXPECT_TRUE(containsInOrder(trimmed(run("-PF_Mouse 1,2,3\n").records), {"print \"got 1,2,3\""}));
+
+  struct Row {
+    const char* directive;
+    const char* error;
+  };
+  const Row l_rows[] = {
+      {"@cplane", "test.tws:1: @cplane takes world, or origin=P xaxis=V yaxis=V"},
+      {"@cplane tilted", "test.tws:1: @cplane takes world, or origin=P xaxis=V yaxis=V"},
+      {"@cplane origin=0,0,0 xaxis=1,0,0 yaxis=2,0,0",
+       "test.tws:1: @cplane: the axes must be non-zero and not parallel"},
+      {"@cplane origin=0,0,0 xaxis=0,0,0 yaxis=0,1,0",
+       "test.tws:1: @cplane: the axes must be non-zero and not parallel"},
+      {"@cplane xaxis=1,0,0 origin=0,0,0 yaxis=0,1,0",
+       "test.tws:1: @cplane expects origin=x,y,z, not 'xaxis=1,0,0'"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.directive);
+    pf::RunResult l_bad = run(std::string(l_row.directive) + "\n-PF_Mouse 1,2,3\n");
+    EXPECT_EQ(l_bad.exitCode, 2);
+    ASSERT_EQ(l_bad.errors.size(), 1u);
+    EXPECT_EQ(l_bad.errors[0], l_row.error);
+  }
+}
+
+TEST_F(HostTest, SettingDirectives) {
+  EXPECT_TRUE(containsInOrder(trimmed(run("-PF_AppSettings\n").records),
+                              {"print \"tracking 0xffffff ortho off angle 90\""}));
+  pf::RunResult l_result =
+      run("@setting tracking-color 0x00FF80\n@setting ortho on\n@setting ortho-angle 22.5\n"
+          "-PF_AppSettings\n@setting ortho off\n-PF_AppSettings\n");
+  EXPECT_EQ(l_result.exitCode, 0);
+  EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
+                              {"print \"tracking 0x00ff80 ortho on angle 22.5\"",
+                               "print \"tracking 0x00ff80 ortho off angle 22.5\""}));
+  struct Row {
+    const char* directive;
+    const char* error;
+  };
+  const Row l_rows[] = {
+      {"@setting ortho", "test.tws:1: @setting takes a name and a value"},
+      {"@setting ortho maybe", "test.tws:1: @setting ortho expects on or off, not 'maybe'"},
+      {"@setting tracking-color red",
+       "test.tws:1: @setting tracking-color expects 0xBBGGRR, not 'red'"},
+      {"@setting tracking-color 0x1000000",
+       "test.tws:1: @setting tracking-color expects 0xBBGGRR, not '0x1000000'"},
+      {"@setting ortho-angle -5",
+       "test.tws:1: @setting ortho-angle expects a positive number, not '-5'"},
+      {"@setting speed 3", "test.tws:1: unknown setting 'speed'"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.directive);
+    pf::RunResult l_bad = run(std::string(l_row.directive) + "\n-PF_AppSettings\n");
+    EXPECT_EQ(l_bad.exitCode, 2);
+    ASSERT_EQ(l_bad.errors.size(), 1u);
+    EXPECT_EQ(l_bad.errors[0], l_row.error);
+  }
+}
+
 TEST_F(HostTest, StarvationLimitStopsALoopingCommand) {
   pf::RunResult l_result = run("-PF_Loop 1,2\n");
   EXPECT_EQ(l_result.exitCode, 4);

@@ -1259,3 +1259,132 @@ TEST_F(FilesTest, CommandsThatCannotDoAllTheyWereAskedFailAndLeaveTheDocumentAsI
 }
 
 }  // namespace
+
+namespace {
+
+// The tube faces: the outer and inner cylinders (radius, axis) of a brep object.
+struct TubeShape {
+  double outer = 0, inner = 0;
+  ON_3dPoint from, to;
+  int faces = 0;
+};
+
+TubeShape tubeShape(const CRhinoObject* p_object) {
+  TubeShape l_shape;
+  const ON_Brep* l_brep = p_object ? ON_Brep::Cast(p_object->Geometry()) : nullptr;
+  if (!l_brep) return l_shape;
+  l_shape.faces = l_brep->FaceCount();
+  for (const ON_Brep::Face& l_face : l_brep->m_faces) {
+    if (l_face.kind != ON_Brep::FaceKind::cylinder) continue;
+    if (l_face.radius > l_shape.outer) {
+      l_shape.inner = l_shape.outer;
+      l_shape.outer = l_face.radius;
+      l_shape.from = l_face.axisSegment.from;
+      l_shape.to = l_face.axisSegment.to;
+    } else {
+      l_shape.inner = l_face.radius;
+    }
+  }
+  return l_shape;
+}
+
+}  // namespace
+
+// The Tube command: points in the construction plane, sizes as diameters or radii.
+TEST_F(FilesTest, TubeCommandTable) {
+  struct Row {
+    const char* name;
+    std::string script;
+    int result;  // of the Tube command
+    double outer, inner;
+    ON_3dPoint from, to;
+    int faces;
+  };
+  const Row l_rows[] = {
+      {"world plane, diameters",
+       "-_Tube _DirectionConstraint=_None 0,0,0 _Diameter 8 _Diameter 10 _BothSides=_No 100,0,0", 0,
+       5, 4, ON_3dPoint(0, 0, 0), ON_3dPoint(100, 0, 0), 4},
+      {"sizes in either order", "-_Tube 0,0,0 10 8 0,0,50", 0, 5, 4, ON_3dPoint(0, 0, 0),
+       ON_3dPoint(0, 0, 50), 4},
+      {"radii", "-_Tube 1,2,3 _Radius 2.5 _Radius 3 1,2,13", 0, 3, 2.5, ON_3dPoint(1, 2, 3),
+       ON_3dPoint(1, 2, 13), 4},
+      {"moved construction plane",
+       "@cplane origin=10,0,0 xaxis=0,1,0 yaxis=0,0,1\n-_Tube 0,0,0 _Diameter 60.3 _Diameter 54.5 "
+       "5,0,0",
+       0, 30.15, 27.25, ON_3dPoint(10, 0, 0), ON_3dPoint(10, 5, 0), 4},
+      {"round-trip numbers",
+       "-_Tube 0.1,0.2,12345.678 _Diameter 0.30000000000000004 _Diameter 1 0.1,0.2,12346.678", 0,
+       0.5, 0.15000000000000002, ON_3dPoint(0.1, 0.2, 12345.678), ON_3dPoint(0.1, 0.2, 12346.678),
+       4},
+      {"both sides", "-_Tube 0,0,0 _Diameter 8 _Diameter 10 _BothSides=_Yes 10,0,0", 0, 5, 4,
+       ON_3dPoint(-10, 0, 0), ON_3dPoint(10, 0, 0), 4},
+      {"zero size: a full cylinder", "-_Tube 0,0,0 _Diameter 0 _Diameter 10 0,10,0", 0, 5, 0,
+       ON_3dPoint(0, 0, 0), ON_3dPoint(0, 10, 0), 3},
+      {"no wall", "-_Tube 0,0,0 _Diameter 10 _Diameter 10 10,0,0", 3, 0, 0, {}, {}, 0},
+      {"zero length", "-_Tube 5,5,5 _Diameter 8 _Diameter 10 5,5,5", 3, 0, 0, {}, {}, 0},
+      {"cancelled", "-_Tube 0,0,0 _Diameter 8 <escape>", 1, 0, 0, {}, {}, 0},
+  };
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run("-_New\n");
+    pf::RunResult l_result = run(l_row.script + "\n");
+    ASSERT_FALSE(l_result.commands.empty()) << allRecords(l_result);
+    EXPECT_EQ(l_result.commands.back().command, L"Tube");
+    EXPECT_EQ(l_result.commands.back().result, l_row.result) << allRecords(l_result);
+    std::vector<CRhinoObject*> const l_objects = doc().LiveObjects();
+    if (l_row.result != 0) {
+      EXPECT_TRUE(l_objects.empty());
+      continue;
+    }
+    ASSERT_EQ(l_objects.size(), 1u);
+    TubeShape const l_shape = tubeShape(l_objects[0]);
+    EXPECT_EQ(l_shape.faces, l_row.faces);
+    EXPECT_DOUBLE_EQ(l_shape.outer, l_row.outer);
+    EXPECT_DOUBLE_EQ(l_shape.inner, l_row.inner);
+    EXPECT_TRUE(l_shape.from.DistanceTo(l_row.from) < 1e-9)
+        << l_shape.from.x << "," << l_shape.from.y << "," << l_shape.from.z;
+    EXPECT_TRUE(l_shape.to.DistanceTo(l_row.to) < 1e-9)
+        << l_shape.to.x << "," << l_shape.to.y << "," << l_shape.to.z;
+    EXPECT_TRUE(ON_Brep::Cast(l_objects[0]->Geometry())->IsSolid(1e-9));
+  }
+}
+
+// Export writes the selection only, with its user data and the plug-ins' records unless the
+// geometry alone is asked for; opening the file gives the selected objects back.
+TEST_F(FilesTest, ExportWritesTheSelection) {
+  populate();
+  CRhinoObject* l_tube = nullptr;
+  for (CRhinoObject* l_object : doc().LiveObjects())
+    if (ON_Brep::Cast(l_object->Geometry())) l_tube = l_object;
+  ASSERT_NE(l_tube, nullptr);
+  const std::string l_full = path("full.3dm");
+  const std::string l_bare = path("bare.3dm");
+  ASSERT_EQ(run("-_Export \"" + path("none.3dm") + "\" _Enter\n").commands.back().result, 3);
+  EXPECT_FALSE(std::filesystem::exists(path("none.3dm")));
+
+  l_tube->Select(true, true, true, false);
+  recorder().setFilter({"OnBeginSave", "OnEndSave"});
+  pf::RunResult l_export = run("-_Export \"" + l_full + "\" _Enter\n");
+  ASSERT_EQ(l_export.exitCode, 0) << allRecords(l_export);
+  EXPECT_EQ(recorder().text(), "OnBeginSaveDocument \"" + l_full +
+                                   "\" selected=true\n"
+                                   "OnEndSaveDocument \"" +
+                                   l_full + "\" selected=true\n");
+  ASSERT_EQ(run("-_Export _GeometryOnly=_Yes \"" + l_bare + "\" _Enter\n").exitCode, 0);
+
+  pf::ModelImage const l_fullImage = pf::ModelFile::parseFile(l_full);
+  pf::ModelImage const l_bareImage = pf::ModelFile::parseFile(l_bare);
+  ASSERT_EQ(l_fullImage.objects.size(), 1u);
+  ASSERT_EQ(l_bareImage.objects.size(), 1u);
+  EXPECT_EQ(l_fullImage.objects[0].userData.size(), 1u);
+  EXPECT_TRUE(l_bareImage.objects[0].userData.empty());
+  EXPECT_FALSE(l_fullImage.plugIns.empty());
+  EXPECT_TRUE(l_bareImage.plugIns.empty());
+  EXPECT_EQ(l_fullImage.units.m_unit_system.m_unit_system, ON::inches);
+
+  ASSERT_EQ(run("-_Open \"" + l_full + "\"\n").exitCode, 0);
+  ASSERT_EQ(doc().LiveObjects().size(), 1u);
+  ASSERT_NE(probeOf(doc().LiveObjects()[0], 2), nullptr);
+  EXPECT_EQ(probeOf(doc().LiveObjects()[0], 2)->a_value, 11);
+  EXPECT_EQ(doc().Properties().ModelUnits().m_unit_system, ON::inches);
+}

@@ -35,6 +35,8 @@ CRhinoApp& RhinoApp() {
 
 CRhinoDoc* CRhinoApp::ActiveDoc() const { return pf::activeDocument(); }
 
+CRhinoAppSettings& CRhinoApp::AppSettings() const { return pf::HostState::get().appSettings; }
+
 void CRhinoApp::Print(const wchar_t* p_format, ...) {
   va_list l_args;
   va_start(l_args, p_format);

@@ -192,6 +192,40 @@ class ImportCommand : public BuiltIn {
   }
 };
 
+// -_Export [_GeometryOnly=_No|_Yes] "PATH" _Enter: the selection written as a model file with
+// the save events (export mode); geometry only writes no user data and no plug-in records.
+class ExportCommand : public BuiltIn {
+ public:
+  ExportCommand() : BuiltIn(L"Export", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0041", false) {}
+  result RunCommand(const CRhinoCommandContext& p_context) override {
+    CRhinoDoc& l_doc = *p_context.Document();
+    if (l_doc.SelectedObjects().empty()) {
+      note("nothing is selected: Export needs a selection");
+      return failure;
+    }
+    bool l_geometryOnly = false;
+    std::string l_path;
+    for (;;) {
+      PathGetter l_get;
+      l_get.SetCommandPrompt(L"File to export");
+      l_get.AddCommandOptionToggle(
+          CRhinoCommandOptionName(L"GeometryOnly"), CRhinoCommandOptionValue(L"No"),
+          CRhinoCommandOptionValue(L"Yes"), l_geometryOnly, &l_geometryOnly);
+      CRhinoGet::result const l_result = l_get.GetString();
+      if (l_result == CRhinoGet::option) continue;
+      if (l_result != CRhinoGet::string) return cancel;
+      l_path = pathText(l_get.String());
+      if (l_path.empty()) return cancel;
+      break;
+    }
+    if (!ModelFile::save(l_doc, l_path, CRhinoFileWriteOptions(CRhinoFileWriteOptions::export_mode),
+                         FaultPlan(), l_geometryOnly))
+      return failure;
+    takeEnter();
+    return success;
+  }
+};
+
 class CopyToClipboardCommand : public BuiltIn {
  public:
   CopyToClipboardCommand() : BuiltIn(L"CopyToClipboard", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0005") {}
@@ -245,6 +279,7 @@ NewCommand g_new;
 OpenCommand g_open;
 SaveCommand g_save;
 ImportCommand g_import;
+ExportCommand g_export;
 CopyToClipboardCommand g_copyToClipboard;
 PasteCommand g_paste;
 

@@ -346,17 +346,19 @@ ON_3dPoint CRhinoGetPoint::project(const ON_3dPoint& p_world) const {
 void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world) {
   const ON_3dPoint l_point = project(p_world);
   a_lastMove = p_world;
+  a_currentPoint = l_point;
   CRhinoViewport& l_viewport = pf::activeViewport();
   const pf::WindowPoint l_window = l_viewport.WorldToWindow(l_point);
   pf::guardedCall("OnMouseMove", [&] { OnMouseMove(l_viewport, 0, l_point, &l_window); });
+  const ON_3dPoint l_drawn = a_currentPoint;
   if (pf::Session* l_session = pf::HostState::get().session)
-    l_session->log(pf::Session::Log::Draw, "frame dynamic " + pf::pointText(l_point));
-  pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, l_point); });
+    l_session->log(pf::Session::Log::Draw, "frame dynamic " + pf::pointText(l_drawn));
+  pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, l_drawn); });
 }
 
 void CRhinoGetPoint::deliverPoint(const ON_3dPoint& p_world) {
   moveTo(p_world);
-  a_point = project(p_world);
+  a_point = a_currentPoint;
 }
 
 CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token) {

@@ -9,6 +9,7 @@
 #include <platform/host/object.h>
 #include <platform/host/profile.h>
 #include <platform/host/script.h>
+#include <platform/host/viewport.h>
 #include <platform/on/string.h>
 #include <platform/ui/modal.h>
 #include <platform/win32/registry.h>
@@ -220,6 +221,7 @@ void resetDocument(Host::Impl& p_impl) {
   closeDocument(p_impl);
   p_impl.doc = std::make_unique<CRhinoDoc>();
   setActiveDocument(p_impl.doc.get());
+  activeViewport().SetConstructionPlane(ON_Plane::World_xy);
   Events::newDocument(*p_impl.doc);
 }
 
@@ -236,6 +238,7 @@ void beginSession(Host::Impl& p_impl, HostOptions const& p_options) {
   l_state.stop = false;
   l_state.errors.clear();
   l_state.outcomes.clear();
+  l_state.appSettings = CRhinoAppSettings();
   l_state.running = true;
   p_impl.started = true;
   p_impl.session.setStrict(p_options.strict);

@@ -2,6 +2,7 @@
 // Process-wide state of the host application: registries, the command stack, the session, the
 // run's outcome, the active document and the settings of the host's parts. Never destroyed, so
 // static objects of plug-ins may unregister at any time.
+#include <platform/host/app.h>
 #include <platform/host/pfhost.h>
 #include <platform/session/session.h>
 
@@ -51,6 +52,7 @@ struct HostState {
   double pickRadius = 10.0;          // of `near` references
   bool drawingEnabled = true;        // CRhinoView::EnableDrawing
   unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
+  CRhinoAppSettings appSettings;     // "@setting ...", reset when a host starts
 
   void raiseExit(int p_code) {
     if (p_code > exitCode) exitCode = p_code;

@@ -80,12 +80,20 @@ void listDocument(std::string const& p_where) {
   }
 }
 
+}  // namespace
+
+// @cplane and @setting (script_settings.cpp).
+void addSettingDirectives(std::map<std::string, DirectiveHandler>& p_map);
+
+namespace {
+
 void registerBuiltInDirectives() {
   static bool s_done = false;
   if (s_done) return;
   s_done = true;
   auto& l_map = directives();
   l_map.emplace("panel", panelDirective);
+  addSettingDirectives(l_map);
   l_map.emplace("answer", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
     std::wstring l_line;
     for (auto const& l_word : p_words) l_line += (l_line.empty() ? L"" : L" ") + l_word;

@@ -5,6 +5,8 @@
 // PF_PROBE_THROW_ON_LOAD=1 makes it throw.
 #include <platform/rhino.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -460,6 +462,46 @@ class PlainScriptCommand : public ProbeCommand<CRhinoCommand> {
     return success;
   }
 } g_plainScript;
+
+// PF_Grid: a point getter whose mouse moves replace the point by the nearest whole one; prints
+// what dynamic drawing and the result receive.
+class GridGetter : public CRhinoGetPoint {
+ public:
+  void OnMouseMove(CRhinoViewport&, unsigned int, const ON_3dPoint& p_point,
+                   const pf::WindowPoint*) override {
+    setCurrentPoint(
+        ON_3dPoint(std::round(p_point.x), std::round(p_point.y), std::round(p_point.z)));
+  }
+  void DynamicDraw(void*, CRhinoViewport&, const ON_3dPoint& p_point) override {
+    RhinoApp().Print(L"draw %g,%g,%g\n", p_point.x, p_point.y, p_point.z);
+  }
+};
+
+class GridCommand : public ProbeCommand<CRhinoCommand> {
+ public:
+  GridCommand() : ProbeCommand(L"PF_Grid", 40) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
+    GridGetter l_get;
+    l_get.SetCommandPrompt(L"Grid point");
+    if (l_get.GetPoint() != CRhinoGet::point) return cancel;
+    const ON_3dPoint l_point = l_get.Point();
+    RhinoApp().Print(L"got %g,%g,%g\n", l_point.x, l_point.y, l_point.z);
+    return success;
+  }
+} g_grid;
+
+// PF_AppSettings: prints the tracking colour, the ortho mode and its angle.
+class AppSettingsCommand : public ProbeCommand<CRhinoCommand> {
+ public:
+  AppSettingsCommand() : ProbeCommand(L"PF_AppSettings", 41) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
+    const CRhinoAppSettings& l_settings = RhinoApp().AppSettings();
+    RhinoApp().Print(L"tracking 0x%06x ortho %ls angle %g\n",
+                     static_cast<unsigned int>(l_settings.TrackingColor()),
+                     l_settings.OrthoMode() ? L"on" : L"off", l_settings.OrthoAngle());
+    return success;
+  }
+} g_appSettings;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <platform/testing/fixture.h>
 
+#include <platform/host/app.h>
 #include <platform/host/doc.h>
 #include <platform/host/profile.h>
 
@@ -91,6 +92,7 @@ void HostTest::SetUp() {
   l_session.clearLogs();
   l_session.clearCounts();
   l_host.profile().setReadOnly(false);
+  RhinoApp().AppSettings() = CRhinoAppSettings();
 }
 
 void HostTest::TearDown() {

@@ -10,6 +10,24 @@
 class CRhinoDoc;
 class CWnd;
 
+// The application settings commands read: the colour of dynamic drawing and the ortho mode
+// with its angle step (degrees). Set by `@setting tracking-color|ortho|ortho-angle`; a host
+// starts with white tracking, ortho off and 90 degrees.
+class CRhinoAppSettings {
+ public:
+  ON_Color TrackingColor() const { return a_trackingColor; }
+  void SetTrackingColor(ON_Color p_color) { a_trackingColor = p_color; }
+  bool OrthoMode() const { return a_ortho; }
+  void SetOrthoMode(bool p_on) { a_ortho = p_on; }
+  double OrthoAngle() const { return a_orthoAngle; }
+  void SetOrthoAngle(double p_degrees) { a_orthoAngle = p_degrees; }
+
+ private:
+  ON_Color a_trackingColor = ON_Color(255, 255, 255);
+  bool a_ortho = false;
+  double a_orthoAngle = 90.0;
+};
+
 class CRhinoApp {
  public:
   CRhinoApp(CRhinoApp const&) = delete;
@@ -48,6 +66,9 @@ class CRhinoApp {
 
   // True while a command runs.
   bool InCommand() const;
+
+  // The settings of the running host (a fresh host has the defaults).
+  CRhinoAppSettings& AppSettings() const;
 
  private:
   CRhinoApp() = default;

@@ -8,11 +8,16 @@
 //   _Open                       the same, the path answered as a file dialog (`file "PATH"`)
 //   -_Save "PATH" | -_Save _Enter   to PATH (then the document's path) or to the current path
 //   -_Import "PATH" _Enter      merges PATH
+//   -_Export [_GeometryOnly=_No|_Yes] "PATH" _Enter   the selection as a model file (export
+//                               mode); geometry only: no user data, no plug-in records
 //   -_Delete                    deletes the selection
 //   _Move FROM TO, _Rotate CENTRE DEG, _Scale ORIGIN F   transform the selection in place
 //   _Copy FROM TO [TO...] _Enter                          transformed copies, selected
 //   _CopyToClipboard, _Paste    the selection to the clipboard / back as a merge, selected
 //   _Undo, _Redo
+//   -_Tube [_DirectionConstraint=_None] START [_Diameter|_Radius] D1 [_Diameter|_Radius] D2
+//          [_BothSides=_No] END   a hollow tube (radii: the smaller and larger size); equal
+//                               sizes or a zero length fail, a zero size gives a full cylinder
 //   -_Options _Units [_ModelUnits=_Meters] [_ScaleObjects=_Yes|_No]
 //             [_AbsoluteTolerance=T] [_AngleTolerance=DEG] _Enter
 //

@@ -167,7 +167,8 @@ class CRhinoGetPoint : public CRhinoGet {
   // result `point`.
   result GetPoint(CRhinoHistory* p_history = nullptr, bool p_onMouseUp = false);
 
-  // Called for every move and every point; do nothing here.
+  // Called for every move and every point; do nothing here. An override may replace the point
+  // with setCurrentPoint: DynamicDraw and the result then receive the new point.
   virtual void OnMouseMove(CRhinoViewport& p_viewport, unsigned int p_flags,
                            const ON_3dPoint& p_point, const pf::WindowPoint* p_windowPoint);
   // p_dc is the drawing context (none headless: null).
@@ -187,6 +188,12 @@ class CRhinoGetPoint : public CRhinoGet {
   void PermitOrthoSnap(bool p_permit = true) { a_orthoSnap = p_permit; }
   // The view the last answer came from: the standard view, also for Enter and options.
   CRhinoView* View() const;
+
+  // The point of the move or pick being handled (after the projection), as OnMouseMove may
+  // have replaced it; setCurrentPoint during OnMouseMove replaces it (a stand-in name: the host
+  // keeps this point inside its getter).
+  const ON_3dPoint& currentPoint() const { return a_currentPoint; }
+  void setCurrentPoint(const ON_3dPoint& p_point) { a_currentPoint = p_point; }
 
  protected:
   result acceptToken(const std::wstring& p_token) override;
@@ -210,6 +217,7 @@ class CRhinoGetPoint : public CRhinoGet {
   bool a_hasBasePoint = false;
   bool a_orthoSnap = true;
   ON_3dPoint a_lastMove = ON_3dPoint(0, 0, 0);
+  ON_3dPoint a_currentPoint = ON_3dPoint(0, 0, 0);
 };
 
 class CRhinoGetObject : public CRhinoGet {
