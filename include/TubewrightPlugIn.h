@@ -46,7 +46,8 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   // The configuration under the plug-in's registry key (assertion "l_status" without a key).
   void loadConfig();
   void registerWatchers();
-  // The profile entry "PipeDefaultClass": the pending default pipe class.
+  // The profile entries "PipeDefaultClass" and "TappingDefaultClass": the pending default pipe
+  // and tapping classes.
   void loadSettings(hostkit::ProfileContext const& p_profile);
   void saveSettings(hostkit::ProfileContext const& p_profile);
 

@@ -24,6 +24,8 @@
 #include "pipe/Class.h"
 #include "pipe/io/Pipe.h"
 #include "pipe/io/UsedPipes.h"
+#include "tapping/Class.h"
+#include "tapping/Load.h"
 #include "tracekit/File.h"
 #include "usedCatalogData/Watcher.h"
 
@@ -106,12 +108,15 @@ void loadStandards() {
   loadCatalogConfiguration();
   pipingStandard::pipe::io::loadPipeClassesFile(
       io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
+  tapping::loadAutomaticClasses();
+  tapping::loadTappingBuilders();
   elbow::Config::Load(
       io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::Path().wstring());
 }
 
 // What the start-up loaded goes with the plug-in: the host closes the library next.
 void releaseStandards() {
+  tapping::releaseTappings();
   pipingStandard::elbow::Class::Registry::Clear_Instances();
   pipingStandard::pipe::Class::Registry::Clear_Instances();
   nominalSize::Key::Clear_Instances();
@@ -222,11 +227,19 @@ void TubewrightPlugIn::loadSettings(hostkit::ProfileContext const& p_profile) {
     if (!l_name.IsEmpty()) pipingStandard::pipe::Class::Set_Default(l_name.Std());
   } catch (hostkit::MissingProfileEntry const&) {
   }
+  try {
+    ON_wString l_name;
+    p_profile.load(L"TappingDefaultClass", l_name);
+    if (!l_name.IsEmpty()) tapping::Class::Set_Default(l_name.Std());
+  } catch (hostkit::MissingProfileEntry const&) {
+  }
 }
 
 void TubewrightPlugIn::saveSettings(hostkit::ProfileContext const& p_profile) {
   if (pipingStandard::pipe::Class* const l_class = pipingStandard::pipe::Class::Default())
     p_profile.save(L"PipeDefaultClass", ON_wString(l_class->id()));
+  if (tapping::Class* const l_class = tapping::Class::Default())
+    p_profile.save(L"TappingDefaultClass", ON_wString(l_class->id()));
 }
 
 void TubewrightPlugIn::LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) {
