@@ -8,7 +8,7 @@ namespace tapping {
 
 void loadAutomaticClasses();
 void loadTappingBuilders();
-// Destroys every tapping builder and tapping class.
+// Destroys the families of generated components, every tapping builder and tapping class.
 void releaseTappings();
 
 }  // namespace tapping

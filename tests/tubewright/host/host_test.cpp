@@ -226,3 +226,130 @@ TEST(RefusedLoad, AlertsAndRefusesTheLoadTheHostRunsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TubewrightHostTest, StartUpMakesOneAutomaticTappingClassPerPipeClass) {
+  EXPECT_EQ(
+      twtest::printedLines(run("-_TWP_Tappings\n")),
+      (std::vector<std::string>{"tapping Automatic:ASME/Sch40", "tapping Automatic:EN10220/S1",
+                                "default Automatic:ASME/Sch40"}));
+  CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
+  ASSERT_TRUE(l_plugIn);
+  CRhinoProfileContext& l_profile = host().profile();
+  l_profile.SaveProfileString(L"Tubewright", L"TappingDefaultClass", L"Automatic:EN10220/S1");
+  l_plugIn->LoadProfile(L"Tubewright", l_profile);
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Tappings\n"), "default"),
+            std::vector<std::string>{"default Automatic:EN10220/S1"});
+  l_profile.SaveProfileString(L"Tubewright", L"TappingDefaultClass", L"Automatic:Unknown");
+  l_plugIn->LoadProfile(L"Tubewright", l_profile);
+  l_plugIn->SaveProfile(L"Tubewright", l_profile);
+  ON_wString l_saved;
+  ASSERT_TRUE(l_profile.LoadProfileString(L"Tubewright", L"TappingDefaultClass", l_saved));
+  EXPECT_EQ(l_saved.Std(), L"Automatic:EN10220/S1");
+}
+
+// The outer and inner radii and the axis of the tube added last.
+struct Tube {
+  double outer = 0, inner = 0;
+  ON_3dPoint from, to;
+};
+Tube lastTube(CRhinoDoc& p_doc) {
+  Tube l_tube;
+  std::vector<CRhinoObject*> const l_objects = p_doc.LiveObjects();
+  const ON_Brep* const l_brep =
+      l_objects.empty() ? nullptr : ON_Brep::Cast(l_objects.back()->Geometry());
+  if (!l_brep) return l_tube;
+  for (const ON_Brep::Face& l_face : l_brep->m_faces) {
+    if (l_face.kind != ON_Brep::FaceKind::cylinder) continue;
+    if (l_face.radius > l_tube.outer) {
+      l_tube.inner = l_tube.outer;
+      l_tube.outer = l_face.radius;
+      l_tube.from = l_face.axisSegment.from;
+      l_tube.to = l_face.axisSegment.to;
+    } else {
+      l_tube.inner = l_face.radius;
+    }
+  }
+  return l_tube;
+}
+
+// Tubes of a pipe class through the host's Tube command: world coordinates whatever the
+// construction plane, the pipe's diameters, numbers that read back exactly.
+TEST_F(TubewrightHostTest, TubesOfAPipeClass) {
+  struct Row {
+    char const* name;
+    std::string script;
+    ON_3dPoint from, to;
+  };
+  Row const l_rows[] = {
+      {"world plane", "-_TWP_Tube 0 0 0 1 0 0 50 100 \"ASME/Sch40\"\n", {0, 0, 0}, {100, 0, 0}},
+      {"moved construction plane",
+       "@cplane origin=10,0,0 xaxis=0,1,0 yaxis=0,0,1\n-_TWP_Tube 0 0 0 0 0 1 50 100 "
+       "\"ASME/Sch40\"\n",
+       {0, 0, 0},
+       {0, 0, 100}},
+      {"numbers that need every digit",
+       "-_TWP_Tube 0.1 0.2 12345.678 0 1 1 50 1.000000001 \"ASME/Sch40\"\n",
+       {0.1, 0.2, 12345.678},
+       {0.1, 0.2 + 1.000000001 * std::sqrt(0.5), 12345.678 + 1.000000001 * std::sqrt(0.5)}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = run("-_New\n" + l_row.script);
+    ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+    Tube const l_tube = lastTube(doc());
+    EXPECT_DOUBLE_EQ(l_tube.outer, 60.3 / 2);
+    EXPECT_NEAR(l_tube.inner, 60.3 / 2 - 3.91, 1e-12);
+    EXPECT_LT(l_tube.from.DistanceTo(l_row.from), 1e-9);
+    EXPECT_LT(l_tube.to.DistanceTo(l_row.to), 1e-9);
+    EXPECT_EQ(doc().LiveObjects().size(), 1u);
+  }
+  run("@cplane world\n-_New\n");
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Tube 0 0 0 1 0 0 50 0.001 \"ASME/Sch40\"\n"
+                                     "-_TWP_TappingClass \"Only50\" 50 _Enter\n"
+                                     "-_TWP_Tube 0 0 0 1 0 0 25 10 \"Only50\"\n")),
+            (std::vector<std::string>{"error p_length > on::Tolerance::Absolute()",
+                                      "error the pipe class lacks the size"}));
+  EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
+// Every component of a test class: 45 and 90 degrees for each pair of sizes (the branch not
+// larger); 135 degrees is the 45-degree component seen from the other end, so generating it
+// again is refused and leaves nothing behind.
+TEST_F(TubewrightHostTest, BuildAllGeneratesTheFamily) {
+  pf::RunResult const l_build =
+      run("-_TWP_TappingClass \"T\" 25 50 _Enter\n-_TWP_BuildAll \"T\"\n-_TWP_Family \"T\"\n");
+  ASSERT_EQ(l_build.exitCode, 0) << twtest::transcriptOf(l_build);
+  std::vector<std::string> const l_items = twtest::printedLines(l_build, "item");
+  ASSERT_EQ(l_items.size(), 7u) << twtest::transcriptOf(l_build);
+  EXPECT_EQ(l_items.back(), "items 6 consistent");
+  EXPECT_EQ(std::count_if(l_build.commands.begin(), l_build.commands.end(),
+                          [](pf::CommandOutcome const& p) { return p.command == L"Tube"; }),
+            12);
+  EXPECT_TRUE(doc().LiveObjects().empty());
+
+  pf::RunResult const l_again =
+      run("-_TWP_Generate \"T\" 50 25 135\n-_TWP_Generate \"T\" 25 25 90\n-_TWP_Family \"T\"\n");
+  EXPECT_EQ(twtest::printedLines(l_again, "error"),
+            (std::vector<std::string>{"error the family has that component",
+                                      "error the family has that component"}));
+  EXPECT_FALSE(has(l_again, "dialog 2000"));
+  EXPECT_EQ(twtest::printedLines(l_again, "items"), std::vector<std::string>{"items 6 consistent"});
+  EXPECT_TRUE(doc().LiveObjects().empty());
+
+  // Into an empty family, 135 degrees gives the 45-degree component, with the alert.
+  pf::RunResult const l_folded =
+      run("-_TWP_TappingClass \"U\" 25 50 _Enter\n-_TWP_TappingClass \"V\" 25 50 _Enter\n"
+          "-_TWP_Generate \"U\" 50 25 135\n-_TWP_Generate \"V\" 50 25 45\n");
+  ASSERT_EQ(l_folded.exitCode, 0) << twtest::transcriptOf(l_folded);
+  std::vector<std::string> const l_generated = twtest::printedLines(l_folded, "generated");
+  ASSERT_EQ(l_generated.size(), 2u);
+  EXPECT_EQ(l_generated[0], l_generated[1]);
+  // The hidable alert "The angle was greater than 90°. The two first circles have been swapped."
+  EXPECT_TRUE(has(l_folded, "dialog 2000")) << twtest::transcriptOf(l_folded);
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_Family \"U\"\n"), "items"),
+            std::vector<std::string>{"items 1 consistent"});
+}
+
+}  // namespace
