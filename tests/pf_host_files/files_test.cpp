@@ -10,6 +10,7 @@
 #include <platform/testing/snapshot.h>
 
 #include "../support/ModelFileBytes.h"
+#include "../support/TubeShape.h"
 
 #include <gtest/gtest.h>
 
@@ -1260,35 +1261,8 @@ TEST_F(FilesTest, CommandsThatCannotDoAllTheyWereAskedFailAndLeaveTheDocumentAsI
 
 }  // namespace
 
-namespace {
-
-// The tube faces: the outer and inner cylinders (radius, axis) of a brep object.
-struct TubeShape {
-  double outer = 0, inner = 0;
-  ON_3dPoint from, to;
-  int faces = 0;
-};
-
-TubeShape tubeShape(const CRhinoObject* p_object) {
-  TubeShape l_shape;
-  const ON_Brep* l_brep = p_object ? ON_Brep::Cast(p_object->Geometry()) : nullptr;
-  if (!l_brep) return l_shape;
-  l_shape.faces = l_brep->FaceCount();
-  for (const ON_Brep::Face& l_face : l_brep->m_faces) {
-    if (l_face.kind != ON_Brep::FaceKind::cylinder) continue;
-    if (l_face.radius > l_shape.outer) {
-      l_shape.inner = l_shape.outer;
-      l_shape.outer = l_face.radius;
-      l_shape.from = l_face.axisSegment.from;
-      l_shape.to = l_face.axisSegment.to;
-    } else {
-      l_shape.inner = l_face.radius;
-    }
-  }
-  return l_shape;
-}
-
-}  // namespace
+using twtest::tubeShape;
+using twtest::TubeShape;
 
 // The Tube command: points in the construction plane, sizes as diameters or radii.
 TEST_F(FilesTest, TubeCommandTable) {

@@ -12,6 +12,7 @@
 
 #include "../../support/PrintedLines.h"
 #include "sample.h"
+#include "../../support/TubeShape.h"
 
 namespace {
 
@@ -249,29 +250,10 @@ TEST_F(TubewrightHostTest, StartUpMakesOneAutomaticTappingClassPerPipeClass) {
   EXPECT_EQ(l_saved.Std(), L"Automatic:EN10220/S1");
 }
 
-// The outer and inner radii and the axis of the tube added last.
-struct Tube {
-  double outer = 0, inner = 0;
-  ON_3dPoint from, to;
-};
-Tube lastTube(CRhinoDoc& p_doc) {
-  Tube l_tube;
+// The tube added last.
+twtest::TubeShape lastTube(CRhinoDoc& p_doc) {
   std::vector<CRhinoObject*> const l_objects = p_doc.LiveObjects();
-  const ON_Brep* const l_brep =
-      l_objects.empty() ? nullptr : ON_Brep::Cast(l_objects.back()->Geometry());
-  if (!l_brep) return l_tube;
-  for (const ON_Brep::Face& l_face : l_brep->m_faces) {
-    if (l_face.kind != ON_Brep::FaceKind::cylinder) continue;
-    if (l_face.radius > l_tube.outer) {
-      l_tube.inner = l_tube.outer;
-      l_tube.outer = l_face.radius;
-      l_tube.from = l_face.axisSegment.from;
-      l_tube.to = l_face.axisSegment.to;
-    } else {
-      l_tube.inner = l_face.radius;
-    }
-  }
-  return l_tube;
+  return twtest::tubeShape(l_objects.empty() ? nullptr : l_objects.back());
 }
 
 // Tubes of a pipe class through the host's Tube command: world coordinates whatever the
@@ -298,7 +280,7 @@ TEST_F(TubewrightHostTest, TubesOfAPipeClass) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_run = run("-_New\n" + l_row.script);
     ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
-    Tube const l_tube = lastTube(doc());
+    twtest::TubeShape const l_tube = lastTube(doc());
     EXPECT_DOUBLE_EQ(l_tube.outer, 60.3 / 2);
     EXPECT_NEAR(l_tube.inner, 60.3 / 2 - 3.91, 1e-12);
     EXPECT_LT(l_tube.from.DistanceTo(l_row.from), 1e-9);

@@ -32,6 +32,7 @@
 
 #include <settingskit/actualOptions.h>
 
+#include "../../../support/FollowDocument.h"
 #include "aster/IO.h"
 #include "common/io/BinaryArchive.h"
 #include "common/io/Chunk.h"
@@ -67,14 +68,7 @@ std::wstring number(double p) {
   return std::wstring(l_narrow.begin(), l_narrow.end());
 }
 
-// The settings follow the document: tolerances, unit, and the sizes' unit value.
-void followDocument(CRhinoDoc& p_doc) {
-  ON_3dmUnitsAndTolerances const& l_units = p_doc.Properties().ModelUnitsAndTolerances();
-  actualOptions::Tolerance::Set(l_units);
-  actualOptions::Units::Set_LengthUnit(
-      nominalSize::Units::ON_UnitSystem2Length(l_units.m_unit_system));
-  nominalSize::Units::NotifyUnitChange();
-}
+using twtest::followDocument;
 
 // The role the tests give to components; its hooks print.
 class ProbeRole : public extend::Stereotype<Component> {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../../support/FollowDocument.h"
 #include "AdditionDetector.h"
 #include "Pipe.h"
 #include "TappingBuilder.h"
@@ -59,16 +60,6 @@ nominalSize::Key getKey() {
 
 Class* getClass() { return Class::Registry::Get_Instance(getString()); }
 
-// The settings follow the document, as the shell's unit watcher makes them (the plug-in loads
-// before the first document).
-void followDocument(CRhinoDoc& p_doc) {
-  ON_3dmUnitsAndTolerances const& l_units = p_doc.Properties().ModelUnitsAndTolerances();
-  actualOptions::Tolerance::Set(l_units);
-  actualOptions::Units::Set_LengthUnit(
-      nominalSize::Units::ON_UnitSystem2Length(l_units.m_unit_system));
-  nominalSize::Units::NotifyUnitChange();
-}
-
 class TappingCommand : public CRhinoScriptCommand {
  public:
   TappingCommand(const wchar_t* p_name, unsigned char p_id)
@@ -77,7 +68,7 @@ class TappingCommand : public CRhinoScriptCommand {
   const wchar_t* EnglishCommandName() override { return a_name; }
   CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     try {
-      followDocument(p_context.m_doc);
+      twtest::followDocument(p_context.m_doc);
       hostkit::Doc l_doc(p_context.m_doc);
       run(l_doc);
       return success;
