@@ -25,7 +25,7 @@ class Class;
 namespace tw {
 
 class TappingBuilder
-    : public component::Builder,
+    : public ::component::Builder,
       public instance::common_indexed<TappingBuilder, pipingStandard::pipe::Class*, 0, 0, 1> {
  public:
   typedef instance::common_indexed<TappingBuilder, pipingStandard::pipe::Class*, 0, 0, 1>
@@ -36,15 +36,15 @@ class TappingBuilder
   explicit TappingBuilder(pipingStandard::pipe::Class* p_pipeClass);
   ~TappingBuilder() override;
 
-  using component::Builder::id;
+  using ::component::Builder::id;
   pipingStandard::pipe::Class* pipeClass() const { return ByPipeClass::id(); }
 
   // The family's component of the keys and aster when it has one (*p_built false); else the
   // aster must be a tapping aster (assertions "l_aster", "l_sticks.size() == 3") and the
   // automatic tapping class of the pipe class generates it (*p_built true).
-  component::Component* build(Nds const& p_nds, boost::shared_ptr<aster::Aster> const& p_aster,
-                              hostkit::Doc& p_doc, bool* p_built,
-                              std::wstring const& p_name) const override;
+  ::component::Component* build(Nds const& p_nds, boost::shared_ptr<aster::Aster> const& p_aster,
+                                hostkit::Doc& p_doc, bool* p_built,
+                                std::wstring const& p_name) const override;
   // L1, L2 and L of the tapping of the aster's angle, for the first and last keys.
   std::vector<double> coordinates(Nds const& p_nds,
                                   boost::shared_ptr<aster::Aster> const& p_aster) const override;
@@ -59,9 +59,9 @@ class TappingBuilder
   // "p_circles.size() == 3", "l_mainND == l_it->get_nd()", "l_u.IsParallelTo (l_it->normal(),
   // l_angleTol) == -1", "l_u.IsParallelTo (l_it->center() - l_O1, l_angleTol) == -1"); built
   // for the aster of the branch's angle, folded to at most a right angle.
-  component::Component* buildFromCircles(std::list<nominalSize::Circle> const& p_circles,
-                                         hostkit::Doc& p_doc, bool* p_built,
-                                         std::wstring const& p_name) const override;
+  ::component::Component* buildFromCircles(std::list<nominalSize::Circle> const& p_circles,
+                                           hostkit::Doc& p_doc, bool* p_built,
+                                           std::wstring const& p_name) const override;
 
   // The builder of the pipe class (instance::detail::indexed_lookup_failure when none).
   static TappingBuilder const* instanceFor(pipingStandard::pipe::Class* p_pipeClass);

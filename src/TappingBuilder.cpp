@@ -24,7 +24,7 @@ std::wstring builderName(pipingStandard::pipe::Class* p_pipeClass) {
 }  // namespace
 
 TappingBuilder::TappingBuilder(pipingStandard::pipe::Class* p_pipeClass)
-    : component::Builder(builderName(p_pipeClass)), ByPipeClass(p_pipeClass) {}
+    : ::component::Builder(builderName(p_pipeClass)), ByPipeClass(p_pipeClass) {}
 
 TappingBuilder::~TappingBuilder() = default;
 
@@ -46,17 +46,17 @@ double TappingBuilder::angleOf(boost::shared_ptr<aster::Aster> const& p_aster) {
   return on::clampedAcos(l_main.x * l_branch.x + l_main.y * l_branch.y);
 }
 
-component::Component* TappingBuilder::build(Nds const& p_nds,
-                                            boost::shared_ptr<aster::Aster> const& p_aster,
-                                            hostkit::Doc& p_doc, bool* p_built,
-                                            std::wstring const& p_name) const {
+::component::Component* TappingBuilder::build(Nds const& p_nds,
+                                              boost::shared_ptr<aster::Aster> const& p_aster,
+                                              hostkit::Doc& p_doc, bool* p_built,
+                                              std::wstring const& p_name) const {
   std::wstring const& l_family = id();
-  if (component::Family::Has_Instance(l_family)) {
-    component::Family* const l_items = component::Family::Get_Instance(l_family);
-    component::Family::AsterKey const l_key(p_aster);
+  if (::component::Family::Has_Instance(l_family)) {
+    ::component::Family* const l_items = ::component::Family::Get_Instance(l_family);
+    ::component::Family::AsterKey const l_key(p_aster);
     if (l_items->has_item(p_nds, l_key)) {
       if (p_built) *p_built = false;
-      return l_items->get_item(component::Family::ItemKey(p_nds, l_key));
+      return l_items->get_item(::component::Family::ItemKey(p_nds, l_key));
     }
   }
   if (p_built) *p_built = true;
@@ -100,7 +100,7 @@ std::list<TappingBuilder::Nds> TappingBuilder::availableKeys(
   return l_lists;
 }
 
-component::Component* TappingBuilder::buildFromCircles(
+::component::Component* TappingBuilder::buildFromCircles(
     std::list<nominalSize::Circle> const& p_circles, hostkit::Doc& p_doc, bool* p_built,
     std::wstring const& p_name) const {
   // clang-format off

@@ -56,8 +56,8 @@ class AutomaticClass : public Class,
   // The family's component of [main, main, branch] and the aster of the angle, generated when
   // the family has none. An angle above a right angle gives the component of its supplement
   // (the tapping seen from the pipe's other end).
-  component::Component* buildComponent(Key const& p_main, Key const& p_branch, double p_angle,
-                                       hostkit::Doc& p_doc) const override;
+  ::component::Component* buildComponent(Key const& p_main, Key const& p_branch, double p_angle,
+                                         hostkit::Doc& p_doc) const override;
 
   // A new component of the family (which owns it): the main ends at L1 along -X and L2 along
   // +X facing outwards, the branch end at L along (cos a, sin a, 0), in the document's unit
@@ -66,9 +66,9 @@ class AutomaticClass : public Class,
   // command, selected and taken out of the document again. A failure leaves neither the
   // component nor the tubes (a failed script carries the context "create-automatic-tapping"
   // {"pipe-class"}); a place of the family already taken throws
-  // component::ComponentAlreadyExisting.
-  component::Component* createComponent(Key const& p_main, Key const& p_branch, double p_angle,
-                                        hostkit::Doc& p_doc, std::wstring const& p_id) const;
+  // ::component::ComponentAlreadyExisting.
+  ::component::Component* createComponent(Key const& p_main, Key const& p_branch, double p_angle,
+                                          hostkit::Doc& p_doc, std::wstring const& p_id) const;
 
   // Fills the angle tables once (degrees to radians; the supplement of each angle below a
   // right angle).

@@ -81,8 +81,8 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   // here.
   virtual void importModels(hostkit::Doc& p_doc) const;
   // The catalog component that realises a tapping of the sizes at the angle.
-  virtual component::Component* buildComponent(Key const& p_main, Key const& p_branch,
-                                               double p_angle, hostkit::Doc& p_doc) const = 0;
+  virtual ::component::Component* buildComponent(Key const& p_main, Key const& p_branch,
+                                                 double p_angle, hostkit::Doc& p_doc) const = 0;
 
   // The tapping catalogue over the registry (made on the first call: the ids must be option
   // value names, else nominalSize::BadCatalogKeys naming "tapping"), with a preferred list of

@@ -102,17 +102,17 @@ bool AutomaticClass::acceptsBranchKey(Key const&) const { return true; }
 
 std::list<Class::Key> AutomaticClass::keys() const { return a_pipeClass->keys(); }
 
-component::Component* AutomaticClass::buildComponent(Key const& p_main, Key const& p_branch,
-                                                     double p_angle, hostkit::Doc& p_doc) const {
+::component::Component* AutomaticClass::buildComponent(Key const& p_main, Key const& p_branch,
+                                                       double p_angle, hostkit::Doc& p_doc) const {
   double const l_angle =
       0.5 * ON_PI - p_angle < -on::Tolerance::Angle() ? ON_PI - p_angle : p_angle;
   std::list<Key> const l_keys = {p_main, p_main, p_branch};
   std::wstring const l_family = familyName();
-  if (component::Family::Has_Instance(l_family)) {
-    component::Family const* const l_items = component::Family::Get_Instance(l_family);
-    component::Family::AsterKey const l_key(Get_Aster(l_angle));
+  if (::component::Family::Has_Instance(l_family)) {
+    ::component::Family const* const l_items = ::component::Family::Get_Instance(l_family);
+    ::component::Family::AsterKey const l_key(Get_Aster(l_angle));
     if (l_items->has_item(l_keys, l_key))
-      return l_items->get_item(component::Family::ItemKey(l_keys, l_key));
+      return l_items->get_item(::component::Family::ItemKey(l_keys, l_key));
   }
   return createComponent(p_main, p_branch, l_angle, p_doc, on::Uuid::Create());
 }
@@ -123,13 +123,13 @@ namespace {
 struct Generated {
   hostkit::Doc& a_doc;
   std::list<CRhinoObject*> a_tubes;
-  component::Component* a_component = nullptr;
+  ::component::Component* a_component = nullptr;
 
   void discard() {
     for (CRhinoObject* const l_tube : a_tubes) a_doc.deleteObject(l_tube);
     a_tubes.clear();
     if (a_component) {
-      if (component::Family* const l_family = a_component->get_family())
+      if (::component::Family* const l_family = a_component->get_family())
         l_family->erase_item(a_component);
       delete a_component;
       a_component = nullptr;
@@ -144,9 +144,9 @@ void selectTube(CRhinoObject* p_tube) {
 
 }  // namespace
 
-component::Component* AutomaticClass::createComponent(Key const& p_main, Key const& p_branch,
-                                                      double p_angle, hostkit::Doc& p_doc,
-                                                      std::wstring const& p_id) const {
+::component::Component* AutomaticClass::createComponent(Key const& p_main, Key const& p_branch,
+                                                        double p_angle, hostkit::Doc& p_doc,
+                                                        std::wstring const& p_id) const {
   Lengths const l_lengths = lengths(p_angle, p_main, p_branch);
   double const l_L1 = l_lengths.L1();
   double const l_L2 = l_lengths.L2();
@@ -162,8 +162,8 @@ component::Component* AutomaticClass::createComponent(Key const& p_main, Key con
       nominalSize::Circle(ON_Plane(l_P3, l_direction), p_branch)};
   Generated l_made{p_doc, {}, nullptr};
   try {
-    l_made.a_component = new component::Component(component::Family::Get_Instance(familyName()),
-                                                  l_circles, p_doc.modelUnits(), p_id);
+    l_made.a_component = new ::component::Component(::component::Family::Get_Instance(familyName()),
+                                                    l_circles, p_doc.modelUnits(), p_id);
     l_made.a_component->set_automaticBuilder(TappingBuilder::instanceFor(a_pipeClass));
     l_made.a_component->add_stereotype(&extend::TappingComponent::Get());
     l_made.a_tubes.push_back(Pipe::addTube(nominalSize::Circle(ON_Plane(l_P1, l_P2 - l_P1), p_main),

@@ -41,7 +41,8 @@ void releaseTappings() {
   // The generated components go with the plug-in.
   for (auto const& l_entry : AutomaticClass::ByPipeClass::Get_Instances()) {
     std::wstring const l_family = l_entry.second->familyName();
-    if (component::Family::Has_Instance(l_family)) delete component::Family::Get_Instance(l_family);
+    if (::component::Family::Has_Instance(l_family))
+      delete ::component::Family::Get_Instance(l_family);
   }
   auto const& l_builders = TappingBuilder::ByPipeClass::Get_Instances();
   while (!l_builders.empty()) delete l_builders.begin()->second;

@@ -13,9 +13,11 @@
 #include "common/core/TW_error.h"
 #include "component/Component.h"
 #include "component/Family.h"
+#include "component/TappingComponent.h"
 #include "fixture.h"
 #include "hostkit/Doc.h"
 #include "tapping/AutomaticClass.h"
+#include "tapping/ComponentClass.h"
 #include "tapping/Load.h"
 
 namespace tubewright_test {
@@ -340,6 +342,114 @@ TEST_F(TappingTest, BuildFindsTheFamilysComponent) {
   EXPECT_FALSE(l_built);
   EXPECT_EQ(a_class->buildComponent(dn(50), dn(25), 3 * g_pi / 4, a_doc), l_existing);
   EXPECT_EQ(a_class->buildComponent(dn(50), dn(25), g_pi / 4, a_doc), l_existing);
+}
+
+// Components of the "tapping" stereotype that no builder made: one class per family, one
+// component per pair of sizes, its angle and the supplement, lengths from its coordinates.
+TEST_F(TappingTest, ComponentTappingClass) {
+  using tw::tapping::ComponentClass;
+  ON_UnitSystem l_mm;
+  l_mm.SetUnitSystem(ON::millimeters);
+  auto circle = [this](ON_3dPoint const& p_at, ON_3dVector const& p_normal, unsigned p_dn) {
+    return nominalSize::Circle(ON_Plane(p_at, p_normal), dn(p_dn));
+  };
+  auto make = [&](std::wstring const& p_family, std::wstring const& p_id, double p_degrees,
+                  double p_L1, double p_L2, double p_L) {
+    ON_3dVector const l_branch(std::cos(p_degrees * g_pi / 180), std::sin(p_degrees * g_pi / 180),
+                               0);
+    std::list<nominalSize::Circle> const l_circles = {
+        circle({-p_L1, 0, 0}, {-1, 0, 0}, 50), circle({p_L2, 0, 0}, {1, 0, 0}, 50),
+        circle(ON_3dPoint(0, 0, 0) + p_L * l_branch, l_branch, 25)};
+    return new ::component::Component(::component::Family::Get_Instance(p_family), l_circles, l_mm,
+                                      p_id);
+  };
+  tw::extend::TappingComponent const& l_tapping = tw::extend::TappingComponent::Get();
+
+  ::component::Component* const l_tee = make(L"Tees", L"tee", 90, 30, 30, 40);
+  ASSERT_TRUE(l_tapping.isSatisfiedBy(l_tee));
+  l_tee->add_stereotype(&l_tapping);
+  auto* const l_tees =
+      dynamic_cast<ComponentClass*>(Class::Registry::Get_Instance(L"Component:Tees"));
+  ASSERT_NE(l_tees, nullptr);
+  EXPECT_EQ(l_tees->familyName(), L"Tees");
+  EXPECT_EQ(l_tees->angleTable(dn(50), dn(25)), (Class::Angles{g_pi / 2}));
+  EXPECT_TRUE(l_tees->angleTable(dn(50), dn(50)).empty());
+  EXPECT_TRUE(l_tees->acceptsKeys(dn(50), dn(25)));
+  EXPECT_FALSE(l_tees->acceptsKeys(dn(25), dn(25)));
+  EXPECT_TRUE(l_tees->acceptsBranchKey(dn(25)));
+  EXPECT_FALSE(l_tees->acceptsBranchKey(dn(50)));
+  EXPECT_EQ(l_tees->keys(), std::list<nominalSize::Key>{dn(25)});
+  EXPECT_TRUE(l_tees->acceptsMainPipeClass(a_copper));
+  EXPECT_EQ(l_tees->buildComponent(dn(50), dn(25), 0, a_doc), l_tee);
+  Lengths const l_right = l_tees->lengths(g_pi / 2, dn(50), dn(25));
+  EXPECT_NEAR(l_right.L(), 40, 1e-9);
+  EXPECT_NEAR(l_right.L1(), 30, 1e-9);
+  EXPECT_NEAR(l_right.L2(), 30, 1e-9);
+  EXPECT_EQ(expressionOf([&] { l_tees->lengths(g_pi / 2, dn(25), dn(25)); }),
+            L"l_it != a_components.end()");
+
+  // 60 degrees: the angle and its supplement, L1 and L2 exchanged above a right angle.
+  ::component::Component* const l_lateral = make(L"Laterals", L"lateral", 60, 20, 50, 45);
+  l_lateral->add_stereotype(&l_tapping);
+  auto* const l_laterals =
+      dynamic_cast<ComponentClass*>(Class::Registry::Get_Instance(L"Component:Laterals"));
+  ASSERT_NE(l_laterals, nullptr);
+  Class::Angles const l_angles = l_laterals->angleTable(dn(50), dn(25));
+  ASSERT_EQ(l_angles.size(), 2u);
+  EXPECT_NEAR(*l_angles.begin(), g_pi / 3, 1e-12);
+  EXPECT_NEAR(*l_angles.rbegin(), 2 * g_pi / 3, 1e-12);
+  Lengths const l_acute = l_laterals->lengths(g_pi / 3, dn(50), dn(25));
+  Lengths const l_obtuse = l_laterals->lengths(2 * g_pi / 3, dn(50), dn(25));
+  EXPECT_NEAR(l_acute.L(), 45, 1e-9);
+  EXPECT_NEAR(l_acute.L1(), 20, 1e-9);
+  EXPECT_NEAR(l_acute.L2(), 50, 1e-9);
+  EXPECT_NEAR(l_obtuse.L1(), 50, 1e-9);
+  EXPECT_NEAR(l_obtuse.L2(), 20, 1e-9);
+
+  // A second component of the pair (another angle) replaces the first; removing it removes the
+  // pair.
+  ::component::Component* const l_other = make(L"Laterals", L"lateral-2", 45, 25, 55, 50);
+  l_other->add_stereotype(&l_tapping);
+  EXPECT_EQ(l_laterals->component(dn(50), dn(25)), l_other);
+  EXPECT_EQ(l_laterals->components().size(), 1u);
+  EXPECT_NEAR(*l_laterals->angleTable(dn(50), dn(25)).begin(), g_pi / 4, 1e-12);
+
+  // A branch along the run is no tapping.
+  ::component::Component* const l_straight = make(L"Straight", L"straight", 0, 20, 20, 40);
+  EXPECT_FALSE(l_tapping.isSatisfiedBy(l_straight));
+  {
+    ComponentClass l_direct(L"Straight");
+    EXPECT_EQ(expressionOf([&] { l_direct.addComponent(l_straight); }), L"l_angle > 0.");
+  }
+
+  // The last component gone, the class leaves the registry and the tapping catalogue.
+  Class::Catalogue* const l_catalogue = Class::Catalog();
+  EXPECT_EQ(l_catalogue->a_items->count(L"Component:Laterals"), 1u);
+  l_other->remove_stereotype(&l_tapping);
+  EXPECT_EQ(l_catalogue->a_items->count(L"Component:Laterals"), 0u);
+  EXPECT_EQ(l_catalogue->a_items->count(L"Component:Tees"), 1u);
+  // A family without class: nothing happens.
+  l_straight->remove_stereotype(&l_tapping);
+  l_tee->remove_stereotype(&l_tapping);
+  EXPECT_EQ(l_catalogue->a_items->count(L"Component:Tees"), 0u);
+}
+
+// The components a tapping builder makes join no component class.
+TEST_F(TappingTest, BuiltComponentsJoinNoComponentClass) {
+  Lengths const l_lengths = a_class->lengths(g_pi / 2, dn(50), dn(25));
+  std::list<nominalSize::Circle> const l_circles = {
+      nominalSize::Circle(ON_Plane(ON_3dPoint(-l_lengths.L1(), 0, 0), ON_3dVector(-1, 0, 0)),
+                          dn(50)),
+      nominalSize::Circle(ON_Plane(ON_3dPoint(l_lengths.L2(), 0, 0), ON_3dVector(1, 0, 0)), dn(50)),
+      nominalSize::Circle(ON_Plane(ON_3dPoint(0, l_lengths.L(), 0), ON_3dVector(0, 1, 0)), dn(25))};
+  ON_UnitSystem l_mm;
+  l_mm.SetUnitSystem(ON::millimeters);
+  auto* const l_made = new ::component::Component(
+      ::component::Family::Get_Instance(L"Tapping/Steel"), l_circles, l_mm, L"tee-90");
+  l_made->set_automaticBuilder(tw::TappingBuilder::instanceFor(a_steel));
+  l_made->add_stereotype(&tw::extend::TappingComponent::Get());
+  EXPECT_EQ(Class::Registry::Get_Instances().count(L"Component:Tapping/Steel"), 0u);
+  EXPECT_EQ(Class::Registry::Get_Instances().size(), 2u);
 }
 
 }  // namespace
