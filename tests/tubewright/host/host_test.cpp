@@ -11,8 +11,8 @@
 #include <boost/filesystem.hpp>
 
 #include "../../support/PrintedLines.h"
-#include "sample.h"
 #include "../../support/TubeShape.h"
+#include "sample.h"
 
 namespace {
 
