@@ -1,8 +1,10 @@
 // The plug-in's block of model data.
 //
 //   outer chunk 1.2
+//     the elbow, pipe and component name counters (chunk 1.0), not on the clipboard
 //     link records of the objects registered for copying (chunk 1.0)
 //     an empty chunk 1.4
+//     the used-pipes table, not on the clipboard
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,10 +14,17 @@
 #include "TubewrightPlugIn.h"
 #include "assembling/Assemblable.h"
 #include "assembling/Links.h"
+#include "commands/Names.h"
+#include "commands/Pending.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
+#include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
+#include "info/ComponentInfo.h"
+#include "info/ElbowInfo.h"
+#include "info/PipeInfo.h"
 #include "nominalSize/io/Key.h"
+#include "pipe/Class.h"
 #include "tracekit/File.h"
 
 namespace tw {
@@ -24,6 +33,7 @@ namespace {
 
 io::Version const g_blockVersion(1, 2);
 io::Version const g_blocksChunkVersion(1, 4);
+io::Version const g_countersVersion(1, 0);
 
 std::string unknownException(int p_line) {
   return "Unknown exception caught in 'src\\TubewrightPlugIn':" + std::to_string(p_line);
@@ -56,12 +66,20 @@ void reportRecreatedSizes() {
 }  // namespace
 
 int TubewrightPlugIn::WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
-                                    const CRhinoFileWriteOptions&) {
+                                    const CRhinoFileWriteOptions& p_options) {
   io::WriteBinaryArchive l_out(p_archive);
   io::WriteChunk const l_block(l_out, g_blockVersion);
   try {
+    bool const l_clipboard = p_options.ClipboardMode();
+    if (!l_clipboard) {
+      io::WriteChunk const l_counters(l_out, g_countersVersion);
+      info::ElbowInfo::WriteCounter(l_out);
+      info::PipeInfo::WriteCounter(l_out);
+      info::ComponentInfo::WriteCounter(l_out);
+    }
     assembling::writeRegisteredLinks(l_out, &ownerId);
     { io::WriteChunk const l_blocks(l_out, g_blocksChunkVersion); }
+    if (!l_clipboard) info::PipeData::WriteUsedPipes(l_out);
     return 1;
   } catch (io::WriteError const&) {
     return 0;
@@ -82,9 +100,17 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
       io::ReadChunk const l_block(l_in);
       l_firstChunkOK = true;
       io::Version const& l_version = l_block.get_version();
+      bool const l_pasting = assembling::CopyPaste::IsPasting();
+      if (!l_pasting) {
+        io::ReadChunk const l_counters(l_in, g_countersVersion);
+        info::ElbowInfo::ReadCounter(l_in);
+        info::PipeInfo::ReadCounter(l_in);
+        info::ComponentInfo::ReadCounter(l_in);
+      }
       assembling::readPendingLinks(l_in);
       if (l_version == g_blockVersion) {
-        io::ReadChunk const l_blocks(l_in);
+        { io::ReadChunk const l_blocks(l_in); }
+        if (!l_pasting) info::PipeData::ReadUsedPipes(l_in);
       } else {
         TW_ASSERT(l_block.get_version().get_major() == 1);
         if (l_version.get_minor() != 0) {
@@ -103,6 +129,23 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
       l_result = 0;
     }
     reportRecreatedSizes();
+    if (!info::PipeData::ResolvePendingPipes()) {
+      l_result = 0;
+      pipingStandard::pipe::Class* const l_default = pipingStandard::pipe::Class::Default();
+      hostkit::alert((L"Some pipes were not associated with a pipe class.\n\nTheir pipe class "
+                      L"has been setted to '" +
+                      (l_default ? l_default->id() : std::wstring()) + L"'")
+                         .c_str());
+    }
+    if (info::ComponentInfo::a_MissingState == 1) {
+      info::ComponentInfo::a_MissingState = 2;
+      hostkit::alert((std::wstring(L"Some components miss their piping infos.\n\n'") +
+                      commands::names::RebuildComponents +
+                      L"' should be ran before continuing (it will automatically be ran before "
+                      L"next TW command).")
+                         .c_str());
+      hostkit::ScriptCommand::Add_RequiredCommand(commands::rebuildComponentsCommand());
+    }
   } catch (...) {
     hostkit::alert(unknownException(__LINE__).c_str());
     l_result = 0;

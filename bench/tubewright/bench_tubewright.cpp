@@ -3,6 +3,8 @@
 //   - a CSV table of 10^5 lines against reading it and splitting each line with one expression;
 //   - save and open of 10^4 pipe references over 20 classes against the bare archive write and
 //     read of the same chunks and bytes;
+//   - save and open of the data of 10^4 elbows over 20 curvature-factor classes against the bare
+//     archive write and read of the same bytes;
 //   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
 //     directions.
 
@@ -22,8 +24,12 @@
 #include "AngleValues.h"
 #include "common/io/Chunk.h"
 #include "common/xml/File.h"
+#include "elbow/CurvatureFactorClass.h"
 #include "elbow/DirectionController.h"
+#include "elbow/io/CurvatureCurvedPipe.h"
+#include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/Doc.h"
+#include "info/ElbowInfo.h"
 #include "nominalSize/Units.h"
 #include "pipe/Class.h"
 #include "pipe/io/Pipe.h"
@@ -263,6 +269,81 @@ void BareArchiveRead(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
+typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClasses;
+typedef io::UsedCatalogData<tw::elbow::io::CurvedPipePtr> UsedCurvedPipes;
+
+// One curvature-factor class on each of the 20 reference classes; 10^4 elbows over their bends.
+std::vector<info::ElbowData> const& elbows() {
+  static std::vector<info::ElbowData> l_elbows;
+  if (!l_elbows.empty()) return l_elbows;
+  references();
+  std::vector<tw::elbow::CurvatureFactorClass*> l_classes;
+  for (auto const& l_entry : Class::Registry::Get_Instances())
+    l_classes.push_back(new tw::elbow::CurvatureFactorClass(
+        nominalSize::CurvatureFactor(L"R15", 1.5), l_entry.second));
+  for (int l_i = 0; l_i < g_references; ++l_i)
+    l_elbows.emplace_back(l_classes[l_i % g_referenceClasses]->curvedPipe(
+                              dn(10 * (1 + (l_i / g_referenceClasses) % g_sizes))),
+                          1.0 + l_i);
+  return l_elbows;
+}
+
+std::vector<unsigned char> saveElbows() {
+  UsedClasses::WrittenData() = boost::make_shared<UsedClasses::WrittenMap>();
+  UsedCurvedPipes::WrittenData() = boost::make_shared<UsedCurvedPipes::WrittenMap>();
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (info::ElbowData const& l_elbow : elbows()) l_elbow.write(l_out);
+  UsedClasses::WrittenData().reset();
+  UsedCurvedPipes::WrittenData().reset();
+  return l_archive.takeBytes();
+}
+
+void SaveElbows(benchmark::State& p_state) {
+  elbows();
+  for (auto _ : p_state) benchmark::DoNotOptimize(saveElbows());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+}
+
+void OpenElbows(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  info::Keys const l_nds;
+  info::ElbowData l_elbow;
+  for (auto _ : p_state) {
+    UsedClasses::ReadData_() = boost::make_shared<UsedClasses::ReadData>();
+    UsedCurvedPipes::ReadData_() = boost::make_shared<UsedCurvedPipes::ReadData>();
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    io::ReadBinaryArchive l_in(l_archive);
+    for (int l_i = 0; l_i < g_references; ++l_i) l_elbow.read(l_in, l_nds);
+    UsedClasses::ReadData_().reset();
+    UsedCurvedPipes::ReadData_().reset();
+  }
+  benchmark::DoNotOptimize(l_elbow.a_tangentLength);
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+}
+
+// The bare write and read of the same bytes in one piece.
+void BareElbowBytesWrite(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  for (auto _ : p_state) {
+    pf::MemoryArchive l_archive;
+    l_archive.WriteByte(l_bytes.size(), l_bytes.data());
+    benchmark::DoNotOptimize(l_archive.takeBytes());
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+}
+
+void BareElbowBytesRead(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  std::vector<unsigned char> l_target(l_bytes.size());
+  for (auto _ : p_state) {
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    l_archive.ReadByte(l_target.size(), l_target.data());
+    benchmark::DoNotOptimize(l_target.data());
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+}
+
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
 double const g_step = M_PI / 180;
 
@@ -336,5 +417,9 @@ BENCHMARK(SavePipeReferences)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPipeReferences)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareArchiveWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareArchiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveElbows)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenElbows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElbowBytesWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElbowBytesRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(DiscreteCandidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareDirectionLoop)->Unit(benchmark::kMicrosecond);

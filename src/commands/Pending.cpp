@@ -176,4 +176,6 @@ UpdateFromCatalogs g_updateFromCatalogs;
 Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace
 
+tw::ScriptCommand* rebuildComponentsCommand() { return &g_rebuildComponents; }
+
 }  // namespace commands

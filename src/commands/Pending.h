@@ -17,4 +17,7 @@ class PendingCommand : public tw::ScriptCommand {
   wchar_t const* a_Part;
 };
 
+// The command that rebuilds the components that miss their piping data.
+tw::ScriptCommand* rebuildComponentsCommand();
+
 }  // namespace commands

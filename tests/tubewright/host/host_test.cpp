@@ -82,6 +82,17 @@ TEST_F(TubewrightHostTest, ElbowClassesOfTheSample) {
     EXPECT_EQ(l_line.rfind("default elbow CurvatureFactor:SR:", 0), 0u) << l_line;
 }
 
+TEST_F(TubewrightHostTest, NameCountersGoWithTheModelNotWithTheClipboard) {
+  std::string const l_file = model("counters.3dm");
+  pf::RunResult const l_run =
+      run("-_TWP_SetCounters 7 3 11\n-_TWP_Refs \"ASME/Sch40\" 50 1\n-_Save \"" + l_file +
+          "\"\n-_TWP_SetCounters 0 0 0\n-_Open \"" + l_file +
+          "\"\n-_TWP_Counters\n@select all\n_CopyToClipboard\n-_TWP_SetCounters 5 5 5\n_Paste\n"
+          "-_TWP_Counters\n");
+  EXPECT_EQ(twtest::printedLines(l_run, "counters"),
+            (std::vector<std::string>{"counters 7 3 11", "counters 5 5 5"}));
+}
+
 TEST_F(TubewrightHostTest, ProfileDefaultClassWinsOnTheFirstDefault) {
   CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
   ASSERT_TRUE(l_plugIn);

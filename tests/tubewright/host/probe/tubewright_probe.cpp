@@ -10,6 +10,8 @@
 //   TWP_Classes                prints "class ID DN..." per registered class
 //   TWP_UpdateCatalog          the catalogue takes back its definitions of the changed pipes
 //   TWP_Bend ID DN             prints "bend ID DN RADIUS" (mm), "default elbow ID"
+//   TWP_Counters               prints "counters ELBOW PIPE COMPONENT"
+//   TWP_SetCounters E P C      sets the name counters
 //   TWP_KeepOnlyRead           the catalogue (curvature classes, curved pipes, pipes) keeps
 //                              what the last opened model used
 // Prints "write pipe BYTES" per reference written, "ref CLASS DN OD" per reference read and, while
@@ -26,6 +28,9 @@
 #include "common/io/Chunk.h"
 #include "elbow/io/CurvatureCurvedPipe.h"
 #include "elbow/io/UsedCurvatureClasses.h"
+#include "info/ComponentInfo.h"
+#include "info/ElbowInfo.h"
+#include "info/PipeInfo.h"
 #include "pipe/Class.h"
 #include "pipe/io/UsedPipes.h"
 
@@ -330,6 +335,28 @@ struct BendCommand : ProbeCommand {
     return true;
   }
 } g_bend;
+
+// The name counters of the model data.
+struct CountersCommand : ProbeCommand {
+  CountersCommand() : ProbeCommand(L"TWP_Counters", 9) {}
+  bool run(CRhinoDoc&) override {
+    RhinoApp().Print(L"counters %u %u %u\n", info::ElbowInfo::a_Counter, info::PipeInfo::a_Counter,
+                     info::ComponentInfo::a_Counter);
+    return true;
+  }
+} g_counters;
+
+struct SetCountersCommand : ProbeCommand {
+  SetCountersCommand() : ProbeCommand(L"TWP_SetCounters", 10) {}
+  bool run(CRhinoDoc&) override {
+    double l_elbow = 0, l_pipe = 0, l_component = 0;
+    if (!getNumber(l_elbow) || !getNumber(l_pipe) || !getNumber(l_component)) return false;
+    info::ElbowInfo::a_Counter = static_cast<std::uint32_t>(l_elbow);
+    info::PipeInfo::a_Counter = static_cast<std::uint32_t>(l_pipe);
+    info::ComponentInfo::a_Counter = static_cast<std::uint32_t>(l_component);
+    return true;
+  }
+} g_setCounters;
 
 }  // namespace
 
