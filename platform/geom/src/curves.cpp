@@ -341,8 +341,17 @@ ON_PolyCurve& ON_PolyCurve::operator=(const ON_PolyCurve& p_other) {
 
 ON_PolyCurve::~ON_PolyCurve() = default;
 
+namespace {
+// A line curve of zero length: a point piece of a polycurve.
+bool isPointPiece(const ON_Curve& p_curve) {
+  auto* l_line = dynamic_cast<const ON_LineCurve*>(&p_curve);
+  return l_line && l_line->m_line.from.IsValid() && l_line->m_line.from == l_line->m_line.to &&
+         l_line->m_t.IsIncreasing();
+}
+}  // namespace
+
 bool ON_PolyCurve::Append(ON_Curve* p_curve) {
-  if (!p_curve || !p_curve->IsValid()) return false;
+  if (!p_curve || !(p_curve->IsValid() || isPointPiece(*p_curve))) return false;
   a_segments.emplace_back(p_curve);
   return true;
 }
@@ -369,7 +378,7 @@ ON_Interval ON_PolyCurve::Domain() const {
 bool ON_PolyCurve::IsValid() const {
   if (a_segments.empty()) return false;
   for (const auto& l_segment : a_segments)
-    if (!l_segment->IsValid()) return false;
+    if (!l_segment->IsValid() && !isPointPiece(*l_segment)) return false;
   return true;
 }
 

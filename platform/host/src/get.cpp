@@ -291,27 +291,52 @@ void CRhinoGetPoint::OnMouseMove(CRhinoViewport&, unsigned int, const ON_3dPoint
 
 void CRhinoGetPoint::DynamicDraw(void*, CRhinoViewport&, const ON_3dPoint&) {}
 
-bool CRhinoGetPoint::Constrain(const ON_Plane& p_plane, bool) {
+bool CRhinoGetPoint::Constrain(const ON_Plane& p_plane, bool p_allowOff) {
+  if (!p_plane.IsValid()) return false;
   a_constraint = Constraint::Plane;
   a_constraintPlane = p_plane;
+  a_constraintCurve.reset();
+  a_allowOff = p_allowOff;
   return true;
 }
 
 bool CRhinoGetPoint::Constrain(const ON_Line& p_line) {
+  if (!p_line.IsValid()) return false;
   a_constraint = Constraint::Line;
   a_constraintLine = p_line;
+  a_constraintCurve.reset();
+  a_allowOff = false;
   return true;
 }
 
-bool CRhinoGetPoint::Constrain(const ON_Curve& p_curve, bool) {
+bool CRhinoGetPoint::Constrain(const ON_Curve& p_curve, bool p_allowOff) {
+  std::shared_ptr<const ON_Curve> l_copy;
+  if (auto* l_poly = dynamic_cast<const ON_PolyCurve*>(&p_curve)) {
+    for (int l_i = 0; l_i < l_poly->Count(); ++l_i)
+      if (!dynamic_cast<const ON_LineCurve*>(l_poly->SegmentCurve(l_i)))
+        throw std::logic_error(
+            "CRhinoGetPoint: unsupported constraint to a polycurve with a "
+            "piece that is not a line curve");
+    if (l_poly->Count() == 0) return false;
+    l_copy = std::make_shared<ON_PolyCurve>(*l_poly);
+  } else if (auto* l_line = dynamic_cast<const ON_LineCurve*>(&p_curve)) {
+    if (!l_line->IsValid()) return false;
+    l_copy = std::make_shared<ON_LineCurve>(*l_line);
+  } else {
+    throw std::logic_error(
+        "CRhinoGetPoint: unsupported constraint to a curve that is neither a "
+        "line curve nor a polycurve");
+  }
   a_constraint = Constraint::Curve;
-  a_constraintCurve = &p_curve;
+  a_constraintCurve = l_copy;
+  a_allowOff = p_allowOff;
   return true;
 }
 
 void CRhinoGetPoint::ClearConstraints() {
   a_constraint = Constraint::None;
-  a_constraintCurve = nullptr;
+  a_constraintCurve.reset();
+  a_allowOff = false;
 }
 
 void CRhinoGetPoint::AddSnapPoint(const ON_3dPoint& p_point) { a_snapPoints.push_back(p_point); }
@@ -329,7 +354,36 @@ void CRhinoGetPoint::SetBasePoint(const ON_3dPoint& p_point, bool) {
   a_hasBasePoint = true;
 }
 
+namespace {
+// The nearest point of the line curves of a constraint curve; the first of equals.
+ON_3dPoint nearestOnCurve(const ON_Curve& p_curve, const ON_3dPoint& p_world) {
+  std::vector<const ON_LineCurve*> l_pieces;
+  if (auto* l_poly = dynamic_cast<const ON_PolyCurve*>(&p_curve)) {
+    for (int l_i = 0; l_i < l_poly->Count(); ++l_i)
+      l_pieces.push_back(static_cast<const ON_LineCurve*>(l_poly->SegmentCurve(l_i)));
+  } else {
+    l_pieces.push_back(static_cast<const ON_LineCurve*>(&p_curve));
+  }
+  ON_3dPoint l_best = p_world;
+  double l_bestDistance = -1;
+  for (const ON_LineCurve* l_piece : l_pieces) {
+    const ON_Line& l_line = l_piece->m_line;
+    ON_3dPoint l_point = l_line.from;
+    double l_t = 0;
+    if (l_line.from != l_line.to && l_line.ClosestPointTo(p_world, &l_t))
+      l_point = l_line.PointAt(std::min(1.0, std::max(0.0, l_t)));
+    const double l_distance = l_point.DistanceTo(p_world);
+    if (l_bestDistance < 0 || l_distance < l_bestDistance) {
+      l_best = l_point;
+      l_bestDistance = l_distance;
+    }
+  }
+  return l_best;
+}
+}  // namespace
+
 ON_3dPoint CRhinoGetPoint::project(const ON_3dPoint& p_world) const {
+  if (a_allowOff) return p_world;
   switch (a_constraint) {
     case Constraint::None:
       return p_world;
@@ -338,22 +392,21 @@ ON_3dPoint CRhinoGetPoint::project(const ON_3dPoint& p_world) const {
     case Constraint::Line:
       return a_constraintLine.ClosestPointTo(p_world);
     case Constraint::Curve:
-      throw std::logic_error("CRhinoGetPoint: unsupported constraint to a curve");
+      return nearestOnCurve(*a_constraintCurve, p_world);
   }
   return p_world;
 }
 
 void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world) {
-  const ON_3dPoint l_point = project(p_world);
+  a_currentPoint = project(p_world);
   a_lastMove = p_world;
-  a_currentPoint = l_point;
   CRhinoViewport& l_viewport = pf::activeViewport();
-  const pf::WindowPoint l_window = l_viewport.WorldToWindow(l_point);
-  pf::guardedCall("OnMouseMove", [&] { OnMouseMove(l_viewport, 0, l_point, &l_window); });
-  const ON_3dPoint l_drawn = a_currentPoint;
+  const ON_3dPoint l_moved = a_currentPoint;
+  const pf::WindowPoint l_window = l_viewport.WorldToWindow(l_moved);
+  pf::guardedCall("OnMouseMove", [&] { OnMouseMove(l_viewport, 0, l_moved, &l_window); });
   if (pf::Session* l_session = pf::HostState::get().session)
-    l_session->log(pf::Session::Log::Draw, "frame dynamic " + pf::pointText(l_drawn));
-  pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, l_drawn); });
+    l_session->log(pf::Session::Log::Draw, "frame dynamic " + pf::pointText(a_currentPoint));
+  pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, a_currentPoint); });
 }
 
 void CRhinoGetPoint::deliverPoint(const ON_3dPoint& p_world) {

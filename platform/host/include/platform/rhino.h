@@ -3,6 +3,7 @@
 // profile, documents and their tables, objects, events and the undo journal.
 #include <platform/host/app.h>
 #include <platform/host/command.h>
+#include <platform/host/display.h>
 #include <platform/host/doc.h>
 #include <platform/host/events.h>
 #include <platform/host/get.h>

@@ -174,7 +174,8 @@ class ON_PolyCurve : public ON_Curve {
   ON_PolyCurve& operator=(const ON_PolyCurve& p_other);
   ~ON_PolyCurve() override;
 
-  // Takes ownership. False for null or invalid curves.
+  // Takes ownership. False for null or invalid curves; a line curve of zero length (a point
+  // piece) is taken.
   bool Append(ON_Curve* p_curve);
   int Count() const { return static_cast<int>(a_segments.size()); }
   ON_Curve* SegmentCurve(int p_index) const;

@@ -140,3 +140,11 @@ inline constexpr ON_Plane ON_Plane::UnsetPlane = ON_PlaneConstants::unset();
 inline constexpr const ON_Plane& ON_xy_plane = ON_Plane::World_xy;
 inline constexpr const ON_Plane& ON_yz_plane = ON_Plane::World_yz;
 inline constexpr const ON_Plane& ON_zx_plane = ON_Plane::World_zx;
+
+// A construction plane: the plane of a view's grid (the grid settings are not kept headless).
+class ON_3dmConstructionPlane {
+ public:
+  ON_3dmConstructionPlane() = default;
+  explicit ON_3dmConstructionPlane(const ON_Plane& p_plane) : m_plane(p_plane) {}
+  ON_Plane m_plane;
+};

@@ -15,6 +15,7 @@
 #include <platform/host/viewport.h>
 #include <platform/on.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,11 +175,31 @@ class CRhinoGetPoint : public CRhinoGet {
   // p_dc is the drawing context (none headless: null).
   virtual void DynamicDraw(void* p_dc, CRhinoViewport& p_viewport, const ON_3dPoint& p_point);
 
-  // Constraints: points are projected onto the plane, the line or the curve. Return true.
+  // Constraints: points are projected onto the plane, the line or the curve (the nearest point
+  // of its pieces, so a curve of zero-length pieces jumps to the nearest of its points). With
+  // picking off the object allowed, a point is not moved. Each returns true on success; a curve
+  // must be a line curve or a polycurve of line curves (its pieces may have zero length), and is
+  // copied.
   bool Constrain(const ON_Plane& p_plane, bool p_allowPickingPointOffObject = false);
   bool Constrain(const ON_Line& p_line);
   bool Constrain(const ON_Curve& p_curve, bool p_allowPickingPointOffObject = false);
   void ClearConstraints();
+  // The point where the active constraint puts a world point (plain name, for tests and
+  // callers that want the projection without a get).
+  ON_3dPoint ConstrainedPoint(const ON_3dPoint& p_world) const { return project(p_world); }
+  // The active constraint: 0 none, 1 plane, 2 line, 3 curve (plain name).
+  int ConstraintKind() const { return static_cast<int>(a_constraint); }
+  // The curve of a curve constraint (null otherwise) and whether picking off it is allowed
+  // (plain names).
+  const ON_Curve* ConstraintCurve() const { return a_constraintCurve.get(); }
+  bool AllowsPickingOffConstraint() const { return a_allowOff; }
+  // The recorded snap points (plain name).
+  const std::vector<ON_3dPoint>& SnapPoints() const { return a_snapPoints; }
+
+  // The current point: where the last move or point was, after the constraint. OnMouseMove may
+  // write it; DynamicDraw then draws there and GetPoint returns it (plain names).
+  const ON_3dPoint& currentPoint() const { return a_currentPoint; }
+  void setCurrentPoint(const ON_3dPoint& p_point) { a_currentPoint = p_point; }
   // Snap points, base point and ortho are recorded; they never move a typed point.
   void AddSnapPoint(const ON_3dPoint& p_point);
   void AddSnapPoints(int p_count, const ON_3dPoint* p_points);
@@ -188,12 +209,6 @@ class CRhinoGetPoint : public CRhinoGet {
   void PermitOrthoSnap(bool p_permit = true) { a_orthoSnap = p_permit; }
   // The view the last answer came from: the standard view, also for Enter and options.
   CRhinoView* View() const;
-
-  // The point of the move or pick being handled (after the projection), as OnMouseMove may
-  // have replaced it; setCurrentPoint during OnMouseMove replaces it (a stand-in name: the host
-  // keeps this point inside its getter).
-  const ON_3dPoint& currentPoint() const { return a_currentPoint; }
-  void setCurrentPoint(const ON_3dPoint& p_point) { a_currentPoint = p_point; }
 
  protected:
   result acceptToken(const std::wstring& p_token) override;
@@ -211,13 +226,14 @@ class CRhinoGetPoint : public CRhinoGet {
   Constraint a_constraint = Constraint::None;
   ON_Plane a_constraintPlane;
   ON_Line a_constraintLine;
-  const ON_Curve* a_constraintCurve = nullptr;
+  std::shared_ptr<const ON_Curve> a_constraintCurve;
+  bool a_allowOff = false;
+  ON_3dPoint a_currentPoint = ON_3dPoint::UnsetPoint;
   std::vector<ON_3dPoint> a_snapPoints;
   ON_3dPoint a_basePoint = ON_3dPoint(0, 0, 0);
   bool a_hasBasePoint = false;
   bool a_orthoSnap = true;
   ON_3dPoint a_lastMove = ON_3dPoint(0, 0, 0);
-  ON_3dPoint a_currentPoint = ON_3dPoint(0, 0, 0);
 };
 
 class CRhinoGetObject : public CRhinoGet {

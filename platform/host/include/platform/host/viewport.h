@@ -4,7 +4,10 @@
 // Headless, there is one standard view, "Top": orthographic, looking down world z, 1000 x 800
 // pixels, one unit per pixel, centred on the origin. Window points come from its world-to-screen
 // transform: x to the right from the left edge, y down from the top edge.
+#include <platform/host/display.h>
 #include <platform/on.h>
+
+#include <memory>
 
 namespace pf {
 // A point of a view's window, in pixels.
@@ -33,10 +36,17 @@ class CRhinoViewport {
 
   // Drawing, recorded in the draw log: "line X,Y,Z X,Y,Z".
   void DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to);
+  // The viewport's display pipeline (one per viewport, kept for its life).
+  CRhinoDisplayPipeline* DisplayPipeline() { return a_pipeline.get(); }
+  // The colour of the viewport's own drawing; black until set.
+  void SetDrawColor(const ON_Color& p_color) { a_drawColor = p_color; }
+  const ON_Color& DrawColor() const { return a_drawColor; }
 
  private:
   ON_wString a_name = L"Top";
   ON_Plane a_cplane = ON_Plane::World_xy;
+  std::unique_ptr<CRhinoDisplayPipeline> a_pipeline = std::make_unique<CRhinoDisplayPipeline>();
+  ON_Color a_drawColor;
 };
 
 namespace pf {

@@ -1,0 +1,27 @@
+#pragma once
+// How the pipeline picker draws the pipeline being drawn: its axes, or pipes and bents. The
+// values are offered in that order.
+
+#include <list>
+#include <string>
+
+namespace tw {
+
+enum PipelineDrawMode {
+  Axes = 0,
+  PipesAndBents = 1,
+};
+
+// "Axes", "PipesAndBents"; an empty text for any other value.
+std::wstring toText(PipelineDrawMode p_mode);
+
+// The values an enumeration option offers, in order.
+template <class T>
+struct EnumValues;
+
+template <>
+struct EnumValues<PipelineDrawMode> {
+  static std::list<PipelineDrawMode> const& Get_List();
+};
+
+}  // namespace tw

@@ -1,0 +1,20 @@
+#include "PipelineDrawMode.h"
+
+namespace tw {
+
+std::wstring toText(PipelineDrawMode p_mode) {
+  switch (p_mode) {
+    case Axes:
+      return L"Axes";
+    case PipesAndBents:
+      return L"PipesAndBents";
+  }
+  return std::wstring();
+}
+
+std::list<PipelineDrawMode> const& EnumValues<PipelineDrawMode>::Get_List() {
+  static std::list<PipelineDrawMode> const s_values = {Axes, PipesAndBents};
+  return s_values;
+}
+
+}  // namespace tw
