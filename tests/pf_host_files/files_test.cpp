@@ -1090,7 +1090,8 @@ TEST_F(FilesTest, PolyCurvesReadBackWholeOrAreRefused) {
       p_geometry.WriteInterval(ON_Interval(0, 1));
       l_segmentAt = p_geometry.CurrentPosition();
       p_geometry.WriteInt(1);
-      p_geometry.WriteLine(ON_Line(ON_3dPoint(1, 0, 0), ON_3dPoint(1, 0, 0)));
+      // An unset end: a zero-length line would be a point piece, which polycurves take.
+      p_geometry.WriteLine(ON_Line(ON_3dPoint(1, 0, 0), ON_3dPoint::UnsetPoint));
       p_geometry.WriteInterval(ON_Interval(0, 1));
     });
   });
