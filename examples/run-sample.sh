@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the headless host with the Tubewright plug-in on a copy of the sample catalog, then the
-# sample script with the probe plug-in, and prints the transcript and the plug-in's trace; then
+# sample script with the probe plug-in, then its shell script (commands, menu, options page), and
+# prints the transcripts and the plug-in's trace; then
 # the Extrafield plug-in on the sample attribute specification, with the report it writes.
 # Usage: bash examples/run-sample.sh BUILD_DIR
 set -euo pipefail
@@ -21,6 +22,11 @@ cp "$here/scripts/sample.tws" "$home/"
 cd "$home"
 "$build/bin/twhost" --home "$home" --plugin "$build/lib/Tubewright.so" \
   --plugin "$build/lib/pf_probe.so" sample.tws || exec_status=$?
+# The plug-in's shell: its commands, the menu and the options page.
+cp "$here/scripts/shell.tws" "$home/"
+echo "--- Tubewright shell"
+"$build/bin/twhost" --home "$home" --lenient --plugin "$build/lib/Tubewright.so" \
+  --plugin "$build/lib/pf_probe.so" shell.tws || true
 echo "--- Tubewright trace"
 cat "$home/catalog/trace.log" 2>/dev/null || echo "(no trace)"
 # The Extrafield plug-in with the probe plug-in: the sample attribute specification, values set

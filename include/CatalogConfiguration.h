@@ -16,8 +16,9 @@ namespace tw {
 struct CatalogConfiguration;
 
 // Reads the file (attribute::sdk::io::LoadingError naming the file for an unreadable file or
-// a missing or extra attribute; the assertion "l_rooT.empty()" for a child element, after the
-// paths were set), sets the four paths, loads the nominal sizes.
+// a missing or extra attribute; the property tree's bad-path error without an element
+// "catalog"; the assertion "l_rooT.empty()" for a child element, after the paths were set),
+// sets the four paths, loads the nominal sizes.
 void loadCatalogConfiguration();
 // Writes "catalog.xml" in the folder, naming the standard locations of a catalog folder.
 void saveCatalogConfiguration(boost::filesystem::path const& p_folder);

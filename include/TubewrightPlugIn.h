@@ -1,11 +1,13 @@
 #pragma once
 // The Tubewright plug-in object: one static object of the plug-in library. Its load callback
 // brings the system up (configuration, host version, watchers, units, catalogs and piping
-// standards); any failure there is alerted and refuses the load. It keeps the plug-in's block of
-// model data and its settings in the host's profile.
+// standards, the attribute specification, toolbars and menu); any failure up to the catalogs is
+// alerted and refuses the load. It keeps the plug-in's block of model data and its settings in
+// the host's profile, runs its menu and adds its page to the host's options dialog.
 
 #include <memory>
 
+#include <platform/afx.h>
 #include <platform/rhino.h>
 
 #include "common/instance/singleton.h"
@@ -34,6 +36,20 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   // Releases the catalogues and classes it loaded.
   void OnUnloadPlugIn() override;
 
+  void OnRegisterPlugIn() override;
+  int OnRegisterPlugInDone() override;
+  int AddToPlugInHelpMenu() const override;
+  void OnDisplayPlugInHelp(HWND p_parent) const override;
+  void OnInitPlugInMenuPopups(WPARAM p_wParam, LPARAM p_lParam) override;
+  // The menu's command; 0 when anything escapes (an unknown id).
+  BOOL OnPlugInMenuCommand(WPARAM p_id) override;
+  int OnPlugInMenuCommandDone() override;
+  // "DisabledAlerts", the silenced alerts, loaded after the other settings.
+  void loadDisabledAlerts(hostkit::ProfileContext const& p_profile);
+  // The page "Tubewright Options".
+  void AddPagesToOptionsDialog(HWND p_parent,
+                               ON_SimpleArray<CRhinoOptionsDialogPage*>& p_pages) override;
+
   void LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) override;
   void SaveProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) override;
 
@@ -46,8 +62,9 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   // The configuration under the plug-in's registry key (assertion "l_status" without a key).
   void loadConfig();
   void registerWatchers();
-  // The profile entries "PipeDefaultClass" and "TappingDefaultClass": the pending default pipe
-  // and tapping classes.
+  // The profile entries "PreferedNSdisplay" (0 DN, 1 NPS) and the pending default classes
+  // "AngleElementDefaultClass", "PipeDefaultClass" and "TappingDefaultClass"; a missing entry
+  // leaves its value.
   void loadSettings(hostkit::ProfileContext const& p_profile);
   void saveSettings(hostkit::ProfileContext const& p_profile);
 
@@ -56,6 +73,7 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   int load();
 
   ON_wString a_Version;
+  CMenu a_Menu;
   std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
 };
 

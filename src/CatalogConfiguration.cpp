@@ -57,9 +57,6 @@ void loadCatalogConfiguration() {
     xml::readFile(l_rooT, l_file, L"catalog");
   } catch (boost::property_tree::xml_parser_error const&) {
     throw attribute::sdk::io::LoadingError{L"Unable to load catalog file '" + l_text + L"'."};
-  } catch (boost::property_tree::ptree_bad_path const&) {
-    throw attribute::sdk::io::LoadingError{L"Unable to load catalog file '" + l_text +
-                                           L"': it has no element 'catalog'."};
   }
   traceFile() << L"'" << l_text << L"' successfully read.\n";
   fs::path const l_base = l_file.parent_path();

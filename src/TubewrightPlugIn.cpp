@@ -10,8 +10,12 @@
 
 #include "CatalogConfiguration.h"
 #include "Config.h"
+#include "Menu.h"
+#include "OptionsPage.h"
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Errors.h"
+#include "attribute/sdk/Population.h"
+#include "attribute/sdk/spec/Parse.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
 #include "elbow/Class.h"
@@ -104,6 +108,32 @@ int checkHostVersion() {
 
 namespace {
 
+// The attribute specification; its errors are alerted and the load goes on.
+void declareAttributes() {
+  boost::optional<attribute::sdk::DuplicateAttribute> l_duplicates;
+  try {
+    attribute::sdk::spec::Parse::DeclareDependency();
+    attribute::sdk::spec::Parse const l_parse(l_duplicates,
+                                              attribute::sdk::spec::Parse::a_FilePath);
+  } catch (attribute::sdk::Attribute::NameError const& l_error) {
+    hostkit::alert(l_error.a_message.c_str());
+  } catch (attribute::sdk::spec::Parse::Error const& l_error) {
+    hostkit::alert(l_error.message().c_str());
+  } catch (attribute::sdk::Error const& l_error) {
+    hostkit::alert(l_error.message().c_str());
+  } catch (attribute::sdk::spec::Error const& l_error) {
+    hostkit::alert(l_error.what());
+  } catch (attribute::sdk::Attribute::RedefineTypeError const& l_error) {
+    hostkit::alert((L"Type inadequacy when trying to redefine attribute '" + l_error.a_name +
+                    L"' in population '" +
+                    (l_error.a_population ? l_error.a_population->get_name() : std::wstring()) +
+                    L"'.")
+                       .c_str());
+  }
+  if (l_duplicates)
+    hostkit::alert((l_duplicates->msg() + L"\n\nThe later definitions are ignored.").c_str());
+}
+
 void loadStandards() {
   loadCatalogConfiguration();
   pipingStandard::pipe::io::loadPipeClassesFile(
@@ -194,6 +224,10 @@ int TubewrightPlugIn::load() {
       l_result = 0;
     }
     if (l_result < 1) return l_result;
+    declareAttributes();
+    loadToolbars(*this);
+    if (a_Menu.Attach(::LoadMenuW(nullptr, 11002)))
+      InsertPlugInMenuToRhinoMenu(a_Menu.GetSafeHmenu(), 0);
     l_result = CRhinoPlugIn::OnLoadPlugIn();
     if (l_result > 0) traceFile() << L"Tubewright loaded." << L"\n";
   } catch (TW_error::TW_Exception const& l_error) {
@@ -213,6 +247,8 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
   try {
     a_CatalogUsageWatcher->Enable(false);
     a_CatalogUsageWatcher->UnRegister();
+    CMenu* const l_popup = a_Menu.GetSubMenu(0);
+    RemovePlugInMenuFromRhino(l_popup ? l_popup->GetSafeHmenu() : nullptr);
     CRhinoPlugIn::OnUnloadPlugIn();
     releaseStandards();
   } catch (...) {
@@ -220,7 +256,43 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
   }
 }
 
+void TubewrightPlugIn::OnRegisterPlugIn() {}
+int TubewrightPlugIn::OnRegisterPlugInDone() { return 1; }
+int TubewrightPlugIn::AddToPlugInHelpMenu() const { return 1; }
+void TubewrightPlugIn::OnDisplayPlugInHelp(HWND p_parent) const {
+  CRhinoPlugIn::OnDisplayPlugInHelp(p_parent);
+}
+void TubewrightPlugIn::OnInitPlugInMenuPopups(WPARAM, LPARAM) {}
+
+void TubewrightPlugIn::AddPagesToOptionsDialog(HWND p_parent,
+                                               ON_SimpleArray<CRhinoOptionsDialogPage*>& p_pages) {
+  p_pages.Append(new OptionsPage(CWnd::FromHandle(p_parent)));
+}
+
+BOOL TubewrightPlugIn::OnPlugInMenuCommand(WPARAM p_id) {
+  try {
+    return dispatchTWmenu(static_cast<unsigned>(p_id));
+  } catch (...) {
+    return 0;
+  }
+}
+
+int TubewrightPlugIn::OnPlugInMenuCommandDone() { return 1; }
+
 void TubewrightPlugIn::loadSettings(hostkit::ProfileContext const& p_profile) {
+  try {
+    int l_display = 0;
+    p_profile.load(L"PreferedNSdisplay", l_display);
+    nominalSize::io::Key::a_PreferedDisplay =
+        static_cast<nominalSize::io::Key::PreferedDisplay>(l_display);
+  } catch (hostkit::MissingProfileEntry const&) {
+  }
+  try {
+    ON_wString l_name;
+    p_profile.load(L"AngleElementDefaultClass", l_name);
+    if (!l_name.IsEmpty()) pipingStandard::elbow::Class::WithDefault::Set_Default(l_name.Std());
+  } catch (hostkit::MissingProfileEntry const&) {
+  }
   try {
     ON_wString l_name;
     p_profile.load(L"PipeDefaultClass", l_name);
@@ -235,7 +307,20 @@ void TubewrightPlugIn::loadSettings(hostkit::ProfileContext const& p_profile) {
   }
 }
 
+void TubewrightPlugIn::loadDisabledAlerts(hostkit::ProfileContext const& p_profile) {
+  try {
+    std::wstring l_keys;
+    p_profile.load(L"DisabledAlerts", l_keys);
+    hostkit::HidableAlert::Split(l_keys);
+  } catch (hostkit::MissingProfileEntry const&) {
+  }
+}
+
 void TubewrightPlugIn::saveSettings(hostkit::ProfileContext const& p_profile) {
+  p_profile.save(L"PreferedNSdisplay", static_cast<int>(nominalSize::io::Key::a_PreferedDisplay));
+  p_profile.save(L"DisabledAlerts", hostkit::HidableAlert::Concat());
+  if (pipingStandard::elbow::Class* const l_class = pipingStandard::elbow::Class::Default())
+    p_profile.save(L"AngleElementDefaultClass", ON_wString(l_class->id()));
   if (pipingStandard::pipe::Class* const l_class = pipingStandard::pipe::Class::Default())
     p_profile.save(L"PipeDefaultClass", ON_wString(l_class->id()));
   if (tapping::Class* const l_class = tapping::Class::Default())
@@ -244,7 +329,10 @@ void TubewrightPlugIn::saveSettings(hostkit::ProfileContext const& p_profile) {
 
 void TubewrightPlugIn::LoadProfile(const wchar_t* p_section, CRhinoProfileContext& p_profile) {
   try {
-    loadSettings(hostkit::ProfileContext(p_profile, p_section));
+    hostkit::ProfileContext const l_context(p_profile, p_section);
+    loadSettings(l_context);
+    // Last: a wrongly sized list leaves the entries loaded before it.
+    loadDisabledAlerts(l_context);
   } catch (...) {
     hostkit::alert(unknownException(__LINE__).c_str());
   }

@@ -74,15 +74,6 @@ void CRhinoApp::SetStatusBarDistancePane(double p_distance, bool p_showUnits) {
 
 int CRhinoApp::ExeVersion() const { return pf::HostState::get().exeVersion; }
 int CRhinoApp::SdkVersion() const { return pf::HostState::get().sdkVersion; }
-CWnd* CRhinoApp::MainWnd() const {
-  static CWnd* s_main = [] {
-    auto* l_main = new CWnd;
-    RECT const l_rect{0, 0, 1000, 800};
-    l_main->CreateEx(0, L"#32770", L"twhost", WS_VISIBLE, l_rect, nullptr, 0);
-    return l_main;
-  }();
-  return s_main;
-}
 
 bool CRhinoApp::InCommand() const { return !pf::HostState::get().commandStack.empty(); }
 
@@ -91,6 +82,10 @@ bool CRhinoApp::RunScript(const wchar_t* p_script, int p_echoMode) {
   pf::Session* l_session = l_state.session;
   if (!l_session || !l_state.running || !pf::activeDocument()) return false;
   const bool l_closed = !l_state.commandStack.empty();
+  if (l_closed && l_state.menuCommand) {
+    l_state.postedScripts.push_back({p_script ? p_script : L"", p_echoMode});
+    return true;
+  }
   // The host's own commands let their event handlers run scripts (an insert at end-open).
   if (l_closed && !dynamic_cast<CRhinoScriptCommand*>(l_state.commandStack.back()) &&
       !pf::commandLibrary(l_state.commandStack.back()).empty()) {

@@ -3,6 +3,7 @@
 
 #include "builtin_command.h"
 #include "host_state.h"
+#include "shell_directives.h"
 
 #include <platform/host/app.h>
 #include <platform/host/command.h>
@@ -225,6 +226,10 @@ class OptionsCommand : public BuiltIn {
   OptionsCommand() : BuiltIn(L"Options", "6A1D2E30-0C1B-4F6E-9D41-2B7A5E0C0018") {}
   result RunCommand(const CRhinoCommandContext& p_context) override {
     CRhinoDoc& l_doc = *p_context.Document();
+    if (p_context.IsInteractive()) {
+      runOptionsPages();
+      return success;
+    }
     {
       CRhinoGetOption l_page;
       l_page.SetCommandPrompt(L"Options page");

@@ -13,6 +13,8 @@ class CRhinoCommand;
 class CRhinoPlugIn;
 class CRhinoDoc;
 class CRhinoProfileContext;
+struct HMENU__;
+class CWnd;
 
 namespace pf {
 
@@ -31,6 +33,18 @@ struct HostState {
   std::vector<PlugInEntry> plugIns;   // registered plug-in objects
   std::vector<CRhinoPlugIn*> loaded;  // accepted plug-ins, in load order
   std::string loadingLibrary;         // the library whose static objects are being built
+  struct MenuEntry {
+    CRhinoPlugIn* plugIn;
+    HMENU__* menu;
+  };
+  std::vector<MenuEntry> plugInMenus;  // inserted plug-in menus, in insertion order
+  bool menuCommand = false;            // a plug-in's menu command runs ("@menu")
+  bool cancelRequested = false;        // "!" typed into the main window while a command runs
+  struct PostedScript {
+    std::wstring text;
+    int echo;
+  };
+  std::vector<PostedScript> postedScripts;  // to run typed once the running command ended
 
   std::vector<CRhinoCommand*> commandStack;
   Session* session = nullptr;
@@ -68,6 +82,11 @@ struct HostState {
   // Records a transcript line when a session exists.
   void record(std::string const& p_line, Session::RecordKind p_kind = Session::RecordKind::Flow);
 };
+
+// The host main window (main_window.cpp).
+CWnd* mainWindow();
+// Runs the scripts posted while a command ran, typed, in the order posted (shell_directives.cpp).
+void runPostedScripts();
 
 // Runs a command through the command loop: the undo record, OnBeginCommand, RunCommand,
 // OnEndCommand, the record closed. p_scripted: the "-" form.

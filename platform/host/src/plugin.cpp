@@ -9,6 +9,7 @@
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 #include <platform/ui/app.h>
+#include <platform/ui/menu.h>
 
 #include <dlfcn.h>
 #include <algorithm>
@@ -43,6 +44,56 @@ int CRhinoPlugIn::AddToPlugInHelpMenu() const { return 0; }
 
 void CRhinoPlugIn::AddPagesToObjectPropertiesDialog(
     ON_SimpleArray<CRhinoObjectPropertiesDialogPage*>&) {}
+
+void CRhinoPlugIn::OnRegisterPlugIn() {}
+int CRhinoPlugIn::OnRegisterPlugInDone() { return 0; }
+void CRhinoPlugIn::OnDisplayPlugInHelp(HWND) const {
+  pf::HostState::get().record("help " + pf::wideToUtf8(PlugInName()),
+                              pf::Session::RecordKind::Message);
+}
+void CRhinoPlugIn::OnInitPlugInMenuPopups(WPARAM, LPARAM) {}
+BOOL CRhinoPlugIn::OnPlugInMenuCommand(WPARAM) { return FALSE; }
+int CRhinoPlugIn::OnPlugInMenuCommandDone() { return 0; }
+void CRhinoPlugIn::AddPagesToOptionsDialog(HWND, ON_SimpleArray<CRhinoOptionsDialogPage*>&) {}
+
+bool CRhinoPlugIn::InsertPlugInMenuToRhinoMenu(HMENU p_menu, int) {
+  pf::HostState& l_state = pf::HostState::get();
+  if (!IsMenu(p_menu)) return false;
+  for (auto const& l_entry : l_state.plugInMenus)
+    if (l_entry.menu == p_menu) return false;
+  l_state.plugInMenus.push_back({this, p_menu});
+  l_state.record("menu insert " + pf::wideToUtf8(PlugInName()) + " " +
+                     std::to_string(pf::ui::menuCommandIds(p_menu).size()),
+                 pf::Session::RecordKind::Message);
+  return true;
+}
+
+namespace {
+bool holds(HMENU p_menu, HMENU p_part) {
+  if (p_menu == p_part) return true;
+  for (int l_i = 0; l_i < GetMenuItemCount(p_menu); ++l_i)
+    if (HMENU l_popup = GetSubMenu(p_menu, l_i); l_popup && holds(l_popup, p_part)) return true;
+  return false;
+}
+}  // namespace
+
+void CRhinoPlugIn::RemovePlugInMenuFromRhino(HMENU p_menu) {
+  auto& l_menus = pf::HostState::get().plugInMenus;
+  for (auto l_it = l_menus.begin(); l_it != l_menus.end(); ++l_it)
+    if (l_it->plugIn == this && p_menu && holds(l_it->menu, p_menu)) {
+      l_menus.erase(l_it);
+      pf::HostState::get().record("menu remove " + pf::wideToUtf8(PlugInName()),
+                                  pf::Session::RecordKind::Message);
+      return;
+    }
+}
+
+bool CRhinoPlugIn::GetPlugInFileName(ON_wString& p_path) const {
+  std::string const l_library = pf::plugInLibrary(this);
+  if (l_library.empty()) return false;
+  p_path = pf::utf8ToWide(l_library).c_str();
+  return true;
+}
 
 bool CRhinoPlugIn::GetPlugInRegistryKey(ON_wString& p_key) const {
   const ON_UUID l_id = PlugInID();
@@ -90,6 +141,12 @@ void forgetLibrary(std::string const& p_library) {
       std::remove_if(l_commands.begin(), l_commands.end(),
                      [&](auto const& p_entry) { return p_entry.library == p_library; }),
       l_commands.end());
+  auto& l_menus = l_state.plugInMenus;
+  l_menus.erase(std::remove_if(l_menus.begin(), l_menus.end(),
+                               [&](auto const& p_entry) {
+                                 return plugInLibrary(p_entry.plugIn) == p_library;
+                               }),
+                l_menus.end());
   for (auto const& l_entry : l_state.plugIns)
     if (l_entry.library == p_library)
       l_state.loaded.erase(

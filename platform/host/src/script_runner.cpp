@@ -41,6 +41,14 @@ std::optional<ScriptItem> ScriptRunner::nextToken(Session& p_session) {
         l_state.scriptError(l_error.where(), l_error.message());
         l_stream->drain();
       }
+      // The main window was told to cancel the command that waits.
+      if (l_state.cancelRequested) {
+        l_state.cancelRequested = false;
+        ScriptItem l_cancel = l_item;
+        l_cancel.kind = ScriptItem::Kind::Token;
+        l_cancel.text = L"!";
+        return l_cancel;
+      }
       continue;
     }
     return l_item;
@@ -108,6 +116,7 @@ bool ScriptRunner::runStream(Session& p_session) {
     }
     const int l_result = runCommandLoop(*l_command, l_name->dash);
     if (l_counted) updatePanel();
+    if (l_topLevel) runPostedScripts();
     if (l_result == CRhinoCommand::cancel || l_result == CRhinoCommand::failure ||
         (l_result > CRhinoCommand::cancel_modeless_dialog && l_result != CRhinoCommand::exit_rhino))
       l_ok = false;

@@ -357,6 +357,25 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
   return l_text;
 }
 
+// Builds the dialog's window and its controls from the template.
+bool buildWindow(CDialog& p_dialog, pf::win32::DialogTemplate const& p_template, DWORD p_style,
+                 CWnd* p_parent) {
+  RECT l_rect{p_template.header.x, p_template.header.y, p_template.header.x + p_template.header.cx,
+              p_template.header.y + p_template.header.cy};
+  if (!p_dialog.CreateEx(p_template.header.dwExtendedStyle, L"#32770", p_template.title.c_str(),
+                         p_style, l_rect, p_parent, 0))
+    return false;
+  for (auto const& l_item : p_template.items) {
+    HWND l_control = ::CreateWindowExW(
+        l_item.header.dwExtendedStyle, itemClass(l_item.windowClass).c_str(),
+        l_item.title.ordinal ? L"" : l_item.title.text.c_str(), l_item.header.style | WS_CHILD,
+        l_item.header.x, l_item.header.y, l_item.header.cx, l_item.header.cy, p_dialog.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(l_item.header.id)), nullptr, nullptr);
+    if (!l_control) return false;
+  }
+  return true;
+}
+
 void pressButton(CDialog& p_dialog, int p_id) {
   HWND l_button = ::GetDlgItem(p_dialog.m_hWnd, p_id);
   if (l_button && pf::win32::userClick(l_button)) return;
@@ -393,28 +412,14 @@ INT_PTR CDialog::DoModal() {
 
   m_bEndModal = false;
   m_nModalResult = -1;
-  DWORD l_style = (l_template.header.style & ~WS_CHILD) | WS_VISIBLE;
-  RECT l_rect{l_template.header.x, l_template.header.y, l_template.header.x + l_template.header.cx,
-              l_template.header.y + l_template.header.cy};
-  if (!CreateEx(l_template.header.dwExtendedStyle, L"#32770", l_template.title.c_str(), l_style,
-                l_rect, nullptr, 0))
-    return -1;
-
   struct Closer {
     CDialog& dialog;
     ~Closer() {
       if (dialog.m_hWnd) dialog.DestroyWindow();
     }
   } l_closer{*this};
-
-  for (auto const& l_item : l_template.items) {
-    HWND l_control = ::CreateWindowExW(
-        l_item.header.dwExtendedStyle, itemClass(l_item.windowClass).c_str(),
-        l_item.title.ordinal ? L"" : l_item.title.text.c_str(), l_item.header.style | WS_CHILD,
-        l_item.header.x, l_item.header.y, l_item.header.cx, l_item.header.cy, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(l_item.header.id)), nullptr, nullptr);
-    if (!l_control) return -1;
-  }
+  if (!buildWindow(*this, l_template, (l_template.header.style & ~WS_CHILD) | WS_VISIBLE, nullptr))
+    return -1;
 
   SendMessage(WM_INITDIALOG, 0, 0);
 
@@ -467,4 +472,24 @@ INT_PTR CDialog::DoModal() {
     l_record(l_actions, l_ok ? "ok" : l_cancel ? "cancel" : "open");
   }
   return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT p_templateId, CWnd* p_parent) {
+  auto l_template = pf::ui::registeredTemplate(p_templateId);
+  if (!l_template || m_hWnd) return FALSE;
+  m_nIDHelp = p_templateId;
+  m_pParentWnd = p_parent;
+  DWORD const l_style = l_template->header.style | WS_VISIBLE;
+  if (!buildWindow(*this, *l_template, p_parent ? l_style : l_style & ~WS_CHILD, p_parent)) {
+    if (m_hWnd) DestroyWindow();
+    return FALSE;
+  }
+  SendMessage(WM_INITDIALOG, 0, 0);
+  return TRUE;
+}
+
+std::string pf::ui::playDialogActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
+                                      std::size_t p_first, std::string const& p_caption, bool& p_ok,
+                                      bool& p_cancel) {
+  return playActions(p_dialog, p_words, p_first, p_caption, p_ok, p_cancel);
 }

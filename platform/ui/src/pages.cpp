@@ -18,6 +18,15 @@ CRhinoObjectPropertiesDialogPage::CRhinoObjectPropertiesDialogPage(UINT p_templa
 
 CRhinoObjectPropertiesDialogPage::~CRhinoObjectPropertiesDialogPage() = default;
 
+IMPLEMENT_DYNAMIC(CRhinoOptionsDialogPage, CRhinoStackedDialogPage)
+
+CRhinoOptionsDialogPage::CRhinoOptionsDialogPage(UINT p_templateId, CWnd* p_parent)
+    : CRhinoStackedDialogPage(p_templateId, p_parent) {}
+
+CRhinoOptionsDialogPage::~CRhinoOptionsDialogPage() = default;
+
+BOOL CRhinoOptionsDialogPage::OnApply() { return TRUE; }
+
 const CRhinoObject* CRhinoObjectPropertiesDialogPage::GetSelectedObject(int p_index) const {
   if (p_index < 0 || p_index >= SelectedObjectCount()) return nullptr;
   return a_selection[static_cast<std::size_t>(p_index)];

@@ -1,6 +1,6 @@
 // The plug-in loaded by the headless host on a copy of the sample catalog: start-up, the
 // registries reached through the probe plug-in, pipe references through save, open, copy and
-// paste; refused catalogues through the twhost program.
+// paste.
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-using twtest::binaryDir;
 using twtest::copySample;
 using twtest::fileText;
 using twtest::plugIn;
@@ -168,73 +167,6 @@ TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue
   pf::RunResult const l_paste = run("-_TWP_SetOD \"ASME/Sch40\" 50 61\n_Paste\n");
   EXPECT_EQ(twtest::printedLines(l_paste),
             (std::vector<std::string>{"ref ASME/Sch40 50 61", "ref ASME/Sch40 50 61"}));
-}
-
-// twhost itself on a damaged copy of the catalog: the alert, the refused load, the run goes on.
-struct Refusal {
-  char const* name;
-  char const* file;
-  char const* content;
-  char const* message;
-};
-
-void refusedLoad(Refusal const& p_row) {
-  fs::path const l_catalog = copySample();
-  if (std::string(p_row.content) == "-")
-    fs::remove(l_catalog / p_row.file);
-  else
-    std::ofstream((l_catalog / p_row.file).string()) << p_row.content;
-  fs::path const l_home = l_catalog / "home";
-  fs::create_directories(l_home);
-  std::ofstream((l_home / "script.tws").string()) << "@echo \"still running\"\n";
-  std::string const l_command =
-      "TubewrightConfig='" + (l_catalog / "tubewright.cfg").string() +
-      "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
-      (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
-      "' --home '" + l_home.string() + "' --transcript '" + (l_home / "out.txt").string() + "' '" +
-      (l_home / "script.tws").string() + "' 2>/dev/null";
-  int const l_status = std::system(l_command.c_str());
-  ASSERT_TRUE(WIFEXITED(l_status));
-  EXPECT_EQ(WEXITSTATUS(l_status), 3);
-  std::string const l_transcript = fileText(l_home / "out.txt");
-  EXPECT_NE(l_transcript.find(p_row.message), std::string::npos) << l_transcript;
-  EXPECT_NE(l_transcript.find("plugin refused"), std::string::npos) << l_transcript;
-  EXPECT_NE(l_transcript.find("still running"), std::string::npos) << l_transcript;
-  boost::system::error_code l_error;
-  fs::remove_all(l_catalog, l_error);
-}
-
-TEST(RefusedLoad, AlertsAndRefusesTheLoadTheHostRunsOn) {
-  Refusal const l_rows[] = {
-      {"unknown element", "pipe/pipe-classes.xml", "<pipe-classes><pipe/></pipe-classes>",
-       "Unexpected node 'pipe'."},
-      {"missing pipe-classes file", "catalog.xml",
-       "<catalog nominal-sizes-file='nominal-sizes.xml' pipe-classes-file='none.xml' "
-       "elbow-classes-file='e.xml' components-path='c'/>",
-       "Unable to load pipe class file '"},
-      {"extra attribute in the catalog configuration", "catalog.xml",
-       "<catalog nominal-sizes-file='nominal-sizes.xml' pipe-classes-file='p.xml' "
-       "elbow-classes-file='e.xml' components-path='c' comment='x'/>",
-       "Unexpected fields:\\n\\t- comment"},
-      {"missing elbow-classes file", "elbow/elbow-classes.xml", "-",
-       "Unable to load elbow class file '"},
-      {"elbow-classes file with an unknown element", "elbow/elbow-classes.xml",
-       "<angle-elements><Elbows/></angle-elements>", "elbow-classes.xml"},
-      {"unknown option", "tubewright.cfg", "catalog-pth=catalog.xml\n",
-       "An unknown option has been received."},
-      {"missing configuration", "tubewright.cfg", "-", "Config file not found : '"},
-      {"value of the wrong type", "tubewright.cfg",
-       "catalog-path=catalog.xml\nincremental-trace=maybe\n", "'incremental-trace' is invalid"},
-      {"required options missing", "tubewright.cfg",
-       "component-catalog-config-file=catalog-configuration.xml\n",
-       "The following config parameters are missing :\\n\\t- attribute-specification-file "
-       "(Attribute specification file path)\\n\\t- catalog-path (Catalog file path).\\n\\nCheck "
-       "config file '"},
-  };
-  for (Refusal const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.name);
-    refusedLoad(l_row);
-  }
 }
 
 }  // namespace

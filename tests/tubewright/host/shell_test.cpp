@@ -1,5 +1,6 @@
 // The plug-in's shell in the headless host, on a copy of the sample catalog: its commands as
 // the host lists them, the commands whose work is not built yet, the menu and the toolbars.
+#include <platform/afx.h>
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
@@ -83,6 +84,113 @@ TEST_F(ShellTest, RunPostedCommandsWithNothingPostedSucceeds) {
   pf::RunResult const l_run = run("-_TW_RunPostedCommands\n");
   EXPECT_EQ(starting(l_run, "end "), std::vector<std::string>{"end TW_RunPostedCommands success"});
   EXPECT_EQ(l_run.exitCode, 0);
+}
+
+TEST_F(ShellTest, AMenuItemCancelsTheWaitingCommandAndRunsItsCommandTyped) {
+  pf::RunResult const l_run = run("PF_Points 1,2\n@menu 32787\n");
+  std::vector<std::string> const l_flow = starting(l_run, "");
+  auto const l_at = [&l_flow](std::string const& p_record) {
+    return std::find(l_flow.begin(), l_flow.end(), p_record) - l_flow.begin();
+  };
+  std::string const l_menu = "menu 32787 Tubewright -> 1";
+  std::string const l_script = "script \"!_TW_CC_SetStereotypes\"";
+  ASSERT_LT(l_at(l_menu), static_cast<long>(l_flow.size())) << twtest::transcriptOf(l_run);
+  EXPECT_LT(l_at("prompt \"Point ( Print=Yes  Mode=A  Add=No  Reset )\" !"),
+            l_at("end PF_Points cancel"));
+  EXPECT_LT(l_at("end PF_Points cancel"), l_at(l_script));
+  EXPECT_LT(l_at(l_script), l_at("begin TW_CC_SetStereotypes interactive"));
+  EXPECT_LT(l_at("begin TW_CC_SetStereotypes interactive"),
+            l_at("end TW_CC_SetStereotypes failure"));
+  EXPECT_LT(l_at("end TW_CC_SetStereotypes failure"), static_cast<long>(l_flow.size()));
+  EXPECT_EQ(twtest::printedLines(l_run),
+            (std::vector<std::string>{"point 1,2,0",
+                                      "TW_CC_SetStereotypes is not available yet: "
+                                      "the catalog and utility commands are not "
+                                      "built."}));
+}
+
+TEST_F(ShellTest, AMenuItemWithoutACommandRunsAtOnceAndAnUnknownItemGivesZero) {
+  pf::RunResult const l_run = run("@menu 32783\n@menu 32784\n@echo \"after\"\n");
+  std::vector<std::string> const l_menus = starting(l_run, "menu ");
+  EXPECT_EQ(l_menus,
+            (std::vector<std::string>{"menu 32783 Tubewright -> 1", "menu 32784 Tubewright -> 0"}));
+  EXPECT_EQ(starting(l_run, "script "), std::vector<std::string>{"script \"!_TW_About\""});
+  EXPECT_EQ(starting(l_run, "end "), std::vector<std::string>{"end TW_About failure"});
+}
+
+TEST_F(ShellTest, TheToolbarFileBesideThePlugInShowsBothToolbars) {
+  EXPECT_EQ(RhinoUiToolBarManager().shownToolBars(),
+            (std::vector<std::wstring>{L"Tubewright", L"Catalog"}));
+  int const l_index = RhinoUiToolBarManager().CollectionIndex(
+      pf::utf8ToWide(twtest::plugIn("Tubewright.tb")).c_str(), false);
+  ASSERT_GE(l_index, 0);
+  CRhinoUiToolBar const* l_catalog =
+      RhinoUiToolBarManager().Collection(l_index)->FindToolBar(L"Catalog", false);
+  ASSERT_TRUE(l_catalog);
+  EXPECT_EQ(l_catalog->buttons().front().macro, L"!_TW_CC_CreateItem");
+}
+
+class OptionsPageTest : public ShellTest {
+ protected:
+  // The plug-in's settings as it saves them now, and one of them read back.
+  static int savedDisplay() {
+    CRhinoProfileContext& l_profile = host().profile();
+    pf::findPlugIn(L"Tubewright")->SaveProfile(L"Tubewright", l_profile);
+    int l_display = -1;
+    EXPECT_TRUE(l_profile.LoadProfileInt(L"Tubewright", L"PreferedNSdisplay", l_display));
+    return l_display;
+  }
+  // The count of characters of a saved list of texts ("<entry>#") in a section.
+  static int savedCount(wchar_t const* p_section, wchar_t const* p_entry) {
+    int l_count = -1;
+    EXPECT_TRUE(host().profile().LoadProfileInt(p_section, p_entry, l_count));
+    return l_count;
+  }
+};
+
+TEST_F(OptionsPageTest, SwitchesToNpsAndEditsATemplate) {
+  EXPECT_EQ(savedDisplay(), 0);
+  pf::RunResult const l_run =
+      run("@answer options page \"Tubewright Options\" check 11003 set 11037=\"East % m\" ok\n"
+          "_Options\n");
+  EXPECT_EQ(starting(l_run, "options "),
+            std::vector<std::string>{"options page \"Tubewright Options\" check 11003 set "
+                                     "11037=\"East % m\" -> ok"});
+  EXPECT_EQ(savedDisplay(), 1);
+  CRhinoCommand* const l_iso = pf::findCommand(L"TW_Iso3D");
+  l_iso->SaveProfile(L"Tubewright\\TW_Iso3D", host().profile());
+  EXPECT_EQ(savedCount(L"Tubewright\\TW_Iso3D", L"x format string#"), 8);
+  EXPECT_EQ(savedCount(L"Tubewright\\TW_Iso3D", L"y format string#"), 8);
+  // The page shows what is current: NPS checked; DN back.
+  run("@answer options page \"Tubewright Options\" check 11002 ok\n_Options\n");
+  EXPECT_EQ(savedDisplay(), 0);
+}
+
+TEST_F(OptionsPageTest, CancelledOrUnansweredChangesNothing) {
+  pf::RunResult const l_run =
+      run("@answer options page \"Tubewright Options\" check 11003 cancel\n_Options\n_Options\n");
+  EXPECT_EQ(starting(l_run, "options "),
+            (std::vector<std::string>{"options page \"Tubewright Options\" check 11003 -> cancel",
+                                      "options page \"Tubewright Options\" -> cancel"}));
+  EXPECT_EQ(savedDisplay(), 0);
+}
+
+TEST_F(OptionsPageTest, ShowAllAlertsSwitchesTheSilencedAlertsOn) {
+  CRhinoProfileContext& l_profile = host().profile();
+  l_profile.SaveProfileInt(L"Tubewright", L"DisabledAlerts#", 2);
+  unsigned char const l_bytes[] = {'a', 0, '|', 0};
+  l_profile.SaveProfileBuffer(L"Tubewright", L"DisabledAlerts", l_bytes, 4);
+  pf::findPlugIn(L"Tubewright")->LoadProfile(L"Tubewright", l_profile);
+  pf::findPlugIn(L"Tubewright")->SaveProfile(L"Tubewright", l_profile);
+  EXPECT_EQ(savedCount(L"Tubewright", L"DisabledAlerts#"), 2);
+  pf::RunResult const l_run =
+      run("@answer options page \"Tubewright Options\" click 11001 ok\n_Options\n");
+  EXPECT_NE(twtest::transcriptOf(l_run).find(
+                "msgbox \"Alert\" \"All disabled alerts have been enabled.\" OK -> OK"),
+            std::string::npos)
+      << twtest::transcriptOf(l_run);
+  pf::findPlugIn(L"Tubewright")->SaveProfile(L"Tubewright", l_profile);
+  EXPECT_EQ(savedCount(L"Tubewright", L"DisabledAlerts#"), 0);
 }
 
 }  // namespace

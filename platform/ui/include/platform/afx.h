@@ -8,12 +8,14 @@
 #include <platform/ui/controls.h>
 #include <platform/ui/dialog.h>
 #include <platform/ui/file_dialog.h>
+#include <platform/ui/menu.h>
 #include <platform/ui/modal.h>
 #include <platform/ui/module.h>
 #include <platform/ui/object.h>
 #include <platform/ui/pages.h>
 #include <platform/ui/rhino_ui.h>
 #include <platform/ui/shell.h>
+#include <platform/ui/toolbar.h>
 #include <platform/ui/wnd.h>
 #include <platform/win32/dialog_template.h>
 #include <platform/win32/memory.h>

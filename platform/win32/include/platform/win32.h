@@ -7,6 +7,7 @@
 #include <platform/win32/listbox.h>
 #include <platform/win32/memory.h>
 #include <platform/win32/messagebox.h>
+#include <platform/win32/path.h>
 #include <platform/win32/registry.h>
 #include <platform/win32/types.h>
 #include <platform/win32/window.h>

@@ -43,7 +43,9 @@ class CRhinoApp {
   // While another plug-in command runs, RunScript gives false and a note. False on a parse error
   // (unbalanced quote or "<"), an unknown command name (the rest of the text is dropped), or a
   // command ending with cancel, failure or an unknown result. Echo 1 records the script and the
-  // nested commands' records; echo 0 only messages, dialogs and errors.
+  // nested commands' records; echo 0 only messages, dialogs and errors. A plug-in's menu
+  // command that runs while a command waits for input (it typed "!" into the main window to
+  // cancel it) posts the script: it runs typed once that command ended, and the call gives true.
   bool RunScript(const wchar_t* p_script, int p_echoMode = 1);
 
   // printf-style messages (%s %ls %d %i %u %x %c %g %f %e %%, widths and precisions): one

@@ -12,6 +12,7 @@
 //     ...Fax(), ...Email(), ...Website(), RhinoPlugInUpdateURL()
 // The loader checks these before calling OnLoadPlugIn. PF_PLUGIN_EXPORTS below defines them.
 #include <platform/on.h>
+#include <platform/win32/window.h>
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 class CRhinoDoc;
 class CRhinoProfileContext;
 class ON_BinaryArchive;
+class CRhinoOptionsDialogPage;
 
 // Why a document is read: open, import, insert or paste.
 class CRhinoFileReadOptions {
@@ -133,6 +135,34 @@ class CRhinoPlugIn : public ON_Object {
   // "Software\twhost\PlugIns\<ID>" (the ID in upper case, no braces). False when the plug-in
   // has a nil ID.
   bool GetPlugInRegistryKey(ON_wString& p_key) const;
+
+  // Registration with the host: nothing here. The host calls neither.
+  virtual void OnRegisterPlugIn();
+  // The call that follows the registration: 0 here.
+  virtual int OnRegisterPlugInDone();
+  // The plug-in's help: a `help PLUGIN` record here.
+  virtual void OnDisplayPlugInHelp(HWND p_parent) const;
+
+  // The plug-in's menu in the host's menu bar: the host records the menu (`menu insert PLUGIN
+  // N` with the number of its commands) and its command ids become the plug-in's; a menu that
+  // is no menu, or one inserted already, is refused (false).
+  bool InsertPlugInMenuToRhinoMenu(HMENU p_menu, int p_index);
+  // Forgets the inserted menu that is, or holds, that menu (`menu remove PLUGIN`).
+  void RemovePlugInMenuFromRhino(HMENU p_menu);
+  // Before a popup of the plug-in's menu opens: nothing here.
+  virtual void OnInitPlugInMenuPopups(WPARAM p_wParam, LPARAM p_lParam);
+  // A command of the plug-in's menu was chosen (the "@menu ITEM" directive): FALSE here.
+  virtual BOOL OnPlugInMenuCommand(WPARAM p_id);
+  // The call that follows the menu command: 0 here. The host does not call it.
+  virtual int OnPlugInMenuCommandDone();
+
+  // Pages of the host's options dialog: appended to the list, which the host then owns.
+  virtual void AddPagesToOptionsDialog(HWND p_parent,
+                                       ON_SimpleArray<CRhinoOptionsDialogPage*>& p_pages);
+
+  // The file the plug-in was loaded from (as given to the loader); false for a plug-in made
+  // outside any load.
+  bool GetPlugInFileName(ON_wString& p_path) const;
 };
 
 class CRhinoUtilityPlugIn : public CRhinoPlugIn {

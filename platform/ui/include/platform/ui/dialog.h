@@ -5,7 +5,10 @@
 #include <platform/win32/dialog_template.h>
 #include <platform/win32/memory.h>
 
+#include <string>
 #include <vector>
+
+class CDialog;
 
 namespace pf {
 namespace ui {
@@ -29,6 +32,13 @@ struct DialogResource {
 // Registers a dialog under its template id (replacing an earlier one); CDialog(id) uses it.
 void registerDialogResource(UINT p_id, DialogResource p_resource);
 void unregisterDialogResource(UINT p_id);
+
+// Plays the actions of an answer's words from p_first on an open dialog, as a modal run does
+// (see modal.h); p_ok or p_cancel is set when the words end with "ok" or "cancel". Returns the
+// actions played, as transcribed; refused ones are recorded under p_caption.
+std::string playDialogActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
+                              std::size_t p_first, std::string const& p_caption, bool& p_ok,
+                              bool& p_cancel);
 
 }  // namespace ui
 }  // namespace pf
@@ -67,6 +77,11 @@ class CDialog : public CWnd {
   // IDOK, IDCANCEL, the value given to EndDialog, or -1 when there is no template (in memory,
   // or registered under the template id) or the dialog cannot be built.
   virtual INT_PTR DoModal();
+  // A modeless dialog from its registered template, a child of the parent when the template's
+  // style says so: its window and controls are built and OnInitDialog runs. FALSE when there is
+  // no template or the window cannot be built.
+  BOOL Create(UINT p_templateId, CWnd* p_parent = nullptr);
+  using CWnd::Create;
   void EndDialog(int p_result);
   BOOL UpdateData(BOOL p_saveAndValidate = TRUE);
 

@@ -60,6 +60,18 @@ class CRhinoObjectPropertiesDialogPage : public CRhinoStackedDialogPage {
   std::vector<const CRhinoObject*> a_selection;
 };
 
+// A page of the host's options dialog ("_Options"): the host builds it from its template as a
+// child of the dialog, initialises it, plays the designer's actions on it and, on OK, applies it.
+class CRhinoOptionsDialogPage : public CRhinoStackedDialogPage {
+  DECLARE_DYNAMIC(CRhinoOptionsDialogPage)
+ public:
+  CRhinoOptionsDialogPage(UINT p_templateId, CWnd* p_parent);
+  ~CRhinoOptionsDialogPage() override;
+
+  // The changes take effect: TRUE here.
+  virtual BOOL OnApply();
+};
+
 // ---- Options lists ----
 
 class CRhinoUiOptionsListCtrlItem {

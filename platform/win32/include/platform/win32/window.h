@@ -112,6 +112,7 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define WM_GETFONT 0x0031u
 #define WM_NOTIFY 0x004Eu
 #define WM_NCDESTROY 0x0082u
+#define WM_CHAR 0x0102u
 #define WM_INITDIALOG 0x0110u
 #define WM_COMMAND 0x0111u
 #define WM_USER 0x0400u
