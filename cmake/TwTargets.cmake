@@ -68,7 +68,7 @@ tw_rule(propkit    FOLDERS common/attribute/propkit LINKS pf_host pf_ui pf_geom 
 # trace the checks they cannot throw for.
 tw_rule(partkit    FOLDERS component extend aster
   LINKS borekit geomkit propkit tracekit settingskit pf_geom deducedVariable ${TW_COMMON})
-tw_rule(Tubewright FOLDERS src include pick
+tw_rule(Tubewright FOLDERS src include pick gui
   LINKS propkit borekit partkit geomkit hostkit tracekit widgetkit settingskit
         pf_host pf_ui pf_win32 pf_geom
         aster assembling constraint deducedVariable graph interval_ polyneq fillet config regio

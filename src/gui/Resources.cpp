@@ -52,12 +52,27 @@ pf::ui::DialogResource chooseItem() {
   return l_res;
 }
 
+// 11008: the tree chooser.
+pf::ui::DialogResource chooseInTree() {
+  pf::ui::DialogResource l_res = dialog(WS_THICKFRAME, L"Dialog", 186, 190);
+  l_res.items = {
+      {L"SysTreeView32", L"", 11014,
+       WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+           TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_SINGLEEXPAND,
+       7, 7, 172, 161},
+      {L"Button", L"Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 78, 169, 50, 14},
+      {L"Button", L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 129, 169, 50, 14},
+  };
+  return l_res;
+}
+
 }  // namespace
 
 void registerDialogs() {
   static bool const l_registered = [] {
     pf::ui::registerDialogResource(11004, snapMode());
     pf::ui::registerDialogResource(11005, chooseItem());
+    pf::ui::registerDialogResource(11008, chooseInTree());
     // 11006: Ctrl+A in the list chooser.
     pf::win32::registerAcceleratorResource(11006, {{FVIRTKEY | FCONTROL, 'A', 32789}});
     return true;

@@ -36,6 +36,9 @@ int CImageList::GetImageCount() const { return ::ImageList_GetImageCount(m_hImag
 BOOL CImageList::SetImageCount(UINT p_count) {
   return ::ImageList_SetImageCount(m_hImageList, p_count);
 }
+int CImageList::Replace(int p_index, HICON p_icon) {
+  return ::ImageList_ReplaceIcon(m_hImageList, p_index, p_icon);
+}
 
 BOOL CButton::Create(LPCTSTR p_caption, DWORD p_style, const RECT& p_rect, CWnd* p_parent,
                      UINT p_id) {
@@ -121,6 +124,12 @@ HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM p_item) const {
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM p_item) const {
   return next(m_hWnd, TVGN_NEXT, p_item);
 }
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM p_item) const {
+  return next(m_hWnd, TVGN_PARENT, p_item);
+}
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM p_item) const {
+  return GetChildItem(p_item) != nullptr ? TRUE : FALSE;
+}
 HTREEITEM CTreeCtrl::GetSelectedItem() const { return next(m_hWnd, TVGN_CARET, nullptr); }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM p_item) {
@@ -136,6 +145,16 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM p_item, int& p_image, int& p_selectedImag
   p_image = l_item.iImage;
   p_selectedImage = l_item.iSelectedImage;
   return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM p_item, int p_image, int p_selectedImage) {
+  TVITEMW l_item;
+  l_item.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  l_item.hItem = p_item;
+  l_item.iImage = p_image;
+  l_item.iSelectedImage = p_selectedImage;
+  return static_cast<BOOL>(
+      ::SendMessageW(m_hWnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&l_item)));
 }
 
 std::wstring CTreeCtrl::itemText(HTREEITEM p_item) const {
@@ -162,6 +181,15 @@ namespace {
 int listCall(HWND p_wnd, UINT p_message, WPARAM p_wParam = 0, LPARAM p_lParam = 0) {
   return static_cast<int>(::SendMessageW(p_wnd, p_message, p_wParam, p_lParam));
 }
+// The string at p_index of a list or combo box (LB_ERR and CB_ERR are both -1).
+int itemText(HWND p_wnd, UINT p_length, UINT p_text, int p_index, std::wstring& p_out) {
+  int const l_length = listCall(p_wnd, p_length, static_cast<WPARAM>(p_index));
+  if (l_length < 0) return l_length;
+  std::vector<wchar_t> l_buffer(static_cast<std::size_t>(l_length) + 1, L'\0');
+  listCall(p_wnd, p_text, static_cast<WPARAM>(p_index), reinterpret_cast<LPARAM>(l_buffer.data()));
+  p_out.assign(l_buffer.data(), static_cast<std::size_t>(l_length));
+  return l_length;
+}
 }  // namespace
 
 int CListBox::AddString(LPCTSTR p_text) {
@@ -171,13 +199,7 @@ int CListBox::DeleteString(UINT p_index) { return listCall(m_hWnd, LB_DELETESTRI
 void CListBox::ResetContent() { listCall(m_hWnd, LB_RESETCONTENT); }
 int CListBox::GetCount() const { return listCall(m_hWnd, LB_GETCOUNT); }
 int CListBox::GetText(int p_index, std::wstring& p_text) const {
-  int const l_length = listCall(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(p_index));
-  if (l_length == LB_ERR) return LB_ERR;
-  std::vector<wchar_t> l_buffer(static_cast<std::size_t>(l_length) + 1, L'\0');
-  listCall(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(p_index),
-           reinterpret_cast<LPARAM>(l_buffer.data()));
-  p_text.assign(l_buffer.data(), static_cast<std::size_t>(l_length));
-  return l_length;
+  return itemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, p_index, p_text);
 }
 int CListBox::SetSel(int p_index, BOOL p_select) {
   return listCall(m_hWnd, LB_SETSEL, static_cast<WPARAM>(p_select), p_index);
@@ -198,3 +220,25 @@ int CListBox::SetCaretIndex(int p_index, BOOL) {
   return listCall(m_hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(p_index));
 }
 int CListBox::GetCaretIndex() const { return listCall(m_hWnd, LB_GETCARETINDEX); }
+
+int CComboBox::AddString(LPCTSTR p_text) {
+  return listCall(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p_text));
+}
+int CComboBox::InsertString(int p_index, LPCTSTR p_text) {
+  return listCall(m_hWnd, CB_INSERTSTRING, static_cast<WPARAM>(p_index),
+                  reinterpret_cast<LPARAM>(p_text));
+}
+int CComboBox::DeleteString(UINT p_index) { return listCall(m_hWnd, CB_DELETESTRING, p_index); }
+void CComboBox::ResetContent() { listCall(m_hWnd, CB_RESETCONTENT); }
+int CComboBox::GetCount() const { return listCall(m_hWnd, CB_GETCOUNT); }
+int CComboBox::SetCurSel(int p_index) {
+  return listCall(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(p_index));
+}
+int CComboBox::GetCurSel() const { return listCall(m_hWnd, CB_GETCURSEL); }
+int CComboBox::GetLBText(int p_index, std::wstring& p_text) const {
+  return itemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, p_index, p_text);
+}
+int CComboBox::FindStringExact(int p_start, LPCTSTR p_text) const {
+  return listCall(m_hWnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(p_start),
+                  reinterpret_cast<LPARAM>(p_text));
+}

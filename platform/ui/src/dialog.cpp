@@ -88,6 +88,8 @@ std::wstring itemClass(pf::win32::TemplateName const& p_name) {
       return L"Static";
     case 0x83:
       return L"ListBox";
+    case 0x85:
+      return L"ComboBox";
     default:
       throw std::invalid_argument("dialog template: unsupported control class ordinal " +
                                   std::to_string(*p_name.ordinal));
@@ -250,6 +252,16 @@ namespace {
 bool clickList(HWND p_list, std::wstring const& p_which, bool p_double) {
   using pf::win32::ListClick;
   if (!p_list) return false;
+  std::wstring const l_class = pf::win32::windowInfo(p_list).className;
+  if (l_class == L"SysTreeView32")
+    return p_double && isQuoted(p_which) &&
+           pf::win32::userDoubleClickTreePath(p_list, unquote(p_which));
+  if (l_class == L"ComboBox") {
+    if (p_double) return false;
+    std::optional<int> const l_index =
+        isQuoted(p_which) ? pf::win32::comboFind(p_list, unquote(p_which)) : idOf(p_which);
+    return l_index && pf::win32::userChooseComboItem(p_list, *l_index);
+  }
   std::wstring const l_which = unquote(p_which);
   std::vector<std::pair<int, ListClick>> l_clicks;
   bool const l_quoted = !p_which.empty() && p_which[0] == L'"';

@@ -229,6 +229,12 @@ BOOL CWnd::OnWndMsg(UINT p_message, WPARAM p_wParam, LPARAM p_lParam, LRESULT* p
       (this->*(l_entry->pfn))();
       *p_result = 0;
       return TRUE;
+    case AfxSig_vMMI: {
+      auto l_handler = pf::ui::fromPmsg<void (CWnd::*)(MINMAXINFO*)>(l_entry->pfn);
+      (this->*l_handler)(reinterpret_cast<MINMAXINFO*>(p_lParam));
+      *p_result = 0;
+      return TRUE;
+    }
     default:
       return FALSE;
   }

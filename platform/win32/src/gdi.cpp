@@ -2,6 +2,9 @@
 
 #include "window_table.h"
 
+#include <platform/on/string.h>
+
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -15,6 +18,14 @@ struct Font {
 };
 struct ImageList {
   int count = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::wstring> icons;  // per image: its icon's file (empty: none)
+};
+struct Icon {
+  std::wstring file;
+  int width = 0;
+  int height = 0;
 };
 
 std::map<std::uintptr_t, Font>& fonts() {
@@ -25,6 +36,10 @@ std::map<std::uintptr_t, Font>& fonts() {
 std::map<std::uintptr_t, ImageList>& imageLists() {
   static auto* l_lists = new std::map<std::uintptr_t, ImageList>();
   return *l_lists;
+}
+std::map<std::uintptr_t, Icon>& icons() {
+  static auto* l_icons = new std::map<std::uintptr_t, Icon>();
+  return *l_icons;
 }
 
 }  // namespace
@@ -40,7 +55,10 @@ BOOL WINAPI DeleteObject(HGDIOBJ p_object) { return fonts().erase(key(p_object))
 HIMAGELIST WINAPI ImageList_Create(int p_width, int p_height, UINT, int, int) {
   if (p_width <= 0 || p_height <= 0) return nullptr;
   std::uintptr_t l_key = nextHandle();
-  imageLists()[l_key] = ImageList{};
+  ImageList l_list;
+  l_list.width = p_width;
+  l_list.height = p_height;
+  imageLists()[l_key] = l_list;
   return handle<HIMAGELIST>(l_key);
 }
 
@@ -57,8 +75,38 @@ BOOL WINAPI ImageList_SetImageCount(HIMAGELIST p_list, UINT p_count) {
   auto l_it = imageLists().find(key(p_list));
   if (l_it == imageLists().end()) return FALSE;
   l_it->second.count = static_cast<int>(p_count);
+  l_it->second.icons.resize(p_count);
   return TRUE;
 }
+
+int WINAPI ImageList_ReplaceIcon(HIMAGELIST p_list, int p_index, HICON p_icon) {
+  auto l_it = imageLists().find(key(p_list));
+  auto l_icon = icons().find(key(p_icon));
+  if (l_it == imageLists().end() || l_icon == icons().end()) return -1;
+  ImageList& l_images = l_it->second;
+  if (p_index == -1) {
+    l_images.icons.push_back(l_icon->second.file);
+    l_images.count = static_cast<int>(l_images.icons.size());
+    return l_images.count - 1;
+  }
+  if (p_index < 0 || p_index >= l_images.count) return -1;
+  l_images.icons[static_cast<std::size_t>(p_index)] = l_icon->second.file;
+  return p_index;
+}
+
+HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR p_name, UINT p_type, int p_cx, int p_cy, UINT p_flags) {
+  if (p_type != IMAGE_ICON || !(p_flags & LR_LOADFROMFILE) || !p_name) return nullptr;
+  std::error_code l_error;
+  if (!std::filesystem::is_regular_file(std::filesystem::u8path(pf::wideToUtf8(p_name)), l_error))
+    return nullptr;
+  std::uintptr_t l_key = nextHandle();
+  icons()[l_key] = Icon{p_name, p_cx, p_cy};
+  return handle<HANDLE>(l_key);
+}
+
+BOOL WINAPI DestroyIcon(HICON p_icon) { return icons().erase(key(p_icon)) ? TRUE : FALSE; }
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT p_rect, DWORD, BOOL, DWORD) { return p_rect ? TRUE : FALSE; }
 
 namespace pf {
 namespace win32 {
@@ -71,6 +119,13 @@ FontInfo fontInfo(HFONT p_font) {
 
 int liveFonts() { return static_cast<int>(fonts().size()); }
 int liveImageLists() { return static_cast<int>(imageLists().size()); }
+int liveIcons() { return static_cast<int>(icons().size()); }
+
+ImageListInfo imageListInfo(HIMAGELIST p_list) {
+  auto l_it = imageLists().find(key(p_list));
+  if (l_it == imageLists().end()) throw std::invalid_argument("not an image list");
+  return ImageListInfo{l_it->second.width, l_it->second.height, l_it->second.icons};
+}
 
 }  // namespace win32
 }  // namespace pf

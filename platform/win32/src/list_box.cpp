@@ -22,6 +22,18 @@ void clear(Window& p_list) { std::fill(p_list.chosen.begin(), p_list.chosen.end(
 
 }  // namespace
 
+LRESULT stringAt(Window const& p_box, WPARAM p_index, LPARAM p_buffer, LRESULT p_error) {
+  auto const l_index = static_cast<LONG_PTR>(p_index);
+  if (!inRange(p_box, l_index)) return p_error;
+  std::wstring const& l_text = p_box.strings[static_cast<std::size_t>(l_index)];
+  if (p_buffer) {
+    auto* l_out = reinterpret_cast<wchar_t*>(p_buffer);
+    std::copy(l_text.begin(), l_text.end(), l_out);
+    l_out[l_text.size()] = 0;
+  }
+  return static_cast<LRESULT>(l_text.size());
+}
+
 bool listMessage(Window& p_list, UINT p_message, WPARAM p_wParam, LPARAM p_lParam,
                  LRESULT& p_result) {
   switch (p_message) {
@@ -57,21 +69,11 @@ bool listMessage(Window& p_list, UINT p_message, WPARAM p_wParam, LPARAM p_lPara
       p_result = count(p_list);
       return true;
     case LB_GETTEXTLEN:
-    case LB_GETTEXT: {
-      auto const l_index = static_cast<LONG_PTR>(p_wParam);
-      if (!inRange(p_list, l_index)) {
-        p_result = LB_ERR;
-        return true;
-      }
-      std::wstring const& l_text = p_list.strings[static_cast<std::size_t>(l_index)];
-      if (p_message == LB_GETTEXT && p_lParam) {
-        auto* l_buffer = reinterpret_cast<wchar_t*>(p_lParam);
-        std::copy(l_text.begin(), l_text.end(), l_buffer);
-        l_buffer[l_text.size()] = 0;
-      }
-      p_result = static_cast<LRESULT>(l_text.size());
+      p_result = stringAt(p_list, p_wParam, 0, LB_ERR);
       return true;
-    }
+    case LB_GETTEXT:
+      p_result = stringAt(p_list, p_wParam, p_lParam, LB_ERR);
+      return true;
     case LB_SETSEL: {
       // Boxes of several selections only; index -1 is every item.
       if (!several(p_list)) {

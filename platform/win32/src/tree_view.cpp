@@ -150,6 +150,16 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       fillItem(p_tree, *l_item);
       return TRUE;
     }
+    case TVM_SETITEMW: {
+      auto const* l_item = reinterpret_cast<TVITEMW const*>(p_lParam);
+      auto l_it = p_tree.items.find(key(l_item->hItem));
+      if (l_it == p_tree.items.end()) return FALSE;
+      if ((l_item->mask & TVIF_TEXT) && l_item->pszText) l_it->second.text = l_item->pszText;
+      if (l_item->mask & TVIF_IMAGE) l_it->second.image = l_item->iImage;
+      if (l_item->mask & TVIF_SELECTEDIMAGE) l_it->second.selectedImage = l_item->iSelectedImage;
+      if (l_item->mask & TVIF_PARAM) l_it->second.param = l_item->lParam;
+      return TRUE;
+    }
     case TVM_SELECTITEM:
       if (p_wParam != TVGN_CARET) return FALSE;
       return selectItem(p_wnd, p_tree, key(reinterpret_cast<void*>(p_lParam)));
@@ -174,10 +184,12 @@ std::wstring treeText(HWND p_tree) {
 
 HTREEITEM treeSelection(HWND p_tree) { return handle<HTREEITEM>(get(p_tree).selected); }
 
-bool userSelectTreePath(HWND p_tree, std::wstring const& p_path) {
-  Window* l_window = find(p_tree);
-  if (!l_window || l_window->kind != Kind::Tree || !usable(*l_window)) return false;
-  std::vector<std::uintptr_t> const* l_level = &l_window->roots;
+namespace {
+
+// The item at the path "a/b/c" of a usable tree view, 0 when none.
+std::uintptr_t itemAt(Window const* p_window, std::wstring const& p_path) {
+  if (!p_window || p_window->kind != Kind::Tree || !usable(*p_window)) return 0;
+  std::vector<std::uintptr_t> const* l_level = &p_window->roots;
   std::uintptr_t l_found = 0;
   std::size_t l_start = 0;
   while (l_start <= p_path.size()) {
@@ -186,16 +198,38 @@ bool userSelectTreePath(HWND p_tree, std::wstring const& p_path) {
     std::wstring l_name = p_path.substr(l_start, l_end - l_start);
     l_found = 0;
     for (auto l_item : *l_level)
-      if (l_window->items.at(l_item).text == l_name) {
+      if (p_window->items.at(l_item).text == l_name) {
         l_found = l_item;
         break;
       }
-    if (!l_found) return false;
-    l_level = &l_window->items.at(l_found).children;
+    if (!l_found) return 0;
+    l_level = &p_window->items.at(l_found).children;
     l_start = l_end + 1;
   }
+  return l_found;
+}
+
+}  // namespace
+
+bool userSelectTreePath(HWND p_tree, std::wstring const& p_path) {
+  Window* const l_window = find(p_tree);
+  std::uintptr_t const l_item = itemAt(l_window, p_path);
+  if (!l_item) return false;
   SetFocus(p_tree);
-  selectItem(p_tree, *l_window, l_found);
+  selectItem(p_tree, *l_window, l_item);
+  return true;
+}
+
+bool userDoubleClickTreePath(HWND p_tree, std::wstring const& p_path) {
+  if (!userSelectTreePath(p_tree, p_path)) return false;
+  Window const* const l_window = find(p_tree);  // the selection may have closed the dialog
+  if (!l_window || !l_window->parent) return true;
+  NMHDR l_notify;
+  l_notify.hwndFrom = p_tree;
+  l_notify.idFrom = static_cast<UINT_PTR>(l_window->id);
+  l_notify.code = NM_DBLCLK;
+  SendMessageW(l_window->parent, WM_NOTIFY, static_cast<WPARAM>(l_window->id),
+               reinterpret_cast<LPARAM>(&l_notify));
   return true;
 }
 

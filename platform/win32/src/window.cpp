@@ -86,6 +86,8 @@ HWND WINAPI CreateWindowExW(DWORD p_exStyle, LPCWSTR p_className, LPCWSTR p_wind
     l_window->kind = Kind::Tree;
   else if (sameClass(l_class, L"ListBox"))
     l_window->kind = Kind::List;
+  else if (sameClass(l_class, L"ComboBox"))
+    l_window->kind = Kind::Combo;
   else if (sameClass(l_class, L"#32770"))
     l_window->kind = Kind::Dialog;
   else {
@@ -212,6 +214,10 @@ LRESULT WINAPI DefWindowProcW(HWND p_wnd, UINT p_message, WPARAM p_wParam, LPARA
   if (l_w.kind == Kind::List) {
     LRESULT l_result = 0;
     if (listMessage(l_w, p_message, p_wParam, p_lParam, l_result)) return l_result;
+  }
+  if (l_w.kind == Kind::Combo) {
+    LRESULT l_result = 0;
+    if (comboMessage(l_w, p_message, p_wParam, p_lParam, l_result)) return l_result;
   }
   return 0;
 }
@@ -420,13 +426,30 @@ std::vector<HWND> children(HWND p_wnd) { return get(p_wnd).children; }
 
 int liveWindows() { return static_cast<int>(windows().size()); }
 
+POINT minTrackSize(HWND p_wnd) {
+  MINMAXINFO l_info;
+  SendMessageW(p_wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&l_info));
+  return l_info.ptMinTrackSize;
+}
+
 bool userSetText(HWND p_edit, std::wstring const& p_text, std::size_t p_caret) {
   Window* l_window = find(p_edit);
   if (!l_window || l_window->kind != Kind::Edit || !usable(*l_window)) return false;
   SetFocus(p_edit);
-  l_window->text = p_text;
+  std::wstring l_typed = p_text;
+  if (l_window->style & ES_NUMBER) {
+    std::wstring l_digits;
+    for (std::size_t l_i = 0; l_i < p_text.size(); ++l_i) {
+      if (std::iswdigit(p_text[l_i]))
+        l_digits += p_text[l_i];
+      else if (l_i < p_caret)
+        --p_caret;
+    }
+    l_typed = l_digits;
+  }
+  l_window->text = l_typed;
   l_window->modified = true;
-  DWORD l_caret = static_cast<DWORD>(std::min(p_caret, p_text.size()));
+  DWORD l_caret = static_cast<DWORD>(std::min(p_caret, l_typed.size()));
   l_window->selStart = l_window->selEnd = l_caret;
   notifyParent(p_edit, *l_window, EN_CHANGE);
   return true;

@@ -11,7 +11,7 @@
 
 namespace pf::win32::internal {
 
-enum class Kind { Dialog, Button, Static, Edit, Tree, List };
+enum class Kind { Dialog, Button, Static, Edit, Tree, List, Combo };
 
 struct TreeItem {
   std::wstring text;
@@ -49,6 +49,8 @@ struct Window {
   std::vector<bool> chosen;
   int caret = -1;
   int anchor = -1;
+  // Combo boxes: the strings above and the current item.
+  int current = -1;
 };
 
 // Never destroyed: windows may be released by static objects at exit.
@@ -75,8 +77,15 @@ bool usable(Window const& p_window);
 
 // A tree view's own messages; -1 for a message that is none of them.
 LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam);
+// The length of the string at p_index of a list or combo box, copied into the buffer when one
+// is given; p_error when there is no such string.
+LRESULT stringAt(Window const& p_box, WPARAM p_index, LPARAM p_buffer, LRESULT p_error);
+
 // A list box's own messages: false for a message that is none of them.
 bool listMessage(Window& p_list, UINT p_message, WPARAM p_wParam, LPARAM p_lParam,
                  LRESULT& p_result);
+// A combo box's own messages: false for a message that is none of them.
+bool comboMessage(Window& p_combo, UINT p_message, WPARAM p_wParam, LPARAM p_lParam,
+                  LRESULT& p_result);
 
 }  // namespace pf::win32::internal

@@ -14,6 +14,7 @@ enum AfxSig : UINT_PTR {
   AfxSig_vwii = 25,     // void (UINT, int, int)
   AfxSigNotify_v = 40,  // void (NMHDR*, LRESULT*)
   AfxSigCmd_v = 57,     // void ()
+  AfxSig_vMMI = 62,     // void (MINMAXINFO*)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -110,6 +111,8 @@ class CCmdTarget : public CObject {
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
 
 #define ON_NOTIFY(wNotifyCode, id, memberFxn) \
   {WM_NOTIFY,                                 \
@@ -132,3 +135,11 @@ class CCmdTarget : public CObject {
   {WM_SIZE,     0,   \
    0,           0,   \
    AfxSig_vwii, pf::ui::toPmsg(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize))},
+
+#define ON_WM_GETMINMAXINFO() \
+  {WM_GETMINMAXINFO,          \
+   0,                         \
+   0,                         \
+   0,                         \
+   AfxSig_vMMI,               \
+   pf::ui::toPmsg(static_cast<void (CWnd::*)(MINMAXINFO*)>(&ThisClass::OnGetMinMaxInfo))},

@@ -1,6 +1,7 @@
 #pragma once
 // Standard controls, fonts and image lists.
 #include <platform/ui/wnd.h>
+#include <platform/win32/combobox.h>
 #include <platform/win32/listbox.h>
 
 class CDC;
@@ -29,6 +30,9 @@ class CImageList : public CObject {
   BOOL DeleteImageList();
   int GetImageCount() const;
   BOOL SetImageCount(UINT p_count);
+  // Replaces image p_index by the icon (-1 appends); the image's index, -1 when refused.
+  int Replace(int p_index, HICON p_icon);
+  int Add(HICON p_icon) { return Replace(-1, p_icon); }
   HIMAGELIST GetSafeHandle() const { return m_hImageList; }
   operator HIMAGELIST() const { return m_hImageList; }
   HIMAGELIST m_hImageList = nullptr;
@@ -91,10 +95,27 @@ class CTreeCtrl : public CWnd {
   HTREEITEM GetRootItem() const;
   HTREEITEM GetChildItem(HTREEITEM p_item) const;
   HTREEITEM GetNextSiblingItem(HTREEITEM p_item) const;
+  HTREEITEM GetParentItem(HTREEITEM p_item) const;  // null for a top-level item
+  BOOL ItemHasChildren(HTREEITEM p_item) const;
   HTREEITEM GetSelectedItem() const;
   BOOL SelectItem(HTREEITEM p_item);
   BOOL GetItemImage(HTREEITEM p_item, int& p_image, int& p_selectedImage) const;
+  BOOL SetItemImage(HTREEITEM p_item, int p_image, int p_selectedImage);
   std::wstring itemText(HTREEITEM p_item) const;  // a convenience of the stand-in
   UINT GetCount() const;
   BOOL DeleteAllItems();
+};
+
+class CComboBox : public CWnd {
+ public:
+  int AddString(LPCTSTR p_text);
+  int InsertString(int p_index, LPCTSTR p_text);
+  int DeleteString(UINT p_index);
+  void ResetContent();
+  int GetCount() const;
+  // CB_ERR when p_index is out of range (-1 clears the selection and answers CB_ERR too).
+  int SetCurSel(int p_index);
+  int GetCurSel() const;  // CB_ERR when nothing is selected
+  int GetLBText(int p_index, std::wstring& p_text) const;
+  int FindStringExact(int p_start, LPCTSTR p_text) const;
 };

@@ -12,7 +12,10 @@
 //                  "N-M": N, then M with Shift; "+N...": the first with Ctrl too
 //   key C Ctrl+A   types the key in the control (Ctrl, Shift, Alt; a letter, a digit, Enter,
 //                  Escape, Delete); the dialog's accelerators see it first
-//   dblclick C N   clicks item N of a list box, then double-clicks it
+//   dblclick C N   clicks item N of a list box, then double-clicks it; on a tree view,
+//                  dblclick C "a/b/c" selects the item at the path and double-clicks it
+//   select C N     on a combo box: chooses item N ("text": the first of that text), then
+//                  CBN_SELCHANGE and CBN_SELENDOK
 // C is a control id, or a quoted control text ("&" marks ignored). An action that does not
 // apply is recorded as refused and skipped. A dialog still open after "ok" takes the next
 // answer. The run is transcribed as

@@ -43,7 +43,7 @@ bool userClickListItem(HWND p_list, int p_index, ListClick p_click = ListClick::
 bool userDoubleClickListItem(HWND p_list, int p_index);
 // The selected indices, ascending, for tests.
 std::vector<int> listSelection(HWND p_list);
-// The index of the first item with exactly that text, -1 when none.
+// The index of the first item with exactly that text, -1 when none (combo boxes too).
 int listFind(HWND p_list, std::wstring const& p_text);
 
 }  // namespace win32

@@ -38,6 +38,9 @@ struct HTREEITEM__;
 using HTREEITEM = HTREEITEM__*;
 struct HIMAGELIST__;
 using HIMAGELIST = HIMAGELIST__*;
+struct HICON__;
+using HICON = HICON__*;
+using HANDLE = void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -92,12 +95,19 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define BS_MULTILINE 0x2000u
 // Static styles.
 #define SS_LEFT 0x0u
+// Edit styles.
+#define ES_AUTOHSCROLL 0x80u
+#define ES_NUMBER 0x2000u  // typed characters other than digits are dropped
+// Extended styles.
+#define WS_EX_RIGHT 0x1000u
 // Tree view styles.
 #define TVS_HASBUTTONS 0x1u
 #define TVS_HASLINES 0x2u
 #define TVS_LINESATROOT 0x4u
 #define TVS_DISABLEDRAGDROP 0x10u
 #define TVS_SHOWSELALWAYS 0x20u
+#define TVS_TRACKSELECT 0x200u
+#define TVS_SINGLEEXPAND 0x400u
 #define TVS_FULLROWSELECT 0x1000u
 
 // Messages.
@@ -108,6 +118,7 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define WM_GETTEXT 0x000Du
 #define WM_GETTEXTLENGTH 0x000Eu
 #define WM_CLOSE 0x0010u
+#define WM_GETMINMAXINFO 0x0024u
 #define WM_SETFONT 0x0030u
 #define WM_GETFONT 0x0031u
 #define WM_NOTIFY 0x004Eu
@@ -138,6 +149,7 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define TVM_SELECTITEM 0x110Bu
 #define TVM_INSERTITEMW 0x1132u
 #define TVM_GETITEMW 0x113Eu
+#define TVM_SETITEMW 0x113Fu
 #define TVSIL_NORMAL 0u
 #define TVGN_ROOT 0x0u
 #define TVGN_NEXT 0x1u
@@ -149,10 +161,13 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define TVIF_PARAM 0x4u
 #define TVIF_HANDLE 0x10u
 #define TVIF_SELECTEDIMAGE 0x20u
+#define TVIF_CHILDREN 0x40u
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x10000)))
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFE)))
 #define TVN_SELCHANGEDW (0u - 451u)
+// Notifications common to the controls.
+#define NM_DBLCLK (0u - 3u)
 
 // Dialog results and the ids of the standard buttons.
 #define IDOK 1
@@ -179,6 +194,14 @@ struct NMHDR {
   HWND hwndFrom = nullptr;
   UINT_PTR idFrom = 0;
   UINT code = 0;
+};
+
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
 };
 
 struct TVITEMW {
@@ -208,9 +231,9 @@ struct NMTREEVIEWW {
   POINT ptDrag;
 };
 
-// Creation. Known classes: "Button", "Static", "Edit", "SysTreeView32" and "#32770" (dialogs);
-// any other class throws std::invalid_argument naming it. For a child window, p_menu is its
-// control id.
+// Creation. Known classes: "Button", "Static", "Edit", "ListBox", "ComboBox", "SysTreeView32"
+// and "#32770" (dialogs); any other class throws std::invalid_argument naming it. For a child
+// window, p_menu is its control id.
 HWND WINAPI CreateWindowExW(DWORD p_exStyle, LPCWSTR p_className, LPCWSTR p_windowName,
                             DWORD p_style, int p_x, int p_y, int p_width, int p_height,
                             HWND p_parent, HMENU p_menu, HINSTANCE p_instance, LPVOID p_param);
@@ -259,6 +282,22 @@ HIMAGELIST WINAPI ImageList_Create(int p_width, int p_height, UINT p_flags, int 
 BOOL WINAPI ImageList_Destroy(HIMAGELIST p_list);
 int WINAPI ImageList_GetImageCount(HIMAGELIST p_list);
 BOOL WINAPI ImageList_SetImageCount(HIMAGELIST p_list, UINT p_count);
+// Replaces image p_index by the icon, or appends it when p_index is -1; the index of the image,
+// -1 when refused (no such list, icon or image).
+int WINAPI ImageList_ReplaceIcon(HIMAGELIST p_list, int p_index, HICON p_icon);
+
+// Icons. An icon loads from a file (LR_LOADFROMFILE, IMAGE_ICON) when the file exists; it
+// remembers the file and the size asked for. Other images and resources do not load (null).
+#define IMAGE_ICON 1u
+#define LR_LOADFROMFILE 0x10u
+#define ILC_COLOR 0x0u
+#define ILC_MASK 0x1u
+HANDLE WINAPI LoadImageW(HINSTANCE p_instance, LPCWSTR p_name, UINT p_type, int p_cx, int p_cy,
+                         UINT p_flags);
+BOOL WINAPI DestroyIcon(HICON p_icon);
+
+// Windows have no frame headless: the window rectangle of a client rectangle is itself.
+BOOL WINAPI AdjustWindowRectEx(LPRECT p_rect, DWORD p_style, BOOL p_menu, DWORD p_exStyle);
 
 namespace pf {
 namespace win32 {
@@ -288,6 +327,19 @@ struct FontInfo {
 FontInfo fontInfo(HFONT p_font);  // throws std::invalid_argument for an unknown font
 int liveFonts();
 int liveImageLists();
+int liveIcons();
+
+// What an image list holds: the size of its images and, per image, the file of its icon.
+struct ImageListInfo {
+  int width = 0;
+  int height = 0;
+  std::vector<std::wstring> icons;
+};
+ImageListInfo imageListInfo(HIMAGELIST p_list);  // throws std::invalid_argument when unknown
+
+// The smallest size the window accepts when it is resized, as WM_GETMINMAXINFO answers it
+// (0, 0 when the window does not answer).
+POINT minTrackSize(HWND p_wnd);
 
 // The caret and selection of an edit.
 struct Selection {
@@ -303,7 +355,8 @@ HTREEITEM treeSelection(HWND p_tree);
 // notification to its parent; false (and no change) when the control is disabled or hidden, or
 // when the action does not apply to it.
 // Types p_text over the whole text of an edit, leaving the caret at p_caret (npos: the end);
-// the edit takes the focus and reports itself modified.
+// the edit takes the focus and reports itself modified. An edit of digits only (ES_NUMBER)
+// drops the other characters typed.
 bool userSetText(HWND p_edit, std::wstring const& p_text, std::size_t p_caret = std::wstring::npos);
 // Clicks a button: automatic check boxes toggle, automatic radio buttons become the checked one
 // of their group; BN_CLICKED follows.
@@ -312,6 +365,8 @@ bool userClick(HWND p_button);
 bool userCheck(HWND p_button, bool p_checked);
 // Selects the item of a tree view at the path "a/b/c" (names of the items from the top).
 bool userSelectTreePath(HWND p_tree, std::wstring const& p_path);
+// Selects the item at the path, then double-clicks it (NM_DBLCLK).
+bool userDoubleClickTreePath(HWND p_tree, std::wstring const& p_path);
 
 }  // namespace win32
 }  // namespace pf

@@ -1,0 +1,196 @@
+// Combo boxes, digits-only edits, tree items with images and children, image lists of icons and
+// the minimum size of a window, in dialogs driven by answers.
+#include <platform/afx.h>
+#include <platform/session/session.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <platform/on/string.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kDialogId = 3200;
+constexpr int kComboId = 300;
+constexpr int kEditId = 301;
+constexpr int kTreeId = 302;
+
+class ControlsDialog : public CDialog {
+ public:
+  ControlsDialog() : CDialog(kDialogId) {}
+  std::vector<std::wstring> items{L"50", L"65", L"80"};
+  std::vector<std::string> events;
+  CComboBox combo;
+  CEdit edit;
+  CTreeCtrl tree;
+  HTREEITEM group = nullptr;
+  HTREEITEM leaf = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* p_dx) override {
+    DDX_Control(p_dx, kComboId, combo);
+    DDX_Control(p_dx, kEditId, edit);
+    DDX_Control(p_dx, kTreeId, tree);
+    if (p_dx->m_bSaveAndValidate) return;
+    for (std::wstring const& l_item : items) combo.AddString(l_item.c_str());
+    group = tree.InsertItem(L"Pipes", 0, 0);
+    leaf = tree.InsertItem(L"DIN", 0, 0, group);
+  }
+  void onChange() { events.push_back("change " + std::to_string(combo.GetCurSel())); }
+  void onEndOk() { events.push_back("endok " + std::to_string(combo.GetCurSel())); }
+  void onEdit() { events.push_back("edit " + pf::wideToUtf8(edit.windowText())); }
+  void onDouble(NMHDR* p_header, LRESULT*) {
+    HTREEITEM const l_item = tree.GetSelectedItem();
+    events.push_back("dblclick " + pf::wideToUtf8(tree.itemText(l_item)) +
+                     (p_header->code == NM_DBLCLK ? "" : " ?"));
+  }
+  void OnGetMinMaxInfo(MINMAXINFO* p_info) {
+    p_info->ptMinTrackSize.x = 200;
+    p_info->ptMinTrackSize.y = 150;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ControlsDialog, CDialog)
+ON_CBN_SELCHANGE(kComboId, &ControlsDialog::onChange)
+ON_CBN_SELENDOK(kComboId, &ControlsDialog::onEndOk)
+ON_EN_CHANGE(kEditId, &ControlsDialog::onEdit)
+ON_NOTIFY(NM_DBLCLK, kTreeId, &ControlsDialog::onDouble)
+ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pf::ui::DialogResource l_res;
+    l_res.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    l_res.title = L"Controls";
+    l_res.cx = 186;
+    l_res.cy = 154;
+    l_res.items = {
+        {L"ComboBox", L"", kComboId, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 48, 7, 60, 14},
+        {L"Edit", L"", kEditId, WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER, 131, 7, 40,
+         12},
+        {L"SysTreeView32", L"", kTreeId, WS_VISIBLE | TVS_HASBUTTONS, 7, 30, 100, 100},
+        {L"Button", L"Annuler", IDCANCEL, WS_VISIBLE, 78, 133, 50, 14},
+        {L"Button", L"OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 129, 133, 50, 14}};
+    pf::ui::registerDialogResource(kDialogId, l_res);
+  }
+  void TearDown() override { pf::ui::unregisterDialogResource(kDialogId); }
+};
+
+TEST_F(ControlsTest, AnswersChooseTypeAndDoubleClick) {
+  struct Row {
+    char const* name;
+    std::string answer;
+    std::vector<std::string> events;
+    int refused;
+  } const l_rows[] = {
+      {"a combo item by index", "dialog select 300 2 ok", {"change 2", "endok 2"}, 0},
+      {"a combo item by text", "dialog select 300 \"65\" ok", {"change 1", "endok 1"}, 0},
+      {"a combo item that is not there", "dialog select 300 \"90\" select 300 3 ok", {}, 2},
+      {"no double click on a combo box", "dialog dblclick 300 1 ok", {}, 1},
+      {"digits only: the point is dropped", "dialog set 301=\"22.5\" ok", {"edit 225"}, 0},
+      {"a tree item double-clicked", "dialog dblclick 302 \"Pipes/DIN\" ok", {"dblclick DIN"}, 0},
+      {"a tree path that is not there", "dialog dblclick 302 \"Pipes/ASME\" ok", {}, 1},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::Session l_session;
+    l_session.pushAnswer(pf::parseAnswer(l_row.answer, "test"));
+    ControlsDialog l_dialog;
+    EXPECT_EQ(l_dialog.DoModal(), IDOK);
+    EXPECT_EQ(l_row.events, l_dialog.events);
+    EXPECT_EQ(l_row.refused, l_session.refusedCount());
+  }
+}
+
+// Checks made while the dialog is open, through the directive runner.
+TEST_F(ControlsTest, ComboSelectionTreeItemsAndMinimumSize) {
+  pf::Session l_session;
+  ControlsDialog l_dialog;
+  bool l_looked = false;
+  pf::ui::setDirectiveRunner([&] {
+    if (l_looked) return false;
+    l_looked = true;
+    CComboBox& l_combo = l_dialog.combo;
+    EXPECT_EQ(l_combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(l_combo.SetCurSel(1), 1);
+    EXPECT_EQ(l_combo.SetCurSel(3), CB_ERR);  // out of range: nothing selected
+    EXPECT_EQ(l_combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(l_combo.SetCurSel(2), 2);
+    EXPECT_EQ(l_combo.SetCurSel(-1), CB_ERR);  // cleared
+    EXPECT_EQ(l_combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(l_combo.FindStringExact(-1, L"80"), 2);
+    EXPECT_EQ(l_combo.FindStringExact(-1, L"8"), CB_ERR);
+    std::wstring l_text;
+    EXPECT_EQ(l_combo.GetLBText(1, l_text), 2);
+    EXPECT_EQ(l_text, L"65");
+    EXPECT_EQ(l_combo.GetLBText(5, l_text), CB_ERR);
+    l_combo.ResetContent();
+    EXPECT_EQ(l_combo.GetCount(), 0);
+    EXPECT_TRUE(l_dialog.events.empty());  // changes made by code send nothing
+
+    CTreeCtrl& l_tree = l_dialog.tree;
+    EXPECT_TRUE(l_tree.ItemHasChildren(l_dialog.group));
+    EXPECT_FALSE(l_tree.ItemHasChildren(l_dialog.leaf));
+    EXPECT_EQ(l_tree.GetParentItem(l_dialog.leaf), l_dialog.group);
+    EXPECT_EQ(l_tree.GetParentItem(l_dialog.group), nullptr);
+    EXPECT_TRUE(l_tree.SetItemImage(l_dialog.leaf, 2, 3));
+    EXPECT_FALSE(l_tree.SetItemImage(nullptr, 2, 3));
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd), L"Pipes [0,0]\n  DIN [2,3]\n");
+
+    POINT const l_min = pf::win32::minTrackSize(l_dialog.m_hWnd);
+    EXPECT_EQ(l_min.x, 200);
+    EXPECT_EQ(l_min.y, 150);
+    return false;
+  });
+  EXPECT_EQ(l_dialog.DoModal(), IDCANCEL);
+  pf::ui::setDirectiveRunner(nullptr);
+  EXPECT_TRUE(l_looked);
+}
+
+TEST(ImageLists, IconsLoadFromFilesThatExistAndAppend) {
+  std::filesystem::path const l_folder =
+      std::filesystem::temp_directory_path() / ("pf-ico-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(l_folder);
+  std::ofstream((l_folder / "a.ico").string()) << "icon";
+  std::wstring const l_file = (l_folder / "a.ico").wstring();
+  std::wstring const l_missing = (l_folder / "b.ico").wstring();
+  {
+    CImageList l_list;
+    ASSERT_TRUE(l_list.Create(18, 12, ILC_COLOR, 0, 1));
+    auto const l_icon = static_cast<HICON>(
+        ::LoadImageW(nullptr, l_file.c_str(), IMAGE_ICON, 64, 45, LR_LOADFROMFILE));
+    ASSERT_NE(l_icon, nullptr);
+    EXPECT_EQ(::LoadImageW(nullptr, l_missing.c_str(), IMAGE_ICON, 64, 45, LR_LOADFROMFILE),
+              nullptr);
+    EXPECT_EQ(::LoadImageW(nullptr, l_file.c_str(), IMAGE_ICON, 64, 45, 0), nullptr);
+    EXPECT_EQ(
+        ::LoadImageW(nullptr, l_folder.wstring().c_str(), IMAGE_ICON, 64, 45, LR_LOADFROMFILE),
+        nullptr);  // a folder is no icon
+    EXPECT_EQ(l_list.Replace(-1, l_icon), 0);
+    EXPECT_EQ(l_list.Add(l_icon), 1);
+    EXPECT_EQ(l_list.Replace(1, l_icon), 1);
+    EXPECT_EQ(l_list.Replace(2, l_icon), -1);
+    EXPECT_EQ(l_list.Replace(-1, nullptr), -1);
+    EXPECT_EQ(l_list.GetImageCount(), 2);
+    pf::win32::ImageListInfo const l_info = pf::win32::imageListInfo(l_list);
+    EXPECT_EQ(l_info.width, 18);
+    EXPECT_EQ(l_info.height, 12);
+    EXPECT_EQ(l_info.icons, (std::vector<std::wstring>{l_file, l_file}));
+    EXPECT_TRUE(::DestroyIcon(l_icon));
+    EXPECT_FALSE(::DestroyIcon(l_icon));
+  }
+  EXPECT_EQ(pf::win32::liveImageLists(), 0);
+  std::filesystem::remove_all(l_folder);
+}
+
+}  // namespace
