@@ -3,6 +3,7 @@
 #include "host_state.h"
 
 #include <platform/host/events.h>
+#include <platform/host/view.h>
 
 #include <algorithm>
 
@@ -529,5 +530,6 @@ void CRhinoDoc::ClearRedoRecords() {
 }
 
 void CRhinoDoc::Redraw() {
+  pf::redrawFrame(*this);
   if (redrawHandler()) pf::guardedCall("Redraw", [&] { redrawHandler()(*this); });
 }

@@ -500,6 +500,12 @@ CRhinoGet::result CRhinoGetObject::GetObjects(int p_min, int p_max) {
       return a_result = object;
     }
   }
+  std::vector<CRhinoGetObject*>& l_running = pf::HostState::get().runningGetObjects;
+  l_running.push_back(this);
+  struct Pop {
+    std::vector<CRhinoGetObject*>& running;
+    ~Pop() { running.pop_back(); }
+  } const l_pop{l_running};
   return runGet();
 }
 

@@ -12,6 +12,7 @@
 class CRhinoCommand;
 class CRhinoPlugIn;
 class CRhinoDoc;
+class CRhinoGetObject;
 class CRhinoProfileContext;
 struct HMENU__;
 class CWnd;
@@ -67,6 +68,8 @@ struct HostState {
   bool drawingEnabled = true;        // CRhinoView::EnableDrawing
   unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
   CRhinoAppSettings appSettings;     // "@setting ...", reset when a host starts
+  // CRhinoDoc::InGetObject: the object getters running, innermost last.
+  std::vector<CRhinoGetObject*> runningGetObjects;
 
   void raiseExit(int p_code) {
     if (p_code > exitCode) exitCode = p_code;

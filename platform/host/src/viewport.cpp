@@ -18,10 +18,3 @@ void CRhinoViewport::DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to) 
   if (pf::Session* l_session = pf::HostState::get().session)
     l_session->log(pf::Session::Log::Draw, "line " + text(p_from) + " " + text(p_to));
 }
-
-namespace pf {
-CRhinoViewport& activeViewport() {
-  static CRhinoViewport* s_viewport = new CRhinoViewport;
-  return *s_viewport;
-}
-}  // namespace pf

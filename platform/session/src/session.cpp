@@ -8,6 +8,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace pf {
 
@@ -240,8 +241,8 @@ void Session::clearTranscript() {
   a_records.clear();
 }
 
-void Session::log(Log p_log, std::string const& p_line) {
-  a_logs[static_cast<int>(p_log)].push_back(p_line);
+void Session::log(Log p_log, std::string p_line) {
+  a_logs[static_cast<int>(p_log)].push_back(std::move(p_line));
 }
 
 const std::vector<std::string>& Session::logLines(Log p_log) const {

@@ -16,3 +16,4 @@
 #include <platform/host/script.h>
 #include <platform/host/undo.h>
 #include <platform/host/view.h>
+#include <platform/host/viewport.h>

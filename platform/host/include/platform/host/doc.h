@@ -22,6 +22,9 @@
 class CRhinoDoc;
 class CRhinoHistory;
 class CRhinoCommand;
+class CRhinoGetObject;
+class CRhinoPageView;
+class CRhinoView;
 
 // Units and tolerances of a document.
 class CRhinoDocProperties {
@@ -207,8 +210,17 @@ class CRhinoDoc {
   bool IsRedoing() const { return a_redoing; }
 
   // ---- Views ----
-  // Redraws the views (through the host's redraw handler; nothing without one).
+  // Redraws the views: the frame of view.h while drawing is on, then the host's redraw
+  // handler when one is set.
   void Redraw();
+  // Appends the standard view ("Top") and then the page views in creation order; the count
+  // appended.
+  int GetViewList(ON_SimpleArray<CRhinoView*>& p_views, bool p_standard = true,
+                  bool p_page = true) const;
+  // Closes and destroys a page view of this document; false for any other view.
+  bool CloseRhinoView(CRhinoView* p_view);
+  // The object getter that is running (GetObjects), or null; only the active document has one.
+  CRhinoGetObject* InGetObject() const;
 
  private:
   friend struct pf::DocAccess;
@@ -236,6 +248,9 @@ class CRhinoDoc {
   std::unique_ptr<CRhinoUndoRecord> a_openRecord;
   std::vector<std::unique_ptr<CRhinoUndoRecord>> a_undoRecords;
   std::vector<std::unique_ptr<CRhinoUndoRecord>> a_redoRecords;
+
+  friend class CRhinoPageView;
+  std::vector<std::unique_ptr<CRhinoPageView>> a_pages;
 };
 
 namespace pf {

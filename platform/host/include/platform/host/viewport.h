@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CRhinoView;
+
 namespace pf {
 // A point of a view's window, in pixels.
 struct WindowPoint {
@@ -42,7 +44,16 @@ class CRhinoViewport {
   void SetDrawColor(const ON_Color& p_color) { a_drawColor = p_color; }
   const ON_Color& DrawColor() const { return a_drawColor; }
 
+  // The view showing this viewport ("Top" or a page view); null for a viewport of no view.
+  CRhinoView* ParentView() const { return a_parent; }
+  // Recorded in the draw log, in the draw colour and the display pipeline's curve thickness:
+  // "circle X,Y,Z normal X,Y,Z radius R color 0xBBGGRR thickness N".
+  void DrawCircle(const ON_Circle& p_circle);
+
  private:
+  friend class CRhinoView;
+  friend class CRhinoPageView;
+  CRhinoView* a_parent = nullptr;
   ON_wString a_name = L"Top";
   ON_Plane a_cplane = ON_Plane::World_xy;
   std::unique_ptr<CRhinoDisplayPipeline> a_pipeline = std::make_unique<CRhinoDisplayPipeline>();

@@ -114,7 +114,7 @@ class Session {
     Shell,
     Events,
   };
-  void log(Log p_log, std::string const& p_line);
+  void log(Log p_log, std::string p_line);
   const std::vector<std::string>& logLines(Log p_log) const;
   void clearLogs();
 
