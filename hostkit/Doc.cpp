@@ -97,6 +97,8 @@ CRhinoObject* Doc::lookup(ON_UUID const& p_id) const { return get_impl().LookupO
 
 void Doc::unselectAll() const { a_Impl.UnselectAll(false); }
 
+CRhinoGetObject* Doc::inGetObject() const { return get_impl().InGetObject(); }
+
 ON_3dmObjectAttributes Doc::getDefaultObjectAttributes() const {
   ON_3dmObjectAttributes l_attributes;
   get_impl().GetDefaultObjectAttributes(l_attributes);
@@ -135,6 +137,23 @@ CRhinoInstanceDefinition const* Doc::instanceDefinition(int p_index) const {
 
 int Doc::findInstanceDefinition(ON_wString const& p_name) const {
   return get_impl().InstanceDefinitionTable().FindInstanceDefinition(p_name.Array(), true);
+}
+
+std::list<CRhinoPageView*> Doc::getPageViews() {
+  ON_SimpleArray<CRhinoView*> l_views;
+  get_impl().GetViewList(l_views, false, true);
+  std::list<CRhinoPageView*> l_return;
+  for (int l_i = 0; l_i < l_views.Count(); ++l_i) {
+    CRhinoPageView* const l = dynamic_cast<CRhinoPageView*>(l_views[l_i]);
+    TW_ASSERT(l);
+    l_return.push_back(l);
+  }
+  return l_return;
+}
+
+void Doc::closeView(CRhinoView* p_view) {
+  bool const l_status = get_impl().CloseRhinoView(p_view);
+  TW_ASSERT(l_status);
 }
 
 bool Doc::enableDrawing(bool p_on) {

@@ -61,6 +61,8 @@ class Doc {
   bool show(CRhinoObject const* p_object);
   CRhinoObject* lookup(ON_UUID const& p_id) const;
   void unselectAll() const;
+  // The object getter that is running, or null.
+  CRhinoGetObject* inGetObject() const;
   ON_3dmObjectAttributes getDefaultObjectAttributes() const;
 
   // ---- Units ----
@@ -79,6 +81,11 @@ class Doc {
   CRhinoInstanceDefinitionTable const& instanceDefinitionTable() const;
   CRhinoInstanceDefinition const* instanceDefinition(int p_index) const;
   int findInstanceDefinition(ON_wString const& p_name) const;
+
+  // ---- Views ----
+  // The document's page views (layouts), the most recently created last.
+  std::list<CRhinoPageView*> getPageViews();
+  void closeView(CRhinoView* p_view);
 
   // ---- Drawing and undo ----
   // Sets the host's drawing switch and returns its previous state; without a view nothing

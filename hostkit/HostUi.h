@@ -5,7 +5,7 @@
 namespace hostkit {
 namespace detail {
 
-// Whether the document has a standard or page view (the headless host always shows "Top").
+// Whether the document has a standard or page view.
 bool hasViews(CRhinoDoc const& p_doc);
 
 }  // namespace detail
