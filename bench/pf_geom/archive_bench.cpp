@@ -83,6 +83,9 @@ double copySeconds() {
 template <class F>
 void timed(benchmark::State& p_state, F p_pass) {
   const double l_copy = copySeconds();
+  // The first pass takes the heap's fresh pages (tens of microseconds each on a virtual machine)
+  // and is not timed, as the copy's target is touched before the copy is timed.
+  if (!p_pass()) p_state.SkipWithError("archive pass failed");
   double l_total = 0;
   for (auto _ : p_state) {
     const auto l_t0 = std::chrono::steady_clock::now();

@@ -557,6 +557,108 @@ TEST(PfArchiveFault, WriteSideTruncationAndFlipShowInTheBytesHandedOut) {
   EXPECT_FALSE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
 }
 
+// Every chunk's stored CRC against boost's CRC-32 of its bytes, walking a tree whose chunks of
+// major version 1 hold only chunks; answers the chunks seen.
+int checkCrcs(const std::vector<unsigned char>& p_b, std::size_t p_from, std::size_t p_to,
+              bool p_headerChecked) {
+  int l_seen = 0;
+  while (p_from < p_to) {
+    std::uint64_t l_length = 0;
+    std::memcpy(&l_length, p_b.data() + p_from + 4, 8);
+    const std::size_t l_crcAt = p_from + 12 + static_cast<std::size_t>(l_length) - 4;
+    const std::size_t l_body = p_headerChecked ? p_from : p_from + 12;
+    boost::crc_32_type l_crc;
+    l_crc.process_bytes(p_b.data() + l_body, l_crcAt - l_body);
+    EXPECT_EQ(u32At(p_b, l_crcAt), l_crc.checksum()) << "chunk at " << p_from;
+    ++l_seen;
+    if (u32At(p_b, p_from + 12) == 1)
+      l_seen += checkCrcs(p_b, p_from + 20, l_crcAt, p_headerChecked);
+    p_from = l_crcAt + 4;
+  }
+  return l_seen;
+}
+
+// Chunks of 1 to 700 bytes and a long one, nested 3 deep: more chunks close than the archive
+// keeps before it computes their CRCs, and some are long enough to join their parent's.
+void writeTree(ON_BinaryArchive& p_out, int p_leaves) {
+  std::vector<unsigned char> l_bytes(5000);
+  for (std::size_t l_i = 0; l_i < l_bytes.size(); ++l_i)
+    l_bytes[l_i] = static_cast<unsigned char>(l_i * 31 + 7);
+  ASSERT_TRUE(p_out.BeginWrite3dmChunk(g_anon, 1, 0));
+  for (int l_i = 0; l_i < p_leaves; ++l_i) {
+    ASSERT_TRUE(p_out.BeginWrite3dmChunk(g_anon, 1, 1));
+    ASSERT_TRUE(p_out.BeginWrite3dmChunk(g_anon, 2, 0));
+    const std::size_t l_size = l_i % 10 == 9 ? 4000 : static_cast<std::size_t>(l_i * 37 % 700 + 1);
+    ASSERT_TRUE(p_out.WriteByte(l_size, l_bytes.data() + l_i % 100));
+    ASSERT_TRUE(p_out.EndWrite3dmChunk());
+    ASSERT_TRUE(p_out.EndWrite3dmChunk());
+  }
+  ASSERT_TRUE(p_out.EndWrite3dmChunk());
+}
+
+// The archive computes the CRCs of closed chunks in batches: whenever its bytes are looked at
+// or handed out, they hold every closed chunk's CRC, the same as when they were computed at
+// once, and a file written in pieces holds the same bytes.
+TEST(PfArchiveChunk, CrcsOfClosedChunksAreInTheBytesWheneverTheyAreSeen) {
+  for (const bool l_checked : {false, true}) {
+    SCOPED_TRACE(l_checked ? "headers checked" : "headers not checked");
+    pf::MemoryArchive l_out;
+    l_out.SetChunkHeaderCheck(l_checked);
+    ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, 0));
+    for (int l_i = 0; l_i < 150; ++l_i) {
+      ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 2, 0));
+      ASSERT_TRUE(l_out.WriteInt(l_i));
+      ASSERT_TRUE(l_out.EndWrite3dmChunk());
+      if (l_i == 100) {
+        // Looked at with the outer chunk still open: the 101 closed ones are right.
+        const std::vector<unsigned char> l_now = l_out.rawBytes();
+        EXPECT_EQ(checkCrcs(l_now, 20, l_now.size(), l_checked), 101);
+      }
+    }
+    ASSERT_TRUE(l_out.EndWrite3dmChunk());
+    writeTree(l_out, 120);
+    const std::vector<unsigned char> l_bytes = l_out.bytes();
+    EXPECT_EQ(checkCrcs(l_bytes, 0, l_bytes.size(), l_checked), 1 + 150 + 1 + 240);
+
+    // A payload written in pieces has the CRC of the same bytes written at once.
+    pf::MemoryArchive l_pieces;
+    l_pieces.SetChunkHeaderCheck(l_checked);
+    ASSERT_TRUE(l_pieces.BeginWrite3dmChunk(g_anon, 2, 0));
+    for (int l_i = 0; l_i < 150; ++l_i) ASSERT_TRUE(l_pieces.WriteChar(l_bytes[l_i]));
+    ASSERT_TRUE(l_pieces.EndWrite3dmChunk());
+    pf::MemoryArchive l_once;
+    l_once.SetChunkHeaderCheck(l_checked);
+    ASSERT_TRUE(l_once.BeginWrite3dmChunk(g_anon, 2, 0));
+    ASSERT_TRUE(l_once.WriteByte(150, l_bytes.data()));
+    ASSERT_TRUE(l_once.EndWrite3dmChunk());
+    EXPECT_EQ(l_pieces.bytes(), l_once.bytes());
+
+    // Streamed to a file (handed out every 256 KB, chunks open across) and read back.
+    const std::filesystem::path l_path =
+        std::filesystem::temp_directory_path() /
+        ("pf_geom_archive_crcs_" + std::to_string(::getpid()) + ".bin");
+    pf::MemoryArchive l_memory;
+    l_memory.SetChunkHeaderCheck(l_checked);
+    writeTree(l_memory, 1500);
+    {
+      pf::FileArchive l_file(l_path, ON::write);
+      l_file.SetChunkHeaderCheck(l_checked);
+      writeTree(l_file, 1500);
+      ASSERT_TRUE(l_file.Close());
+    }
+    pf::FileArchive l_in(l_path, ON::read);
+    l_in.SetChunkHeaderCheck(l_checked);
+    ASSERT_TRUE(l_in.IsOpen());
+    const std::vector<unsigned char> l_memoryBytes = l_memory.bytes();
+    EXPECT_EQ(l_in.SizeOfArchive(), l_memoryBytes.size());
+    std::vector<unsigned char> l_fileBytes(l_memoryBytes.size());
+    ASSERT_TRUE(l_in.ReadByte(l_fileBytes.size(), l_fileBytes.data()));
+    std::filesystem::remove(l_path);
+    EXPECT_TRUE(l_fileBytes == l_memoryBytes);
+    EXPECT_EQ(checkCrcs(l_fileBytes, 0, l_fileBytes.size(), l_checked), 1 + 3000);
+  }
+}
+
 TEST(PfArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;

@@ -9,6 +9,7 @@
 #include <platform/on/point.h>
 #include <platform/on/xform.h>
 
+#include <isa-l/crc.h>
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -32,14 +33,17 @@ constexpr std::uint64_t g_headerSize = 12;
 constexpr std::uint64_t g_minLength = 12;
 // Bytes a file archive holds before it writes them out.
 constexpr std::size_t g_handOutSize = std::size_t(256) << 10;
+// Closed chunks whose CRCs wait to be computed, at most.
+constexpr std::size_t g_pendingCrcs = 64;
 // A closed chunk longer than this joins its parent's check sum by crc32_combine; the parent
 // reads a shorter one again, which costs less.
 constexpr std::uint64_t g_combineAbove = 1024;
 
-// CRC-32 (zlib) of p_crc's bytes followed by p_size more.
+// CRC-32 (zlib's) of p_crc's bytes followed by p_size more. ISA-L computes the same check sum as
+// zlib's crc32 a few times faster, short spans most of all (zlib takes those byte by byte).
 std::uint32_t crcOn(std::uint32_t p_crc, const unsigned char* p_data, std::uint64_t p_size) {
   if (p_size == 0) return p_crc;
-  return static_cast<std::uint32_t>(crc32_z(p_crc, p_data, static_cast<z_size_t>(p_size)));
+  return crc32_gzip_refl(p_crc, p_data, p_size);
 }
 
 std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uint64_t p_size) {
@@ -87,26 +91,14 @@ std::string ArchiveError::text() const {
 ON_BinaryArchive::ON_BinaryArchive(ON::archive_mode p_mode, const pf::FaultPlan& p_plan)
     : a_mode(p_mode),
       a_plan(p_plan),
-      a_reading(ReadMode()),
-      a_writing(WriteMode()),
+      a_reading(p_mode == ON::read || p_mode == ON::read3dm || p_mode == ON::readwrite),
+      a_writing(p_mode == ON::write || p_mode == ON::write3dm || p_mode == ON::readwrite),
       a_failCallAt(p_plan.failCall ? *p_plan.failCall : 0),
       a_writeLimit(p_plan.failWritesAfter ? *p_plan.failWritesAfter
                                           : std::numeric_limits<std::uint64_t>::max()),
       a_handOutAt(std::numeric_limits<std::size_t>::max()) {}
 
 ON_BinaryArchive::~ON_BinaryArchive() = default;
-
-bool ON_BinaryArchive::ReadMode() const {
-  return a_mode == ON::read || a_mode == ON::read3dm || a_mode == ON::readwrite;
-}
-
-bool ON_BinaryArchive::WriteMode() const {
-  return a_mode == ON::write || a_mode == ON::write3dm || a_mode == ON::readwrite;
-}
-
-std::uint64_t ON_BinaryArchive::CurrentPosition() const {
-  return ReadMode() ? a_pos : a_outBase + a_outSize;
-}
 
 std::uint64_t ON_BinaryArchive::SizeOfArchive() const {
   return ReadMode() ? a_size : CurrentPosition();
@@ -142,7 +134,19 @@ void ON_BinaryArchive::setReadData(const unsigned char* p_data, std::size_t p_si
 std::uint32_t ON_BinaryArchive::foldHeld(std::uint32_t p_crc, std::uint64_t p_from,
                                          std::uint64_t p_to) const {
   if (p_from >= p_to) return p_crc;
+  settleCrcs();
   return crcOn(p_crc, a_out.get() + (p_from - a_outBase), p_to - p_from);
+}
+
+// In the order the chunks closed, so that a chunk's bytes hold the CRCs of the chunks inside it
+// before its own is computed.
+void ON_BinaryArchive::settlePending() const {
+  unsigned char* const l_held = a_out.get();
+  for (const PendingCrc& l_p : a_pendingCrcs) {
+    const std::uint32_t l_crc = crcOn(0, l_held + (l_p.from - a_outBase), l_p.at - l_p.from);
+    std::memcpy(l_held + (l_p.at - a_outBase), &l_crc, 4);
+  }
+  a_pendingCrcs.clear();
 }
 
 // Every open chunk's check sum takes in the bytes held that belong to it and to the chunks
@@ -159,6 +163,7 @@ void ON_BinaryArchive::foldOpenChunks() {
 }
 
 bool ON_BinaryArchive::handOut() {
+  settleCrcs();
   foldOpenChunks();
   const std::uint64_t l_first = a_outBase;
   const std::size_t l_count = a_outSize;
@@ -169,6 +174,7 @@ bool ON_BinaryArchive::handOut() {
 }
 
 std::vector<unsigned char> ON_BinaryArchive::takeWritten() {
+  settleCrcs();
   foldOpenChunks();
   std::vector<unsigned char> l_bytes(a_out.get(), a_out.get() + a_outSize);
   a_outBase += l_bytes.size();
@@ -768,11 +774,21 @@ bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_v
   const std::uint32_t l_type = p_typecode;
   const std::uint64_t l_length = 0;  // until the chunk ends
   const std::int32_t l_version[2] = {p_major_version, p_minor_version};
-  if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
+  if (unsigned char* const l_to = room(g_headerSize + 8)) {
+    std::memcpy(l_to, &l_type, 4);
+    std::memcpy(l_to + 4, &l_length, 8);
+    std::memcpy(l_to + g_headerSize, l_version, 8);
+    a_outSize += g_headerSize + 8;
+  } else if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
     a_outSize = l_start;
     return false;
   }
-  a_writeChunks.push_back({p_typecode, l_at, l_at + g_headerSize, 0});
+  // Filled in place: a record built aside and copied in is read back before its stores land.
+  WriteChunk& l_chunk = a_writeChunks.emplace_back();
+  l_chunk.typecode = p_typecode;
+  l_chunk.start = l_at;
+  l_chunk.folded = l_at + g_headerSize;
+  l_chunk.crc = 0;
   return wrote(true);
 }
 
@@ -781,47 +797,59 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (!WriteMode())
     return fail("chunk end written to an archive that is not being written", CurrentPosition());
   if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
+  // Field by field: the record was stored a moment ago, and a copy of it whole would wait for
+  // those stores.
   WriteChunk& l_open = a_writeChunks.back();
+  const unsigned int l_typecode = l_open.typecode;
+  const std::uint64_t l_start = l_open.start;
   const std::uint64_t l_end = CurrentPosition();
   // The length counts the CRC that follows; a checked header is in the CRC.
-  const std::uint64_t l_length = l_end + 4 - (l_open.start + g_headerSize);
+  const std::uint64_t l_length = l_end + 4 - (l_start + g_headerSize);
   unsigned char l_header[g_headerSize];
-  std::memcpy(l_header, &l_open.typecode, 4);
+  std::memcpy(l_header, &l_typecode, 4);
   std::memcpy(l_header + 4, &l_length, 8);
   // The parent takes in a long chunk, or one whose start was handed out, by its check sum; it
   // reads a shorter one again later.
-  const bool l_joins = a_writeChunks.size() > 1 &&
-                       (l_open.start < a_outBase || l_length + g_headerSize > g_combineAbove);
+  const bool l_joins =
+      a_writeChunks.size() > 1 && (l_start < a_outBase || l_length + g_headerSize > g_combineAbove);
   std::uint32_t l_crc = 0;
-  if (a_headerCheck && !l_joins && l_open.folded == l_open.start + g_headerSize) {
-    // Nothing taken in yet (so nothing handed out): the header, then the bytes held.
-    l_crc = foldHeld(crcOn(0, l_header, g_headerSize), l_open.folded, l_end);
-  } else {
-    l_open.crc = foldHeld(l_open.crc, l_open.folded, l_end);
+  std::uint32_t l_body = 0;
+  // Nothing taken in yet (so nothing handed out): the CRC can wait until the bytes are read.
+  const bool l_later = !l_joins && l_open.folded == l_start + g_headerSize;
+  if (!l_later) {
+    l_body = foldHeld(l_open.crc, l_open.folded, l_end);
+    l_open.crc = l_body;
     l_open.folded = l_end;
-    l_crc = a_headerCheck ? crcCombine(crcOn(0, l_header, g_headerSize), l_open.crc, l_length - 4)
-                          : l_open.crc;
+    l_crc =
+        a_headerCheck ? crcCombine(crcOn(0, l_header, g_headerSize), l_body, l_length - 4) : l_body;
   }
-  const WriteChunk l_chunk = l_open;
   // A failed patch is the archive's write error, reported by its first error and its close.
   const auto l_patch = [&] {
-    if (l_chunk.start >= a_outBase)
-      std::memcpy(a_out.get() + (l_chunk.start + 4 - a_outBase), &l_length, 8);
+    if (l_start >= a_outBase)
+      std::memcpy(a_out.get() + (l_start + 4 - a_outBase), &l_length, 8);
     else
-      patchOut(l_chunk.start + 4, reinterpret_cast<const unsigned char*>(&l_length), 8);
+      patchOut(l_start + 4, reinterpret_cast<const unsigned char*>(&l_length), 8);
   };
   // A length under the CRC is in place before the CRC is written, even when that fails.
   if (a_headerCheck) l_patch();
   if (!put(&l_crc, 4)) return false;
   a_writeChunks.pop_back();
   if (!a_headerCheck) l_patch();
+  if (l_later) {
+    // Its CRC covers the header when checked (patched by now), else the bytes after it.
+    if (a_pendingCrcs.capacity() < g_pendingCrcs) a_pendingCrcs.reserve(g_pendingCrcs);
+    PendingCrc& l_pending = a_pendingCrcs.emplace_back();
+    l_pending.from = a_headerCheck ? l_start : l_start + g_headerSize;
+    l_pending.at = l_end;
+    if (a_pendingCrcs.size() >= g_pendingCrcs) settlePending();
+  }
   if (l_joins) {
     // The bytes before this chunk and its header, then the chunk by its check sum, then the
     // check sum itself.
     WriteChunk& l_parent = a_writeChunks.back();
-    l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_chunk.start);
+    l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_start);
     l_parent.crc = crcOn(l_parent.crc, l_header, g_headerSize);
-    l_parent.crc = crcCombine(l_parent.crc, l_chunk.crc, l_length - 4);
+    l_parent.crc = crcCombine(l_parent.crc, l_body, l_length - 4);
     l_parent.crc = crcOn(l_parent.crc, reinterpret_cast<const unsigned char*>(&l_crc), 4);
     l_parent.folded = l_end + 4;
   }
@@ -858,11 +886,20 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
   std::memcpy(l_version, a_data + a_pos + g_headerSize, 8);
   a_pos += g_headerSize + 8;
   // A chunk inside one whose bytes were found right needs no check of its own.
-  const bool l_trusted = !a_readChunks.empty() && trusted(a_readChunks.size() - 1);
+  const bool l_trusted =
+      !a_readChunks.empty() && (a_readChunks.back().checked ||
+                                (!a_readChunks.back().tried && trusted(a_readChunks.size() - 1)));
   const std::uint64_t l_payloadEnd = l_start + g_headerSize + l_length - 4;
-  a_readChunks.push_back({l_type, l_start, l_payloadEnd,
-                          l_trusted ? l_payloadEnd : l_start + g_headerSize, 0, l_trusted, false});
-  setReadEnd();
+  // Filled in place, as the records of chunks written.
+  ReadChunk& l_chunk = a_readChunks.emplace_back();
+  l_chunk.typecode = l_type;
+  l_chunk.start = l_start;
+  l_chunk.payloadEnd = l_payloadEnd;
+  l_chunk.folded = l_trusted ? l_payloadEnd : l_start + g_headerSize;
+  l_chunk.crc = 0;
+  l_chunk.checked = l_trusted;
+  l_chunk.tried = false;
+  a_readEnd = l_payloadEnd;
   if (p_typecode) *p_typecode = l_type;
   if (p_major) *p_major = l_version[0];
   if (p_minor) *p_minor = l_version[1];
@@ -895,13 +932,22 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     if (!ReadMode())
       return fail("chunk end read from an archive that is not being read", CurrentPosition());
     if (a_readChunks.empty()) return fail("chunk end read with no chunk open", a_pos);
-    const ReadChunk l_chunk = a_readChunks.back();
+    // Field by field, as in EndWrite3dmChunk.
+    const std::size_t l_depth = a_readChunks.size() - 1;
+    const ReadChunk& l_top = a_readChunks[l_depth];
+    const std::uint64_t l_end = l_top.payloadEnd + 4;
+    const bool l_joins =
+        l_depth > 0 && !a_readChunks[l_depth - 1].checked && l_end - l_top.start > g_combineAbove;
+    if (l_top.checked && !l_joins) {
+      a_readChunks.pop_back();
+      setReadEnd();
+      a_pos = l_end;
+      return true;
+    }
+    const ReadChunk l_chunk = l_top;
     a_readChunks.pop_back();
     setReadEnd();
-    a_pos = l_chunk.payloadEnd + 4;
-    const bool l_joins = !a_readChunks.empty() && !a_readChunks.back().checked &&
-                         l_chunk.payloadEnd + 4 - l_chunk.start > g_combineAbove;
-    if (l_chunk.checked && !l_joins) return true;
+    a_pos = l_end;
     if (!l_joins && a_headerCheck && l_chunk.folded == l_chunk.start + g_headerSize) {
       // Nothing taken in (nor checked before): one pass over the header and the rest.
       if (crcOn(0, a_data + l_chunk.start, l_chunk.payloadEnd - l_chunk.start) ==

@@ -124,10 +124,10 @@ class ON_BinaryArchive {
 
   // Mode and position.
   ON::archive_mode Mode() const { return a_mode; }
-  bool ReadMode() const;
-  bool WriteMode() const;
+  bool ReadMode() const { return a_reading; }
+  bool WriteMode() const { return a_writing; }
   // Bytes from the start of the archive.
-  std::uint64_t CurrentPosition() const;
+  std::uint64_t CurrentPosition() const { return a_reading ? a_pos : a_outBase + a_outSize; }
   // Read mode: the number of bytes in the archive (after truncation).
   std::uint64_t SizeOfArchive() const;
   // Read mode: nothing is left to read outside any chunk.
@@ -261,7 +261,10 @@ class ON_BinaryArchive {
   void setReadData(const unsigned char* p_data, std::size_t p_size);
   // Write mode: the bytes written and not yet handed out (all of them for a memory archive,
   // which never hands any out).
-  const unsigned char* writtenData() const { return a_out.get(); }
+  const unsigned char* writtenData() const {
+    settleCrcs();
+    return a_out.get();
+  }
   std::size_t writtenSize() const { return a_outSize; }
   // Write mode: hands out the bytes held (streamOut) and empties the buffer, which is kept for
   // the next bytes. The check sums of the open chunks take in those bytes first; the lengths of
@@ -318,6 +321,13 @@ class ON_BinaryArchive {
     a_outSize += p_count;
     return true;
   }
+  // Room for p_count bytes that the caller stores and then counts (a_outSize += p_count), or
+  // null when a write of p_count bytes would not pass (the caller writes them by put then).
+  unsigned char* room(std::size_t p_count) {
+    if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return nullptr;
+    if (p_count > a_outRoom - a_outSize) grow(p_count);
+    return a_out.get() + a_outSize;
+  }
   bool failPut(std::size_t p_count);
   void grow(std::size_t p_count);
   // The end of a write call: hands the bytes out once the buffer is full enough.
@@ -340,6 +350,13 @@ class ON_BinaryArchive {
     return put(p_values, p_count * sizeof(double));
   }
   void foldOpenChunks();
+  // Computes and stores the CRCs of the chunks closed since the last time. They are computed
+  // late, over bytes written a while before, which the processor reads faster than bytes just
+  // stored; everything that reads the bytes held settles them first.
+  void settleCrcs() const {
+    if (!a_pendingCrcs.empty()) settlePending();
+  }
+  void settlePending() const;
   // p_crc followed by the bytes held from offset p_from to p_to.
   std::uint32_t foldHeld(std::uint32_t p_crc, std::uint64_t p_from, std::uint64_t p_to) const;
   bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
@@ -387,6 +404,12 @@ class ON_BinaryArchive {
   std::uint64_t a_outBase = 0;  // bytes already handed out
   std::size_t a_handOutAt;
   std::vector<WriteChunk> a_writeChunks;
+  // A closed chunk whose CRC, of the bytes from 'from' up to 'at', is yet to be stored at 'at'.
+  struct PendingCrc {
+    std::uint64_t from;
+    std::uint64_t at;
+  };
+  mutable std::vector<PendingCrc> a_pendingCrcs;
 };
 
 namespace pf {
