@@ -12,6 +12,14 @@
 
 #include "common/instance/singleton.h"
 
+#include <boost/optional.hpp>
+
+namespace attribute {
+namespace sdk {
+class DuplicateAttribute;
+}
+}  // namespace attribute
+
 namespace hostkit {
 class ProfileContext;
 }
@@ -21,6 +29,7 @@ namespace tw {
 namespace usedCatalogData {
 class Watcher;
 }
+class ManipulationEventWatcher;
 
 class TubewrightPlugIn : public CRhinoUtilityPlugIn,
                          public instance::singleton_rough<TubewrightPlugIn> {
@@ -75,7 +84,11 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   ON_wString a_Version;
   CMenu a_Menu;
   std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
+  std::unique_ptr<ManipulationEventWatcher> a_ManipulationWatcher;
 };
+
+// The attributes of the populations "Piping", "Pipe" and "Elbow"; duplicates are collected.
+void declarePipingAttributes(boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates);
 
 // 1 when the host may run the plug-in (executable version 4 or more with the SDK version it
 // was built for), 0 after the alert.

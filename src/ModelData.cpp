@@ -12,6 +12,7 @@
 #include <platform/rhino.h>
 
 #include "TubewrightPlugIn.h"
+#include "UserData.h"
 #include "assembling/Assemblable.h"
 #include "assembling/Links.h"
 #include "commands/Names.h"
@@ -41,6 +42,7 @@ std::string unknownException(int p_line) {
 
 // The owner of a registered link end: the object that carries it.
 ON_UUID ownerId(assembling::Assemblable* p_end) {
+  if (auto* const l_piping = dynamic_cast<UserData*>(p_end)) return l_piping->get_ownerId();
   auto* const l_data = dynamic_cast<ON_UserData*>(p_end);
   auto* const l_object = l_data ? dynamic_cast<CRhinoObject const*>(l_data->Owner()) : nullptr;
   TW_ASSERT(l_object);

@@ -10,8 +10,12 @@
 
 #include "CatalogConfiguration.h"
 #include "Config.h"
+#include "ElbowUD.h"
+#include "ManipulationEventWatcher.h"
 #include "Menu.h"
+#include "ObjectLinks.h"
 #include "OptionsPage.h"
+#include "PipeUD.h"
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Errors.h"
 #include "attribute/sdk/Population.h"
@@ -23,6 +27,7 @@
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/ProfileContext.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Key.h"
 #include "pipe/Class.h"
@@ -66,7 +71,9 @@ const wchar_t* RhinoPlugInUpdateURL() { return L"https://tubewright.org/support"
 
 namespace tw {
 
-TubewrightPlugIn::TubewrightPlugIn() : a_CatalogUsageWatcher(new usedCatalogData::Watcher) {
+TubewrightPlugIn::TubewrightPlugIn()
+    : a_CatalogUsageWatcher(new usedCatalogData::Watcher),
+      a_ManipulationWatcher(new ManipulationEventWatcher) {
   a_Version = widen(g_buildText).c_str();
 }
 
@@ -88,6 +95,15 @@ void TubewrightPlugIn::loadConfig() {
 void TubewrightPlugIn::registerWatchers() {
   a_CatalogUsageWatcher->Register();
   a_CatalogUsageWatcher->Enable(true);
+  a_ManipulationWatcher->Register();
+  a_ManipulationWatcher->Enable(true);
+  registerLinkClassIds();
+}
+
+void declarePipingAttributes(boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates) {
+  PipingElementUD::DeclareAttributes(p_duplicates);
+  PipeUD::DeclareAttributes(p_duplicates);
+  ElbowUD::DeclareAttributes(p_duplicates);
 }
 
 int checkHostVersion() {
@@ -111,6 +127,11 @@ namespace {
 // The attribute specification; its errors are alerted and the load goes on.
 void declareAttributes() {
   boost::optional<attribute::sdk::DuplicateAttribute> l_duplicates;
+  try {
+    declarePipingAttributes(l_duplicates);
+  } catch (...) {
+    hostkit::alertFailure(__FILE__, __LINE__);
+  }
   try {
     attribute::sdk::spec::Parse::DeclareDependency();
     attribute::sdk::spec::Parse const l_parse(l_duplicates,
@@ -158,6 +179,7 @@ int TubewrightPlugIn::OnLoadPlugIn() {
   int const l_result = load();
   if (l_result <= 0) {
     try {
+      releaseLinkClassIds();
       releaseStandards();
     } catch (...) {
     }
@@ -249,7 +271,10 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
     a_CatalogUsageWatcher->UnRegister();
     CMenu* const l_popup = a_Menu.GetSubMenu(0);
     RemovePlugInMenuFromRhino(l_popup ? l_popup->GetSafeHmenu() : nullptr);
+    a_ManipulationWatcher->Enable(false);
+    a_ManipulationWatcher->UnRegister();
     CRhinoPlugIn::OnUnloadPlugIn();
+    releaseLinkClassIds();
     releaseStandards();
   } catch (...) {
     hostkit::alert(unknownException(__LINE__).c_str());

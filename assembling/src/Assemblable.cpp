@@ -43,6 +43,15 @@ Assemblable& Assemblable::operator=(Assemblable const& p_other) {
 
 void Assemblable::addLink(ObjectLink* p_link) { a_links.push_back(p_link); }
 
+bool Assemblable::removeLink(ObjectLink* p_link) {
+  for (auto l_it = a_links.begin(); l_it != a_links.end(); ++l_it) {
+    if (*l_it != p_link) continue;
+    a_links.erase(l_it);
+    return true;
+  }
+  return false;
+}
+
 void Assemblable::getLinks(Links& p_links, ObjectLinkClassId const* p_classId) const {
   for (ObjectLink* l_link : a_links)
     if (!p_classId || l_link->classId() == p_classId) p_links.push_back(l_link);

@@ -30,6 +30,9 @@ class Assemblable {
 
   // Appends the end to the list (the ends' attachTo calls it).
   void addLink(ObjectLink* p_link);
+  // Takes the end out of the list without deleting it (the caller owns it then); false when
+  // it is not in the list.
+  bool removeLink(ObjectLink* p_link);
   // Appends to p_links the ends whose classId() is p_classId, in list order; all ends for null.
   void getLinks(Links& p_links, ObjectLinkClassId const* p_classId) const;
   // The position of the end; assertion "l_it != l_last" when it is not owned here.

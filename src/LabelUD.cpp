@@ -1,0 +1,200 @@
+#include "LabelUD.h"
+
+#include <set>
+
+#include "ConnectionCircle.h"
+#include "PipingElementUD.h"
+#include "common/core/TW_error.h"
+#include "hostkit/Doc.h"
+#include "hostkit/Layer.h"
+
+namespace tw {
+
+namespace {
+ON_Object* createObjectLabelUD() { return new ObjectLabelUD; }
+ON_Object* createPipelineLabelUD() { return new PipelineLabelUD; }
+
+void prefixDotText(UserData& p_data) {
+  auto* const l_dot = dynamic_cast<CRhinoTextDot*>(p_data.get_owner());
+  if (!l_dot) return;
+  l_dot->SetTextString((ON_wString(L"C_") + l_dot->TextString()).Array());
+}
+}  // namespace
+
+// ---- Object labels ---------------------------------------------------------------------------
+
+const ON_ClassId ObjectLabelUD::m_ObjectLabelUD_class_id("ObjectLabelUD", "UserData",
+                                                         &createObjectLabelUD,
+                                                         &ObjectLabelUD::CopyTo,
+                                                         "1CAE66A5-B044-498F-9072-92DE19DB2D2C");
+PF_OBJECT_IMPLEMENT_COMMON(ObjectLabelUD)
+
+ObjectLabelUD::ObjectLabelUD() { m_userdata_uuid = m_ObjectLabelUD_class_id.Uuid(); }
+
+ON_Object* ObjectLabelUD::DuplicateObject() const {
+  ObjectLabelUD* const l_copy = new ObjectLabelUD;
+  CopyTo(this, l_copy);
+  return l_copy;
+}
+
+bool ObjectLabelUD::CopyTo(ON_Object const* p_source, ON_Object* p_target) {
+  ObjectLabelUD const* const l_source = Cast(p_source);
+  ObjectLabelUD* const l_target = Cast(p_target);
+  if (!l_source || !l_target) return false;
+  if (l_source != l_target) {
+    l_target->a_labelLink = nullptr;
+    l_target->copyFrom(*l_source);
+  }
+  return true;
+}
+
+ObjectLabelUD* ObjectLabelUD::Get(CRhinoObject const* p_object) {
+  if (!p_object) return nullptr;
+  return Cast(p_object->GetGeometryUserData(m_ObjectLabelUD_class_id.Uuid()));
+}
+
+bool ObjectLabelUD::GetDescription(ON_wString& p_description) {
+  p_description = L"Label Data";
+  return true;
+}
+
+void ObjectLabelUD::onCopied() { prefixDotText(*this); }
+
+// ---- Pipeline labels -------------------------------------------------------------------------
+
+const ON_ClassId PipelineLabelUD::m_PipelineLabelUD_class_id(
+    "PipelineLabelUD", "UserData", &createPipelineLabelUD, &PipelineLabelUD::CopyTo,
+    "96D23EA4-E661-4D11-8683-F6EC8758E569");
+PF_OBJECT_IMPLEMENT_COMMON(PipelineLabelUD)
+
+ON_UUID const PipelineLabelUD::a_UserDataId =
+    ON_UuidFromString("F2658BF2-85A2-487D-A67A-3B1F10542BD7");
+
+PipelineLabelUD::PipelineLabelUD() { m_userdata_uuid = a_UserDataId; }
+
+namespace {
+
+CRhinoTextDot* newDot(ConnectionCircle const* p_anchor) {
+  auto* const l_dot = new CRhinoTextDot;
+  l_dot->SetTextString(L"???");
+  l_dot->SetPoint(p_anchor->circle.center());
+  ON_3dmObjectAttributes l_attributes = l_dot->Attributes();
+  l_attributes.SetColorSource(ON::color_from_object);
+  l_attributes.m_color = ON_Color(200, 0, 0);
+  l_dot->ModifyAttributes(l_attributes, true, false);
+  return l_dot;
+}
+
+}  // namespace
+
+PipelineLabelUD::PipelineLabelUD(hostkit::Doc& p_doc, ConnectionCircle const* p_anchor)
+    : UserData(p_doc.layer(p_anchor->layerIndex()), a_UserDataId, newDot(p_anchor)) {
+  ConnectionCircle const* const l_partner = p_anchor->get_opposite();
+  TW_ASSERT(l_partner);
+  addElement(p_anchor->get_element());
+  addElement(l_partner->get_element());
+  p_doc.add(get_owner());
+  set_owner(get_owner());
+}
+
+PipelineLabelUD* PipelineLabelUD::Get(CRhinoObject const* p_object) {
+  if (!p_object) return nullptr;
+  return Cast(p_object->GetGeometryUserData(a_UserDataId));
+}
+
+ON_Object* PipelineLabelUD::DuplicateObject() const {
+  PipelineLabelUD* const l_copy = new PipelineLabelUD;
+  CopyTo(this, l_copy);
+  return l_copy;
+}
+
+bool PipelineLabelUD::CopyTo(ON_Object const* p_source, ON_Object* p_target) {
+  PipelineLabelUD const* const l_source = Cast(p_source);
+  PipelineLabelUD* const l_target = Cast(p_target);
+  if (!l_source || !l_target) return false;
+  if (l_source != l_target) l_target->copyFrom(*l_source);
+  return true;
+}
+
+void PipelineLabelUD::copyFrom(PipelineLabelUD const& p) {
+  a_elementLinks.clear();
+  UserData::copyFrom(p);
+}
+
+bool PipelineLabelUD::GetDescription(ON_wString& p_description) {
+  p_description = L"Pipeline label Data";
+  return true;
+}
+
+void PipelineLabelUD::onCopied() { prefixDotText(*this); }
+
+void PipelineLabelUD::addElement(PipingElementUD* p_element) {
+  std::unique_ptr<PLlabelLink> l_link(new PLlabelLink);
+  l_link->attachTo(this);
+  PLlabelLink* const l_raw = l_link.release();
+  l_raw->link(p_element->get_pipelineLabelLink());
+}
+
+void PipelineLabelUD::removeElement(PLlabelLink* p_link) {
+  a_elementLinks.remove(p_link);
+  removeLink(p_link);
+}
+
+void PipelineLabelUD::place() {
+  TW_ASSERT(!a_elementLinks.empty());
+  PipingElementUD* const l_first = a_elementLinks.front()->get_opposite()->get_assemblable();
+  PipingElementUD::CCs const l_ccs = l_first->selectCCs(&isLinkedUnmarkedCircle);
+  // clang-format off
+  TW_ASSERT(!l_ccs.empty());
+  // clang-format on
+  auto* const l_dot = dynamic_cast<CRhinoTextDot*>(get_owner());
+  TW_ASSERT(l_dot);
+  l_dot->SetPoint(l_ccs.front()->circle.center());
+}
+
+void PipelineLabelUD::split(hostkit::Doc& p_doc) {
+  std::set<PipingElementUD*> l_set;
+  while (!a_elementLinks.empty()) {
+    PLlabelLink* const l_link = a_elementLinks.front();
+    if (l_link->isLinked()) {
+      auto* const l_element = static_cast<PLelementLink*>(l_link->unlink());
+      l_set.insert(l_element->get_assemblable());
+    }
+    removeElement(l_link);
+    delete l_link;
+  }
+  p_doc.deleteObject(get_owner());
+  // clang-format off
+  TW_ASSERT(!l_set.empty());
+  // clang-format on
+  while (!l_set.empty()) {
+    std::set<PipingElementUD*> l_neighbours;
+    (*l_set.begin())->collectNetwork(l_neighbours);
+    // clang-format off
+    TW_ASSERT(!l_neighbours.empty());
+    // clang-format on
+    for (PipingElementUD* l_element : l_neighbours) {
+      std::size_t const l_status = l_set.erase(l_element);
+      // clang-format off
+      TW_ASSERT(l_status == 1);
+      // clang-format on
+    }
+    if (l_neighbours.size() < 2) continue;
+    PipingElementUD* const l_first = *l_neighbours.begin();
+    PipingElementUD::CCs const l_ccs = l_first->selectCCs(&isLinkedUnmarkedCircle);
+    // clang-format off
+    TW_ASSERT(!l_ccs.empty());
+    // clang-format on
+    auto* const l_label = new PipelineLabelUD(p_doc, l_ccs.front());
+    while (!l_label->a_elementLinks.empty()) {
+      PLlabelLink* const l_link = l_label->a_elementLinks.front();
+      l_link->unlink();
+      l_label->removeElement(l_link);
+      delete l_link;
+    }
+    for (PipingElementUD* l_element : l_neighbours) l_label->addElement(l_element);
+    l_label->place();
+  }
+}
+
+}  // namespace tw
