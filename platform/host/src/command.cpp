@@ -1,5 +1,6 @@
 #include <platform/host/command.h>
 
+#include "hooks.h"
 #include "host_state.h"
 
 #include <platform/host/doc.h>
@@ -109,7 +110,8 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   Events::beginCommand(p_command, l_context);
   int l_result = CRhinoCommand::failure;
   try {
-    l_result = p_command.RunCommand(l_context);
+    HookedRun const l_hooked(p_command);
+    l_result = l_hooked.result(p_command.RunCommand(l_context));
   } catch (InputExhausted const&) {
     l_result = CRhinoCommand::cancel;
   } catch (std::exception const& l_error) {

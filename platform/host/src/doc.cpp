@@ -1,5 +1,6 @@
 // Documents: the object table, selection, units and the journal's records.
 #include "doc_access.h"
+#include "hooks.h"
 #include "host_state.h"
 
 #include <platform/host/events.h>
@@ -177,6 +178,7 @@ CRhinoDoc::~CRhinoDoc() {
 
 bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_instanceDefinition) {
   if (!p_object || p_object->Document() || p_object->IsDeleted()) return false;
+  if (!p_instanceDefinition && pf::dropAddedObject(p_object)) return true;  // @hook CMD none
   ON_3dmObjectAttributes l_attributes = p_object->Attributes();
   if (ON_UuidIsNil(l_attributes.m_uuid) || LookupObject(l_attributes.m_uuid)) {
     // The seeded sequence may give ids a file brought in: those are skipped.
@@ -192,6 +194,7 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
   DocAccess::placeNew(*this, *p_object, p_reference, p_instanceDefinition);
   DocAccess::record(*this, pf::addAction(*p_object));
   pf::Events::addObject(*this, *p_object);
+  if (!p_instanceDefinition) pf::repeatAddedObject(*this, *p_object);  // @hook CMD twice
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include <platform/host/script.h>
 
+#include "hooks.h"
 #include "host_state.h"
 #include "shell_directives.h"
 
@@ -94,6 +95,7 @@ void registerBuiltInDirectives() {
   auto& l_map = directives();
   l_map.emplace("panel", panelDirective);
   addSettingDirectives(l_map);
+  addHookDirective(l_map);
   l_map.emplace("answer", [](std::vector<std::wstring> const& p_words, std::string const& p_where) {
     std::wstring l_line;
     for (auto const& l_word : p_words) l_line += (l_line.empty() ? L"" : L" ") + l_word;
