@@ -8,6 +8,7 @@ class TubewrightApp : public CWinApp {
  public:
   TubewrightApp() : CWinApp(nullptr) {}
   BOOL InitInstance() override {
+    AfxEnableControlContainer();
     CWinApp::InitInstance();
     return TRUE;
   }

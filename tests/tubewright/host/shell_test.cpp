@@ -130,6 +130,14 @@ TEST_F(ShellTest, TheToolbarFileBesideThePlugInShowsBothToolbars) {
   EXPECT_EQ(l_catalog->buttons().front().macro, L"!_TW_CC_CreateItem");
 }
 
+// The plug-in's application object enables control containment when it starts.
+TEST_F(ShellTest, TheApplicationObjectEnablesControlContainment) {
+  std::vector<CWinApp*> const l_apps = pf::ui::applications();
+  EXPECT_TRUE(std::any_of(l_apps.begin(), l_apps.end(), [](CWinApp* p_app) {
+    return p_app->ModuleState()->m_bControlContainer;
+  }));
+}
+
 class OptionsPageTest : public ShellTest {
  protected:
   // The plug-in's settings as it saves them now, and one of them read back.

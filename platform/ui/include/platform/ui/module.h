@@ -9,6 +9,8 @@ struct AFX_MODULE_STATE {
   const char* m_name;
   // The application object of the module (null when it has none).
   CWinApp* m_pCurrentWinApp = nullptr;
+  // AfxEnableControlContainer was called in the module (headless, nothing else changes).
+  bool m_bControlContainer = false;
 };
 
 // The current state (the application's when nothing switched it).
@@ -24,6 +26,11 @@ CWinApp* AfxGetApp();
 __attribute__((visibility("hidden"))) inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
   static AFX_MODULE_STATE l_state{"module"};
   return &l_state;
+}
+
+// Enables ActiveX control containment for the calling library: only noted in its state.
+__attribute__((visibility("hidden"))) inline void AfxEnableControlContainer() {
+  AfxGetStaticModuleState()->m_bControlContainer = true;
 }
 
 class AFX_MAINTAIN_STATE2 {
