@@ -28,22 +28,6 @@ void record(std::string const& p_line) {
 }
 void note(std::string const& p_text) { record("note " + pf::quoted(p_text)); }
 
-// The image of a model file, or nothing (recorded as refused, with the reason) when it cannot
-// be read.
-std::optional<ModelImage> readModel(const std::string& p_path, std::string* p_reason = nullptr) {
-  std::string l_reason;
-  try {
-    return ModelFile::parseFile(p_path);
-  } catch (ModelFileError const& l_error) {
-    l_reason = l_error.what();
-  } catch (std::exception const& l_error) {
-    l_reason = std::string("cannot read ") + p_path + ": " + l_error.what();
-  }
-  record("read " + p_path + " refused " + pf::quoted(l_reason));
-  if (p_reason) *p_reason = l_reason;
-  return std::nullopt;
-}
-
 // Closes the active document (OnCloseDocument) and makes a new empty one, firing no
 // OnNewDocument: the caller fills it and fires its own events.
 CRhinoDoc* freshDocument() {
@@ -66,25 +50,6 @@ CRhinoDoc* freshDocument() {
   for (CRhinoEventWatcher* l_watcher : l_muted) l_watcher->Enable(true);
   return l_host->doc();
 }
-
-std::string pathText(const wchar_t* p_text) {
-  std::wstring l_path = p_text ? p_text : L"";
-  for (wchar_t& l_char : l_path)
-    if (l_char == L'\\') l_char = L'/';
-  return wideToUtf8(l_path);
-}
-
-// A string getter that refuses unquoted words written like command names ("-_Open"), so a
-// missing file name never turns the next command into one.
-class PathGetter : public CRhinoGetString {
- protected:
-  result acceptToken(const std::wstring& p_token) override {
-    if (!isEnter(p_token) && !isQuoted(p_token) && !p_token.empty() &&
-        (p_token[0] == L'-' || p_token[0] == L'_' || p_token[0] == L'!'))
-      return no_result;
-    return CRhinoGetString::acceptToken(p_token);
-  }
-};
 
 // A file name from the command line: success with the path, or the getter's result.
 CRhinoCommand::result getPath(const wchar_t* p_prompt, bool p_acceptNothing, std::string& p_path) {
@@ -299,6 +264,34 @@ struct FaultRegistration {
 } g_faultRegistration;
 
 }  // namespace
+
+std::optional<ModelImage> readModel(const std::string& p_path, std::string* p_reason) {
+  std::string l_reason;
+  try {
+    return ModelFile::parseFile(p_path);
+  } catch (ModelFileError const& l_error) {
+    l_reason = l_error.what();
+  } catch (std::exception const& l_error) {
+    l_reason = std::string("cannot read ") + p_path + ": " + l_error.what();
+  }
+  record("read " + p_path + " refused " + pf::quoted(l_reason));
+  if (p_reason) *p_reason = l_reason;
+  return std::nullopt;
+}
+
+std::string pathText(const wchar_t* p_text) {
+  std::wstring l_path = p_text ? p_text : L"";
+  for (wchar_t& l_char : l_path)
+    if (l_char == L'\\') l_char = L'/';
+  return wideToUtf8(l_path);
+}
+
+CRhinoGet::result PathGetter::acceptToken(const std::wstring& p_token) {
+  if (!isEnter(p_token) && !isQuoted(p_token) && !p_token.empty() &&
+      (p_token[0] == L'-' || p_token[0] == L'_' || p_token[0] == L'!'))
+    return no_result;
+  return CRhinoGetString::acceptToken(p_token);
+}
 
 unsigned long long takeSaveFault() {
   unsigned long long& l_saveFault = HostState::get().saveFault;

@@ -203,11 +203,14 @@ class Replay {
     }
   }
 
-  // Definitions: by name when merging; their ids as the document has them.
-  void addDefinitions(bool p_merge) {
+  // Definitions: by name when merging, under names of their own when inserting; their ids as
+  // the document has them.
+  void addDefinitions(bool p_merge, bool p_unique = false) {
     CRhinoInstanceDefinitionTable& l_defs = a_doc.InstanceDefinitionTable();
     for (auto& l_def : a_image.definitions) {
-      if (p_merge) {
+      if (p_unique) {
+        l_def.settings.m_name = uniqueDefinitionName(l_defs, l_def.settings.m_name.Std()).c_str();
+      } else if (p_merge) {
         int l_existing = l_defs.FindInstanceDefinition(l_def.settings.m_name, true);
         if (l_existing >= 0) {
           a_defIds[l_def.settings.m_uuid] = l_defs[l_existing]->m_uuid;
@@ -242,16 +245,7 @@ class Replay {
   void addObjects(bool p_paste) {
     DocAccess::reserve(a_doc, a_image.objects.size());
     for (auto& l_record : a_image.objects) {
-      if (l_record.kind == Format::instance) {
-        auto* l_ref = ON_InstanceRef::Cast(l_record.geometry.get());
-        auto l_it = a_defIds.find(l_ref->m_instance_definition_uuid);
-        if (l_it == a_defIds.end()) {
-          note("instance " + uuidText(l_record.attributes.m_uuid) + " dropped: its definition " +
-               uuidText(l_ref->m_instance_definition_uuid) + " is missing");
-          continue;
-        }
-        l_ref->m_instance_definition_uuid = l_it->second;
-      }
+      if (!mapDefinition(l_record)) continue;
       place(l_record);
       const ON_UUID l_fileId = l_record.attributes.m_uuid;
       if (p_paste) l_record.attributes.m_uuid = ON_nil_uuid;
@@ -266,6 +260,17 @@ class Replay {
       l_object.release();
       a_added.push_back(l_raw);
     }
+  }
+
+  // The file's objects built, in file order, as the geometry of a definition to be.
+  std::vector<std::unique_ptr<CRhinoObject>> buildDefinitionObjects() {
+    std::vector<std::unique_ptr<CRhinoObject>> l_objects;
+    for (auto& l_record : a_image.objects) {
+      if (!mapDefinition(l_record)) continue;
+      place(l_record);
+      if (auto l_object = buildObject(l_record, a_doc)) l_objects.push_back(std::move(l_object));
+    }
+    return l_objects;
   }
 
   // Pasted objects are scaled to the document's units and selected.
@@ -314,6 +319,20 @@ class Replay {
   }
 
  private:
+  // An instance names its definition by the document's id; false (noted) when it is missing.
+  bool mapDefinition(ModelImage::ObjectRecord& p_record) {
+    if (p_record.kind != Format::instance) return true;
+    auto* l_ref = ON_InstanceRef::Cast(p_record.geometry.get());
+    auto l_it = a_defIds.find(l_ref->m_instance_definition_uuid);
+    if (l_it == a_defIds.end()) {
+      note("instance " + uuidText(p_record.attributes.m_uuid) + " dropped: its definition " +
+           uuidText(l_ref->m_instance_definition_uuid) + " is missing");
+      return false;
+    }
+    l_ref->m_instance_definition_uuid = l_it->second;
+    return true;
+  }
+
   // The record's file layer index becomes the document's.
   void place(ModelImage::ObjectRecord& p_record) {
     p_record.attributes.m_layer_index =
@@ -356,6 +375,31 @@ std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_d
   }
   if (p_complete) *p_complete = l_replay.complete();
   return std::move(l_replay.added());
+}
+
+int ModelFile::insert(ModelImage& p_image, CRhinoDoc& p_doc, const std::wstring& p_stem,
+                      const wchar_t* p_eventPath, bool* p_complete) {
+  const CRhinoFileReadOptions l_options(CRhinoFileReadOptions::insert_mode);
+  Replay l_replay(p_image, p_doc, l_options);
+  l_replay.noteSkipped();
+  l_replay.mergeLayers();
+  l_replay.addDefinitions(true, true);
+  Events::beginOpenDocument(p_doc, p_eventPath, true, false);
+  std::vector<std::unique_ptr<CRhinoObject>> l_objects = l_replay.buildDefinitionObjects();
+  l_replay.readPlugInRecords();
+  Events::endOpenDocument(p_doc, p_eventPath, true, false);
+  ON_InstanceDefinition l_settings;
+  CRhinoInstanceDefinitionTable& l_defs = p_doc.InstanceDefinitionTable();
+  l_settings.m_name = uniqueDefinitionName(l_defs, p_stem).c_str();
+  l_settings.m_us = p_image.units.m_unit_system;
+  l_settings.m_idef_update_type = ON_InstanceDefinition::linked_and_embedded_def;
+  l_settings.m_source_archive = p_eventPath ? p_eventPath : L"";
+  const int l_index = l_defs.AddInstanceDefinition(l_settings, std::move(l_objects));
+  if (l_index < 0)
+    note("definition " + wideToUtf8(std::wstring(l_settings.m_name.Array())) +
+         " could not be added");
+  if (p_complete) *p_complete = l_replay.complete() && l_index >= 0;
+  return l_index;
 }
 
 }  // namespace pf

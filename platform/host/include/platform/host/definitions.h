@@ -8,6 +8,7 @@
 #include <platform/on.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CRhinoDoc;
@@ -99,3 +100,10 @@ class CRhinoInstanceDefinitionTable {
   CRhinoDoc& a_doc;
   std::vector<std::unique_ptr<CRhinoInstanceDefinition>> a_definitions;
 };
+
+namespace pf {
+// p_stem when no definition of the table (deleted ones included) bears it, else the first free
+// of "p_stem 01", "p_stem 02", ...
+std::wstring uniqueDefinitionName(const CRhinoInstanceDefinitionTable& p_table,
+                                  const std::wstring& p_stem);
+}  // namespace pf

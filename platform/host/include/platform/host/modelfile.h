@@ -160,6 +160,15 @@ class ModelFile {
                                            const CRhinoFileReadOptions& p_options,
                                            const wchar_t* p_eventPath, bool* p_complete = nullptr);
 
+  // Inserts the image as a new definition of p_doc (begin-open as a merge, the file's objects
+  // and user data built as its geometry without OnAddObject, ReadDocument in insert mode,
+  // end-open, then the definition added): named p_stem, or the first free of "p_stem 01",
+  // "p_stem 02"...; the file's units; linked and embedded from p_eventPath. The file's layers
+  // merge by full path; its own definitions are added under free names the same way. The new
+  // definition's index, or -1 (noted) when it could not be added; *p_complete as for replay.
+  static int insert(ModelImage& p_image, CRhinoDoc& p_doc, const std::wstring& p_stem,
+                    const wchar_t* p_eventPath, bool* p_complete = nullptr);
+
   // Plug-in records a document read from a file but no loaded plug-in took; written back by
   // the next save.
   static const std::vector<ModelImage::PlugInRecord>& keptRecords(const CRhinoDoc& p_doc);
