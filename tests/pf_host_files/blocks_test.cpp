@@ -2,6 +2,7 @@
 // and units, instances become their pieces.
 #include "file_probe.h"
 
+#include <platform/host/builtins.h>
 #include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,49 @@ TEST_F(Blocks, NestedDefinitionsOfTheFileGetNamesOfTheirOwn) {
   const CRhinoInstanceObject* l_nested = CRhinoInstanceObject::Cast(l_second->Object(1));
   ASSERT_NE(l_nested, nullptr);
   EXPECT_EQ(l_nested->InstanceRef().m_instance_definition_uuid, definition(L"Bolt 01")->m_uuid);
+}
+
+// Inserts a file at each end of a whole-document open.
+class InsertAtOpen : public CRhinoEventWatcher {
+ public:
+  explicit InsertAtOpen(std::string p_path) : a_path(std::move(p_path)) {
+    Register();
+    Enable(true);
+  }
+  ~InsertAtOpen() override { Enable(false); }
+  void OnEndOpenDocument(CRhinoDoc&, const wchar_t*, bool p_merge, bool) override {
+    if (p_merge) return;
+    const std::wstring l_script =
+        L"!-_Insert _File=_Yes \"" + pf::utf8ToWide(a_path) + L"\" 5,0,0 _Enter _Enter";
+    a_results.push_back(RhinoApp().RunScript(l_script.c_str(), 0));
+  }
+  std::string a_path;
+  std::vector<bool> a_results;
+};
+
+TEST_F(Blocks, InsertFromTheEndOfAnOpenWithAndWithoutTheOpenCommand) {
+  const std::string l_part = partFile();
+  const std::string l_model = path("model.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_model + "\"\n").exitCode, 0);
+  InsertAtOpen l_watcher(l_part);
+  struct Row {
+    const char* name;
+    std::function<bool()> open;
+  } const l_rows[] = {
+      {"first document", [&] { return pf::openModel(l_model); }},
+      {"Open", [&] { return run("-_Open \"" + l_model + "\"\n").exitCode == 0; }},
+  };
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    l_watcher.a_results.clear();
+    ASSERT_TRUE(l_row.open());
+    EXPECT_EQ(l_watcher.a_results, std::vector<bool>{true});
+    const CRhinoInstanceDefinition* l_def = definition(L"part");
+    ASSERT_NE(l_def, nullptr);
+    EXPECT_EQ(l_def->m_us.m_unit_system, ON::inches);
+    ON_SimpleArray<CRhinoInstanceObject*> l_references;
+    EXPECT_EQ(l_def->GetReferences(l_references, 0), 1);
+  }
 }
 
 }  // namespace
