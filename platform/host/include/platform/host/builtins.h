@@ -20,6 +20,11 @@
 //                               sizes or a zero length fail, a zero size gives a full cylinder
 //   -_Options _Units [_ModelUnits=_Meters] [_ScaleObjects=_Yes|_No]
 //             [_AbsoluteTolerance=T] [_AngleTolerance=DEG] _Enter
+//   [!]-_Insert [_File=_No|_Yes] [_LinkMode=_Embed] "PATH|NAME" [_Block=_Yes] POINT SCALE ANGLE
+//                               a file as a new definition (or a definition by name), one
+//                               instance placed and selected (builtins_blocks.cpp)
+//   -_Explode                   selected instances into their selected pieces, one level
+//   -_Layout "NAME"             a new page view (builtins_views.cpp)
 //
 // "@fault save-write N" makes the Nth archive call of the next save fail.
 #include <platform/on.h>
