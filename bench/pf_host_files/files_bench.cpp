@@ -86,6 +86,14 @@ void BM_Open(benchmark::State& p_state) {
   std::filesystem::remove(l_path);
 }
 
+// No file: the same objects made through the document's own calls, then the document closed.
+// What open cannot do without (it makes these objects and the benchmark closes them); its time
+// over BM_BareRead is the floor of BM_Open's ratio.
+void BM_AddAndClose(benchmark::State& p_state) {
+  for (auto _ : p_state) benchmark::DoNotOptimize(model(static_cast<int>(p_state.range(0))));
+  p_state.SetComplexityN(p_state.range(0));
+}
+
 // The same bytes through a file archive: one chunk per object record's size, no objects; the
 // chunk headers are under the CRC, as in the model file.
 void BM_BareWrite(benchmark::State& p_state) {
@@ -176,6 +184,12 @@ BENCHMARK(BM_Open)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_BareRead)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AddAndClose)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)

@@ -120,6 +120,33 @@ void SortByLength(benchmark::State& p_state) {
 }
 BENCHMARK(SortByLength)->Unit(benchmark::kMillisecond);
 
+// The least a keyed sort of these objects does: each object's user string read through the
+// host in the shuffled order and its number parsed (units ignored), then a sort by the number.
+// Its time over SortOfTheValues is the floor of SortByLength's ratio: the objects lie apart in
+// memory, so each read waits for the object, its strings and their texts.
+void SortByTheUserStrings(benchmark::State& p_state) {
+  Type::Init();
+  SortData l_data;
+  std::vector<std::pair<double, CRhinoObject const*>> l_keyed;
+  ON_wString l_text;
+  for (auto _ : p_state) {
+    p_state.PauseTiming();
+    std::shuffle(l_data.a_order.begin(), l_data.a_order.end(), l_data.a_random);
+    p_state.ResumeTiming();
+    l_keyed.clear();
+    for (CRhinoObject const* l_object : l_data.a_order) {
+      l_object->Attributes().GetUserString(L"length", l_text);
+      l_keyed.emplace_back(std::wcstod(static_cast<wchar_t const*>(l_text), nullptr), l_object);
+    }
+    std::sort(l_keyed.begin(), l_keyed.end(),
+              [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (std::size_t l_i = 0; l_i < l_keyed.size(); ++l_i)
+      l_data.a_order[l_i] = l_keyed[l_i].second;
+    benchmark::DoNotOptimize(l_data.a_order.data());
+  }
+}
+BENCHMARK(SortByTheUserStrings)->Unit(benchmark::kMillisecond);
+
 // The bare work: std::sort of the same values.
 void SortOfTheValues(benchmark::State& p_state) {
   Type::Init();

@@ -50,7 +50,9 @@ void LoadSpecification(benchmark::State& p_state) {
   attribute::sdk::Type::Init();
   attribute::sdk::GlobalPopulation::Get_Instance();
   fs::path const l_path = fs::temp_directory_path() / fs::unique_path("bench-spec-%%%%-%%%%.xml");
-  int l_run = 0;
+  // Counted across repetitions: a name loaded in an earlier repetition would be a duplicate,
+  // which the loader reports by another, slower path.
+  static int l_run = 0;
   for (auto _ : p_state) {
     p_state.PauseTiming();
     writeSpecification(l_path, L"run" + std::to_wstring(++l_run) + L"_");

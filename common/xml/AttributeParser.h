@@ -33,14 +33,29 @@ namespace xml {
 using Tree = boost::property_tree::wptree;
 
 namespace detail {
+// The key of a node's attributes, made once.
+inline std::wstring const& attributesKey() {
+  static std::wstring const l_key = L"<xmlattr>";
+  return l_key;
+}
 inline Tree* attributesOf(Tree& p) {
-  auto l_it = p.find(L"<xmlattr>");
+  auto l_it = p.find(attributesKey());
   return l_it == p.not_found() ? nullptr : &l_it->second;
+}
+// A stream in the classic locale, one per thread, made once: a stream made per number costs
+// several times the number's conversion.
+inline std::wistringstream& classicStream() {
+  thread_local std::wistringstream l_in = [] {
+    std::wistringstream l_stream;
+    l_stream.imbue(std::locale::classic());
+    return l_stream;
+  }();
+  return l_in;
 }
 // Removes one attribute, and "<xmlattr>" when it was the last.
 inline void eraseAttribute(Tree& p, Tree& p_attributes, std::wstring const& p_name) {
   p_attributes.erase(p_name);
-  if (p_attributes.empty()) p.erase(L"<xmlattr>");
+  if (p_attributes.empty()) p.erase(attributesKey());
 }
 }  // namespace detail
 
@@ -100,8 +115,9 @@ class AttributeParser {
     // their property-tree translator. A text that does not convert throws ptree_bad_data.
     static void convert(Tree const& p_attribute, T& p_target) {
       if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        std::wistringstream l_in(p_attribute.data());
-        l_in.imbue(std::locale::classic());
+        std::wistringstream& l_in = detail::classicStream();
+        l_in.clear();
+        l_in.str(p_attribute.data());
         T l_value{};
         l_in >> l_value;
         if (!l_in.fail() && !l_in.eof()) l_in >> std::ws;

@@ -256,6 +256,43 @@ TEST(AttributeParser, Errors) {
   EXPECT_THROW(l_parser.parse(l_bad), boost::property_tree::ptree_bad_data);
 }
 
+// Numbers convert one after another, whatever the one before did: a text that fails, stops
+// early or ends in blanks leaves nothing behind for the next.
+TEST(AttributeParser, NumbersInARowConvertEachOnItsOwn) {
+  struct Row {
+    char const* name;
+    std::wstring text;
+    boost::optional<double> value;  // none: refused
+  };
+  Row const l_rows[] = {
+      {"plain", L"2.5", 2.5},
+      {"unit after the number", L"1.5mm", boost::none},
+      {"exponent", L"1e3", 1000.},
+      {"no digits", L"mm", boost::none},
+      {"blanks around", L" -4.25 ", -4.25},
+      {"empty", L"", boost::none},
+      {"two numbers", L"1 2", boost::none},
+      {"integer form", L"7", 7.},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Tree l_e = parse(L"<root><e x=\"" + l_row.text + L"\" n=\"" + l_row.text + L"\"/></root>")
+                   .get_child(L"e");
+    boost::optional<double> l_x;
+    boost::optional<int> l_n;
+    xml::AttributeParser l_parser;
+    l_parser.add(L"x", l_x);
+    l_parser.add(L"n", l_n);
+    std::map<std::wstring, std::wstring> l_others;
+    l_parser.parseWithOthers(l_e, l_others);
+    EXPECT_EQ(l_x, l_row.value);
+    const bool l_whole = l_row.value && *l_row.value == static_cast<int>(*l_row.value) &&
+                         l_row.text.find(L'.') == std::wstring::npos &&
+                         l_row.text.find(L'e') == std::wstring::npos;
+    EXPECT_EQ(l_n, l_whole ? boost::optional<int>(static_cast<int>(*l_row.value)) : boost::none);
+  }
+}
+
 TEST(AttributeParser, OthersAndOptional) {
   Tree l_e = parse(L"<root><e a=\"1\" z=\"2\" y=\"3\"/></root>").get_child(L"e");
   std::wstring l_a;

@@ -1131,6 +1131,21 @@ TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithTheReason) {
   }
 }
 
+// A file whose stated size is short of its bytes (a system file states 0) is read to its end
+// in growing room, then parsed like any other.
+TEST_F(FilesTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
+  const std::string l_file = "/proc/self/maps";
+  ASSERT_EQ(std::filesystem::file_size(l_file), 0u);
+  try {
+    pf::ModelFile::parseFile(l_file);
+    ADD_FAILURE() << "parsed";
+  } catch (pf::ModelFileError const& l_error) {
+    EXPECT_EQ(l_error.reason(), "not a model file (no TWHMODEL mark)");
+    EXPECT_TRUE(l_error.hasOffset());
+    EXPECT_EQ(l_error.offset(), 0u);
+  }
+}
+
 TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLinks) {
   doc().AddPointObject(ON_3dPoint(1, 2, 3));
   const std::string l_file = path("kept.3dm");

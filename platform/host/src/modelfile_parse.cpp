@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 namespace pf {
 
@@ -390,8 +391,17 @@ void checkDefinitionCycles(Reader& p_r, const std::vector<ModelImage::Definition
 
 }  // namespace
 
+namespace {
+ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const std::string& p_name);
+}
+
 ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std::string& p_name) {
-  MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  return parseBytes(p_bytes.data(), p_bytes.size(), p_name);
+}
+
+namespace {
+ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const std::string& p_name) {
+  MemoryArchive l_archive(p_bytes, p_size);
   Reader l_r(l_archive, p_name);
   char l_magic[8] = {};
   if (!l_archive.ReadByte(8, l_magic) || std::memcmp(l_magic, Format::Magic, 8) != 0)
@@ -510,6 +520,7 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
   for (auto const& l_def : l_image.definitions) l_checkLayers(l_def.objects);
   return l_image;
 }
+}  // namespace
 
 ModelImage ModelFile::parseFile(const std::string& p_path) {
   // Only a regular file is opened, so a folder, a device or a pipe is never read.
@@ -520,7 +531,10 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
     throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
   const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (l_fd < 0) throw ModelFileError(p_path, systemFailure("cannot open " + p_path, errno));
-  std::vector<unsigned char> l_bytes;
+  // Not zero-filled: every byte kept is read over.
+  std::unique_ptr<unsigned char[]> l_bytes;
+  std::size_t l_room = 0;
+  std::size_t l_size = 0;
   {
     struct Close {
       int a_fd;
@@ -529,25 +543,29 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
     if (::fstat(l_fd, &l_status) != 0 || !S_ISREG(l_status.st_mode))
       throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
     // Read straight into the bytes, sized by the file (more room when it grew meanwhile).
-    l_bytes.resize(static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30)));
-    std::size_t l_size = 0;
+    l_room = static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30));
+    l_bytes.reset(new unsigned char[std::max<std::size_t>(l_room, 1)]);
     unsigned char l_more[4096];
     for (;;) {
-      const bool l_full = l_size == l_bytes.size();
-      const ssize_t l_count = l_full
-                                  ? ::read(l_fd, l_more, sizeof l_more)
-                                  : ::read(l_fd, l_bytes.data() + l_size, l_bytes.size() - l_size);
+      const bool l_full = l_size == l_room;
+      const ssize_t l_count = l_full ? ::read(l_fd, l_more, sizeof l_more)
+                                     : ::read(l_fd, l_bytes.get() + l_size, l_room - l_size);
       if (l_count < 0) {
         if (errno == EINTR) continue;
         throw ModelFileError(p_path, systemFailure("cannot read " + p_path, errno));
       }
       if (l_count == 0) break;
-      if (l_full) l_bytes.insert(l_bytes.end(), l_more, l_more + l_count);
+      if (l_full) {
+        l_room = std::max(2 * l_room, l_size + sizeof l_more);
+        std::unique_ptr<unsigned char[]> l_bigger(new unsigned char[l_room]);
+        if (l_size) std::memcpy(l_bigger.get(), l_bytes.get(), l_size);
+        std::memcpy(l_bigger.get() + l_size, l_more, static_cast<std::size_t>(l_count));
+        l_bytes = std::move(l_bigger);
+      }
       l_size += static_cast<std::size_t>(l_count);
     }
-    l_bytes.resize(l_size);
   }
-  return parse(l_bytes, p_path);
+  return parseBytes(l_bytes.get(), l_size, p_path);
 }
 
 }  // namespace pf
