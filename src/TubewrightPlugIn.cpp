@@ -22,6 +22,8 @@
 #include "attribute/sdk/spec/Parse.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "component/Catalog.h"
+#include "component/Family.h"
 #include "elbow/Class.h"
 #include "elbow/Config.h"
 #include "elbow/io/UsedCurvatureClasses.h"
@@ -161,6 +163,7 @@ void loadStandards() {
       io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
   tapping::loadAutomaticClasses();
   tapping::loadTappingBuilders();
+  if (!component::Catalog::_Instance()) new component::Catalog;
   elbow::Config::Load(
       io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::Path().wstring());
 }
@@ -168,6 +171,8 @@ void loadStandards() {
 // What the start-up loaded goes with the plug-in: the host closes the library next.
 void releaseStandards() {
   tapping::releaseTappings();
+  delete component::Catalog::_Instance();
+  ::component::Family::Clear_Instances();
   pipingStandard::elbow::Class::Registry::Clear_Instances();
   pipingStandard::pipe::Class::Registry::Clear_Instances();
   nominalSize::Key::Clear_Instances();
@@ -219,6 +224,10 @@ int TubewrightPlugIn::load() {
       actualOptions::Units::Set_LengthUnit(
           nominalSize::Units::ON_UnitSystem2Length(l_doc->Properties().ModelUnits()));
       actualOptions::Tolerance::Set(l_doc->Properties().ModelUnitsAndTolerances());
+      nominalSize::Units::NotifyUnitChange();
+    } else {
+      // Sizes take the settings' unit until a document gives its own: the catalog's
+      // components are measured while they load.
       nominalSize::Units::NotifyUnitChange();
     }
     try {

@@ -18,15 +18,17 @@ class ElbowComponent : public ::extend::Stereotype<::component::Component>,
   ~ElbowComponent() override;
 
   // Two circles of one size; a two-dimensional aster whose two branches start at the same
-  // point and whose two coordinates are equal (within the absolute tolerance).
+  // point and whose two coordinates differ by less than the absolute tolerance. A
+  // two-dimensional aster that is not a plane one with two branches is an assertion.
   bool isSatisfiedBy(::component::Component const* p) const override;
   // The family's component elbow class (made when missing) takes the component.
   void onAdded(::component::Component* p) const override;
   // The family's class lets the component's size go, and is deleted when it has no component.
   void onRemoved(::component::Component* p) const override;
 
-  // acos(-(a . b)) of the normals of the component's first and last circles.
-  static double angle(::component::Component const& p);
+  // acos(-(a . b)) of the normals of the first and last circles of a component of the
+  // stereotype (assertion "p->owns_stereotype (this)").
+  double angle(::component::Component const* p) const;
 
   static ElbowComponent const& Get() { return *a_Instance; }
 };

@@ -177,5 +177,6 @@ Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0
 }  // namespace
 
 tw::ScriptCommand* rebuildComponentsCommand() { return &g_rebuildComponents; }
+tw::ScriptCommand* fixComponentsNamesCommand() { return &g_fixComponentsNames; }
 
 }  // namespace commands

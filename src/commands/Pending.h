@@ -19,5 +19,7 @@ class PendingCommand : public tw::ScriptCommand {
 
 // The command that rebuilds the components that miss their piping data.
 tw::ScriptCommand* rebuildComponentsCommand();
+// The command that removes the blanks of component names.
+tw::ScriptCommand* fixComponentsNamesCommand();
 
 }  // namespace commands

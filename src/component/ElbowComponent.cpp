@@ -6,6 +6,7 @@
 #include <settingskit/actualOptions.h>
 
 #include "aster/Aster2.h"
+#include "common/core/TW_error.h"
 #include "elbow/ComponentClass.h"
 
 namespace tw {
@@ -30,13 +31,16 @@ ElbowComponent::~ElbowComponent() = default;
 
 bool ElbowComponent::isSatisfiedBy(::component::Component const* p) const {
   if (p->get_circles().size() != 2 || p->get_sortedNds().size() != 1) return false;
-  aster::Aster2 const* const l_aster = dynamic_cast<aster::Aster2 const*>(p->get_aster().get());
-  if (!l_aster || l_aster->get_branches().size() != 2) return false;
+  if (p->get_aster()->get_dim() != 2) return false;
+  aster::Aster2 const* const l = dynamic_cast<aster::Aster2 const*>(p->get_aster().get());
+  TW_ASSERT(l);
+  aster::Aster2::Branches const& l_sticks = l->get_branches();
+  TW_ASSERT(l_sticks.size() == 2);
   double const l_tolerance = actualOptions::Tolerance::Absolute();
-  aster::Aster2::Branches const& l_branches = l_aster->get_branches();
-  if (!(l_branches[0].origin - l_branches[1].origin).IsTiny(l_tolerance)) return false;
-  std::vector<double> const& l_coordinates = p->get_coordinatesInAster();
-  return l_coordinates.size() == 2 && std::fabs(l_coordinates[0] - l_coordinates[1]) <= l_tolerance;
+  if (!(l_sticks[0].origin - l_sticks[1].origin).IsTiny(l_tolerance)) return false;
+  std::vector<double> const& p_coordinates = p->get_coordinatesInAster();
+  TW_ASSERT(p_coordinates.size() == 2);
+  return std::fabs(p_coordinates[0] - p_coordinates[1]) < l_tolerance;
 }
 
 void ElbowComponent::onAdded(::component::Component* p) const {
@@ -52,9 +56,12 @@ void ElbowComponent::onRemoved(::component::Component* p) const {
   if (!l_class->hasComponents()) delete l_class;
 }
 
-double ElbowComponent::angle(::component::Component const& p) {
-  ON_3dVector const a = p.get_circles().front()->normal();
-  ON_3dVector const b = p.get_circles().back()->normal();
+double ElbowComponent::angle(::component::Component const* p) const {
+  // clang-format off
+  TW_ASSERT(p->owns_stereotype (this));
+  // clang-format on
+  ON_3dVector const a = p->get_circles().front()->normal();
+  ON_3dVector const b = p->get_circles().back()->normal();
   return std::acos(std::max(-1.0, std::min(1.0, -ON_DotProduct(a, b))));
 }
 

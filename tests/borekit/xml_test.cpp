@@ -182,4 +182,62 @@ TEST(GeometryXml, UnitSystemStringAndXform) {
       << l_text;
 }
 
+TEST(GeometryXml, CustomUnitNameIsNotWritten) {
+  ON_UnitSystem l_units;
+  l_units.m_unit_system = ON::custom_unit_system;
+  l_units.m_custom_unit_scale = 0.005;
+  l_units.m_custom_unit_name = L"furlong";
+  std::string const l_text = toXml(l_units);
+  EXPECT_EQ(l_text.find("furlong"), std::string::npos) << l_text;
+  ON_UnitSystem const l_read = fromXml<ON_UnitSystem>(l_text);
+  EXPECT_EQ(l_read.m_unit_system, ON::custom_unit_system);
+  EXPECT_EQ(l_read.m_custom_unit_scale, 0.005);
+  EXPECT_TRUE(l_read.m_custom_unit_name.IsEmpty());
+}
+
+TEST(GeometryXml, ShortXformLeavesTheOtherRows) {
+  std::string l_rows;
+  for (int l_i = 0; l_i < 3; ++l_i)
+    l_rows +=
+        "<item><count>4</count><item>1</item><item>2</item>"
+        "<item>3</item><item>4</item></item>";
+  std::string const l_xml = document(
+      "<value class_id=\"0\" tracking_level=\"0\" version=\"0\">"
+      "<xform><count>3</count>" +
+      l_rows + "</xform></value>");
+  std::istringstream l_in(l_xml);
+  boost::archive::xml_iarchive l_archive(l_in);
+  ON_Xform l_xform;
+  for (auto& l_row : l_xform.m_xform)
+    for (double& l_cell : l_row) l_cell = 7.0;
+  l_archive >> boost::serialization::make_nvp("value", l_xform);
+  for (int l_j = 0; l_j < 4; ++l_j) {
+    EXPECT_EQ(l_xform.m_xform[2][l_j], l_j + 1.0);
+    EXPECT_EQ(l_xform.m_xform[3][l_j], 7.0);
+  }
+  // Always four rows of four, the identity too.
+  std::string const l_identity = toXml(ON_Xform::IdentityTransformation);
+  std::size_t l_items = 0;
+  for (std::size_t l_at = l_identity.find("<item>"); l_at != std::string::npos;
+       l_at = l_identity.find("<item>", l_at + 1))
+    ++l_items;
+  EXPECT_EQ(l_items, 20u);
+}
+
+TEST(GeometryXml, PlaneVersions) {
+  // Version 0 is taken as stored, its equation unchecked.
+  std::string const l_v0 = document(
+      "<value class_id=\"0\" tracking_level=\"0\" version=\"0\">"
+      "<origin class_id=\"1\" tracking_level=\"0\" version=\"0\"><x>1</x><y>2</y><z>3</z></origin>"
+      "<equation class_id=\"2\" tracking_level=\"0\" version=\"0\">"
+      "<ON_3dVector class_id=\"3\" tracking_level=\"0\" version=\"0\"><x>0</x><y>0</y><z>1</z>"
+      "</ON_3dVector><d>42</d></equation>"
+      "<x><x>1</x><y>0</y><z>0</z></x><y><x>0</x><y>1</y><z>0</z></y><z><x>0</x><y>0</y><z>1</z></"
+      "z>"
+      "</value>");
+  ON_Plane const l_plane = fromXml<ON_Plane>(l_v0);
+  EXPECT_EQ(l_plane.plane_equation.d, 42.0);
+  EXPECT_EQ(l_plane.origin, ON_3dPoint(1, 2, 3));
+}
+
 }  // namespace

@@ -311,6 +311,62 @@ TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
   EXPECT_EQ("msgbox \"Alert\" \"caf\xC3\xA9\" OK -> OK", records().back());
 }
 
+TEST_F(UiTest, YesNoBoxesTakeTheirAnswers) {
+  struct Row {
+    char const* name;
+    std::vector<std::string> answers;
+    int buttons;
+    int result;
+    char const* record;
+    int starved;
+  };
+  std::vector<Row> const l_rows = {
+      {"YesOfFive", {"msgbox Yes"}, 5, 1, "msgbox \"Question\" \"Hi\" YesNo -> Yes", 0},
+      {"FiveStarvedIsNo", {}, 5, 3, "msgbox \"Question\" \"Hi\" YesNo -> No", 1},
+      {"CancelOfTwentyOne",
+       {"msgbox Cancel"},
+       21,
+       5,
+       "msgbox \"Question\" \"Hi\" YesNoCancel -> Cancel",
+       0},
+      {"TwentyOneStarvedIsCancel",
+       {},
+       21,
+       5,
+       "msgbox \"Question\" \"Hi\" YesNoCancel -> Cancel",
+       1},
+      {"YesToAllOfThirtyOne",
+       {"msgbox YesToAll"},
+       31,
+       2,
+       "msgbox \"Question\" \"Hi\" YesNoAll -> YesToAll",
+       0},
+      {"NoToAllOfThirtyOne",
+       {"msgbox NoToAll"},
+       31,
+       4,
+       "msgbox \"Question\" \"Hi\" YesNoAll -> NoToAll",
+       0},
+      {"YesToAllIsRefusedByFive",
+       {"msgbox YesToAll", "msgbox Yes"},
+       5,
+       1,
+       "msgbox \"Question\" \"Hi\" YesNo -> Yes",
+       0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    startRow();
+    for (auto const& l_answer : l_row.answers) answer(l_answer);
+    EXPECT_EQ(l_row.result,
+              RhinoYesNoMessageBox(L"Hi", L"Question", l_row.buttons, MB_ICONQUESTION));
+    bool l_found = false;
+    for (auto const& l_record : records()) l_found = l_found || l_record == l_row.record;
+    EXPECT_TRUE(l_found);
+    EXPECT_EQ(l_row.starved, a_session.starvedCount());
+  }
+}
+
 TEST(ModuleState, IsSwitchedForAScope) {
   AFX_MODULE_STATE* l_app = AfxGetModuleState();
   EXPECT_EQ(AfxGetAppModuleState(), l_app);

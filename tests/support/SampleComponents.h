@@ -9,6 +9,8 @@
 //   long-radius 90 degree elbow DN 50 (ASME B16.9): centre to end 76 mm
 //   short-radius 90 degree elbow DN 50 (ASME B16.9): centre to end 51 mm
 //   long-radius 45 degree elbow DN 50 (ASME B16.9): centre to end 35 mm
+//   flanged ball valves DN 50 and DN 80, class 150 (ASME B16.10): face to face 178 and 203 mm
+//   weld-neck flange DN 50, class 150 (ASME B16.5): length through hub 62 mm
 
 #include <cmath>
 #include <string>
@@ -79,6 +81,27 @@ inline std::vector<SampleComponent> const& sampleComponents() {
         {50, ON_3dPoint(35. * s, 35. * s, 0.), ON_3dVector(s, s, 0.)}},
        L"ND50-ND50-2_135_0_",
        {35., 35.}},
+      {"flanged ball valve DN 50 class 150",
+       "Valves/Ball",
+       178.,
+       {{50, ON_3dPoint(-89., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(89., 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND50-ND50-1_-1",
+       {0., 178.}},
+      {"flanged ball valve DN 80 class 150",
+       "Valves/Ball",
+       203.,
+       {{80, ON_3dPoint(-101.5, 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {80, ON_3dPoint(101.5, 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND80-ND80-1_-1",
+       {0., 203.}},
+      {"weld-neck flange DN 50 class 150",
+       "Flanges/WeldNeck150",
+       62.,
+       {{50, ON_3dPoint(0., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(62., 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND50-ND50-1_-1",
+       {0., 62.}},
   };
   return l_samples;
 }

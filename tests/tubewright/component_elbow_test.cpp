@@ -88,7 +88,7 @@ TEST_F(ComponentElbowTest, TheStereotypeMakesOneClassPerFamily) {
   sample("short-radius 90 degree elbow DN 50", L"sr90");
   ::component::Component* const l_valve = sample("flanged gate valve DN 50 class 150", L"v");
   EXPECT_FALSE(l_valve->owns_stereotype(&tw::extend::ElbowComponent::Get()));
-  EXPECT_DOUBLE_EQ(tw::extend::ElbowComponent::angle(*l_90), g_pi / 2);
+  EXPECT_DOUBLE_EQ(tw::extend::ElbowComponent::Get().angle(l_90), g_pi / 2);
 
   ComponentClass* const l_class = classOf(L"Elbows/LR");
   ASSERT_TRUE(l_class);

@@ -19,31 +19,17 @@ namespace {
 using twtest::copySample;
 using twtest::fileText;
 using twtest::plugIn;
-using twtest::setLocations;
 namespace fs = boost::filesystem;
 
-class TubewrightHostTest : public pf::testing::HostTest {
+class TubewrightHostTest : public twtest::SampleHostTest {
  protected:
-  static void SetUpTestSuite() {
-    setPlugIns({plugIn("Tubewright.so"), plugIn("tubewright_probe.so")});
-    s_catalog = copySample();
-    setLocations(s_catalog);
-  }
-  static void TearDownTestSuite() {
-    boost::system::error_code l_error;
-    fs::remove_all(s_catalog, l_error);
-  }
   static bool has(pf::RunResult const& p_run, std::string const& p_text) {
     for (std::string const& l_record : p_run.records)
       if (l_record.find(p_text) != std::string::npos) return true;
     return false;
   }
   std::string model(std::string const& p_name) { return temporaryFolder() + "/" + p_name; }
-
-  static fs::path s_catalog;
 };
-
-fs::path TubewrightHostTest::s_catalog;
 
 TEST_F(TubewrightHostTest, LoadsTheSampleCatalog) {
   pf::RunResult const l_run =
@@ -173,11 +159,12 @@ TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue
 
 namespace {
 
+// The sample catalog's tee makes the component tapping class of its family.
 TEST_F(TubewrightHostTest, StartUpMakesOneAutomaticTappingClassPerPipeClass) {
   EXPECT_EQ(
       twtest::printedLines(run("-_TWP_Tappings\n")),
       (std::vector<std::string>{"tapping Automatic:ASME/Sch40", "tapping Automatic:EN10220/S1",
-                                "default Automatic:ASME/Sch40"}));
+                                "tapping Component:Tees/Equal", "default Automatic:ASME/Sch40"}));
   CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
   ASSERT_TRUE(l_plugIn);
   CRhinoProfileContext& l_profile = host().profile();

@@ -55,4 +55,21 @@ inline std::string fileText(fs::path const& p) {
   return l_text.str();
 }
 
+// Tubewright and its probe plug-in in the host, on one private copy of the sample catalog per
+// suite.
+class SampleHostTest : public pf::testing::HostTest {
+ protected:
+  static void SetUpTestSuite() {
+    setPlugIns({plugIn("Tubewright.so"), plugIn("tubewright_probe.so")});
+    s_catalog = copySample();
+    setLocations(s_catalog);
+  }
+  static void TearDownTestSuite() {
+    boost::system::error_code l_error;
+    fs::remove_all(s_catalog, l_error);
+  }
+
+  static inline fs::path s_catalog;
+};
+
 }  // namespace twtest

@@ -55,3 +55,7 @@ class CRhinoDialog : public CDialog {
 int RhinoMessageBox(const wchar_t* p_text, const wchar_t* p_caption, UINT p_flags);
 // Narrow text is UTF-8.
 int RhinoMessageBox(const char* p_text, const char* p_caption, UINT p_flags);
+// The yes/no box: buttons 5 Yes and No, 21 adds Cancel, 31 Yes, Yes to all, No, No to all and
+// Cancel; the result 1 Yes, 2 Yes to all, 3 No, 4 No to all, 5 Cancel ("msgbox Yes|YesToAll|
+// No|NoToAll|Cancel"; unanswered, Cancel when offered, else No).
+int RhinoYesNoMessageBox(const wchar_t* p_text, const wchar_t* p_title, int p_buttons, UINT p_icon);

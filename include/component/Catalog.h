@@ -1,0 +1,73 @@
+#pragma once
+// tw::component::Catalog: the one object whose existence means that a component catalog is
+// active. Building it reads "components.xml" of the components folder into the family and
+// component registries, then "stereotypes.xml"; the families and components stay in the
+// registries of the component library.
+//
+// "components.xml" is a Boost XML archive: "Catalog" (class version 3) holding "families", a
+// list of family records (io::Family), each holding its component records (io::Component).
+// Saving writes a temporary file beside it and renames it over the old one: a failed save keeps
+// the old file.
+
+#include <string>
+
+#include <boost/filesystem/path.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "common/instance/singleton.h"
+
+namespace tw {
+namespace component {
+
+class Catalog : public instance::singleton<Catalog, 0> {
+ public:
+  // Registers the catalog (a second one is the assertion "_Instance() == 0"), loads
+  // "components.xml" and "stereotypes.xml" of the components folder.
+  Catalog();
+  ~Catalog() override;
+
+  // Reads the file into the registries. A missing file is alerted (with the question whether
+  // to create a missing folder) and leaves the catalog empty; a file that cannot be read
+  // throws attribute::sdk::io::LoadingError naming it (and the
+  // line), a newer version the assertion.
+  void Load(boost::filesystem::path const& p_path);
+  // Writes every registered family, in name order. A file that cannot be written shows the
+  // box "Catalog save failure" and keeps the old file.
+  void Save(boost::filesystem::path const& p_path) const;
+
+  // "There is no active component catalog. ..." when no catalog exists.
+  static void AlertIfInactive();
+  // The family tree of "tree.info" in the component tree folder, read on the first call.
+  static boost::property_tree::wptree const& Get_TreeInfo();
+
+ private:
+  friend class boost::serialization::access;
+  template <class Archive>
+  void save(Archive& p_archive, unsigned int p_version) const;
+  template <class Archive>
+  void load(Archive& p_archive, unsigned int p_version);
+  template <class Archive>
+  void serialize(Archive& p_archive, unsigned int p_version);
+  template <class Archive>
+  void loadOld(Archive& p_archive, unsigned int p_version);
+};
+
+namespace io {
+
+// The components folder joined with "components.xml".
+boost::filesystem::path componentsFilePath();
+// Saves the active catalog (nothing without one): "components.xml" at the path, then
+// "stereotypes.xml" and "attributes.xml" of the components folder.
+void saveCatalog(boost::filesystem::path const& p_path);
+// Whether a family name may name files under the components folder: levels separated by "/",
+// none empty, "." or "..", no "\", ":", quotation mark or control character.
+bool validFamilyName(std::wstring const& p);
+
+}  // namespace io
+
+}  // namespace component
+}  // namespace tw
+
+BOOST_CLASS_VERSION(tw::component::Catalog, 3)

@@ -1,0 +1,139 @@
+#pragma once
+// tw::component::io::Component: the stored record of one catalog component (its name, family,
+// port circles, unit system, dressing, builder, stereotype names and attribute values) and the
+// operations that make it a catalog component.
+//
+// Forms:
+//   catalog XML (class version 11): "a_id", "a_circles", "a_units", "dressedInfo" (a pointer,
+//     null without dressing), "builder" (the builder's name, empty without). The family record
+//     around it gives the family; stereotypes and values are in the side files.
+//   model chunk (read/write, version 1.4; 1.1 and 1.2 read alike): builder reference, dressing
+//     (record form of DressedInfo), family name, id, circles, units, stereotype names, values.
+//
+// Records below class version 11 are refused (LegacyRecord) until the legacy reader exists.
+
+#include <list>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <boost/filesystem/path.hpp>
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/version.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <platform/on/units.h>
+
+#include "attribute/sdk/io/WithAttributeValues.h"
+#include "common/io/BinaryArchive.h"
+#include "common/io/Chunk.h"
+#include "common/io/UsedCatalogData.h"
+#include "component/Component.h"
+#include "component/Family.h"
+#include "component/io/DressedInfo.h"
+#include "extend/io/StereotypeOwner.h"
+#include "nominalSize/Circle.h"
+
+namespace component {
+class Builder;
+}
+
+namespace tw {
+namespace component {
+namespace io {
+class Component;
+}
+}  // namespace component
+}  // namespace tw
+
+namespace io {
+// The component kind's types: key (family name, item key), the model's record, and the pair
+// (record of the catalog's component, record of the model).
+template <>
+struct UsedCatalogDataTraits<::component::Component*> {
+  typedef std::pair<std::wstring, ::component::Family::ItemKey> key_type;
+  typedef boost::shared_ptr<tw::component::io::Component> definition_type;
+  typedef std::pair<definition_type, definition_type> different_type;
+};
+}  // namespace io
+
+namespace tw {
+namespace component {
+namespace io {
+
+class Component : public ::extend::io::StereotypeOwner<::component::Component>,
+                  public attribute::sdk::io::WithAttributeValues {
+ public:
+  typedef boost::shared_ptr<nominalSize::Circle> CirclePtr;
+  typedef std::list<CirclePtr> Circles;
+  typedef ::io::UsedCatalogData<::component::Component*>::KeyChanged KeyChanged;
+
+  // What old archive versions stored besides the fields.
+  struct ReadInfo {
+    std::wstring a_name;
+    std::list<std::wstring> a_stereotypes;
+  };
+
+  // A record of a class version that is not read yet.
+  struct LegacyRecord {
+    unsigned int a_version;
+  };
+
+  static ::io::Version const a_Version;  // 1.4
+
+  Component();
+  // The component's fields; the circles are shared.
+  explicit Component(::component::Component const& p);
+  Component(Component const&) = default;
+  Component& operator=(Component const&) = default;
+  ~Component() override;
+
+  // The model chunk form. A chunk of a version other than 1.1, 1.2 or 1.4 is the assertion "0".
+  void read(::io::ReadBinaryArchive& p_in) override;
+  void write(::io::WriteBinaryArchive& p_out) const override;
+
+  // Same id, family name, units, stereotype names, values, dressing, builder object, and
+  // circles compared one by one as the same.
+  bool operator==(::component::Component const* p) const;
+  bool operator!=(::component::Component const* p) const { return !(*this == p); }
+
+  // The sizes and aster text of the circles, as component::Component::idString.
+  std::wstring idString() const;
+  // The aster data of the circles brought to the current length unit.
+  ::component::Component::AsterData asterData() const;
+  // A circle's key is not a valid key.
+  bool usesUnknownSize() const;
+  // Family name, ":", idString.
+  std::wstring description() const;
+
+  // The catalog component of the record: made (and registered) when none has its id; an
+  // existing one of another family with other data throws KeyChanged. Then the record's
+  // stereotypes are added. An empty family name is the assertion "!a_familyName.empty()".
+  ::component::Component* makeComponent() const;
+
+  std::wstring a_id;
+  std::wstring a_familyName;
+  Circles a_circles;
+  ON_UnitSystem a_units;
+  boost::shared_ptr<DressedInfo> a_dressedInfo;
+  ::component::Builder const* a_builder;
+  boost::shared_ptr<ReadInfo> a_readInfo;
+
+ private:
+  friend class boost::serialization::access;
+  template <class Archive>
+  void save(Archive& p_archive, unsigned int p_version) const;
+  template <class Archive>
+  void load(Archive& p_archive, unsigned int p_version);
+  template <class Archive>
+  void serialize(Archive& p_archive, unsigned int p_version);
+};
+
+// True when the name holds no blank.
+bool nameWithoutSpace(std::wstring const& p);
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw
+
+BOOST_CLASS_VERSION(tw::component::io::Component, 11)

@@ -1,0 +1,45 @@
+#pragma once
+// The side files of the components folder, which address components by family, key list and
+// aster: "stereotypes.xml" (the stereotypes of each component) and "attributes.xml".
+//
+//   <stereotypes>
+//     <family path="Elbows/LR">
+//       <diameters value="DN50-DN50"><aster value="2_90_0_"><elbow/></aster></diameters>
+//     </family>
+//   </stereotypes>
+//
+// Entries naming an unregistered family, an unknown size or a missing component are skipped.
+
+#include <functional>
+
+#include <boost/filesystem/path.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include "common/xml/Builder.h"
+
+namespace component {
+class Component;
+}
+
+namespace tw {
+namespace component {
+namespace io {
+
+// Runs the action on each component that a "family" element names, with the "aster" element
+// (its "value" taken off). A child other than "diameters" is xml::ParseError "Unexpected node
+// 'NAME' (instead of 'diameters').".
+typedef std::function<void(::component::Component*, xml::Tree&)> PayloadAction;
+void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
+                       PayloadAction const& p_action);
+
+// Adds the stereotypes of "stereotypes.xml" to the components; a missing file is nothing. A
+// malformed file, an unknown element or stereotype: attribute::sdk::io::LoadingError naming the
+// file (a file without the root "stereotypes": the property tree's bad path).
+void loadStereotypes();
+// Writes "stereotypes.xml" from the stereotypes of every component, families in name order;
+// a file that cannot be written is alerted "Failed to write stereotypes file.".
+void saveStereotypes();
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw

@@ -1,0 +1,230 @@
+#include "component/io/Component.h"
+
+#include <cstddef>
+
+#include <settingskit/actualOptions.h>
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/serialization/list.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+
+#include "common/core/TW_error.h"
+#include "component/Builder.h"
+#include "component/DressedInfo.h"
+#include "hostkit/alert.h"
+#include "nominalSize/Units.h"
+#include "nominalSize/io/Binary.h"
+#include "on/Circle.h"
+#include "on/UnitSystem.h"
+#include "on/serialization/UnitSystem.h"
+
+namespace tw {
+namespace component {
+namespace io {
+
+namespace {
+
+typedef instance::common_indexed<::component::Builder, std::wstring, 0, 0, 1> Builders;
+typedef instance::common_indexed<::component::Component, std::wstring, 1, 0, 1> Components;
+typedef ::extend::Stereotype<::component::Component> Stereotype;
+
+::component::Component::Circles shared(Component::Circles const& p) {
+  return ::component::Component::Circles(p.begin(), p.end());
+}
+
+}  // namespace
+
+::io::Version const Component::a_Version(1, 4);
+
+Component::Component() : a_builder(nullptr) {}
+
+Component::Component(::component::Component const& p)
+    : ::extend::io::StereotypeOwner<::component::Component>(p),
+      attribute::sdk::io::WithAttributeValues(),
+      a_id(p.get_id()),
+      a_familyName(p.get_name()),
+      a_circles(p.get_originCircles().begin(), p.get_originCircles().end()),
+      a_units(p.get_units()),
+      a_builder(p.get_automaticBuilder()) {
+  a_values = p.get_attributeValues();
+  for (auto const* l_stereotype : p.get_stereotypes()) {
+    if (!a_readInfo) a_readInfo = boost::make_shared<ReadInfo>();
+    a_readInfo->a_stereotypes.push_back(l_stereotype->get_name());
+  }
+  if (p.get_dressedInfo()) a_dressedInfo = boost::make_shared<DressedInfo>(*p.get_dressedInfo());
+}
+
+Component::~Component() = default;
+
+// Catalog XML form ----------------------------------------------------------------------------
+
+template <class Archive>
+void Component::save(Archive& p_archive, unsigned int const p_version) const {
+  TW_ASSERT(p_version == boost::serialization::version<Component>::value);
+  p_archive << boost::serialization::make_nvp("a_id", a_id);
+  p_archive << boost::serialization::make_nvp("a_circles", a_circles);
+  p_archive << boost::serialization::make_nvp("a_units", a_units);
+  DressedInfo const* const l_dressedInfo = a_dressedInfo.get();
+  p_archive << boost::serialization::make_nvp("dressedInfo", l_dressedInfo);
+  std::wstring const l_builder = a_builder ? a_builder->id() : std::wstring();
+  p_archive << boost::serialization::make_nvp("builder", l_builder);
+}
+
+template <class Archive>
+void Component::load(Archive& p_archive, unsigned int const p_version) {
+  TW_ASSERT(p_version <= boost::serialization::version<Component>::value);
+  if (p_version < boost::serialization::version<Component>::value) throw LegacyRecord{p_version};
+  p_archive >> boost::serialization::make_nvp("a_id", a_id);
+  p_archive >> boost::serialization::make_nvp("a_circles", a_circles);
+  p_archive >> boost::serialization::make_nvp("a_units", a_units);
+  if (!a_readInfo) a_readInfo = boost::make_shared<ReadInfo>();
+  DressedInfo* l_dressedInfo = nullptr;
+  p_archive >> boost::serialization::make_nvp("dressedInfo", l_dressedInfo);
+  if (l_dressedInfo) a_dressedInfo.reset(l_dressedInfo);
+  std::wstring l_builder;
+  p_archive >> boost::serialization::make_nvp("builder", l_builder);
+  a_builder = nullptr;
+  if (l_builder.empty()) return;
+  auto const& l_builders = Builders::Get_Instances();
+  auto const l_it = l_builders.find(l_builder);
+  if (l_it == l_builders.end())
+    hostkit::alert((L"Automatic component builder '" + l_builder + L"' not found.").c_str());
+  else
+    a_builder = l_it->second;
+}
+
+template <class Archive>
+void Component::serialize(Archive& p_archive, unsigned int const p_version) {
+  boost::serialization::split_member(p_archive, *this, p_version);
+}
+
+template void Component::serialize(boost::archive::xml_iarchive&, unsigned int);
+template void Component::serialize(boost::archive::xml_oarchive&, unsigned int);
+
+// Model chunk form ----------------------------------------------------------------------------
+
+void Component::write(::io::WriteBinaryArchive& p_out) const {
+  ::io::WriteChunk const l_chunk(p_out, a_Version);
+  p_out.write(a_builder);
+  DressedInfo::WriteRecord(p_out, a_dressedInfo);
+  p_out.write(a_familyName);
+  p_out.write(a_id);
+  p_out.write(static_cast<std::size_t>(a_circles.size()));
+  for (CirclePtr const& l_circle : a_circles) p_out.write(*l_circle);
+  p_out.write(a_units);
+  p_out.write(static_cast<std::size_t>(a_stereotypeNames.size()));
+  for (std::wstring const& l_name : a_stereotypeNames) p_out.write(l_name);
+  attribute::sdk::io::WithAttributeValues::write(p_out);
+}
+
+void Component::read(::io::ReadBinaryArchive& p_in) {
+  ::io::ReadChunk const l_chunk(p_in);
+  ::io::Version const& l_version = l_chunk.get_version();
+  if (l_version != ::io::Version(1, 4) && l_version != ::io::Version(1, 2) &&
+      l_version != ::io::Version(1, 1))
+    TW_ASSERT(0);
+  ::io::Access::Read(p_in, a_builder);
+  a_dressedInfo = DressedInfo::ReadRecord(p_in);
+  p_in.read(a_familyName);
+  p_in.read(a_id);
+  std::size_t l_count = 0;
+  ::io::Access::Read(p_in, l_count);
+  for (std::size_t l_i = 0; l_i != l_count; ++l_i) {
+    auto const l_circle = boost::make_shared<nominalSize::Circle>();
+    ::io::Access::Read(p_in, *l_circle);
+    a_circles.push_back(l_circle);
+  }
+  ::io::Access::Read(p_in, a_units);
+  a_stereotypeNames.clear();
+  ::io::Access::Read(p_in, l_count);
+  for (std::size_t l_i = 0; l_i != l_count; ++l_i) {
+    std::wstring l_name;
+    p_in.read(l_name);
+    a_stereotypeNames.insert(l_name);
+  }
+  attribute::sdk::io::WithAttributeValues::read(p_in);
+}
+
+// Comparison and queries ----------------------------------------------------------------------
+
+bool Component::operator==(::component::Component const* p) const {
+  if (!p || a_id != p->get_id() || a_familyName != p->get_name() || !(a_units == p->get_units()))
+    return false;
+  if (!sameStereotypes(*p)) return false;
+  if (a_values != p->get_attributeValues()) return false;
+  if (bool(a_dressedInfo) != bool(p->get_dressedInfo())) return false;
+  if (a_dressedInfo && *a_dressedInfo != *p->get_dressedInfo()) return false;
+  if (a_builder != p->get_automaticBuilder()) return false;
+  ::component::Component::OriginCircles const& l_circles = p->get_originCircles();
+  if (l_circles.size() != a_circles.size()) return false;
+  auto l_it = l_circles.begin();
+  for (CirclePtr const& l_circle : a_circles)
+    if (l_circle->compare(**l_it++) != on::Circle::Same) return false;
+  return true;
+}
+
+std::wstring Component::idString() const {
+  ::component::Component::Circles const l_circles = shared(a_circles);
+  ::component::Component::AsterData const l_data =
+      ::component::Component::Compute_asterData(l_circles);
+  return ::component::Component::IdString(
+      ::component::Component::NdId(::component::Component::Compute_nds(l_circles)),
+      l_data.aster->toString());
+}
+
+::component::Component::AsterData Component::asterData() const {
+  ::component::Component::OriginCircles const l_origin(a_circles.begin(), a_circles.end());
+  return ::component::Component::Compute_asterData(::component::Component::Init_circles(
+      &l_origin, nominalSize::Units::ON_UnitSystem2Length(a_units),
+      actualOptions::Units::Get_LengthUnit()));
+}
+
+bool Component::usesUnknownSize() const {
+  for (CirclePtr const& l_circle : a_circles)
+    if (!l_circle->a_nd) return true;
+  return false;
+}
+
+std::wstring Component::description() const { return a_familyName + L":" + idString(); }
+
+// Making the catalog component ----------------------------------------------------------------
+
+::component::Component* Component::makeComponent() const {
+  TW_ASSERT(!a_familyName.empty());
+  ::component::Family* const l_family = ::component::Family::Get_Instance(a_familyName);
+  ::component::Component* l_component = nullptr;
+  if (a_dressedInfo) {
+    ::component::DressedInfo const l_description = a_dressedInfo->description();
+    l_component =
+        new ::component::Component(l_family, l_description.circles(), l_description, a_units, a_id);
+    l_component->set_automaticBuilder(a_builder);
+  } else {
+    std::list<nominalSize::Circle> l_circles;
+    for (CirclePtr const& l_circle : a_circles) l_circles.push_back(*l_circle);
+    auto const& l_components = Components::Get_Instances();
+    auto const l_it = l_components.find(a_id);
+    if (l_it != l_components.end()) {
+      l_component = l_it->second;
+      if (*this != l_component && l_component->get_family() != l_family)
+        throw KeyChanged{std::make_pair(boost::make_shared<Component>(*l_component),
+                                        boost::make_shared<Component>(*this))};
+    } else {
+      l_component = new ::component::Component(l_family, l_circles, a_units, a_id);
+      l_component->set_automaticBuilder(a_builder);
+      l_component->set_attributeValues(a_values);
+    }
+  }
+  for (std::wstring const& l_name : a_stereotypeNames)
+    l_component->add_stereotype(Stereotype::Get_Instance(l_name));
+  return l_component;
+}
+
+bool nameWithoutSpace(std::wstring const& p) { return p.find(L' ') == std::wstring::npos; }
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw

@@ -1,0 +1,165 @@
+#include "component/io/SideFiles.h"
+
+#include <list>
+#include <string>
+
+#include <boost/property_tree/xml_parser.hpp>
+
+#include "CatalogConfiguration.h"
+#include "aster/IO.h"
+#include "attribute/sdk/Errors.h"
+#include "common/core/TW_error.h"
+#include "common/core/convert.h"
+#include "common/xml/AttributeParser.h"
+#include "common/xml/File.h"
+#include "common/xml/ParseError.h"
+#include "component/Component.h"
+#include "component/Family.h"
+#include "hostkit/alert.h"
+#include "nominalSize/io/Key.h"
+
+namespace tw {
+namespace component {
+namespace io {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+typedef ::extend::Stereotype<::component::Component> Stereotype;
+typedef instance::detail::indexed_lookup_failure<Stereotype, std::wstring> UnknownStereotype;
+
+fs::path stereotypesPath() { return componentsFolder() / "stereotypes.xml"; }
+
+std::wstring takeValue(xml::Tree& p) {
+  std::wstring l_value;
+  xml::AttributeParser l_parser;
+  l_parser.add(L"value", l_value);
+  l_parser.parse(p);
+  return l_value;
+}
+
+// The elements of the path joined with "/".
+std::wstring pathText(xml::Path p) {
+  std::wstring l_text;
+  while (!p.empty()) {
+    if (!l_text.empty()) l_text += L"/";
+    l_text += p.reduce();
+  }
+  return l_text;
+}
+
+}  // namespace
+
+void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
+                       PayloadAction const& p_action) {
+  TW_ASSERT(p_familyPath);
+  std::wstring const l_name = pathText(*p_familyPath);
+  if (!::component::Family::Has_Instance(l_name)) return;
+  ::component::Family* const l_family = ::component::Family::Get_Instance(l_name);
+  for (auto& l_diameters : p_element) {
+    if (l_diameters.first == L"<xmlattr>") continue;
+    if (l_diameters.first != L"diameters")
+      throw xml::ParseError(L"Unexpected node '" + l_diameters.first +
+                            L"' (instead of 'diameters').");
+    std::wstring const l_text = takeValue(l_diameters.second);
+    std::list<nominalSize::Key> l_keys;
+    try {
+      l_keys = *nominalSize::io::Key::ListTranslator().get_value(l_text);
+    } catch (nominalSize::Key::UnknownKey const&) {
+      continue;
+    }
+    for (auto& l_v3 : l_diameters.second) {
+      TW_ASSERT(l_v3.first == L"aster");
+      std::wstring const l_asterText = takeValue(l_v3.second);
+      boost::optional<boost::shared_ptr<aster::Aster>> l_aster;
+      try {
+        l_aster = aster::fromStrings(l_asterText);
+      } catch (...) {
+      }
+      if (!l_aster || !*l_aster)
+        throw xml::ParseError(L"The aster '" + l_asterText + L"' cannot be read.");
+      ::component::Component* l_component = nullptr;
+      try {
+        l_component =
+            l_family->get_item(std::make_pair(l_keys, ::component::Family::AsterKey(*l_aster)));
+      } catch (::component::Family::ComponentLookupFailure const&) {
+        continue;
+      }
+      p_action(l_component, l_v3.second);
+    }
+  }
+}
+
+void loadStereotypes() {
+  fs::path const l_path = stereotypesPath();
+  boost::system::error_code l_error;
+  if (!fs::exists(l_path, l_error)) return;
+  xml::Tree l_root;
+  try {
+    xml::readFile(l_root, l_path, L"stereotypes");
+  } catch (boost::property_tree::xml_parser_error const& l_parseError) {
+    throw attribute::sdk::io::LoadingError{L"Unable to load stereotypes file '" + l_path.wstring() +
+                                           L"'.\n" + widen(l_parseError.what())};
+  }
+  auto const addStereotypes = [](::component::Component* p_component, xml::Tree& p_aster) {
+    for (auto const& l_child : p_aster) {
+      if (l_child.first == L"<xmlattr>") continue;
+      try {
+        p_component->add_stereotype(Stereotype::Get_Instance(l_child.first));
+      } catch (UnknownStereotype const&) {
+        throw xml::ParseError(L"Unknown stereotype '" + l_child.first + L"'.");
+      }
+    }
+  };
+  xml::Builder const l_builder(
+      {{L"family", [&addStereotypes](xml::Tree& p, xml::Context const& p_context) {
+          readFamilyElement(p, p_context, addStereotypes);
+        }}});
+  for (auto& l_child : l_root) {
+    if (l_child.first == L"<xmlattr>") continue;
+    try {
+      l_builder.build(l_child);
+    } catch (xml::ParseError& l_parseError) {
+      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, l_child.first);
+      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, L"stereotypes");
+      throw attribute::sdk::io::LoadingError{
+          xml::ParseError::report(l_parseError, l_path.wstring())};
+    }
+  }
+}
+
+void saveStereotypes() {
+  xml::Tree l_root;
+  for (auto const& l_entry : ::component::Family::Get_Instances()) {
+    ::component::Family::Stereotypes const l_stereotypes = l_entry.second->stereotypes();
+    if (l_stereotypes.empty()) continue;
+    xml::Tree l_family;
+    xml::putAttribute(l_family, L"path", l_entry.first);
+    for (auto const& l_sizes : l_stereotypes) {
+      xml::Tree l_diameters;
+      xml::putAttribute(l_diameters, L"value",
+                        *nominalSize::io::Key::ListTranslator().put_value(l_sizes.first));
+      for (auto const& l_aster : l_sizes.second) {
+        xml::Tree l_asterTree;
+        xml::putAttribute(l_asterTree, L"value", l_aster.first);
+        for (Stereotype const* l_stereotype : l_aster.second)
+          l_asterTree.push_back(xml::Tree::value_type(l_stereotype->get_name(), xml::Tree()));
+        l_diameters.push_back(xml::Tree::value_type(L"aster", l_asterTree));
+      }
+      l_family.push_back(xml::Tree::value_type(L"diameters", l_diameters));
+    }
+    l_root.push_back(xml::Tree::value_type(L"family", l_family));
+  }
+  try {
+    xml::writeFile(L"stereotypes", l_root, stereotypesPath());
+  } catch (boost::property_tree::xml_parser_error const&) {
+    hostkit::alert(L"Failed to write stereotypes file.");
+  } catch (fs::filesystem_error const&) {
+    hostkit::alert(L"Failed to write stereotypes file.");
+  }
+}
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw

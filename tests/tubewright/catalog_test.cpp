@@ -1,0 +1,361 @@
+// The component catalog without a host: records, families and "components.xml" written and
+// read back, refused files, the post-load order of dressed components, the model chunk form of
+// a record and the binary forms of a dressing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <settingskit/actualOptions.h>
+#include <boost/filesystem/operations.hpp>
+
+#include "../support/ArchiveRoundTrip.h"
+#include "../support/Assertion.h"
+#include "CatalogConfiguration.h"
+#include "attribute/sdk/Errors.h"
+#include "catalog_support.h"
+#include "common/io/Chunk.h"
+#include "component/Catalog.h"
+#include "component/ElbowComponent.h"
+#include "component/InvariantUnderRotation.h"
+#include "component/io/Component.h"
+#include "component/io/DressedInfo.h"
+#include "component/io/Family.h"
+#include "component/io/SideFiles.h"
+#include "elbow/Class.h"
+#include "fixture.h"
+#include "nominalSize/io/Binary.h"
+
+namespace tubewright_test {
+namespace {
+
+namespace fs = boost::filesystem;
+using tw::component::Catalog;
+typedef tw::component::io::Component Record;
+typedef std::map<std::wstring, boost::shared_ptr<Record>> Records;
+
+class CatalogTest : public StandardsTest {
+ protected:
+  void SetUp() override {
+    StandardsTest::SetUp();
+    ON_3dmUnitsAndTolerances l_settings;
+    l_settings.m_absolute_tolerance = 0.01;
+    l_settings.m_angle_tolerance = 3.141592653589793 / 180;
+    actualOptions::Tolerance::Set(l_settings);
+    a_savedFolder = tw::componentsFolder();
+    tw::componentsFolder() = folder() / "components";
+    fs::create_directories(tw::componentsFolder());
+  }
+  void TearDown() override {
+    clearCatalog();
+    pipingStandard::elbow::Class::Registry::Clear_Instances();
+    tw::componentsFolder() = a_savedFolder;
+    StandardsTest::TearDown();
+  }
+  static void clearCatalog() {
+    delete Catalog::_Instance();
+    ::component::Family::Clear_Instances();
+  }
+  // The records of every registered component, by id.
+  static Records records() {
+    Records l_records;
+    for (auto const& l_entry : ::component::Component::Get_Instances())
+      l_records[l_entry.first] = boost::make_shared<Record>(*l_entry.second);
+    return l_records;
+  }
+  static void expectCatalogHolds(Records const& p) {
+    EXPECT_EQ(::component::Component::Get_Instances().size(), p.size());
+    for (auto const& l_entry : p) {
+      SCOPED_TRACE(std::string(l_entry.first.begin(), l_entry.first.end()));
+      auto const& l_components = ::component::Component::Get_Instances();
+      auto const l_it = l_components.find(l_entry.first);
+      ASSERT_NE(l_it, l_components.end());
+      EXPECT_TRUE(*l_entry.second == l_it->second);
+    }
+  }
+  // Saves the registered catalog, empties the registries, and returns the file's text.
+  static std::string saveAndClear() {
+    new Catalog;  // nothing to read in an empty folder but the alert
+    tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+    clearCatalog();
+    return twtest::fileBytes(tw::component::io::componentsFilePath());
+  }
+  static void writeCatalog(std::string const& p_text) {
+    twtest::writeBytes(tw::component::io::componentsFilePath(), p_text);
+  }
+
+  fs::path a_savedFolder;
+};
+
+void addElbowStereotypes() {
+  for (auto const& l_entry : ::component::Component::Get_Instances())
+    if (tw::extend::ElbowComponent::Get().isSatisfiedBy(l_entry.second))
+      l_entry.second->add_stereotype(&tw::extend::ElbowComponent::Get());
+}
+
+TEST_F(CatalogTest, SavedCatalogReadsBackEqual) {
+  makeSampleCatalog();
+  addElbowStereotypes();
+  ::component::Family::Get_Instance(L"Empty/Family");
+  Records const l_records = records();
+  std::string const l_text = saveAndClear();
+
+  // Families in name order, the empty one written too.
+  std::size_t l_last = 0;
+  for (char const* l_name :
+       {"Elbows/LR", "Elbows/SR", "Empty/Family", "Flanges/WeldNeck150", "Reducers/Concentric",
+        "Tees/Equal", "Valves/Ball", "Valves/Gate150", "Valves/Gate150WN"}) {
+    std::size_t const l_at = l_text.find("<name>" + std::string(l_name) + "</name>");
+    EXPECT_NE(l_at, std::string::npos) << l_name;
+    EXPECT_GT(l_at, l_last) << l_name;
+    l_last = l_at;
+  }
+  EXPECT_NE(l_text.find("<builder></builder>"), std::string::npos);
+
+  Catalog const* const l_catalog = new Catalog;
+  EXPECT_EQ(Catalog::_Instance(), l_catalog);
+  expectCatalogHolds(l_records);
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Empty/Family"));
+  EXPECT_TRUE(::component::Component::Get_Instances()
+                  .at(L"Elbows/SR/ND50-ND50-2_90_0_")
+                  ->owns_stereotype(&tw::extend::ElbowComponent::Get()));
+  EXPECT_TRUE(::component::Component::Get_Instances()
+                  .at(L"Valves/Gate150WN/ND50-ND50-1_-1")
+                  ->get_dressedInfo());
+}
+
+TEST_F(CatalogTest, ArchiveOfLibraryVersion10Loads) {
+  makeSampleCatalog();
+  Records const l_records = records();
+  std::string l_text = saveAndClear();
+  std::string const l_header = "signature=\"serialization::archive\" version=\"";
+  std::size_t const l_at = l_text.find(l_header);
+  ASSERT_NE(l_at, std::string::npos);
+  l_text.replace(l_at + l_header.size(), 2, "10");
+  writeCatalog(l_text);
+  new Catalog;
+  expectCatalogHolds(l_records);
+}
+
+// The sample catalog's file is the sample table saved.
+TEST_F(CatalogTest, SampleFileIsTheSampleTableSaved) {
+  makeSampleCatalog();
+  new Catalog;
+  tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+  EXPECT_EQ(twtest::fileBytes(tw::component::io::componentsFilePath()),
+            twtest::fileBytes(sampleFolder() / "components" / "components.xml"));
+}
+
+TEST_F(CatalogTest, DressingListedBeforeItsPartsIsMadeAfterThem) {
+  makeSampleCatalog(L"A/Dressed");
+  Records const l_records = records();
+  std::string const l_text = saveAndClear();
+  ASSERT_LT(l_text.find("<name>A/Dressed</name>"), l_text.find("<name>Flanges/WeldNeck150</name>"));
+  writeCatalog(l_text);
+  new Catalog;
+  expectCatalogHolds(l_records);
+}
+
+TEST_F(CatalogTest, DressingOfAMissingPartEndsThePostLoad) {
+  makeSampleCatalog();
+  std::string l_text = saveAndClear();
+  std::string const l_flange = "<a_id>Flanges/WeldNeck150/ND50-ND50-1_-1</a_id>";
+  l_text.replace(l_text.find(l_flange), l_flange.size(), "<a_id>Flanges/Other</a_id>");
+  writeCatalog(l_text);
+  new Catalog;
+  auto const& l_components = ::component::Component::Get_Instances();
+  EXPECT_EQ(l_components.count(L"Valves/Gate150WN/ND50-ND50-1_-1"), 0u);
+  EXPECT_EQ(l_components.count(L"Flanges/Other"), 1u);
+  EXPECT_EQ(l_components.size(), twtest::sampleComponents().size());
+}
+
+TEST_F(CatalogTest, RefusedCatalogs) {
+  makeSampleCatalog();
+  std::string const l_good = saveAndClear();
+  struct Row {
+    char const* name;
+    std::string from, to;
+    std::wstring assertion;  // empty: a loading error with the text below
+    std::wstring text;
+  };
+  std::wstring const l_file = tw::component::io::componentsFilePath().wstring();
+  Row const l_rows[] = {
+      {"catalog version 4", "version=\"3\"", "version=\"4\"",
+       L"p_version <= boost::serialization::version<Catalog>::value", L""},
+      {"family version 5", "version=\"4\"", "version=\"5\"",
+       L"p_version <= boost::serialization::version<Family>::value", L""},
+      {"component version 12", "version=\"11\"", "version=\"12\"",
+       L"p_version <= boost::serialization::version<Component>::value", L""},
+      {"component version 10", "version=\"11\"", "version=\"10\"", L"",
+       L"component records of class version 10 are not read (the oldest read is 11)."},
+      {"malformed XML", "</a_units>", "</a_unit>", L"", L"line "},
+      {"family name with a parent level", "<name>Valves/Ball</name>", "<name>Valves/../Ball</name>",
+       L"", L"the family name 'Valves/../Ball' cannot name a folder of the catalog."},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::string l_text = l_good;
+    ASSERT_NE(l_text.find(l_row.from), std::string::npos);
+    l_text.replace(l_text.find(l_row.from), l_row.from.size(), l_row.to);
+    writeCatalog(l_text);
+    if (!l_row.assertion.empty()) {
+      EXPECT_EQ(twtest::assertionOf([] { new Catalog; }), l_row.assertion);
+    } else {
+      try {
+        new Catalog;
+        ADD_FAILURE() << "loaded";
+      } catch (attribute::sdk::io::LoadingError const& l_error) {
+        EXPECT_EQ(l_error.a_message.rfind(
+                      L"Unable to load component catalog file '" + l_file + L"'.\n", 0),
+                  0u);
+        EXPECT_NE(l_error.a_message.find(l_row.text), std::wstring::npos);
+      }
+    }
+    EXPECT_EQ(Catalog::_Instance(), nullptr);
+    clearCatalog();
+  }
+}
+
+// The model chunk form of a record at a chosen version, field by field.
+twtest::Bytes recordChunk(Record const& p, io::Version const& p_version) {
+  return twtest::written([&](io::WriteBinaryArchive& p_out) {
+    io::WriteChunk const l_chunk(p_out, p_version);
+    p_out.write(p.a_builder);
+    tw::component::io::DressedInfo::WriteRecord(p_out, p.a_dressedInfo);
+    p_out.write(p.a_familyName);
+    p_out.write(p.a_id);
+    p_out.write(static_cast<std::size_t>(p.a_circles.size()));
+    for (auto const& l_circle : p.a_circles) p_out.write(*l_circle);
+    p_out.write(p.a_units);
+    p_out.write(static_cast<std::size_t>(p.a_stereotypeNames.size()));
+    for (std::wstring const& l_name : p.a_stereotypeNames) p_out.write(l_name);
+    p.attribute::sdk::io::WithAttributeValues::write(p_out);
+  });
+}
+
+TEST_F(CatalogTest, RecordChunksOfEveryReadVersion) {
+  makeSampleCatalog();
+  addElbowStereotypes();
+  ::component::Component* const l_elbow =
+      ::component::Component::Get_Instances().at(L"Elbows/LR/ND50-ND50-2_90_0_");
+  l_elbow->set_attributeValue(L"maker", L"Acme");
+  Record const l_record(*l_elbow);
+  EXPECT_EQ(twtest::written([&](io::WriteBinaryArchive& p) { l_record.write(p); }),
+            recordChunk(l_record, Record::a_Version));
+  for (io::Version const l_version : {io::Version(1, 1), io::Version(1, 2), io::Version(1, 4)}) {
+    SCOPED_TRACE(l_version.get_minor());
+    Record l_read;
+    twtest::readBack(recordChunk(l_record, l_version),
+                     [&](io::ReadBinaryArchive& p) { l_read.read(p); });
+    l_read.a_familyName = l_record.a_familyName;
+    EXPECT_TRUE(l_read == l_elbow);
+    EXPECT_EQ(l_read.description(), L"Elbows/LR:ND50-ND50-2_90_0_");
+  }
+  Record l_refused;
+  twtest::readBack(recordChunk(l_record, io::Version(1, 3)), [&](io::ReadBinaryArchive& p) {
+    EXPECT_EQ(twtest::assertionOf([&] { l_refused.read(p); }), L"0");
+  });
+  // One circle fewer is another component.
+  Record l_shorter(l_record);
+  l_shorter.a_circles.pop_back();
+  EXPECT_FALSE(l_shorter == l_elbow);
+}
+
+TEST_F(CatalogTest, MakeComponentOfARegisteredName) {
+  makeSampleCatalog();
+  ::component::Component* const l_valve =
+      ::component::Component::Get_Instances().at(L"Valves/Ball/ND50-ND50-1_-1");
+  Record l_record(*l_valve);
+  l_record.a_stereotypeNames.insert(L"invariant-under-rotation");
+  // Same family: the registered component, with the record's stereotypes added.
+  EXPECT_EQ(l_record.makeComponent(), l_valve);
+  EXPECT_TRUE(l_valve->owns_stereotype(&tw::extend::InvariantUnderRotation::Get()));
+  l_valve->remove_stereotype(&tw::extend::InvariantUnderRotation::Get());
+  // Another family with other data: the key changed.
+  l_record.a_familyName = L"Valves/Other";
+  try {
+    l_record.makeComponent();
+    ADD_FAILURE() << "made";
+  } catch (Record::KeyChanged const& l_changed) {
+    EXPECT_TRUE(*l_changed.a_versions.first == l_valve);
+    EXPECT_EQ(l_changed.a_versions.second->a_familyName, L"Valves/Other");
+  }
+  EXPECT_EQ(twtest::assertionOf([] { Record().makeComponent(); }), L"!a_familyName.empty()");
+}
+
+TEST_F(CatalogTest, DressingForms) {
+  makeSampleCatalog();
+  auto const& l_components = ::component::Component::Get_Instances();
+  ::component::Component* const l_valve = l_components.at(L"Valves/Gate150/ND50-ND50-1_-1");
+  ::component::Component* const l_flange = l_components.at(L"Flanges/WeldNeck150/ND50-ND50-1_-1");
+  ON_Xform l_move;
+  l_move.Translation(ON_3dVector(1, 2, 3));
+  ::component::DressedInfo const l_dressing(l_valve, {{l_flange, l_move}, {l_flange, l_move}},
+                                            {{{0, 1}, {2, 0}}}, {{0, 0}, {1, 1}, {2, 1}});
+  // The current form keeps every number; (2, 0) is circle 0 of the main component.
+  ::component::DressedInfo l_read;
+  twtest::readBack(
+      twtest::written(
+          [&](io::WriteBinaryArchive& p) { tw::component::io::writeDescription(p, l_dressing); }),
+      [&](io::ReadBinaryArchive& p) { tw::component::io::readDescription(p, l_read); });
+  EXPECT_TRUE(l_read == l_dressing);
+  EXPECT_EQ(l_read.nc({2, 0})->center(), l_valve->get_circles()[0]->center());
+
+  // Records compare without the items' transformations.
+  tw::component::io::DressedInfo l_record(l_dressing);
+  l_record.a_dressingItems.front().a_transformation = ON_Xform::IdentityTransformation;
+  EXPECT_TRUE(l_record == l_dressing);
+  // The record form holds no item.
+  EXPECT_EQ(twtest::assertionOf([&] {
+              twtest::written([&](io::WriteBinaryArchive& p) {
+                tw::component::io::DressedInfo::WriteRecord(
+                    p, boost::make_shared<tw::component::io::DressedInfo>(l_record));
+              });
+            }),
+            L"0");
+  l_record.a_dressingItems.clear();
+  auto const l_itemless = boost::make_shared<tw::component::io::DressedInfo>(l_record);
+  twtest::readBack(twtest::written([&](io::WriteBinaryArchive& p) {
+                     tw::component::io::DressedInfo::WriteRecord(p, l_itemless);
+                   }),
+                   [&](io::ReadBinaryArchive& p) {
+                     auto const l_back = tw::component::io::DressedInfo::ReadRecord(p);
+                     ASSERT_TRUE(l_back);
+                     EXPECT_EQ(l_back->a_mainComponentId, l_record.a_mainComponentId);
+                     EXPECT_EQ(l_back->a_connections, l_record.a_connections);
+                     EXPECT_EQ(l_back->a_freeCCs, l_record.a_freeCCs);
+                   });
+
+  // The 1.3 form: unknown components stay null and are listed in the order met.
+  twtest::Bytes const l_old = twtest::written([&](io::WriteBinaryArchive& p) {
+    p.write(true);
+    p.write(std::wstring(L"nowhere/main"));
+    p.write(std::size_t(2));
+    p.write(l_flange->get_id());
+    p.write(l_move);
+    p.write(std::wstring(L"nowhere/item"));
+    p.write(l_move);
+    p.write(std::size_t(0));
+    p.write(std::size_t(0));
+  });
+  std::list<std::wstring> l_missing;
+  twtest::readBack(l_old, [&](io::ReadBinaryArchive& p) {
+    auto const l_description =
+        tw::component::io::readDescription13(p, io::Version(1, 3), l_missing);
+    ASSERT_TRUE(l_description);
+    EXPECT_EQ(l_description->a_mainComponent, nullptr);
+    EXPECT_EQ(l_description->a_dressingItems.front().a_component, l_flange);
+    EXPECT_EQ(l_description->a_dressingItems.back().a_component, nullptr);
+  });
+  EXPECT_EQ(l_missing, (std::list<std::wstring>{L"nowhere/main", L"nowhere/item"}));
+  l_missing.clear();
+  twtest::readBack(
+      twtest::written([](io::WriteBinaryArchive& p) { p.write(false); }),
+      [&](io::ReadBinaryArchive& p) {
+        EXPECT_FALSE(tw::component::io::readDescription13(p, io::Version(1, 3), l_missing));
+      });
+  EXPECT_TRUE(l_missing.empty());
+}
+
+}  // namespace
+}  // namespace tubewright_test

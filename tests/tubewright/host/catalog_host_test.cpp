@@ -1,0 +1,213 @@
+// The component catalog of the sample loaded by the plug-in in the headless host: start-up,
+// the catalog saved again, and damaged copies of the catalog run through the twhost program.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "../../support/PrintedLines.h"
+#include "sample.h"
+
+namespace {
+
+using twtest::binaryDir;
+using twtest::copySample;
+using twtest::fileText;
+using twtest::plugIn;
+namespace fs = boost::filesystem;
+
+class CatalogHostTest : public twtest::SampleHostTest {};
+
+TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
+  std::vector<std::string> const l_lines = twtest::printedLines(run("-_TWP_Catalog\n"));
+  EXPECT_EQ(l_lines,
+            (std::vector<std::string>{
+                "family Elbows/LR 2", "family Elbows/SR 1", "family Flanges/WeldNeck150 1",
+                "family Reducers/Concentric 1", "family Tees/Equal 1", "family Valves/Ball 2",
+                "family Valves/Gate150 1", "family Valves/Gate150WN 1",
+                "component Elbows/LR/ND50-ND50-2_135_0_ elbow",
+                "component Elbows/LR/ND50-ND50-2_90_0_ elbow",
+                "component Elbows/SR/ND50-ND50-2_90_0_ elbow",
+                "component Flanges/WeldNeck150/ND50-ND50-1_-1 invariant-under-rotation",
+                "component Reducers/Concentric/ND80-ND50-1_-1 invariant-under-rotation",
+                "component Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_ tapping",
+                "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+                "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
+                "component Valves/Gate150/ND50-ND50-1_-1 invariant-under-rotation",
+                "component Valves/Gate150WN/ND50-ND50-1_-1 invariant-under-rotation"}));
+  std::string const l_trace = fileText(s_catalog / "trace.log");
+  EXPECT_NE(l_trace.find("Component catalog loaded: 8 families.\n"), std::string::npos) << l_trace;
+
+  // Saved again: the same archive, the same stereotypes, no temporary file left.
+  fs::path const l_components = s_catalog / "components";
+  std::string const l_archive = fileText(l_components / "components.xml");
+  fs::remove(l_components / "components.xml");
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_SaveCatalog\n")), std::vector<std::string>{"saved"});
+  EXPECT_EQ(fileText(l_components / "components.xml"), l_archive);
+  std::string const l_stereotypes = fileText(l_components / "stereotypes.xml");
+  EXPECT_NE(l_stereotypes.find("<family path=\"Tees/Equal\">\n    <diameters "
+                               "value=\"DN50-DN50-DN50\">\n      <aster "
+                               "value=\"2_180_90_0_0_\">\n        <tapping/>"),
+            std::string::npos)
+      << l_stereotypes;
+  for (fs::directory_iterator l_it(l_components), l_end; l_it != l_end; ++l_it)
+    EXPECT_NE(l_it->path().extension(), ".tmp") << l_it->path();
+}
+
+// twhost on a changed copy of the sample: the run's exit status and transcript.
+struct Damage {
+  char const* name;
+  std::function<void(fs::path const&)> change;  // of the catalog folder
+  std::string answers;                          // the answers file, "" for none
+  int status;                                   // 0 loaded, 3 refused
+  std::vector<std::string> expected;            // in the transcript
+  std::function<void(fs::path const&)> check;   // of the folder after the run, or none
+};
+
+std::string runDamaged(Damage const& p, fs::path const& p_catalog, int& p_status) {
+  fs::path const l_home = p_catalog / "home";
+  fs::create_directories(l_home);
+  std::ofstream((l_home / "script.tws").string()) << "-_TWP_SaveCatalog\n@echo \"still running\"\n";
+  std::string l_answers;
+  if (!p.answers.empty()) {
+    std::ofstream((l_home / "answers.txt").string()) << p.answers;
+    l_answers = " --answers '" + (l_home / "answers.txt").string() + "'";
+  }
+  std::string const l_command =
+      "TubewrightConfig='" + (p_catalog / "tubewright.cfg").string() +
+      "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
+      (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
+      "' --plugin '" + plugIn("tubewright_probe.so") + "' --home '" + l_home.string() +
+      "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " '" +
+      (l_home / "script.tws").string() + "' 2>/dev/null";
+  int const l_status = std::system(l_command.c_str());
+  p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
+  return fileText(l_home / "out.txt");
+}
+
+void replaceIn(fs::path const& p_file, std::string const& p_from, std::string const& p_to) {
+  std::string l_text = fileText(p_file);
+  std::size_t const l_at = l_text.find(p_from);
+  ASSERT_NE(l_at, std::string::npos) << p_from;
+  l_text.replace(l_at, p_from.size(), p_to);
+  std::ofstream(p_file.string()) << l_text;
+}
+
+TEST(CatalogDamage, EachDamageHasItsMessage) {
+  auto const components = [](fs::path const& p) { return p / "components" / "components.xml"; };
+  auto const replace = [&components](std::string p_from, std::string p_to) {
+    return [=](fs::path const& p) { replaceIn(components(p), p_from, p_to); };
+  };
+  std::string const l_question =
+      "Its parent directory doesn't exist either. If you create catalog items, they won't be "
+      "saved.\\n\\nDo you want to create parent directory ?";
+  Damage const l_rows[] = {
+      {"no components.xml",
+       [&](fs::path const& p) { fs::remove(components(p)); },
+       "",
+       0,
+       {"Component file not found : '", "Please check you have installed the component catalog.",
+        "still running"},
+       nullptr},
+      {"no components folder, yes",
+       [](fs::path const& p) {
+         replaceIn(p / "catalog.xml", "components-path=\"components\"",
+                   "components-path=\"new/parts\"");
+       },
+       "msgbox Yes \"Question\"\n",
+       0,
+       {l_question, "-> Yes"},
+       [](fs::path const& p) { EXPECT_TRUE(fs::is_directory(p / "new" / "parts")); }},
+      {"no components folder, no",
+       [](fs::path const& p) {
+         replaceIn(p / "catalog.xml", "components-path=\"components\"",
+                   "components-path=\"new/parts\"");
+       },
+       "msgbox No \"Question\"\n",
+       0,
+       {l_question, "-> No"},
+       [](fs::path const& p) { EXPECT_FALSE(fs::exists(p / "new")); }},
+      {"catalog version 4",
+       replace("version=\"3\"", "version=\"4\""),
+       "",
+       3,
+       {"p_version <= boost::serialization::version<Catalog>::value", "plugin refused"},
+       nullptr},
+      {"family version 5",
+       replace("version=\"4\"", "version=\"5\""),
+       "",
+       3,
+       {"p_version <= boost::serialization::version<Family>::value"},
+       nullptr},
+      {"component version 12",
+       replace("version=\"11\"", "version=\"12\""),
+       "",
+       3,
+       {"p_version <= boost::serialization::version<Component>::value"},
+       nullptr},
+      {"unknown DN",
+       replace("<DN>80</DN>", "<DN>81</DN>"),
+       "",
+       0,
+       {"Some components in the catalog use unknown DN.\\n\\nThey have not been loaded."},
+       nullptr},
+      {"malformed XML",
+       replace("</a_units>", "</a_unit>"),
+       "",
+       3,
+       {"Unable to load component catalog file '", "components.xml'.\\nline "},
+       nullptr},
+      {"unknown builder",
+       replace("<builder></builder>", "<builder>Tapping/None</builder>"),
+       "",
+       0,
+       {"Automatic component builder 'Tapping/None' not found."},
+       nullptr},
+      {"family name with a space",
+       replace("<name>Valves/Ball</name>", "<name>Valves Ball</name>"),
+       "",
+       0,
+       {"Some component names contain space(s).", "TW_Util_FixComponentsNames"},
+       nullptr},
+      {"unknown stereotype",
+       [](fs::path const& p) {
+         replaceIn(p / "components" / "stereotypes.xml", "<tapping/>", "<branch/>");
+       },
+       "",
+       3,
+       {"Unknown stereotype 'branch'."},
+       nullptr},
+      {"read-only components.xml",
+       [&components](fs::path const& p) {
+         ::chmod(components(p).c_str(), 0444);
+         fs::remove(p / "components" / "stereotypes.xml");
+       },
+       "",
+       0,
+       {"Failed to write component file.", "Catalog save failure", "saved"},
+       [](fs::path const& p) { EXPECT_TRUE(fs::exists(p / "components" / "stereotypes.xml")); }},
+  };
+  for (Damage const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fs::path const l_catalog = copySample();
+    l_row.change(l_catalog);
+    int l_status = -1;
+    std::string const l_transcript = runDamaged(l_row, l_catalog, l_status);
+    EXPECT_EQ(l_status, l_row.status) << l_transcript;
+    for (std::string const& l_text : l_row.expected)
+      EXPECT_NE(l_transcript.find(l_text), std::string::npos) << l_text << "\n" << l_transcript;
+    if (l_row.check) l_row.check(l_catalog);
+    boost::system::error_code l_error;
+    fs::remove_all(l_catalog, l_error);
+  }
+}
+
+}  // namespace
