@@ -3,7 +3,10 @@
 // a record and the binary forms of a dressing.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <settingskit/actualOptions.h>
@@ -18,6 +21,7 @@
 #include "component/Catalog.h"
 #include "component/ElbowComponent.h"
 #include "component/InvariantUnderRotation.h"
+#include "component/io/Choosers.h"
 #include "component/io/Component.h"
 #include "component/io/DressedInfo.h"
 #include "component/io/Family.h"
@@ -25,6 +29,7 @@
 #include "elbow/Class.h"
 #include "fixture.h"
 #include "nominalSize/io/Binary.h"
+#include "pathsToTree.h"
 
 namespace tubewright_test {
 namespace {
@@ -355,6 +360,62 @@ TEST_F(CatalogTest, DressingForms) {
         EXPECT_FALSE(tw::component::io::readDescription13(p, io::Version(1, 3), l_missing));
       });
   EXPECT_TRUE(l_missing.empty());
+}
+
+TEST_F(CatalogTest, FamiliesUnderAPath) {
+  for (wchar_t const* l_name : {L"Valves", L"Valves/Ball", L"Valves/Gate", L"ValvesOld"})
+    ::component::Family::Get_Instance(l_name);
+  std::list<std::wstring> l_names;
+  for (::component::Family const* l_family : tw::component::io::familiesUnder(L"Valves"))
+    l_names.push_back(l_family->get_name());
+  EXPECT_EQ(l_names, (std::list<std::wstring>{L"Valves", L"Valves/Ball", L"Valves/Gate"}));
+  EXPECT_TRUE(tw::component::io::familiesUnder(L"Valv").empty());
+}
+
+TEST_F(CatalogTest, ChoicesInItemKeyOrder) {
+  twtest::SampleComponent l_part{"part", "Parts/Mixed", 0., {}, L"", {}};
+  auto const make = [&](std::vector<unsigned> const& p_sizes, wchar_t const* p_id) {
+    l_part.ports.clear();
+    double l_x = 0;
+    for (unsigned const l_dn : p_sizes) {
+      l_part.ports.push_back({l_dn, ON_3dPoint(l_x, 0, 0), ON_3dVector(l_x ? 1 : -1, 0, 0)});
+      l_x += 50;
+    }
+    l_part.idString = p_id;
+    return makeSample(l_part);
+  };
+  // Made in another order: (80), (50, 25), (50); offered by item key, a prefix first.
+  ::component::Component* const l_80 = make({80}, L"a");
+  ::component::Component* const l_50x25 = make({50, 25}, L"b");
+  ::component::Component* const l_50 = make({50}, L"c");
+  ::component::Family const& l_family = *l_80->get_family();
+  tw::component::ComponentChoices const l_choices = tw::component::componentChoices(l_family);
+  EXPECT_EQ(l_choices.a_order,
+            (std::list<std::wstring>{l_50->idString(), l_50x25->idString(), l_80->idString()}));
+  EXPECT_EQ(l_family.get_item(l_choices.a_itemKeys.at(l_50x25->idString())), l_50x25);
+  std::wostringstream l_key;
+  tw::component::io::writeItemKey(l_key, l_choices.a_itemKeys.at(l_50x25->idString()));
+  EXPECT_EQ(l_key.str(), l_50x25->idString());
+}
+
+TEST_F(CatalogTest, TreeOfFamilyPathsWithIcons) {
+  boost::property_tree::wptree l_file;
+  l_file.put(L"Valves", L"valve");
+  l_file.put(L"Valves.Ball", L"ball");
+  l_file.put(L"Valves.Gate", L"");
+  std::set<std::wstring> const l_names = {L"Valves/Ball/PN16", L"Valves/Gate/Old", L"Pipes/Caps"};
+  boost::property_tree::wptree const l_tree = tw::pathsToTree(l_names, l_file);
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Valves"), L"valve");
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Valves.Ball"), L"ball");
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Valves.Ball.PN16"), L"ball");  // not listed: the parent's
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Valves.Gate"), L"valve");      // empty: the parent's
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Valves.Gate.Old"), L"valve");
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Pipes"), L"");
+  EXPECT_EQ(l_tree.get<std::wstring>(L"Pipes.Caps"), L"");
+  EXPECT_EQ(l_tree.size(), 2u);
+  // The list form makes the same tree.
+  std::list<std::wstring> const l_list(l_names.begin(), l_names.end());
+  EXPECT_EQ(tw::pathsToTree(l_list, l_file), l_tree);
 }
 
 }  // namespace

@@ -62,6 +62,35 @@ TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
     EXPECT_NE(l_it->path().extension(), ".tmp") << l_it->path();
 }
 
+TEST_F(CatalogHostTest, ChoosersScriptedAndInteractive) {
+  pf::RunResult const l_run =
+      run("-_TWP_ChooseFamilies \"Valves\"\n"
+          "-_TWP_ChooseFamilies \"Nowhere\"\n"
+          "-_TWP_ChooseComponents \"Valves/Ball\" \"ND80-ND80-1_-1\"\n"
+          "-_TWP_ChooseComponentOrFamily \"Valves/Ball\" _Enter\n"
+          "-_TWP_ChooseComponentOrFamily \"Valves/Ball\" \"ND50-ND50-1_-1\"\n"
+          "-_TWP_ChooseComponentOrFamily \"Valves/Ball\" \"ND65\"\n"
+          "@answer dialog tree 11014 \"Valves/Ball\" ok\n"
+          "TWP_ChooseFamilies\n"
+          "TWP_ChooseComponents \"Valves/Gate150\"\n"
+          "@answer dialog cancel\n"
+          "TWP_ChooseComponents \"Valves/Ball\"\n"
+          "@answer dialog select 11009 1 ok\n"
+          "TWP_ChooseComponents \"Valves/Ball\"\n");
+  EXPECT_EQ(twtest::printedLines(l_run),
+            (std::vector<std::string>{
+                "family Valves/Ball", "family Valves/Gate150", "family Valves/Gate150WN", "ended 3",
+                "component Valves/Ball/ND80-ND80-1_-1", "component Valves/Ball/ND50-ND50-1_-1",
+                "component Valves/Ball/ND80-ND80-1_-1", "component Valves/Ball/ND50-ND50-1_-1",
+                "ended 3", "family Valves/Ball", "component Valves/Gate150/ND50-ND50-1_-1",
+                "ended 1", "component Valves/Ball/ND80-ND80-1_-1"}));
+  // Three dialogs: the family tree and two lists; the family of one component shows none.
+  int l_dialogs = 0;
+  for (std::string const& l_record : l_run.records)
+    if (l_record.rfind("dialog ", 0) == 0) ++l_dialogs;
+  EXPECT_EQ(l_dialogs, 3);
+}
+
 // twhost on a changed copy of the sample: the run's exit status and transcript.
 struct Damage {
   char const* name;

@@ -2,16 +2,25 @@
 //   TWP_Catalog        prints "family NAME COUNT" per family, then "component ID STEREOTYPE..."
 //                      per component, in name order
 //   TWP_SaveCatalog    saves the catalog where it was read; prints "saved"
-// Failures print "error ..." and fail.
+//   TWP_ChooseFamilies                    prints "family NAME" per family chosen
+//   TWP_ChooseComponents "FAMILY"         prints "component ID" per component chosen
+//   TWP_ChooseComponentOrFamily "FAMILY"  the same
+//   TWP_ChooseComponent                   prints "component ID" or "component none"
+// The choosers are scripted in the "-" form. A command ended by a chooser prints "ended
+// STATUS"; other failures print "error ..." and fail.
 #include <platform/rhino.h>
 
 #include <exception>
+#include <list>
+#include <stdexcept>
 #include <string>
 
 #include "common/core/TW_error.h"
 #include "component/Catalog.h"
 #include "component/Component.h"
 #include "component/Family.h"
+#include "component/io/Choosers.h"
+#include "hostkit/Command.h"
 
 namespace {
 
@@ -27,10 +36,15 @@ class CatalogCommand : public CRhinoCommand {
       : a_name(p_name), a_id(commandId(p_id)) {}
   ON_UUID CommandUUID() override { return a_id; }
   const wchar_t* EnglishCommandName() override { return a_name; }
-  CRhinoCommand::result RunCommand(const CRhinoCommandContext&) override {
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
     try {
-      run();
+      run(!p_context.IsInteractive());
       return success;
+    } catch (hostkit::CommandException const& l_ended) {
+      RhinoApp().Print("ended %d\n", l_ended.status);
+      return l_ended.status == 1 ? cancel : failure;
+    } catch (component::Family::ComponentLookupFailure const&) {
+      RhinoApp().Print("error no such component\n");
     } catch (TW_error::TW_Exception const& l_error) {
       RhinoApp().Print(L"error %ls\n", l_error.message().c_str());
     } catch (std::exception const& l_error) {
@@ -40,7 +54,7 @@ class CatalogCommand : public CRhinoCommand {
   }
 
  protected:
-  virtual void run() = 0;
+  virtual void run(bool p_scripted) = 0;
 
  private:
   const wchar_t* a_name;
@@ -49,7 +63,7 @@ class CatalogCommand : public CRhinoCommand {
 
 struct ListCommand : CatalogCommand {
   ListCommand() : CatalogCommand(L"TWP_Catalog", 1) {}
-  void run() override {
+  void run(bool) override {
     for (auto const& l_family : component::Family::Get_Instances())
       RhinoApp().Print(L"family %ls %d\n", l_family.first.c_str(),
                        static_cast<int>(l_family.second->itemList().size()));
@@ -64,10 +78,54 @@ struct ListCommand : CatalogCommand {
 
 struct SaveCommand : CatalogCommand {
   SaveCommand() : CatalogCommand(L"TWP_SaveCatalog", 2) {}
-  void run() override {
+  void run(bool) override {
     tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
     RhinoApp().Print("saved\n");
   }
 } g_save;
+
+void printComponents(std::list<component::Component*> const& p) {
+  for (component::Component const* l_component : p)
+    RhinoApp().Print(L"component %ls\n", l_component->get_id().c_str());
+}
+
+component::Family* typedFamily() {
+  CRhinoGetString l_get;
+  l_get.SetCommandPrompt(L"Family");
+  if (l_get.GetString() != CRhinoGet::string) throw std::runtime_error("no family");
+  return component::Family::Get_Instance(l_get.String());
+}
+
+struct ChooseFamiliesCommand : CatalogCommand {
+  ChooseFamiliesCommand() : CatalogCommand(L"TWP_ChooseFamilies", 3) {}
+  void run(bool p_scripted) override {
+    for (component::Family const* l_family : tw::component::io::chooseFamilies(p_scripted, false))
+      RhinoApp().Print(L"family %ls\n", l_family->get_name().c_str());
+  }
+} g_chooseFamilies;
+
+struct ChooseComponentsCommand : CatalogCommand {
+  ChooseComponentsCommand() : CatalogCommand(L"TWP_ChooseComponents", 4) {}
+  void run(bool p_scripted) override {
+    component::Family const* const l_family = typedFamily();
+    printComponents(tw::component::io::chooseComponents(*l_family, p_scripted, false));
+  }
+} g_chooseComponents;
+
+struct ChooseComponentOrFamilyCommand : CatalogCommand {
+  ChooseComponentOrFamilyCommand() : CatalogCommand(L"TWP_ChooseComponentOrFamily", 5) {}
+  void run(bool p_scripted) override {
+    component::Family const* const l_family = typedFamily();
+    printComponents(tw::component::io::chooseComponentOrFamily(*l_family, p_scripted));
+  }
+} g_chooseComponentOrFamily;
+
+struct ChooseComponentCommand : CatalogCommand {
+  ChooseComponentCommand() : CatalogCommand(L"TWP_ChooseComponent", 6) {}
+  void run(bool p_scripted) override {
+    component::Component const* const l_component = tw::component::io::chooseComponent(p_scripted);
+    RhinoApp().Print(L"component %ls\n", l_component ? l_component->get_id().c_str() : L"none");
+  }
+} g_chooseComponent;
 
 }  // namespace

@@ -1,0 +1,163 @@
+// The component catalog's load against the bare parse of the same file in the same program:
+//   - "components.xml" of 5000 components (500 families of 10 straight parts, sizes DN 1..10)
+//     loaded by the catalog (records read, families and components made, stereotypes file
+//     absent) against the same archive read into family records only, nothing made;
+//   - 1000 dressed components (a part between two others of its family), their families named
+//     to come first in the file, so that each waits for its parts, against the same components
+//     with the dressed families last.
+
+#include <fstream>
+#include <list>
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <settingskit/actualOptions.h>
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <boost/serialization/list.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include <platform/on/xform.h>
+
+#include "CatalogConfiguration.h"
+#include "component/Catalog.h"
+#include "component/Component.h"
+#include "component/DressedInfo.h"
+#include "component/Family.h"
+#include "component/io/Component.h"
+#include "component/io/Family.h"
+#include "nominalSize/Units.h"
+#include "tracekit/File.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using tw::component::Catalog;
+
+constexpr int g_families = 500;
+constexpr unsigned g_perFamily = 10;
+constexpr int g_dressed = 1000;
+
+void setUp() {
+  static bool const l_done = [] {
+    fs::path const l_folder = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
+    fs::create_directories(l_folder);
+    logging::trace::File::a_Path = l_folder;
+    nominalSize::Key::Clear_Instances();
+    for (unsigned l_dn = 1; l_dn <= g_perFamily; ++l_dn)
+      nominalSize::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_dn));
+    nominalSize::Units::NotifyUnitChange();
+    tw::componentsFolder() = l_folder;
+    return true;
+  }();
+  static_cast<void>(l_done);
+}
+
+void clearCatalog() {
+  delete Catalog::_Instance();
+  ::component::Family::Clear_Instances();
+}
+
+::component::Component* straightPart(std::wstring const& p_family, unsigned p_dn) {
+  nominalSize::Key const l_key = nominalSize::Key::Get_Instance(nominalSize::DN(p_dn));
+  std::list<nominalSize::Circle> const l_circles = {
+      nominalSize::Circle(ON_Plane(ON_3dPoint(-50, 0, 0), ON_3dVector(-1, 0, 0)), l_key),
+      nominalSize::Circle(ON_Plane(ON_3dPoint(50, 0, 0), ON_3dVector(1, 0, 0)), l_key)};
+  return new ::component::Component(::component::Family::Get_Instance(p_family), l_circles,
+                                    ON_UnitSystem(ON::millimeters),
+                                    p_family + L"/" + std::to_wstring(p_dn));
+}
+
+// A file of the catalog made by the function, saved once under the name.
+fs::path const& catalogFile(std::string const& p_name, void (*p_make)()) {
+  setUp();
+  fs::path const l_file = tw::componentsFolder() / (p_name + ".xml");
+  if (!fs::exists(l_file)) {
+    p_make();
+    new Catalog;  // the folder has no components.xml: alerted, empty
+    Catalog::_Instance()->Save(l_file);
+    clearCatalog();
+  }
+  static std::map<std::string, fs::path> s_files;
+  return s_files[p_name] = l_file;
+}
+
+void makeStraight() {
+  for (int l_family = 0; l_family < g_families; ++l_family)
+    for (unsigned l_dn = 1; l_dn <= g_perFamily; ++l_dn)
+      straightPart(L"Parts/F" + std::to_wstring(l_family), l_dn);
+}
+
+// Each dressed component: the part of DN d between two parts of DN d of its family.
+void makeDressed(wchar_t const* p_prefix) {
+  ON_Xform l_left, l_right;
+  l_left.Translation(ON_3dVector(-100, 0, 0));
+  l_right.Translation(ON_3dVector(100, 0, 0));
+  for (int l_n = 0; l_n < g_dressed; ++l_n) {
+    std::wstring const l_parts = L"Parts/P" + std::to_wstring(l_n);
+    unsigned const l_dn = 1 + l_n % g_perFamily;
+    ::component::Component* const l_main = straightPart(l_parts, l_dn);
+    ::component::Component* const l_side = straightPart(l_parts + L"/side", l_dn);
+    ::component::DressedInfo const l_dressing(l_main, {{l_side, l_left}, {l_side, l_right}},
+                                              {{{0, 1}, {2, 0}}, {{1, 0}, {2, 1}}},
+                                              {{0, 0}, {1, 1}});
+    std::wstring const l_family = p_prefix + std::to_wstring(l_n);
+    new ::component::Component(::component::Family::Get_Instance(l_family), l_dressing.circles(),
+                               l_dressing, ON_UnitSystem(ON::millimeters), l_family + L"/d");
+  }
+}
+void makeDressedFirst() { makeDressed(L"A/Dressed"); }
+void makeDressedLast() { makeDressed(L"Z/Dressed"); }
+
+// The catalog's archive layout, read into records only.
+struct BareCatalog {
+  ~BareCatalog() {
+    for (tw::component::io::Family* l_family : a_families) delete l_family;
+  }
+  template <class Archive>
+  void serialize(Archive& p_archive, unsigned int) {
+    p_archive& boost::serialization::make_nvp("families", a_families);
+  }
+  std::list<tw::component::io::Family*> a_families;
+};
+
+void load(benchmark::State& p_state, fs::path const& p_file) {
+  for (auto _ : p_state) {
+    Catalog* const l_catalog = new Catalog;
+    l_catalog->Load(p_file);
+    p_state.PauseTiming();
+    clearCatalog();
+    p_state.ResumeTiming();
+  }
+}
+
+void bareParse(benchmark::State& p_state, fs::path const& p_file) {
+  for (auto _ : p_state) {
+    std::ifstream l_in(p_file.string());
+    boost::archive::xml_iarchive l_archive(l_in, 0);
+    BareCatalog l_catalog;
+    l_archive >> boost::serialization::make_nvp("Catalog", l_catalog);
+    benchmark::DoNotOptimize(l_catalog.a_families.size());
+  }
+}
+
+void LoadCatalog(benchmark::State& p_state) {
+  load(p_state, catalogFile("straight", makeStraight));
+}
+void BareCatalogParse(benchmark::State& p_state) {
+  bareParse(p_state, catalogFile("straight", makeStraight));
+}
+void LoadDressedBeforeParts(benchmark::State& p_state) {
+  load(p_state, catalogFile("dressed-first", makeDressedFirst));
+}
+void LoadDressedAfterParts(benchmark::State& p_state) {
+  load(p_state, catalogFile("dressed-last", makeDressedLast));
+}
+
+}  // namespace
+
+BENCHMARK(LoadCatalog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareCatalogParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadDressedBeforeParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadDressedAfterParts)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,59 @@
+#pragma once
+// The component choosers: families from the family tree, components of a family by their
+// identifiers (sorted by item key), or a family's components at once. A scripted command types
+// the answers on the command line. hostkit::CommandException ends the command: 1 cancel,
+// 3 failure.
+
+#include <list>
+#include <map>
+#include <string>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "component/Family.h"
+
+namespace component {
+class Component;
+}
+
+namespace tw {
+namespace component {
+
+// The identifiers a chooser offers, with their item keys, in item-key order (size lists element
+// by element, a prefix first, then aster keys).
+struct ComponentChoices {
+  std::map<std::wstring, ::component::Family::ItemKey> a_itemKeys;
+  std::list<std::wstring> a_order;
+};
+
+ComponentChoices componentChoices(::component::Family const& p_family);
+
+// Sets the value of every node below p_node to its icon: the value of the tree file's node of
+// the same path when not empty, else the parent's icon (p_icon for the children of p_node).
+void applyTreeIcons(boost::property_tree::wptree& p_node,
+                    boost::property_tree::wptree const& p_file, std::wstring const& p_icon);
+
+namespace io {
+
+// The registered families named p_path or below it (p_path + "/..."), in name order.
+std::list<::component::Family*> familiesUnder(std::wstring const& p_path);
+// Scripted: a typed path ("Choose component family"); else the tree chooser with the recent
+// families. No family at all: "No component found" and code 3; a path standing for none:
+// code 3.
+std::list<::component::Family*> chooseFamilies(bool p_scripted, bool p_single);
+// Scripted: one typed identifier ("Choose component"); else the list chooser, or the only
+// identifier without a dialog. An identifier the family lacks throws
+// ::component::Family::ComponentLookupFailure.
+std::list<::component::Component*> chooseComponents(::component::Family const& p_family,
+                                                    bool p_scripted, bool p_single);
+// One family (a path standing for several is the assertion "l_families.size() == 1"), then one
+// of its components; null when none is chosen.
+::component::Component* chooseComponent(bool p_scripted);
+// Scripted: an identifier, or nothing for the whole family (an unknown one: code 3); else the
+// list chooser of several, or the only identifier without a dialog.
+std::list<::component::Component*> chooseComponentOrFamily(::component::Family const& p_family,
+                                                           bool p_scripted);
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw
