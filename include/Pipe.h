@@ -2,8 +2,16 @@
 // tw::Pipe: the operations that put single piping elements into the host document (through
 // the host's own commands run as scripts) and build the shapes that preview them. Lengths are
 // numbers in model units.
+//
+// Port order of the elements made here: the first connection circle at the start of the
+// element's path, its normal pointing backwards out of the element; the second at its end, its
+// normal pointing forwards.
 
 #include <exception>
+#include <functional>
+#include <list>
+
+#include <boost/shared_ptr.hpp>
 
 #include <platform/rhino.h>
 
@@ -11,7 +19,20 @@
 #include "nominalSize/Cylinder.h"
 #include "nominalSize/Key.h"
 
+namespace fillet {
+class Fillet;
+}
+namespace hostkit {
+class Doc;
+}
+namespace info {
+class ElbowInfo;
+class PipeInfo;
+}  // namespace info
 namespace pipingStandard {
+namespace elbow {
+class CurvatureCurvedPipe;
+}
 namespace pipe {
 class Class;
 }
@@ -25,6 +46,22 @@ class Pipe {
   // tolerance.
   struct TooThick : std::exception {};
 
+  // The two connection circles of a new element, in port order.
+  typedef std::list<nominalSize::Circle> Circles;
+  // Makes the piping user data of a new pipe or elbow solid from the document, the type
+  // information (taken), the solid, its circles and the layer index: the user data attaches
+  // itself to the solid and moves it to the layer. The piping data model sets both when the
+  // plug-in loads; until then the operations that need one fail with std::logic_error, the
+  // solid taken back.
+  typedef std::function<void(hostkit::Doc&, info::PipeInfo*, CRhinoObject*, Circles const&, int)>
+      PipeDataMaker;
+  typedef std::function<void(hostkit::Doc&, info::ElbowInfo*, CRhinoObject*, Circles const&, int)>
+      ElbowDataMaker;
+  static void Set_PipeDataMaker(PipeDataMaker const& p_maker);
+  static PipeDataMaker const& Get_PipeDataMaker();
+  static void Set_ElbowDataMaker(ElbowDataMaker const& p_maker);
+  static ElbowDataMaker const& Get_ElbowDataMaker();
+
   // The tube solid of the cylinder, made by the host's Tube command in the active construction
   // plane, with the numbers written to read back exactly. A wall not thicker than the
   // absolute tolerance first asks to lower the tolerance (TooThick when refused). A failed
@@ -37,6 +74,54 @@ class Pipe {
   // throws pipingStandard::pipe::Class::NotFound before anything is added.
   static CRhinoObject* addTube(nominalSize::Circle const& p_start, double p_length,
                                pipingStandard::pipe::Class const& p_class);
+  // addTube from the first point towards the second, as long as their distance.
+  static CRhinoObject* addTubeBetweenPoints(ON_3dPoint const& p_from, ON_3dPoint const& p_to,
+                                            nominalSize::Key const& p_key,
+                                            pipingStandard::pipe::Class const& p_class);
+
+  // A straight pipe with its piping user data: the tube of addTube, its first circle the start
+  // circle flipped, its second the start circle moved by the length along its normal, its type
+  // information the class's pipe of the size with the next pipe name. The same failures as
+  // addTube, all before anything is added.
+  static CRhinoObject* addPipe(hostkit::Doc& p_doc, nominalSize::Circle const& p_start,
+                               double p_length, int p_layer,
+                               pipingStandard::pipe::Class const& p_class);
+  // The pipe of a cylinder (start circle, diameters in model units, length).
+  static CRhinoObject* addPipeSolid(hostkit::Doc& p_doc, nominalSize::Cylinder const& p_cylinder,
+                                    int p_layer, pipingStandard::pipe::Class const& p_class);
+  // addPipe from the first point towards the second: its first circle lies at the first point,
+  // its second at the second one.
+  static CRhinoObject* addPipeBetweenPoints(hostkit::Doc& p_doc, ON_3dPoint const& p_from,
+                                            ON_3dPoint const& p_to, nominalSize::Key const& p_key,
+                                            int p_layer,
+                                            pipingStandard::pipe::Class const& p_class);
+
+  // The bent pipe of a curvature elbow along the fillet's arc, made by the host's Pipe command
+  // on the arc (added for it, selected alone, deleted afterwards; the designer's selection is
+  // restored), with its elbow user data: first circle at the arc's start facing back along the
+  // incoming direction, second at its end along the outgoing one; its type information the
+  // curved pipe and the leg length (corner to first end). The assertions "l_delta.IsTiny()"
+  // (the fillet's centre off its arc's) and "fabs (l_angle) > on::Tolerance::Angle()" come
+  // first. A curved pipe whose pipe class lacks its size alerts "Elbow class '…' does not fit
+  // to diameter '…'." and ends the command (hostkit::CommandException 3), as does a script
+  // that added several objects (alerted). A failed script throws hostkit::App::ScriptError with
+  // the context "create-elbow" {"curvature", "DN", "class"}. On every failure what was added
+  // is deleted first.
+  static CRhinoObject* addCurvedElbow(
+      hostkit::Doc& p_doc, fillet::Fillet const& p_fillet, int p_layer,
+      boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> const& p_curvedPipe);
+
+  // The surface of a bent pipe, for drawing: the key's circle at the arc's start, normal to the
+  // incoming direction, turned about the arc's centre and incoming x outgoing by the angle
+  // (radians). The caller owns it.
+  static ON_Surface* bendSurface(nominalSize::Key const& p_key, ON_Arc const& p_arc,
+                                 ON_3dVector const& p_incoming, ON_3dVector const& p_outgoing,
+                                 double p_angle);
+  // The circle revolved by the host about the line from the point along the direction, over
+  // [0, angle]; the assertion "l_return" when the host refuses. The caller owns it.
+  static ON_Surface* revolveCircle(nominalSize::Circle const& p_circle,
+                                   ON_3dPoint const& p_axisPoint,
+                                   ON_3dVector const& p_axisDirection, double p_angle);
   // A new cylinder of the key's circle from one point to the other, for dynamic drawing (the
   // caller owns it); null when the points coincide within the absolute tolerance.
   static ON_Cylinder* previewCylinder(ON_3dPoint const& p_from, ON_3dPoint const& p_to,

@@ -12,6 +12,12 @@ enum PipelineDrawMode {
   PipesAndBents = 1,
 };
 
+namespace pipeline {
+// The process-wide draw mode of pipelines, Axes at load; the creating command keeps it among its
+// settings ("draw mode"), as an int: another value draws nothing.
+PipelineDrawMode& drawMode();
+}  // namespace pipeline
+
 // "Axes", "PipesAndBents"; an empty text for any other value.
 std::wstring toText(PipelineDrawMode p_mode);
 

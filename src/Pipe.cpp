@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <platform/ui/rhino_ui.h>
 #include <settingskit/actualOptions.h>
@@ -11,10 +13,19 @@
 
 #include "AdditionDetector.h"
 #include "common/core/TW_error.h"
+#include "elbow/CurvatureClass.h"
+#include "fillet/Fillet.h"
 #include "hostkit/App.h"
+#include "hostkit/Command.h"
+#include "hostkit/Doc.h"
+#include "hostkit/alert.h"
+#include "info/ElbowInfo.h"
+#include "info/PipeInfo.h"
 #include "nominalSize/Units.h"
+#include "nominalSize/io/Key.h"
 #include "on/Tolerance.h"
 #include "pipe/Class.h"
+#include "tracekit/File.h"
 
 namespace tw {
 
@@ -30,6 +41,78 @@ std::wstring number(double p) {
 std::wstring point(ON_3dPoint const& p) {
   return number(p.x) + L"," + number(p.y) + L"," + number(p.z);
 }
+
+Pipe::PipeDataMaker& pipeDataMaker() {
+  static Pipe::PipeDataMaker s_maker;
+  return s_maker;
+}
+
+Pipe::ElbowDataMaker& elbowDataMaker() {
+  static Pipe::ElbowDataMaker s_maker;
+  return s_maker;
+}
+
+// The first circle of a new element faces back out of it at its start; the second faces on
+// out of it at its end.
+Pipe::Circles portCircles(nominalSize::Circle p_start, nominalSize::Circle const& p_end) {
+  p_start.flip();
+  return Pipe::Circles{p_start, p_end};
+}
+
+// "[x, y, z]" into the trace, the file flushed after each number.
+void traceVector(ON_3dVector const& p) {
+  traceFile() << L"[" << p.x << L", " << p.y << L", " << p.z << L"]";
+}
+
+// The start point, the tangent of its circle at angle 0, the end point, then a line end.
+void traceArc(ON_Arc const& p_arc) {
+  traceFile() << p_arc.StartPoint() << L", ";
+  traceVector(p_arc.TangentAt(0.0));
+  traceFile() << L", " << p_arc.EndPoint() << L"\n";
+}
+
+// While it lives, the only selected object is the given one; then the selection it found is
+// restored (objects deleted meanwhile stay unselected).
+class SelectedAlone {
+ public:
+  SelectedAlone(hostkit::Doc& p_doc, CRhinoObject const& p_object) : a_doc(p_doc) {
+    CRhinoObjectIterator l_it(CRhinoObjectIterator::all_objects,
+                              CRhinoObjectIterator::active_and_reference_objects);
+    l_it.EnableSelectedFilter();
+    for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+      a_selection.push_back(l_object);
+    a_doc.unselectAll();
+    p_object.Select(true, true, true, false);
+  }
+  ~SelectedAlone() {
+    a_doc.unselectAll();
+    for (CRhinoObject const* l_object : a_selection) l_object->Select(true, true, true, false);
+  }
+  SelectedAlone(SelectedAlone const&) = delete;
+  SelectedAlone& operator=(SelectedAlone const&) = delete;
+
+ private:
+  hostkit::Doc& a_doc;
+  std::vector<CRhinoObject const*> a_selection;
+};
+
+// Deletes the objects it holds when it is destroyed, unless released.
+class Leftovers {
+ public:
+  explicit Leftovers(hostkit::Doc& p_doc) : a_doc(p_doc) {}
+  ~Leftovers() {
+    for (CRhinoObject const* l_object : a_objects)
+      if (!l_object->IsDeleted()) a_doc.deleteObject(l_object);
+  }
+  Leftovers(Leftovers const&) = delete;
+  Leftovers& operator=(Leftovers const&) = delete;
+  void add(CRhinoObject const* p_object) { a_objects.push_back(p_object); }
+  void release() { a_objects.clear(); }
+
+ private:
+  hostkit::Doc& a_doc;
+  std::vector<CRhinoObject const*> a_objects;
+};
 
 // The wall is too thin for the absolute tolerance: proposes the smallest wall thickness of
 // every pipe class, cut to its first significant digit, as the new tolerance and sets it on
@@ -63,6 +146,11 @@ void askTolerance(double p_thickness) {
 }
 
 }  // namespace
+
+void Pipe::Set_PipeDataMaker(PipeDataMaker const& p_maker) { pipeDataMaker() = p_maker; }
+Pipe::PipeDataMaker const& Pipe::Get_PipeDataMaker() { return pipeDataMaker(); }
+void Pipe::Set_ElbowDataMaker(ElbowDataMaker const& p_maker) { elbowDataMaker() = p_maker; }
+Pipe::ElbowDataMaker const& Pipe::Get_ElbowDataMaker() { return elbowDataMaker(); }
 
 CRhinoObject* Pipe::addTubeObject(nominalSize::Cylinder const& p_cylinder) {
   hostkit::App const l_app;
@@ -100,6 +188,143 @@ CRhinoObject* Pipe::addTube(nominalSize::Circle const& p_start, double p_length,
   nominalSize::PipeDiameter const& l_diameter = p_class.get(p_start.a_nd).a_diameter;
   return addTubeObject(nominalSize::Cylinder(
       p_start, l_diameter / actualOptions::Units::Get_LengthUnit(), p_length));
+}
+
+CRhinoObject* Pipe::addTubeBetweenPoints(ON_3dPoint const& p_from, ON_3dPoint const& p_to,
+                                         nominalSize::Key const& p_key,
+                                         pipingStandard::pipe::Class const& p_class) {
+  nominalSize::Circle const l_start(ON_Plane(p_from, p_to - p_from), p_key);
+  return addTube(l_start, p_from.DistanceTo(p_to), p_class);
+}
+
+CRhinoObject* Pipe::addPipe(hostkit::Doc& p_doc, nominalSize::Circle const& p_start,
+                            double p_length, int p_layer,
+                            pipingStandard::pipe::Class const& p_class) {
+  // clang-format off
+  TW_ASSERT(p_length > on::Tolerance::Absolute());
+  // clang-format on
+  nominalSize::PipeDiameter const& l_diameter = p_class.get(p_start.a_nd).a_diameter;
+  return addPipeSolid(
+      p_doc,
+      nominalSize::Cylinder(p_start, l_diameter / actualOptions::Units::Get_LengthUnit(), p_length),
+      p_layer, p_class);
+}
+
+CRhinoObject* Pipe::addPipeSolid(hostkit::Doc& p_doc, nominalSize::Cylinder const& p_cylinder,
+                                 int p_layer, pipingStandard::pipe::Class const& p_class) {
+  pipingStandard::pipe::Pipe const& l_pipe = p_class.get(p_cylinder.a_circle.a_nd);
+  if (!pipeDataMaker()) throw std::logic_error("Pipes cannot carry piping data yet.");
+  CRhinoObject* const l_solid = addTubeObject(p_cylinder);
+  Leftovers l_leftovers(p_doc);
+  l_leftovers.add(l_solid);
+  nominalSize::Circle l_end = p_cylinder.a_circle;
+  l_end.translate(p_cylinder.a_height * p_cylinder.a_circle.normal());
+  // The class's pipes are the catalogue's: the type information refers to them.
+  pipeDataMaker()(
+      p_doc, new info::PipeInfo(info::PipeData(const_cast<pipingStandard::pipe::Pipe*>(&l_pipe))),
+      l_solid, portCircles(p_cylinder.a_circle, l_end), p_layer);
+  l_leftovers.release();
+  return l_solid;
+}
+
+CRhinoObject* Pipe::addPipeBetweenPoints(hostkit::Doc& p_doc, ON_3dPoint const& p_from,
+                                         ON_3dPoint const& p_to, nominalSize::Key const& p_key,
+                                         int p_layer, pipingStandard::pipe::Class const& p_class) {
+  nominalSize::Circle const l_start(ON_Plane(p_from, p_to - p_from), p_key);
+  return addPipe(p_doc, l_start, p_from.DistanceTo(p_to), p_layer, p_class);
+}
+
+CRhinoObject* Pipe::addCurvedElbow(
+    hostkit::Doc& p_doc, fillet::Fillet const& p_fillet, int p_layer,
+    boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> const& p_curvedPipe) {
+  fillet::Fillet::Results const& l_results = p_fillet.a_results;
+  ON_Arc const& l_arc = l_results.a_arc.value();
+  ON_3dVector const l_delta = l_results.a_center.value() - l_arc.Center();
+  double const l_angle = l_results.a_angle.value();
+  // clang-format off
+  TW_ASSERT(l_delta.IsTiny());
+  TW_ASSERT(fabs (l_angle) > on::Tolerance::Angle());
+  // clang-format on
+  if (!elbowDataMaker()) throw std::logic_error("Elbows cannot carry piping data yet.");
+  pipingStandard::elbow::CurvatureCurvedPipe const& l_curvedPipe = *p_curvedPipe;
+  Leftovers l_leftovers(p_doc);
+  try {
+    traceFile() << L"Arc: ";
+    traceArc(l_arc);
+    CRhinoObject* const l_axisObject = p_doc.addCurveObject(l_arc);
+    TW_ASSERT(l_axisObject);
+    l_leftovers.add(l_axisObject);
+    pipingStandard::pipe::Pipe const* l_pipe = nullptr;
+    try {
+      l_pipe = l_curvedPipe.pipe();
+    } catch (pipingStandard::pipe::Class::NotFound const&) {
+      hostkit::alert((L"Elbow class '" + l_curvedPipe.class_()->id() +
+                      L"' does not fit to diameter '" + l_curvedPipe.get_nd().toWString() +
+                      L"'.\n\nPlease try to change a parameter.")
+                         .c_str());
+      throw hostkit::CommandException(3);
+    }
+    nominalSize::GenericPipeDiameter<double> const l_diameter =
+        l_pipe->a_diameter / actualOptions::Units::Get_LengthUnit();
+    std::wstring const l_script = L"-_Pipe _Thick=_Yes _Diameter " + number(l_diameter.insideD()) +
+                                  L" _Diameter " + number(l_diameter.outsideD()) +
+                                  L" _Enter _Enter _Enter";
+    CRhinoObject* l_return = nullptr;
+    {
+      AdditionDetector l_detector;
+      try {
+        SelectedAlone const l_selection(p_doc, *l_axisObject);
+        hostkit::App().runScript(l_script, 0);
+      } catch (...) {
+        for (CRhinoObject const* l_object : l_detector.objects()) l_leftovers.add(l_object);
+        throw;
+      }
+      for (CRhinoObject const* l_object : l_detector.objects()) l_leftovers.add(l_object);
+      if (l_detector.objects().size() > 1) {
+        hostkit::alert("Failure: an extra object has been build by command '_Pipe'.");
+        throw hostkit::CommandException(3);
+      }
+      if (!l_detector.objects().empty()) l_return = l_detector.objects().front();
+    }
+    TW_ASSERT(l_return);
+    p_doc.deleteObject(l_axisObject);
+    nominalSize::Circle const l_end(
+        ON_Plane(l_results.a_end.value(), l_results.a_secondUnit.value()), l_curvedPipe.get_nd());
+    nominalSize::Circle const l_start(
+        ON_Plane(l_results.a_start.value(), l_results.a_firstUnit.value()), l_curvedPipe.get_nd());
+    info::ElbowData const l_data(p_curvedPipe,
+                                 p_fillet.a_corner.value().DistanceTo(l_results.a_start.value()));
+    elbowDataMaker()(p_doc, info::ElbowInfo::create(l_data), l_return, portCircles(l_start, l_end),
+                     p_layer);
+    l_leftovers.release();
+    return l_return;
+  } catch (hostkit::App::ScriptError& l_error) {
+    boost::property_tree::wptree l_context;
+    l_context.put(L"curvature", nominalSize::Units::RemoveUnit(l_curvedPipe.a_radius));
+    std::wostringstream l_key;
+    l_key << l_curvedPipe.get_nd();
+    l_context.put(L"DN", l_key.str());
+    l_context.put(L"class", l_curvedPipe.class_()->id());
+    l_error.add_context(L"create-elbow", l_context);
+    throw;
+  }
+}
+
+ON_Surface* Pipe::bendSurface(nominalSize::Key const& p_key, ON_Arc const& p_arc,
+                              ON_3dVector const& p_incoming, ON_3dVector const& p_outgoing,
+                              double p_angle) {
+  nominalSize::Circle const l_circle(ON_Plane(p_arc.StartPoint(), p_incoming), p_key);
+  return revolveCircle(l_circle, p_arc.Center(), ON_CrossProduct(p_incoming, p_outgoing), p_angle);
+}
+
+ON_Surface* Pipe::revolveCircle(nominalSize::Circle const& p_circle, ON_3dPoint const& p_axisPoint,
+                                ON_3dVector const& p_axisDirection, double p_angle) {
+  ON_ArcCurve const l_curve(p_circle.onCircle());
+  ON_Surface* const l_return =
+      RhinoRevolve(&l_curve, ON_Line(p_axisPoint, p_axisPoint + p_axisDirection),
+                   ON_Interval(0.0, p_angle), false);
+  TW_ASSERT(l_return);
+  return l_return;
 }
 
 ON_Cylinder* Pipe::previewCylinder(ON_3dPoint const& p_from, ON_3dPoint const& p_to,

@@ -2,6 +2,13 @@
 
 namespace tw {
 
+namespace pipeline {
+PipelineDrawMode& drawMode() {
+  static PipelineDrawMode s_mode = Axes;
+  return s_mode;
+}
+}  // namespace pipeline
+
 std::wstring toText(PipelineDrawMode p_mode) {
   switch (p_mode) {
     case Axes:

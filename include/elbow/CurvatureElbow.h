@@ -1,9 +1,11 @@
 #pragma once
 // The elbow of a curvature class: a pipe bent along the arc of the fillet of its curved pipe's
 // radius between the two pipe directions. The fillet owns its own cells (radius, vertex and the
-// two directions); setting one makes the arc and the end points stale.
+// two directions); setting one makes the arc, the end points and the bend surface stale.
 
 #include <boost/shared_ptr.hpp>
+
+#include <platform/on/surface.h>
 
 #include "elbow/CurvatureClass.h"
 #include "elbow/Elbow.h"
@@ -31,15 +33,19 @@ class CurvatureElbow : public pipingStandard::elbow::Elbow {
   void setVertex(ON_3dPoint const& p) override;
   void setFirstDirection(ON_3dVector const& p) override;
   void setSecondDirection(ON_3dVector const& p) override;
-  // Drawing and host objects of bent pipes are not available yet: both throw std::logic_error.
+  // By the pipelines' draw mode: the arc (Axes) or the bend surface (PipesAndBents).
   void draw(pick::DisplayPipeline& p_display) override;
+  // The bent pipe with its elbow user data (tw::Pipe::addCurvedElbow).
   CRhinoObject* addToDocument(hostkit::Doc& p_doc, int p_layer) override;
 
   boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> curvedPipe() const;
   fillet::Fillet const& fillet() const { return *a_fillet; }
+  // The surface of the bent pipe, computed on first read.
+  ON_Surface const& surface() const { return *a_surface.value(); }
 
  private:
   boost::shared_ptr<fillet::Fillet> a_fillet;
+  deducedVariable::d<boost::shared_ptr<ON_Surface>> a_surface;
 };
 
 // The curvature classes' elbow: the class's bend of the size at the position's current vertex

@@ -1,7 +1,5 @@
 #include "elbow/ComponentElbow.h"
 
-#include <stdexcept>
-
 #include <settingskit/actualOptions.h>
 
 #include "aster/Aster2.h"
@@ -11,6 +9,7 @@
 #include "component/Model.h"
 #include "elbow/ComponentClass.h"
 #include "on/unitize.h"
+#include "pick/DisplayPipeline.h"
 
 namespace tw {
 namespace elbow {
@@ -72,9 +71,8 @@ void ComponentElbow::setSecondDirection(ON_3dVector const& p) {
   a_position->a_secondDirection.set(p);
 }
 
-void ComponentElbow::draw(pick::DisplayPipeline&) {
-  a_xform.value();
-  throw std::logic_error("Component elbows cannot be drawn yet.");
+void ComponentElbow::draw(pick::DisplayPipeline& p_display) {
+  p_display.drawInstanceDefinition(a_definition, a_xform.value());
 }
 
 CRhinoObject* ComponentElbow::addToDocument(hostkit::Doc& p_doc, int p_layer) {

@@ -21,6 +21,7 @@
 #include <platform/on/plane.h>
 #include <platform/on/point.h>
 #include <platform/on/string.h>
+#include <platform/on/surface.h>
 #include <platform/on/units.h>
 #include <platform/on/uuid.h>
 #include <platform/on/xform.h>

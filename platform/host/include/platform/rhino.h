@@ -14,6 +14,7 @@
 #include <platform/host/plugin.h>
 #include <platform/host/profile.h>
 #include <platform/host/script.h>
+#include <platform/host/surfaces.h>
 #include <platform/host/undo.h>
 #include <platform/host/view.h>
 #include <platform/host/viewport.h>

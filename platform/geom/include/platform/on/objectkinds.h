@@ -9,6 +9,7 @@ struct ON_ObjectKinds {
     unknown_object_type = 0,
     point_object = 1,
     curve_object = 4,
+    surface_object = 8,
     brep_object = 16,
     mesh_object = 32,
     annotation_object = 512,

@@ -18,6 +18,8 @@
 //   -_Tube [_DirectionConstraint=_None] START [_Diameter|_Radius] D1 [_Diameter|_Radius] D2
 //          [_BothSides=_No] END   a hollow tube (radii: the smaller and larger size); equal
 //                               sizes or a zero length fail, a zero size gives a full cylinder
+//   -_Pipe [_Thick=_Yes] [_Diameter|_Radius] D1 [[_Diameter|_Radius] D2] _Enter _Enter _Enter
+//                               a capped pipe along each selected line or arc (builtins_bends)
 //   -_Options _Units [_ModelUnits=_Meters] [_ScaleObjects=_Yes|_No]
 //             [_AbsoluteTolerance=T] [_AngleTolerance=DEG] _Enter
 //   [!]-_Insert [_File=_No|_Yes] [_LinkMode=_Embed] "PATH|NAME" [_Block=_Yes] POINT SCALE ANGLE

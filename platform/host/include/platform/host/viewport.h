@@ -6,6 +6,7 @@
 // transform: x to the right from the left edge, y down from the top edge.
 #include <platform/host/display.h>
 #include <platform/on.h>
+#include <platform/on/surface.h>
 
 #include <memory>
 
@@ -38,6 +39,11 @@ class CRhinoViewport {
 
   // Drawing, recorded in the draw log: "line X,Y,Z X,Y,Z".
   void DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to);
+  // "arc START MID END radius R"; "surface revolve axis F T angles A0 A1 profile P" with the
+  // profile "circle CENTRE NORMAL RADIUS" or "curve", else "surface box MIN MAX"; both with
+  // " isocurves N" (viewport_surfaces.cpp).
+  void DrawArc(const ON_Arc& p_arc);
+  void DrawSurface(const ON_Surface& p_surface, int p_isoCurves);
   // The viewport's display pipeline (one per viewport, kept for its life).
   CRhinoDisplayPipeline* DisplayPipeline() { return a_pipeline.get(); }
   // The colour of the viewport's own drawing; black until set.

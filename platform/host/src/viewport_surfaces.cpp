@@ -1,0 +1,45 @@
+// The viewport's drawing of arcs and surfaces, recorded in the draw log.
+#include <platform/host/viewport.h>
+
+#include "host_state.h"
+
+#include <string>
+
+namespace {
+
+// Negative zeros are written as 0.
+std::string text(double p) { return pf::numberText(p + 0.0); }
+std::string text(const ON_3dPoint& p) { return text(p.x) + "," + text(p.y) + "," + text(p.z); }
+std::string text(const ON_3dVector& p) { return text(p.x) + "," + text(p.y) + "," + text(p.z); }
+
+void log(const std::string& p_line) {
+  if (pf::Session* l_session = pf::HostState::get().session)
+    l_session->log(pf::Session::Log::Draw, p_line);
+}
+
+std::string profileText(const ON_Curve* p_curve) {
+  const ON_ArcCurve* const l_arc = ON_ArcCurve::Cast(p_curve);
+  if (!l_arc || !l_arc->IsCircle()) return "curve";
+  return "circle " + text(l_arc->m_arc.Center()) + " " + text(l_arc->m_arc.Normal()) + " " +
+         text(l_arc->m_arc.Radius());
+}
+
+}  // namespace
+
+void CRhinoViewport::DrawArc(const ON_Arc& p_arc) {
+  log("arc " + text(p_arc.StartPoint()) + " " + text(p_arc.MidPoint()) + " " +
+      text(p_arc.EndPoint()) + " radius " + text(p_arc.Radius()));
+}
+
+void CRhinoViewport::DrawSurface(const ON_Surface& p_surface, int p_isoCurves) {
+  std::string l_line;
+  if (const ON_RevSurface* l_revolved = ON_RevSurface::Cast(&p_surface)) {
+    l_line = "surface revolve axis " + text(l_revolved->m_axis.from) + " " +
+             text(l_revolved->m_axis.to) + " angles " + text(l_revolved->m_angle[0]) + " " +
+             text(l_revolved->m_angle[1]) + " profile " + profileText(l_revolved->Curve());
+  } else {
+    ON_BoundingBox const l_box = p_surface.BoundingBox();
+    l_line = "surface box " + text(l_box.m_min) + " " + text(l_box.m_max);
+  }
+  log(l_line + " isocurves " + std::to_string(p_isoCurves));
+}

@@ -1,0 +1,72 @@
+#include "Circle.h"
+
+#include <cmath>
+
+#include <platform/on/curve.h>
+
+#include "common/core/TW_error.h"
+#include "on/Tolerance.h"
+
+namespace on {
+namespace Circle {
+
+namespace {
+
+// The arc tolerance handed to the host's arc test of NURBS curves.
+double const g_nurbsArcTolerance = 0.01;
+
+bool sameCentreAndNormal(ON_Circle const& p_a, ON_Circle const& p_b) {
+  return (p_a.Center() - p_b.Center()).IsTiny(on::Tolerance::Absolute()) &&
+         p_a.Normal().IsParallelTo(p_b.Normal(), on::Tolerance::Angle()) != 0;
+}
+
+bool nurbsCircle(ON_NurbsCurve const& p_curve, ON_Circle& p_circle) {
+  ON_Arc l_arc;
+  if (!p_curve.IsArc(nullptr, &l_arc, g_nurbsArcTolerance)) return false;
+  p_circle = l_arc;
+  return true;
+}
+
+bool polyCurveCircle(ON_PolyCurve const& p_curve, ON_Circle& p_destination) {
+  int const l_nbSeg = p_curve.Count();
+  TW_ASSERT(l_nbSeg > 0);
+  for (int l_i = 0; l_i < l_nbSeg; ++l_i) {
+    ON_Curve const* const l_segment = p_curve.SegmentCurve(l_i);
+    ON_Circle l_circle;
+    if (ON_ArcCurve const* const l_arcCurve = ON_ArcCurve::Cast(l_segment)) {
+      l_circle = l_arcCurve->m_arc;
+      if (l_i > 0 &&
+          std::fabs(l_circle.Radius() - p_destination.Radius()) >= on::Tolerance::Absolute())
+        return false;
+    } else if (ON_NurbsCurve const* const l_nurbsCurve = ON_NurbsCurve::Cast(l_segment)) {
+      if (!nurbsCircle(*l_nurbsCurve, l_circle)) return false;
+      if (l_i > 0 &&
+          std::fabs(l_circle.Radius() - p_destination.Radius()) > on::Tolerance::Absolute())
+        return false;
+    } else {
+      return false;
+    }
+    if (l_i == 0)
+      p_destination = l_circle;
+    else if (!sameCentreAndNormal(l_circle, p_destination))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsCircle(ON_Geometry const* p_geometry, ON_Circle& p_circle) {
+  if (ON_PolyCurve const* const l_polyCurve = ON_PolyCurve::Cast(p_geometry))
+    return polyCurveCircle(*l_polyCurve, p_circle);
+  if (ON_NurbsCurve const* const l_nurbsCurve = ON_NurbsCurve::Cast(p_geometry))
+    return nurbsCircle(*l_nurbsCurve, p_circle);
+  if (ON_ArcCurve const* const l_arcCurve = ON_ArcCurve::Cast(p_geometry)) {
+    p_circle = l_arcCurve->m_arc;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Circle
+}  // namespace on
