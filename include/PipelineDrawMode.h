@@ -13,9 +13,10 @@ enum PipelineDrawMode {
 };
 
 namespace pipeline {
-// The process-wide draw mode of pipelines, Axes at load; the creating command keeps it among its
-// settings ("draw mode"), as an int: another value draws nothing.
-PipelineDrawMode& drawMode();
+// The process-wide draw mode of pipelines, a PipelineDrawMode value kept as an int (Axes at
+// load); the creating command keeps it among its settings ("draw mode"). Another value draws
+// nothing.
+int& drawMode();
 }  // namespace pipeline
 
 // "Axes", "PipesAndBents"; an empty text for any other value.

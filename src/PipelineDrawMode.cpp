@@ -3,8 +3,8 @@
 namespace tw {
 
 namespace pipeline {
-PipelineDrawMode& drawMode() {
-  static PipelineDrawMode s_mode = Axes;
+int& drawMode() {
+  static int s_mode = Axes;
   return s_mode;
 }
 }  // namespace pipeline

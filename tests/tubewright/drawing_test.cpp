@@ -198,7 +198,7 @@ TEST(RadiusManagerTest, ScaleMultipliesEveryKnownRadius) {
 }
 
 TEST(DrawModeTest, AxesAtLoadWithItsTexts) {
-  EXPECT_EQ(tw::pipeline::drawMode(), tw::Axes);
+  EXPECT_EQ(tw::pipeline::drawMode(), static_cast<int>(tw::Axes));
   EXPECT_EQ(tw::toText(tw::Axes), L"Axes");
   EXPECT_EQ(tw::toText(tw::PipesAndBents), L"PipesAndBents");
   EXPECT_EQ(tw::toText(static_cast<tw::PipelineDrawMode>(2)), L"");

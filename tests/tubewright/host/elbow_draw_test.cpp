@@ -1,0 +1,160 @@
+// Curvature elbows of the sample catalog through the headless host: the bent pipe made by the
+// host's Pipe command on the elbow's arc, with its elbow data, the designer's selection kept;
+// the elbow drawn by the pipelines' draw mode; the alert for a size the pipe class lacks.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "../../support/PrintedLines.h"
+#include "sample.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// The same text, its numbers within 10^-9.
+bool sameNumbers(std::string const& p_actual, std::string const& p_expected) {
+  char const* l_a = p_actual.c_str();
+  char const* l_e = p_expected.c_str();
+  while (*l_a && *l_e) {
+    char* l_aEnd = nullptr;
+    char* l_eEnd = nullptr;
+    bool const l_aNumber = std::isdigit(static_cast<unsigned char>(*l_a)) || *l_a == '-';
+    bool const l_eNumber = std::isdigit(static_cast<unsigned char>(*l_e)) || *l_e == '-';
+    if (l_aNumber && l_eNumber) {
+      double const l_x = std::strtod(l_a, &l_aEnd), l_y = std::strtod(l_e, &l_eEnd);
+      if (l_aEnd == l_a || l_eEnd == l_e || std::fabs(l_x - l_y) > 1e-9) return false;
+      l_a = l_aEnd;
+      l_e = l_eEnd;
+    } else if (*l_a++ != *l_e++) {
+      return false;
+    }
+  }
+  return !*l_a && !*l_e;
+}
+
+class ElbowDrawTest : public pf::testing::HostTest {
+ protected:
+  static void SetUpTestSuite() {
+    setPlugIns({twtest::plugIn("Tubewright.so"), twtest::plugIn("tubewright_probe.so")});
+    s_catalog = twtest::copySample();
+    twtest::setLocations(s_catalog);
+  }
+  static void TearDownTestSuite() {
+    boost::system::error_code l_error;
+    fs::remove_all(s_catalog, l_error);
+  }
+  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
+    return std::any_of(p_run.records.begin(), p_run.records.end(),
+                       [&](std::string const& p) { return p.find(p_text) != std::string::npos; });
+  }
+  static fs::path s_catalog;
+};
+
+fs::path ElbowDrawTest::s_catalog;
+
+// A right-angle LR elbow of DN 50 at the origin: radius 1.5 x 50 mm, so its arc runs from
+// (-75, 0, 0) to (0, 75, 0); the Pipe script runs on it alone and it is gone afterwards.
+TEST_F(ElbowDrawTest, CurvatureElbowIsTheHostsPipeAlongItsArc) {
+  run("-_New\n");
+  CRhinoObject* const l_designers = doc().AddPointObject(ON_3dPoint(5, 5, 5));
+  ASSERT_EQ(l_designers->Select(), 2);
+  pf::RunResult const l_run =
+      run("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
+  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  std::vector<std::string> const l_printed = twtest::printedLines(l_run);
+  ASSERT_EQ(l_printed.size(), 2u) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(l_printed[0], "elbow data layer 0 circle -75,0,0 -1,0,0 circle 0,75,0 0,1,0");
+
+  std::vector<CRhinoObject*> const l_objects = doc().LiveObjects();
+  ASSERT_EQ(l_objects.size(), 2u);
+  EXPECT_EQ(l_objects[0], l_designers);
+  EXPECT_NE(l_designers->IsSelected(), 0);
+  CRhinoObject const* const l_bend = l_objects[1];
+  EXPECT_EQ(l_printed[1], "elbow #" + std::to_string(l_bend->RuntimeSerialNumber()));
+  EXPECT_EQ(l_bend->IsSelected(), 0);
+  ON_Brep const* const l_brep = ON_Brep::Cast(l_bend->Geometry());
+  ASSERT_NE(l_brep, nullptr);
+  ASSERT_EQ(l_brep->FaceCount(), 4);
+  ON_Brep::Face const& l_outer = l_brep->m_faces[0];
+  EXPECT_EQ(l_outer.kind, ON_Brep::FaceKind::torus);
+  EXPECT_DOUBLE_EQ(l_outer.majorRadius, 75);
+  EXPECT_DOUBLE_EQ(l_outer.minorRadius, 30.15);
+  EXPECT_NEAR(l_brep->m_faces[1].minorRadius, 26.24, 1e-12);
+  EXPECT_LT(l_outer.centre.DistanceTo(ON_3dPoint(-75, 75, 0)), 1e-9);
+  EXPECT_NEAR(l_outer.sweep, ON_PI / 2, 1e-12);
+
+  // The arc was added, piped and deleted inside the probe's command.
+  std::vector<std::string> l_commands;
+  for (pf::CommandOutcome const& l_command : l_run.commands)
+    l_commands.push_back(std::string(l_command.command.begin(), l_command.command.end()) + " " +
+                         std::to_string(l_command.result));
+  EXPECT_EQ(l_commands, (std::vector<std::string>{"Pipe 0", "TWP_Elbow 0"}));
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  std::size_t const l_arc = l_trace.find("Arc: [");
+  ASSERT_NE(l_arc, std::string::npos) << l_trace;
+  std::string const l_arcLine = l_trace.substr(l_arc, l_trace.find('\n', l_arc) - l_arc);
+  EXPECT_TRUE(sameNumbers(l_arcLine, "Arc: [-75,0,0], [0, 1, 0], [0,75,0]")) << l_arcLine;
+  EXPECT_NE(l_trace.find("Running command : -_Pipe _Thick=_Yes _Diameter 52.48 _Diameter 60.3 "
+                         "_Enter _Enter _Enter\n"),
+            std::string::npos)
+      << l_trace;
+}
+
+// Axes: the arc; pipes and bents: the pipe's circle turned about the arc's axis; another
+// value: nothing.
+TEST_F(ElbowDrawTest, DrawnByTheDrawMode) {
+  std::string const l_elbow =
+      "-_TWP_DrawElbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 ";
+  struct Row {
+    char const* name;
+    int mode;
+    std::vector<std::string> lines;
+  };
+  Row const l_rows[] = {
+      {"axes", 0, {"arc -75,0,0 -21.966991411008934,21.966991411008934,0 0,75,0 radius 75"}},
+      {"pipes and bents",
+       1,
+       {"surface revolve axis -75,75,0 -75,75,1 angles 0 1.5707963267948966 profile circle "
+        "-75,0,0 1,0,0 25 isocurves 1"}},
+      {"another value", 2, {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::size_t const l_start = host().drawLog().size();
+    pf::RunResult const l_run = run(l_elbow + std::to_string(l_row.mode) + "\n");
+    ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+    std::vector<std::string> const l_lines(host().drawLog().begin() + l_start,
+                                           host().drawLog().end());
+    ASSERT_EQ(l_lines.size(), l_row.lines.size());
+    for (std::size_t l_i = 0; l_i < l_lines.size(); ++l_i)
+      EXPECT_TRUE(sameNumbers(l_lines[l_i], l_row.lines[l_i])) << l_lines[l_i];
+  }
+  run("-_TWP_DrawElbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 0\n");
+}
+
+// The tabulated class bends DN 80, but its pipe class no longer has that size: the designer is
+// told, the command fails, and nothing stays in the document.
+TEST_F(ElbowDrawTest, ASizeThePipeClassLacksIsAlerted) {
+  run("-_New\n-_TWP_SetOD \"ASME/Sch40\" 80 0\n");
+  pf::RunResult const l_run =
+      run("-_TWP_Elbow \"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40\" 80 0 0 0 1 0 0 0 1 0\n");
+  EXPECT_TRUE(has(l_run,
+                  "Elbow class 'TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40' does not fit "
+                  "to diameter 'ND80'."))
+      << twtest::transcriptOf(l_run);
+  ASSERT_FALSE(l_run.commands.empty());
+  EXPECT_EQ(l_run.commands.back().command, L"TWP_Elbow");
+  EXPECT_EQ(l_run.commands.back().result, 3);
+  EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
+}  // namespace
