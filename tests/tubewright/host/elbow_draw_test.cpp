@@ -4,7 +4,6 @@
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -41,25 +40,7 @@ bool sameNumbers(std::string const& p_actual, std::string const& p_expected) {
   return !*l_a && !*l_e;
 }
 
-class ElbowDrawTest : public pf::testing::HostTest {
- protected:
-  static void SetUpTestSuite() {
-    setPlugIns({twtest::plugIn("Tubewright.so"), twtest::plugIn("tubewright_probe.so")});
-    s_catalog = twtest::copySample();
-    twtest::setLocations(s_catalog);
-  }
-  static void TearDownTestSuite() {
-    boost::system::error_code l_error;
-    fs::remove_all(s_catalog, l_error);
-  }
-  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
-    return std::any_of(p_run.records.begin(), p_run.records.end(),
-                       [&](std::string const& p) { return p.find(p_text) != std::string::npos; });
-  }
-  static fs::path s_catalog;
-};
-
-fs::path ElbowDrawTest::s_catalog;
+class ElbowDrawTest : public twtest::SampleHostTest {};
 
 // A right-angle LR elbow of DN 50 at the origin: radius 1.5 x 50 mm, so its arc runs from
 // (-75, 0, 0) to (0, 75, 0); the Pipe script runs on it alone and it is gone afterwards.
@@ -155,6 +136,57 @@ TEST_F(ElbowDrawTest, ASizeThePipeClassLacksIsAlerted) {
   EXPECT_EQ(l_run.commands.back().command, L"TWP_Elbow");
   EXPECT_EQ(l_run.commands.back().result, 3);
   EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
+// A bend tighter than its pipe: the host's Pipe command fails; the failure names the elbow it
+// was making, and neither its arc nor anything else stays behind.
+TEST_F(ElbowDrawTest, AFailingPipeScriptLeavesNothingAndSaysWhichElbow) {
+  run("-_New\n");
+  CRhinoObject* const l_designers = doc().AddPointObject(ON_3dPoint(5, 5, 5));
+  ASSERT_EQ(l_designers->Select(), 2);
+  pf::RunResult const l_run =
+      run("-_TWP_TightClass \"Tight\" \"ASME/Sch40\" 50 20\n"
+          "-_TWP_Elbow \"Tight\" 50 0 0 0 1 0 0 0 1 0\n");
+  EXPECT_TRUE(has(l_run, "The following command has failed:")) << twtest::transcriptOf(l_run);
+  for (char const* const l_text :
+       {"action: create-elbow", "curvature 20", "DN DN50", "class Tight"})
+    EXPECT_TRUE(has(l_run, l_text)) << l_text << "\n" << twtest::transcriptOf(l_run);
+  // The command base shows the script error; the Pipe command itself failed.
+  ASSERT_EQ(l_run.commands.size(), 3u);
+  EXPECT_EQ(l_run.commands[1].command, L"Pipe");
+  EXPECT_EQ(l_run.commands[1].result, 3);
+  EXPECT_EQ(doc().LiveObjects(), std::vector<CRhinoObject*>{l_designers});
+  EXPECT_NE(l_designers->IsSelected(), 0);
+}
+
+// A pipe between two points: the Tube script in shortest round-trip numbers, the first circle
+// at the first point facing away from the second, the second at the second point facing on.
+TEST_F(ElbowDrawTest, PipeBetweenPointsWithItsCircles) {
+  run("-_New\n");
+  pf::RunResult const l_run =
+      run("-_TWP_PipeBetween \"ASME/Sch40\" 50 0.1 0.2 12345.678 0.1 0.2 12445.678\n");
+  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  std::vector<std::string> const l_printed = twtest::printedLines(l_run);
+  ASSERT_EQ(l_printed.size(), 2u) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(l_printed[0],
+            "pipe data layer 0 circle 0.1,0.2,12345.678 0,0,-1 circle 0.1,0.2,12445.678 0,0,1");
+  std::vector<CRhinoObject*> const l_objects = doc().LiveObjects();
+  ASSERT_EQ(l_objects.size(), 1u);
+  EXPECT_EQ(l_printed[1], "pipe #" + std::to_string(l_objects[0]->RuntimeSerialNumber()));
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  EXPECT_NE(l_trace.find("Running command : -_Tube _DirectionConstraint=_None 0.1,0.2,12345.678 "
+                         "_Diameter 52.48 _Diameter 60.3 _BothSides=_No 0.1,0.2,12445.678\n"),
+            std::string::npos)
+      << l_trace;
+  // Too short, and a size the class lacks: refused before anything is added.
+  pf::RunResult const l_refused =
+      run("-_TWP_PipeBetween \"ASME/Sch40\" 50 0 0 0 0.001 0 0\n"
+          "-_TWP_SetOD \"ASME/Sch40\" 80 0\n-_TWP_PipeBetween \"ASME/Sch40\" 80 0 0 0 100 0 0\n");
+  std::vector<int> l_results;
+  for (pf::CommandOutcome const& l_command : l_refused.commands)
+    if (l_command.command == L"TWP_PipeBetween") l_results.push_back(l_command.result);
+  EXPECT_EQ(l_results, (std::vector<int>{3, 3})) << twtest::transcriptOf(l_refused);
+  EXPECT_EQ(doc().LiveObjects().size(), 1u);
 }
 
 }  // namespace

@@ -15,22 +15,8 @@ namespace {
 namespace fs = boost::filesystem;
 using twtest::fileText;
 
-class PickHostTest : public pf::testing::HostTest {
+class PickHostTest : public twtest::SampleHostTest {
  protected:
-  static void SetUpTestSuite() {
-    setPlugIns({twtest::plugIn("Tubewright.so"), twtest::plugIn("tubewright_probe.so")});
-    s_catalog = twtest::copySample();
-    twtest::setLocations(s_catalog);
-  }
-  static void TearDownTestSuite() {
-    boost::system::error_code l_error;
-    fs::remove_all(s_catalog, l_error);
-  }
-  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
-    for (std::string const& l_record : p_run.records)
-      if (l_record.find(p_text) != std::string::npos) return true;
-    return false;
-  }
   // Runs PF_PickTest with the setup and the input; the trace written meanwhile is kept.
   pf::RunResult pick(std::string const& p_setup, std::string const& p_input) {
     std::string const l_before = fileText(s_catalog / "trace.log");
@@ -51,7 +37,6 @@ class PickHostTest : public pf::testing::HostTest {
     }
     return l_messages;
   }
-  static inline fs::path s_catalog;
   std::string a_trace;
   std::size_t a_drawStart = 0;
 };

@@ -68,7 +68,12 @@ class SampleHostTest : public pf::testing::HostTest {
     boost::system::error_code l_error;
     fs::remove_all(s_catalog, l_error);
   }
-
+  // A record of the run holds the text.
+  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
+    for (std::string const& l_record : p_run.records)
+      if (l_record.find(p_text) != std::string::npos) return true;
+    return false;
+  }
   static inline fs::path s_catalog;
 };
 
