@@ -23,11 +23,6 @@ namespace fs = boost::filesystem;
 
 class TubewrightHostTest : public twtest::SampleHostTest {
  protected:
-  static bool has(pf::RunResult const& p_run, std::string const& p_text) {
-    for (std::string const& l_record : p_run.records)
-      if (l_record.find(p_text) != std::string::npos) return true;
-    return false;
-  }
   std::string model(std::string const& p_name) { return temporaryFolder() + "/" + p_name; }
 };
 
