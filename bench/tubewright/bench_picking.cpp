@@ -1,16 +1,23 @@
 // Choices offered while picking, against bare baselines in the same program:
 //   - relations of replacement diameters over 4 to 8 keys with 5 to 10 candidates, built from
 //     two halves and joined, against enumerating the same tuples into a flat vector;
-//   - narrowing a usage of a 500-class catalogue (re-selection included) against copying the map.
+//   - narrowing a usage of a 500-class catalogue (re-selection included) against copying the map;
+//   - filling the tree chooser with 2000 entries naming 20 icons (the dialog opened and
+//     cancelled) against walking the same property tree with one file check per icon.
 #include <cmath>
 #include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <set>
+
 #include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
 
 #include "NDcombination.h"
+#include "gui/TreeDialog.h"
 #include "nominalSize/CatalogUsage.h"
 
 namespace {
@@ -126,6 +133,62 @@ void BareMapCopy(benchmark::State& p_state) {
   }
 }
 
+// 100 groups of 20 entries, entry j naming icon "icon-j"; the 20 icon files in a folder.
+struct IconTree {
+  gui::TreeDialog::Tree a_tree;
+  boost::filesystem::path a_folder = boost::filesystem::temp_directory_path() /
+                                     boost::filesystem::unique_path("tw-bench-%%%%-%%%%");
+  IconTree() {
+    boost::filesystem::create_directories(a_folder);
+    for (int l_j = 0; l_j < 20; ++l_j)
+      std::ofstream((a_folder / ("icon-" + std::to_string(l_j) + ".ico")).string()) << "icon";
+    for (int l_g = 0; l_g < 100; ++l_g) {
+      gui::TreeDialog::Tree l_group;
+      for (int l_j = 0; l_j < 20; ++l_j)
+        l_group.push_back({L"Entry " + std::to_wstring(l_j),
+                           gui::TreeDialog::Tree(L"icon-" + std::to_wstring(l_j))});
+      a_tree.push_back({L"Group " + std::to_wstring(l_g), l_group});
+    }
+  }
+  ~IconTree() {
+    boost::system::error_code l_ignored;
+    boost::filesystem::remove_all(a_folder, l_ignored);
+  }
+};
+
+void FillTreeChooser(benchmark::State& p_state) {
+  IconTree const l_icons;
+  for (auto _ : p_state) {
+    try {
+      gui::TreeDialog::choose(L"Choose", l_icons.a_tree, L"", l_icons.a_folder, 0, boost::none);
+    } catch (gui::TreeDialog::Cancel const&) {
+    }
+  }
+}
+
+void walk(gui::TreeDialog::Tree const& p_node, std::vector<std::wstring>& p_texts,
+          std::set<std::wstring>& p_icons) {
+  for (auto const& l_child : p_node) {
+    p_texts.push_back(l_child.first);
+    if (!l_child.second.data().empty()) p_icons.insert(l_child.second.data());
+    walk(l_child.second, p_texts, p_icons);
+  }
+}
+
+void BareTreeWalk(benchmark::State& p_state) {
+  IconTree const l_icons;
+  for (auto _ : p_state) {
+    std::vector<std::wstring> l_texts;
+    std::set<std::wstring> l_names;
+    walk(l_icons.a_tree, l_texts, l_names);
+    int l_found = 0;
+    for (std::wstring const& l_name : l_names)
+      l_found += boost::filesystem::is_regular_file(l_icons.a_folder / (l_name + L".ico"));
+    benchmark::DoNotOptimize(l_found);
+    benchmark::DoNotOptimize(l_texts.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(JoinCombinations)
@@ -136,3 +199,5 @@ BENCHMARK(JoinCombinations)
 BENCHMARK(BareTuples)->Args({4, 10})->Args({6, 8})->Args({8, 5})->Unit(benchmark::kMillisecond);
 BENCHMARK(NarrowUsage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareMapCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillTreeChooser)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTreeWalk)->Unit(benchmark::kMillisecond);

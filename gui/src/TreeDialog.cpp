@@ -1,6 +1,7 @@
 #include "gui/TreeDialog.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include <boost/algorithm/string/replace.hpp>
@@ -46,6 +47,11 @@ class Impl : public CRhinoDialog {
         a_choices(p_tree),
         a_iconFolder(p_iconFolder),
         a_selection(p_selection) {}
+
+  ~Impl() override {
+    for (auto const& l_icon : a_loaded)
+      if (l_icon.second) ::DestroyIcon(l_icon.second);
+  }
 
   std::wstring const& chosen() const { return a_chosen; }
 
@@ -102,17 +108,20 @@ class Impl : public CRhinoDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The image of the icon NAME.ico of the icon folder; -1 when there is no folder or the icon
-  // does not load.
+  // A new image of the icon NAME.ico of the icon folder; -1 when there is no folder or the icon
+  // does not load. Each file is read once; every entry naming it gets its own image.
   int addIcon(std::wstring const& p_name) {
     if (!a_iconFolder) return -1;
-    boost::filesystem::path const l_file = *a_iconFolder / (p_name + L".ico");
-    auto const l_icon = static_cast<HICON>(
-        ::LoadImageW(nullptr, l_file.wstring().c_str(), IMAGE_ICON, 64, 45, LR_LOADFROMFILE));
-    if (!l_icon) return -1;
-    int const l_index = a_images.Replace(-1, l_icon);
-    ::DestroyIcon(l_icon);
-    return l_index;
+    auto l_it = a_loaded.find(p_name);
+    if (l_it == a_loaded.end()) {
+      boost::filesystem::path const l_file = *a_iconFolder / (p_name + L".ico");
+      l_it = a_loaded
+                 .emplace(p_name,
+                          static_cast<HICON>(::LoadImageW(nullptr, l_file.wstring().c_str(),
+                                                          IMAGE_ICON, 64, 45, LR_LOADFROMFILE)))
+                 .first;
+    }
+    return l_it->second ? a_images.Replace(-1, l_it->second) : -1;
   }
 
   void fillTree(TreeDialog::Tree const& p_node, HTREEITEM p_parent) {
@@ -180,6 +189,7 @@ class Impl : public CRhinoDialog {
   std::wstring a_selection;
   std::wstring a_chosen;
   CImageList a_images;
+  std::map<std::wstring, HICON> a_loaded;  // null: the file did not load
 };
 
 BEGIN_MESSAGE_MAP(Impl, CRhinoDialog)

@@ -1,6 +1,7 @@
 #include "gui/Resources.h"
 
 #include <platform/ui/dialog.h>
+#include <platform/win32/combobox.h>
 #include <platform/win32/keyboard.h>
 #include <platform/win32/listbox.h>
 
@@ -66,13 +67,49 @@ pf::ui::DialogResource chooseInTree() {
   return l_res;
 }
 
+// 11007: the angle list.
+pf::ui::DialogResource angleList() {
+  pf::ui::DialogResource l_res = dialog(DS_MODALFRAME, L"Dialog", 186, 86);
+  l_res.items = {
+      {L"ListBox", L"", 11010,
+       WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 7, 7,
+       89, 54},
+      {L"Static", L"Angle", -1, WS_VISIBLE, 101, 8, 24, 11, WS_EX_RIGHT},
+      {L"Edit", L"", 11011, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 131,
+       7, 40, 12},
+      {L"Button", L"Remove", 11012, WS_VISIBLE | WS_TABSTOP, 107, 26, 50, 14},
+      {L"Button", L"Add", 11013, WS_VISIBLE | WS_TABSTOP, 107, 41, 50, 14},
+      {L"Button", L"Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 78, 65, 50, 14},
+      {L"Button", L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 129, 65, 50, 14},
+  };
+  return l_res;
+}
+
+// 11009: the diameter combination, eight rows of a text and a drop-down, hidden at first.
+pf::ui::DialogResource ndCombination() {
+  pf::ui::DialogResource l_res = dialog(DS_MODALFRAME, L"Dialog", 115, 154);
+  for (short l_i = 0; l_i < 8; ++l_i) {
+    l_res.items.push_back(
+        {L"Static", L"Static", 11015 + 2 * l_i, 0, 5, static_cast<short>(9 + 15 * l_i), 37, 8});
+    l_res.items.push_back({L"ComboBox", L"", 11016 + 2 * l_i,
+                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 48,
+                           static_cast<short>(7 + 15 * l_i), 60, 14});
+  }
+  l_res.items.push_back({L"Button", L"Annuler", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 8, 133, 50, 14});
+  l_res.items.push_back(
+      {L"Button", L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 59, 133, 50, 14});
+  return l_res;
+}
+
 }  // namespace
 
 void registerDialogs() {
   static bool const l_registered = [] {
     pf::ui::registerDialogResource(11004, snapMode());
     pf::ui::registerDialogResource(11005, chooseItem());
+    pf::ui::registerDialogResource(11007, angleList());
     pf::ui::registerDialogResource(11008, chooseInTree());
+    pf::ui::registerDialogResource(11009, ndCombination());
     // 11006: Ctrl+A in the list chooser.
     pf::win32::registerAcceleratorResource(11006, {{FVIRTKEY | FCONTROL, 'A', 32789}});
     return true;

@@ -195,6 +195,10 @@ int itemText(HWND p_wnd, UINT p_length, UINT p_text, int p_index, std::wstring& 
 int CListBox::AddString(LPCTSTR p_text) {
   return listCall(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p_text));
 }
+int CListBox::InsertString(int p_index, LPCTSTR p_text) {
+  return listCall(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(p_index),
+                  reinterpret_cast<LPARAM>(p_text));
+}
 int CListBox::DeleteString(UINT p_index) { return listCall(m_hWnd, LB_DELETESTRING, p_index); }
 void CListBox::ResetContent() { listCall(m_hWnd, LB_RESETCONTENT); }
 int CListBox::GetCount() const { return listCall(m_hWnd, LB_GETCOUNT); }

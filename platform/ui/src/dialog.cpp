@@ -125,8 +125,13 @@ std::optional<win32::DialogTemplate> registeredTemplate(UINT p_id) {
   l_template.pointSize = l_res.pointSize;
   for (auto const& l_item : l_res.items) {
     win32::DialogItem l_out;
-    l_out.header = DLGITEMTEMPLATE{
-        l_item.style, 0, l_item.x, l_item.y, l_item.cx, l_item.cy, static_cast<WORD>(l_item.id)};
+    l_out.header = DLGITEMTEMPLATE{l_item.style,
+                                   l_item.exStyle,
+                                   l_item.x,
+                                   l_item.y,
+                                   l_item.cx,
+                                   l_item.cy,
+                                   static_cast<WORD>(l_item.id)};
     l_out.windowClass.text = l_item.className;
     l_out.title.text = l_item.text;
     l_template.items.push_back(std::move(l_out));
@@ -207,6 +212,27 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE p_template, CWnd* p_parent, void*
   m_hDialogTemplate = nullptr;
   m_pParentWnd = p_parent;
   return TRUE;
+}
+
+void CDialog::SetDefID(UINT p_id) {
+  for (HWND l_child : pf::win32::children(m_hWnd)) {
+    pf::win32::WindowInfo const l_info = pf::win32::windowInfo(l_child);
+    if (l_info.className != L"Button") continue;
+    DWORD const l_type = l_info.style & BS_TYPEMASK;
+    if (l_type != BS_PUSHBUTTON && l_type != BS_DEFPUSHBUTTON) continue;
+    DWORD const l_new = static_cast<UINT>(l_info.id) == p_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    ::SetWindowLongPtrW(l_child, GWL_STYLE,
+                        static_cast<LONG_PTR>((l_info.style & ~BS_TYPEMASK) | l_new));
+  }
+}
+
+DWORD CDialog::GetDefID() const {
+  for (HWND l_child : pf::win32::children(m_hWnd)) {
+    pf::win32::WindowInfo const l_info = pf::win32::windowInfo(l_child);
+    if (l_info.className == L"Button" && (l_info.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      return static_cast<DWORD>(MAKELPARAM(static_cast<unsigned>(l_info.id), DC_HASDEFID));
+  }
+  return 0;
 }
 
 void CDialog::EndDialog(int p_result) {
@@ -302,6 +328,19 @@ bool clickList(HWND p_list, std::wstring const& p_which, bool p_double) {
   return true;
 }
 
+void pressButton(CDialog& p_dialog, int p_id);
+
+// A key the dialog did not translate: Enter presses the default button, Escape cancels.
+void pressKey(CDialog& p_dialog, pf::win32::KeyStroke const& p_stroke) {
+  if (p_stroke.shift || p_stroke.control || p_stroke.alt) return;
+  if (p_stroke.virtualKey == VK_RETURN) {
+    DWORD const l_default = p_dialog.GetDefID();
+    pressButton(p_dialog, HIWORD(l_default) == DC_HASDEFID ? LOWORD(l_default) : IDOK);
+  } else if (p_stroke.virtualKey == VK_ESCAPE) {
+    pressButton(p_dialog, IDCANCEL);
+  }
+}
+
 // Plays one answer on an open dialog; returns the action words as transcribed.
 std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
                         std::size_t p_first, std::string const& p_caption, bool& p_ok,
@@ -351,7 +390,7 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       if (l_control && pf::win32::parseKeyStroke(unquote(l_keys), l_stroke)) {
         pf::win32::HeldKeys const l_held(l_stroke);
         MSG l_msg = pf::win32::keyDown(l_control, l_stroke);
-        p_dialog.PreTranslateMessage(&l_msg);
+        if (!p_dialog.PreTranslateMessage(&l_msg)) pressKey(p_dialog, l_stroke);
         l_done = true;
       }
     } else if ((l_verb == L"select" || l_verb == L"dblclick") && l_i + 2 < p_words.size()) {

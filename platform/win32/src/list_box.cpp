@@ -47,6 +47,20 @@ bool listMessage(Window& p_list, UINT p_message, WPARAM p_wParam, LPARAM p_lPara
       p_result = static_cast<LRESULT>(l_index);
       return true;
     }
+    case LB_INSERTSTRING: {
+      // At the index (-1: the end), never sorted.
+      auto l_index = static_cast<LONG_PTR>(static_cast<int>(p_wParam));
+      if (l_index == -1) l_index = count(p_list);
+      if (l_index < 0 || l_index > count(p_list)) {
+        p_result = LB_ERR;
+        return true;
+      }
+      p_list.strings.insert(p_list.strings.begin() + l_index,
+                            p_lParam ? reinterpret_cast<wchar_t const*>(p_lParam) : L"");
+      p_list.chosen.insert(p_list.chosen.begin() + l_index, false);
+      p_result = static_cast<LRESULT>(l_index);
+      return true;
+    }
     case LB_DELETESTRING: {
       auto const l_index = static_cast<LONG_PTR>(p_wParam);
       if (!inRange(p_list, l_index)) {

@@ -302,4 +302,129 @@ TEST_F(PickHostTest, OptionFailuresEndTheCommandWithAnAlert) {
   }
 }
 
+// The option values the prompts showed, one text per prompt ("Pipes=ASME/Sch40 ...").
+std::vector<std::string> shownValues(pf::RunResult const& p_run, std::string const& p_name) {
+  std::vector<std::string> l_values;
+  for (std::string l_record : p_run.records) {
+    l_record.erase(0, l_record.find_first_not_of(' '));
+    if (l_record.compare(0, 7, "prompt ") != 0) continue;
+    std::size_t const l_at = l_record.find(" " + p_name + "=");
+    if (l_at == std::string::npos || l_at > l_record.find(")")) continue;
+    std::size_t const l_from = l_at + p_name.size() + 2;
+    l_values.push_back(l_record.substr(l_from, l_record.find(' ', l_from) - l_from));
+  }
+  return l_values;
+}
+
+struct OptionRow {
+  char const* name;
+  std::string script;  // before "PF_PickTest" (answers), then the command line
+  std::vector<std::string> printed;
+  std::vector<std::string> alerts;  // texts of the alerts, in order
+  std::string end;                  // the command's end record
+};
+
+TEST_F(PickHostTest, OptionsOverCataloguesDiametersAndAngles) {
+  std::vector<OptionRow> const l_rows = {
+      {"scripted: a pipe class typed",
+       "-PF_PickTest \"pipes\" Pipes \"ASME/Sch40\" <escape>",
+       {"Pipes=ASME/Sch40", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"scripted: an unknown class is alerted, the callback still runs",
+       "-PF_PickTest \"pipes\" Pipes \"ASME/Sch40\" Pipes X <escape>",
+       {"Pipes=ASME/Sch40", "onOption Angle=Locked Draw=PipesAndBents", "Pipes=ASME/Sch40",
+        "onOption Angle=Locked Draw=PipesAndBents", "result 0 point unset tool -"},
+       {"Unknown key: 'X'."},
+       "end PF_PickTest success"},
+      {"scripted: ! at the typed prompt cancels the command",
+       "-PF_PickTest \"pipes\" Pipes !",
+       {},
+       {},
+       "end PF_PickTest cancel"},
+      {"scripted: 22.50 is the angle 22.5; 23 is not offered",
+       "-PF_PickTest \"angles 22.5,45,90; bend\" Bend 22.50 Bend 23 Bend 45 <escape>",
+       {"Bend=22.5", "onOption Angle=Locked Draw=PipesAndBents", "Bend=22.5",
+        "onOption Angle=Locked Draw=PipesAndBents", "Bend=45",
+        "onOption Angle=Locked Draw=PipesAndBents", "result 0 point unset tool -"},
+       {"Unknown key: '23'."},
+       "end PF_PickTest success"},
+      {"scripted: a diameter typed",
+       "-PF_PickTest \"nd DN50,DN80\" NominalDiameter DN80 <escape>",
+       {"NominalDiameter=DN80", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"scripted: a diameter not offered is alerted and not selected",
+       "-PF_PickTest \"nd DN50,DN80\" NominalDiameter DN65 <escape>",
+       {"NominalDiameter=DN80", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {"Unknown key: 'DN65'."},
+       "end PF_PickTest success"},
+      {"scripted: a text that is no diameter ends the command",
+       "-PF_PickTest \"nd DN50,DN80\" NominalDiameter DN_abc",
+       {},
+       {"bad lexical cast"},
+       "end PF_PickTest failure"},
+      {"scripted: NPS texts (3 is DN 80)",
+       "-PF_PickTest \"nps; nd\" NominalDiameter 3 <escape>",
+       {"NominalDiameter=3", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"interactive: the tree chooser lists ASME:Sch40",
+       "@answer dialog 11008 tree 11014 \"ASME:Sch40\" ok\n"
+       "PF_PickTest \"pipes\" Pipes <escape>",
+       {"Pipes=ASME/Sch40", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"interactive: a cancelled chooser keeps the value and the pick goes on",
+       "@answer dialog 11008 cancel\nPF_PickTest \"pipes; end point\" Pipes 1,2,0",
+       {"onOption Angle=Locked Draw=PipesAndBents", "onPoint 1,2,0 tool -",
+        "result 4 point 1,2,0 tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"interactive: the list chooser of diameters",
+       "@answer dialog 11005 select 11009 \"DN80\" ok\n"
+       "PF_PickTest \"nd DN50,DN80\" NominalDiameter <escape>",
+       {"NominalDiameter=DN80", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+      {"interactive: the angle values edited",
+       "@answer dialog 11007 set 11011=\"60\" click \"Add\" ok\n"
+       "PF_PickTest \"angles 45,90; anglevalues\" AngleValues <escape>",
+       {"AngleValues=45,60,90", "onOption Angle=Locked Draw=PipesAndBents",
+        "result 0 point unset tool -"},
+       {},
+       "end PF_PickTest success"},
+  };
+  for (OptionRow const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = run(l_row.script + "\n");
+    EXPECT_EQ(twtest::printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
+    std::vector<std::string> const l_messages = messages(l_run);
+    ASSERT_EQ(l_messages.size(), l_row.alerts.size()) << twtest::transcriptOf(l_run);
+    for (std::size_t l_i = 0; l_i < l_messages.size(); ++l_i)
+      EXPECT_NE(l_messages[l_i].find(l_row.alerts[l_i]), std::string::npos) << l_messages[l_i];
+    EXPECT_TRUE(has(l_run, l_row.end)) << twtest::transcriptOf(l_run);
+  }
+}
+
+TEST_F(PickHostTest, OptionsShowTheirValues) {
+  pf::RunResult const l_run =
+      run("-PF_PickTest \"pipes; angles 22.5,45,90; bend; nd DN50,DN80\" Pipes \"ASME/Sch40\" "
+          "Bend 45 NominalDiameter DN80 <escape>\n");
+  std::vector<std::string> const l_pipes = shownValues(l_run, "Pipes");
+  std::vector<std::string> const l_bends = shownValues(l_run, "Bend");
+  std::vector<std::string> const l_nds = shownValues(l_run, "NominalDiameter");
+  ASSERT_EQ(l_bends.size(), 4u) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(l_pipes.back(), "ASME/Sch40");
+  EXPECT_EQ(l_bends, (std::vector<std::string>{"22.5", "22.5", "45", "45"}));
+  ASSERT_EQ(l_nds.size(), 4u);
+  EXPECT_EQ(l_nds.back(), "DN80");
+}
+
 }  // namespace

@@ -17,32 +17,50 @@
 //   stray                       an option added to the getter without an item ("Stray")
 //   empty                       a command item with an empty callback ("Empty")
 //   draw                        dynamic drawing on; the current tool draws a point
+//   pipes                       the pipe class option "Pipes" (prompt "Choose pipe class")
+//   angles A,B,...              the angle values become A, B, ...
+//   bend                        the angle option "Bend" over the angle values (prompt
+//                               "Choose angle")
+//   nd [K,K,...]                the nominal-diameter option over the sizes of those option
+//                               texts (every registered size without a list)
+//   nps                         sizes displayed as NPS for the run
+//   anglevalues                 the option "AngleValues"
 // Options: Redraw (a command), Angle (Locked/Free), Flip (sets Angle's cell to the other state
-// and adds the options again), Draw (Axes/PipesAndBents).
+// and adds the options again), Draw (Axes/PipesAndBents), and those of the setup. Options read
+// typed answers in a run from a script and open their choosers otherwise.
 // Prints "onPoint P tool T", "onNumber N", "onOption Angle=Free Draw=Axes", "onAbscissa A P",
-// "snap T P", then "result R point P tool T".
+// "snap T P", "Pipes=K", "Bend=K", "NominalDiameter=K", "AngleValues=A,B,...", then
+// "result R point P tool T".
 #include <platform/rhino.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <boost/algorithm/string.hpp>
 
+#include "AngleOption.h"
+#include "AngleValues.h"
+#include "NdOption.h"
 #include "OptionCommandItem.h"
 #include "OptionListItem.h"
+#include "OptionMapItem.h"
 #include "OptionToggleItem.h"
 #include "PipelineDrawMode.h"
 #include "deducedVariable/DeducedVariable.h"
 #include "hostkit/Doc.h"
 #include "hostkit/ScriptCommand.h"
+#include "nominalSize/io/Key.h"
 #include "on/domain3d/GenericLine.h"
 #include "pick/DisplayPipeline.h"
 #include "pick/PointPicker.h"
 #include "pick/XDomainLine.h"
+#include "pipe/Class.h"
 
 namespace {
 
@@ -72,6 +90,28 @@ class NamedTool : public pick::SnapTool {
   std::string a_name;
 };
 
+std::string narrow(std::wstring const& p_text) { return std::string(p_text.begin(), p_text.end()); }
+
+std::string anglesText() {
+  std::string l_text;
+  for (float const l_angle : tw::getAngleValues()) {
+    char l_buffer[32];
+    std::snprintf(l_buffer, sizeof l_buffer, "%s%g", l_text.empty() ? "" : ",",
+                  static_cast<double>(l_angle));
+    l_text += l_buffer;
+  }
+  return l_text;
+}
+
+// Prints the new angle values.
+class AngleValuesItem : public tw::AngleOption {
+ public:
+  void changed() override { print("AngleValues=" + anglesText()); }
+};
+
+typedef tw::OptionMapItem<pipingStandard::pipe::Class::Registry::Map> PipeClassItem;
+typedef tw::OptionMapItem<tw::AngleMap> AngleItem;
+
 std::string toolName(pick::SnapToolPtr const& p_tool) {
   auto const* const l_tool = dynamic_cast<NamedTool const*>(p_tool.get());
   return l_tool ? l_tool->a_name : "-";
@@ -79,8 +119,9 @@ std::string toolName(pick::SnapToolPtr const& p_tool) {
 
 class PickTest : public pick::PointPicker {
  public:
-  explicit PickTest(hostkit::Doc& p_doc)
+  PickTest(hostkit::Doc& p_doc, bool p_scripted)
       : pick::PointPicker(p_doc),
+        a_scripted(p_scripted),
         a_angle(false),
         a_drawMode(tw::PipesAndBents),
         a_redraw([] { print("command Redraw"); }, L"Redraw"),
@@ -138,6 +179,50 @@ class PickTest : public pick::PointPicker {
         a_withEmpty = true;
       } else if (l_word == "draw") {
         a_draw = true;
+      } else if (l_word == "pipes") {
+        pipingStandard::pipe::Class::Catalogue* const l_catalog =
+            pipingStandard::pipe::Class::Get_Catalog();
+        pipingStandard::pipe::Class* const l_default = pipingStandard::pipe::Class::Default();
+        a_pipes.reset(new PipeClassItem(
+            L"Pipes", l_catalog,
+            [](PipeClassItem::Position p) { print("Pipes=" + narrow(p->first)); },
+            l_default ? l_catalog->a_items->find(l_default->id()) : l_catalog->a_items->end(),
+            a_scripted, L"Choose pipe class"));
+      } else if (l_word == "angles") {
+        std::string l_list;
+        l_in >> l_list;
+        std::set<float> l_angles;
+        std::vector<std::string> l_texts;
+        boost::split(l_texts, l_list, boost::is_any_of(","));
+        for (std::string const& l_text : l_texts) l_angles.insert(std::stof(l_text));
+        tw::setAngleValues(l_angles);
+      } else if (l_word == "bend") {
+        a_bend.reset(new AngleItem(
+            L"Bend", tw::angleCatalog(),
+            [](AngleItem::Position p) { print("Bend=" + narrow(AngleItem::KeyText(p->first))); },
+            a_scripted, L"Choose angle"));
+      } else if (l_word == "nps") {
+        nominalSize::io::Key::a_PreferedDisplay = nominalSize::io::Key::PreferedDisplay(1);
+      } else if (l_word == "nd") {
+        std::string l_list;
+        l_in >> l_list;
+        std::list<nominalSize::Key> l_keys;
+        std::vector<std::string> l_texts;
+        if (!l_list.empty()) boost::split(l_texts, l_list, boost::is_any_of(","));
+        for (std::string const& l_text : l_texts)
+          l_keys.push_back(
+              nominalSize::io::Key::FromOptionString(std::wstring(l_text.begin(), l_text.end())));
+        if (l_keys.empty()) l_keys = nominalSize::Key::Keys();
+        nominalSize::Key l_default = nominalSize::Key::Default();
+        if (std::find(l_keys.begin(), l_keys.end(), l_default) == l_keys.end())
+          l_default = l_keys.front();
+        a_nd.reset(new tw::NdOption(
+            [](nominalSize::Key const& p) {
+              print("NominalDiameter=" + narrow(nominalSize::io::Key::OptionString(p)));
+            },
+            l_default, l_keys.begin(), l_keys.end(), a_scripted));
+      } else if (l_word == "anglevalues") {
+        a_angleValues.reset(new AngleValuesItem);
       }
     }
     attachOptions();
@@ -150,6 +235,10 @@ class PickTest : public pick::PointPicker {
     a_flip.attachTo(this);
     a_drawItem.attachTo(this);
     if (a_withEmpty) a_empty.attachTo(this);
+    if (a_pipes) a_pipes->attachTo(this);
+    if (a_bend) a_bend->attachTo(this);
+    if (a_nd) a_nd->attachTo(this);
+    if (a_angleValues) a_angleValues->attachTo(this);
     if (a_stray) getter().AddCommandOption(CRhinoCommandOptionName(L"Stray"));
   }
 
@@ -170,6 +259,7 @@ class PickTest : public pick::PointPicker {
     return a_end != "number";
   }
   bool onOption() override {
+    if (a_pipes || a_bend || a_nd || a_angleValues) attachOptions();  // shows the new values
     print(std::string("onOption Angle=") + (a_angle.value() ? "Free" : "Locked") +
           " Draw=" + (a_drawMode == tw::Axes ? "Axes" : "PipesAndBents"));
     return a_end != "option";
@@ -193,6 +283,7 @@ class PickTest : public pick::PointPicker {
     attachOptions();
   }
 
+  bool a_scripted;
   deducedVariable::s<bool> a_angle;
   tw::PipelineDrawMode a_drawMode;
   tw::OptionCommandItem a_redraw;
@@ -200,6 +291,10 @@ class PickTest : public pick::PointPicker {
   tw::OptionCommandItem a_flip;
   tw::OptionEnumItem<tw::PipelineDrawMode> a_drawItem;
   tw::OptionCommandItem a_empty;
+  std::unique_ptr<PipeClassItem> a_pipes;
+  std::unique_ptr<AngleItem> a_bend;
+  std::unique_ptr<tw::NdOption> a_nd;
+  std::unique_ptr<AngleValuesItem> a_angleValues;
   std::map<std::string, pick::SnapToolPtr> a_tools;
   std::unique_ptr<pick::XDomainLine> a_line;
   std::string a_end;
@@ -217,12 +312,16 @@ class PickTestCommand : public hostkit::ScriptCommand {
   PickTestCommand() : hostkit::ScriptCommand(g_pickTestId, L"PF_PickTest") {}
 
  protected:
-  void run(bool) override {
+  void run(bool p_scripted) override {
     CRhinoGetString l_get;
     l_get.SetCommandPrompt(L"Setup");
     if (l_get.GetString() != CRhinoGet::string) throw hostkit::CommandException(1);
     std::wstring const l_wide(l_get.String());
-    PickTest l_picker(get_doc());
+    struct Display {
+      nominalSize::io::Key::PreferedDisplay a_saved = nominalSize::io::Key::a_PreferedDisplay;
+      ~Display() { nominalSize::io::Key::a_PreferedDisplay = a_saved; }
+    } const l_display;
+    PickTest l_picker(get_doc(), p_scripted);
     l_picker.setUp(std::string(l_wide.begin(), l_wide.end()));
     int const l_result = l_picker.pick(L"Pick a point");
     print("result " + std::to_string(l_result) + " point " +

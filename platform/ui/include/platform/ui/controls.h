@@ -66,6 +66,7 @@ class CEdit : public CWnd {
 class CListBox : public CWnd {
  public:
   int AddString(LPCTSTR p_text);
+  int InsertString(int p_index, LPCTSTR p_text);
   int DeleteString(UINT p_index);
   void ResetContent();
   int GetCount() const;

@@ -20,6 +20,7 @@ struct DialogItemResource {
   int id = 0;
   DWORD style = 0;  // WS_CHILD is added
   short x = 0, y = 0, cx = 0, cy = 0;
+  DWORD exStyle = 0;
 };
 struct DialogResource {
   DWORD style = 0;
@@ -84,6 +85,10 @@ class CDialog : public CWnd {
   using CWnd::Create;
   void EndDialog(int p_result);
   BOOL UpdateData(BOOL p_saveAndValidate = TRUE);
+  // The default push button (BS_DEFPUSHBUTTON), pressed by Enter: SetDefID moves the style to
+  // the button of that id; GetDefID gives MAKELONG(id, DC_HASDEFID), 0 without one.
+  void SetDefID(UINT p_id);
+  DWORD GetDefID() const;
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();

@@ -11,7 +11,8 @@
 //                  N, then the others with Ctrl (several selected, the caret on the last);
 //                  "N-M": N, then M with Shift; "+N...": the first with Ctrl too
 //   key C Ctrl+A   types the key in the control (Ctrl, Shift, Alt; a letter, a digit, Enter,
-//                  Escape, Delete); the dialog's accelerators see it first
+//                  Escape, Delete); the dialog's accelerators see it first; untranslated,
+//                  Enter presses the default button and Escape the Cancel button
 //   dblclick C N   clicks item N of a list box, then double-clicks it; on a tree view,
 //                  dblclick C "a/b/c" selects the item at the path and double-clicks it
 //   select C N     on a combo box: chooses item N ("text": the first of that text), then

@@ -7,6 +7,7 @@
 
 #define LB_ERR (-1)
 #define LB_ADDSTRING 0x0180u
+#define LB_INSERTSTRING 0x0181u
 #define LB_DELETESTRING 0x0182u
 #define LB_RESETCONTENT 0x0184u
 #define LB_SETSEL 0x0185u

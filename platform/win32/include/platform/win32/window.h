@@ -127,6 +127,8 @@ inline LPARAM MAKELPARAM(unsigned p_low, unsigned p_high) {
 #define WM_INITDIALOG 0x0110u
 #define WM_COMMAND 0x0111u
 #define WM_USER 0x0400u
+// Dialogs.
+#define DC_HASDEFID 0x534Bu
 // Buttons.
 #define BM_GETCHECK 0x00F0u
 #define BM_SETCHECK 0x00F1u
