@@ -29,6 +29,7 @@ namespace tw {
 namespace usedCatalogData {
 class Watcher;
 }
+class ConnectionCircleDrawCallBack;
 class ManipulationEventWatcher;
 
 class TubewrightPlugIn : public CRhinoUtilityPlugIn,
@@ -85,6 +86,7 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   CMenu a_Menu;
   std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
   std::unique_ptr<ManipulationEventWatcher> a_ManipulationWatcher;
+  std::unique_ptr<ConnectionCircleDrawCallBack> a_DrawCallback;
 };
 
 // The attributes of the populations "Piping", "Pipe" and "Elbow"; duplicates are collected.

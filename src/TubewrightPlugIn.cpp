@@ -10,6 +10,7 @@
 
 #include "CatalogConfiguration.h"
 #include "Config.h"
+#include "ConnectionCircleDrawCallBack.h"
 #include "ElbowUD.h"
 #include "ManipulationEventWatcher.h"
 #include "Menu.h"
@@ -75,7 +76,8 @@ namespace tw {
 
 TubewrightPlugIn::TubewrightPlugIn()
     : a_CatalogUsageWatcher(new usedCatalogData::Watcher),
-      a_ManipulationWatcher(new ManipulationEventWatcher) {
+      a_ManipulationWatcher(new ManipulationEventWatcher),
+      a_DrawCallback(new ConnectionCircleDrawCallBack) {
   a_Version = widen(g_buildText).c_str();
 }
 
@@ -259,6 +261,7 @@ int TubewrightPlugIn::load() {
     loadToolbars(*this);
     if (a_Menu.Attach(::LoadMenuW(nullptr, 11002)))
       InsertPlugInMenuToRhinoMenu(a_Menu.GetSafeHmenu(), 0);
+    CRhinoView::AddDrawCallback(a_DrawCallback.get());
     l_result = CRhinoPlugIn::OnLoadPlugIn();
     if (l_result > 0) traceFile() << L"Tubewright loaded." << L"\n";
   } catch (TW_error::TW_Exception const& l_error) {
@@ -282,6 +285,7 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
     RemovePlugInMenuFromRhino(l_popup ? l_popup->GetSafeHmenu() : nullptr);
     a_ManipulationWatcher->Enable(false);
     a_ManipulationWatcher->UnRegister();
+    CRhinoView::RemoveDrawCallback(a_DrawCallback.get());
     CRhinoPlugIn::OnUnloadPlugIn();
     releaseLinkClassIds();
     releaseStandards();

@@ -1,7 +1,7 @@
 // The piping data model through the headless host, with the probe's piping commands: element,
 // user-data, link and circle records saved and opened (refused ones dropped with their alert,
 // the object kept), links kept through save and open, the attributes of pipes and elbows, the
-// iterators' filters and the split of pipeline labels.
+// iterators' filters, the split of pipeline labels and the ports drawn by the draw callback.
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
@@ -183,6 +183,24 @@ TEST_F(PipingHostTest, ShorteningReservations) {
             (std::vector<std::string>{"reserve yes", "reserve yes", "reserve no", "reserve yes",
                                       "reserve no"}))
       << twtest::transcriptOf(l_run);
+}
+
+TEST_F(PipingHostTest, DrawCallbackShowsEachPortOnce) {
+  pf::RunResult const l_run =
+      run("-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
+          "-PF_PipeData \"ASME/Sch40\" 50 1000,0,0 2000,0,0 0\n-PF_Link 1 1 2 0\n"
+          "-_Layout \"A3\"\n");
+  std::size_t const l_start = host().drawLog().size();
+  doc().Redraw();
+  std::vector<std::string> l_circles;
+  for (std::size_t l_i = l_start; l_i < host().drawLog().size(); ++l_i)
+    if (host().drawLog()[l_i].find("circle ") != std::string::npos)
+      l_circles.push_back(host().drawLog()[l_i]);
+  // Two free ends in green, the joint once in blue, thickness 5; nothing on the page.
+  ASSERT_EQ(l_circles.size(), 3u) << twtest::transcriptOf(l_run);
+  EXPECT_NE(l_circles[0].find("color 0x007F00 thickness 5"), std::string::npos) << l_circles[0];
+  EXPECT_NE(l_circles[1].find("color 0xFF0000 thickness 5"), std::string::npos) << l_circles[1];
+  EXPECT_NE(l_circles[2].find("color 0x007F00 thickness 5"), std::string::npos) << l_circles[2];
 }
 
 // A pipe-classes file that declares "tubewright:OD" for pipes.
