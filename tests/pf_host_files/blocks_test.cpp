@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +167,40 @@ TEST_F(Blocks, RefusedInsertsChangeNothing) {
     EXPECT_EQ(l_result.commands.front().result, l_row.result);
     EXPECT_EQ(doc().InstanceDefinitionTable().InstanceDefinitionCount(), 0);
     EXPECT_TRUE(doc().LiveObjects().empty());
+  }
+}
+
+// "@hook Insert": the instance is the object the command adds itself; the definition is kept.
+TEST_F(Blocks, HookedInsertDropsFailsOrRepeatsTheInstance) {
+  struct Row {
+    const char* name;
+    const char* hook;
+    int result;
+    size_t instances;
+  } const l_rows[] = {
+      {"none", "none", CRhinoCommand::success, 0},
+      {"fail", "fail", CRhinoCommand::failure, 0},
+      {"twice", "twice", CRhinoCommand::success, 2},
+  };
+  const std::string l_path = partFile();
+  ASSERT_EQ(run(insertScript(l_path, "0,0,0")).exitCode, 0);
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    doc().UnselectAll();
+    const std::vector<CRhinoObject*> l_before = doc().LiveObjects();
+    const pf::RunResult l_result = run(std::string("@hook Insert ") + l_row.hook +
+                                       "\n-_Insert \"part\" 1,0,0 _Enter _Enter\n");
+    ASSERT_FALSE(l_result.commands.empty());
+    EXPECT_EQ(l_result.commands.front().result, l_row.result);
+    size_t l_added = 0;
+    for (const CRhinoObject* l_object : doc().LiveObjects()) {
+      if (std::find(l_before.begin(), l_before.end(), l_object) == l_before.end()) {
+        ++l_added;
+        EXPECT_NE(CRhinoInstanceObject::Cast(l_object), nullptr);
+      }
+    }
+    EXPECT_EQ(l_added, l_row.instances);
+    EXPECT_NE(definition(L"part"), nullptr);
   }
 }
 
