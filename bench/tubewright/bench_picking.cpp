@@ -70,6 +70,7 @@ void BareTuples(benchmark::State& p_state) {
   std::vector<nominalSize::Key> const l_pool(l_set.begin(), l_set.end());
   for (auto _ : p_state) {
     std::vector<nominalSize::Key> l_flat;
+    l_flat.reserve(static_cast<std::size_t>(std::pow(l_candidates, l_keys)) * l_keys);
     std::vector<unsigned> l_digits(l_keys, 0);
     while (true) {
       for (unsigned const l_digit : l_digits) l_flat.push_back(l_pool[l_digit]);

@@ -113,29 +113,41 @@ SnapZoneList partitionSnapZones(SnapZoneList const& p_zones) {
   SnapZoneList l_return;
   if (p_zones.empty()) return l_return;
 
-  std::list<SingleSnapZonePtr> l_work;
-  for (SnapZonePtr const& l_zone : p_zones) l_work.push_back(single(l_zone));
+  std::vector<SingleSnapZonePtr> l_zones;
+  std::vector<on::domain3d::Intersectable const*> l_domains;
+  for (SnapZonePtr const& l_zone : p_zones) {
+    l_zones.push_back(single(l_zone));
+    l_domains.push_back(l_zones.back()->domain().get());
+  }
+  ZoneIndex const l_index(l_domains, actualOptions::Tolerance::Absolute());
 
-  // Equal domains: the earlier zone takes the later one's tools.
-  for (auto l_e = l_work.begin(); l_e != l_work.end(); ++l_e)
-    for (auto l_f = std::next(l_e); l_f != l_work.end();) {
-      if (*(*l_f)->domain() == *(*l_e)->domain()) {
-        (*l_e)->tools().insert((*l_f)->tools().begin(), (*l_f)->tools().end());
-        l_f = l_work.erase(l_f);
-      } else {
-        ++l_f;
-      }
+  // Equal domains meet, so the copies of a zone are among its later neighbours: the earlier
+  // zone takes the later one's tools.
+  std::vector<std::vector<int>> l_neighbours(l_zones.size());
+  std::vector<char> l_merged(l_zones.size(), 0);
+  for (std::size_t l_e = 0; l_e < l_zones.size(); ++l_e) {
+    if (l_merged[l_e]) continue;
+    l_neighbours[l_e] = l_index.laterNeighbours(static_cast<int>(l_e));
+    on::domain3d::Intersectable const& l_domain = *l_domains[l_e];
+    for (int const l_f : l_neighbours[l_e]) {
+      std::size_t const l_other = static_cast<std::size_t>(l_f);
+      if (l_merged[l_other] || l_domains[l_other]->dim() != l_domain.dim() ||
+          !(*l_domains[l_other] == l_domain))
+        continue;
+      l_zones[l_e]->tools().insert(l_zones[l_other]->tools().begin(),
+                                   l_zones[l_other]->tools().end());
+      l_merged[l_other] = 1;
     }
+  }
 
   // Every pair that may meet, the earlier as A, in list order; the others cannot meet.
-  std::vector<SingleSnapZonePtr> const l_zones(l_work.begin(), l_work.end());
-  std::vector<on::domain3d::Intersectable const*> l_domains;
-  for (SingleSnapZonePtr const& l_zone : l_zones) l_domains.push_back(l_zone->domain().get());
-  ZoneIndex const l_index(l_domains, actualOptions::Tolerance::Absolute());
   PartitionCache l_cache;
-  for (std::size_t l_a = 0; l_a < l_zones.size(); ++l_a)
-    for (int l_b : l_index.laterNeighbours(static_cast<int>(l_a)))
-      l_cache.add(l_zones[l_a], l_zones[static_cast<std::size_t>(l_b)]);
+  for (std::size_t l_a = 0; l_a < l_zones.size(); ++l_a) {
+    if (l_merged[l_a]) continue;
+    for (int const l_b : l_neighbours[l_a])
+      if (!l_merged[static_cast<std::size_t>(l_b)])
+        l_cache.add(l_zones[l_a], l_zones[static_cast<std::size_t>(l_b)]);
+  }
 
   std::set<SnapZone const*> l_grouped;
   for (PartitionCache::ClosurePtr const& l_closure : l_cache.closures()) {
@@ -162,8 +174,8 @@ SnapZoneList partitionSnapZones(SnapZoneList const& p_zones) {
     }
     for (SnapZonePtr const& l_member : l_members) l_grouped.insert(l_member.get());
   }
-  for (SingleSnapZonePtr const& l_zone : l_work)
-    if (!l_grouped.count(l_zone.get())) l_return.push_back(l_zone);
+  for (std::size_t l_i = 0; l_i < l_zones.size(); ++l_i)
+    if (!l_merged[l_i] && !l_grouped.count(l_zones[l_i].get())) l_return.push_back(l_zones[l_i]);
   TW_ASSERT(!l_return.empty());
   return l_return;
 }

@@ -1,6 +1,9 @@
 // Relations of replacement diameters: building, joining, narrowing, projecting.
 
+#include <algorithm>
 #include <list>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,6 +160,168 @@ TEST_F(NDcombinationTest, TooLargeRelationsAreRefused) {
   EXPECT_THROW(l_relation.extend(keys({32, 40, 50, 65}), l_candidates), NDcombination::TooLarge);
   EXPECT_EQ(l_relation.a_keys.size(), 3u);
   EXPECT_EQ(l_relation.a_values.size(), 1000u);
+}
+
+// The combinations are held row after row in one array: the set behaves as
+// std::set<Combination> under inserts in any order, duplicates, erasures and lookups.
+TEST_F(NDcombinationTest, CombinationsBehaveAsASetOfLists) {
+  std::vector<nominalSize::Key> const l_sizes = {dn(15), dn(20), dn(25), dn(32)};
+  std::mt19937 l_random(3);
+  std::uniform_int_distribution<int> l_length(0, 3);
+  std::uniform_int_distribution<int> l_size(0, 3);
+  std::uniform_int_distribution<int> l_action(0, 9);
+  NDcombination::Combinations l_set;
+  std::set<NDcombination::Combination> l_reference;
+  for (int l_step = 0; l_step < 400; ++l_step) {
+    NDcombination::Combination l_value;
+    for (int l_i = l_length(l_random); l_i > 0; --l_i) l_value.push_back(l_sizes[l_size(l_random)]);
+    int const l_what = l_action(l_random);
+    if (l_what < 6) {
+      auto const l_got = l_set.insert(l_value);
+      auto const l_expected = l_reference.insert(l_value);
+      EXPECT_EQ(l_got.second, l_expected.second);
+      EXPECT_EQ(*l_got.first, *l_expected.first);
+    } else if (l_what < 8) {
+      EXPECT_EQ(l_set.erase(l_value), l_reference.erase(l_value));
+    } else {
+      EXPECT_EQ(l_set.count(l_value), l_reference.count(l_value));
+      if (l_set.find(l_value) != l_set.end()) {
+        EXPECT_EQ(*l_set.find(l_value), l_value);
+      }
+    }
+    ASSERT_EQ(l_set.size(), l_reference.size());
+  }
+  EXPECT_EQ(std::vector<NDcombination::Combination>(l_set.begin(), l_set.end()),
+            std::vector<NDcombination::Combination>(l_reference.begin(), l_reference.end()));
+  NDcombination::Combinations l_copy;
+  for (NDcombination::Combination const& l_value : l_reference) l_copy.insert(l_value);
+  EXPECT_EQ(l_copy, l_set);
+  l_copy.erase(l_copy.begin());
+  EXPECT_NE(l_copy, l_set);
+  l_copy.clear();
+  EXPECT_TRUE(l_copy.empty());
+}
+
+// Joins, projections and restrictions of random relations over random keys, against the
+// same operations written as loops over sets of lists.
+class NDcombinationRandomTest : public NDcombinationTest {
+ protected:
+  typedef std::map<nominalSize::Key, nominalSize::Key> Row;
+
+  static std::vector<Row> rowsOf(NDcombination const& p) {
+    std::vector<Row> l_rows;
+    for (NDcombination::Combination const& l_combination : p.a_values) {
+      Row l_row;
+      auto l_value = l_combination.begin();
+      for (nominalSize::Key const& l_key : p.a_keys) l_row[l_key] = *l_value++;
+      l_rows.push_back(l_row);
+    }
+    return l_rows;
+  }
+  static NDcombination::Combination valuesOf(Row const& p_row, NDcombination::Keys const& p_keys) {
+    NDcombination::Combination l_values;
+    for (nominalSize::Key const& l_key : p_keys) l_values.push_back(p_row.at(l_key));
+    return l_values;
+  }
+  static NDcombination::Combinations referenceJoin(NDcombination const& p_a,
+                                                   NDcombination const& p_b,
+                                                   NDcombination::Keys const& p_union) {
+    std::set<NDcombination::Combination> l_joined;
+    for (Row const& l_a : rowsOf(p_a))
+      for (Row const& l_b : rowsOf(p_b)) {
+        bool l_agree = true;
+        for (auto const& l_entry : l_a)
+          if (l_b.count(l_entry.first) && !(l_b.at(l_entry.first) == l_entry.second))
+            l_agree = false;
+        if (!l_agree) continue;
+        Row l_row = l_a;
+        l_row.insert(l_b.begin(), l_b.end());
+        l_joined.insert(valuesOf(l_row, p_union));
+      }
+    NDcombination::Combinations l_result;
+    for (NDcombination::Combination const& l_values : l_joined) l_result.insert(l_values);
+    return l_result;
+  }
+
+  // A relation over some of the keys, each combination kept with the given chance.
+  NDcombination randomRelation(std::vector<nominalSize::Key> const& p_keys, double p_chance) {
+    NDcombination::Keys l_keys;
+    for (nominalSize::Key const& l_key : p_keys)
+      if (std::bernoulli_distribution(0.5)(a_random)) l_keys.insert(l_key);
+    if (l_keys.empty()) l_keys.insert(p_keys[a_random() % p_keys.size()]);
+    NDcombination::Keys l_candidates;
+    for (unsigned const l_dn : {40u, 50u, 65u, 80u})
+      if (std::bernoulli_distribution(0.8)(a_random)) l_candidates.insert(dn(l_dn));
+    NDcombination l_relation(l_keys, l_candidates);
+    std::bernoulli_distribution l_keep(p_chance);
+    l_relation.removeIf(
+        [&](NDcombination const&, NDcombination::Combination const&) { return !l_keep(a_random); });
+    return l_relation;
+  }
+
+  std::mt19937 a_random{11};
+};
+
+TEST_F(NDcombinationRandomTest, JoinsAsPairsThatAgreeOnCommonKeys) {
+  std::vector<nominalSize::Key> const l_keys = {dn(15), dn(20), dn(25), dn(32)};
+  int l_joins = 0;
+  for (int l_case = 0; l_case < 200; ++l_case) {
+    SCOPED_TRACE(l_case);
+    double const l_chance = l_case % 3 == 0 ? 1.0 : 0.6;
+    NDcombination const l_a = randomRelation(l_keys, l_chance);
+    NDcombination const l_b = randomRelation(l_keys, l_chance);
+    NDcombination::Keys l_union = l_a.a_keys;
+    l_union.insert(l_b.a_keys.begin(), l_b.a_keys.end());
+    NDcombination::Combinations const l_expected = referenceJoin(l_a, l_b, l_union);
+    NDcombination l_joined = l_a;
+    try {
+      l_joined.intersect(l_b);
+    } catch (TW_error::TW_Exception const& l_e) {
+      // Only a join whose common keys share no projection fails, and it changes nothing.
+      EXPECT_EQ(l_e.expression(), L"!l_intersection.a_values.empty()");
+      EXPECT_TRUE(l_expected.empty());
+      EXPECT_EQ(l_joined.a_keys, l_a.a_keys);
+      EXPECT_EQ(l_joined.a_values, l_a.a_values);
+      continue;
+    }
+    ++l_joins;
+    EXPECT_EQ(l_joined.a_keys, l_union);
+    EXPECT_EQ(l_joined.a_values, l_expected);
+  }
+  EXPECT_GT(l_joins, 100);
+}
+
+TEST_F(NDcombinationRandomTest, ProjectionsAndRestrictionsAsLoops) {
+  std::vector<nominalSize::Key> const l_keys = {dn(15), dn(20), dn(25), dn(32)};
+  for (int l_case = 0; l_case < 100; ++l_case) {
+    SCOPED_TRACE(l_case);
+    NDcombination const l_relation = randomRelation(l_keys, 0.5);
+    NDcombination::Keys l_subset;
+    for (nominalSize::Key const& l_key : l_relation.a_keys)
+      if (std::bernoulli_distribution(0.5)(a_random)) l_subset.insert(l_key);
+    NDcombination::Keys l_rest;
+    std::set_difference(l_relation.a_keys.begin(), l_relation.a_keys.end(), l_subset.begin(),
+                        l_subset.end(), std::inserter(l_rest, l_rest.end()));
+    std::vector<Row> const l_rows = rowsOf(l_relation);
+
+    std::set<NDcombination::Combination> l_projected;
+    for (Row const& l_row : l_rows) l_projected.insert(valuesOf(l_row, l_subset));
+    EXPECT_EQ(std::vector<NDcombination::Combination>(l_projected.begin(), l_projected.end()),
+              std::vector<NDcombination::Combination>(l_relation.project(l_subset).a_values.begin(),
+                                                      l_relation.project(l_subset).a_values.end()));
+
+    if (l_rows.empty()) continue;
+    NDcombination::Combination const l_targets =
+        valuesOf(l_rows[a_random() % l_rows.size()], l_subset);
+    std::set<NDcombination::Combination> l_restricted;
+    for (Row const& l_row : l_rows)
+      if (valuesOf(l_row, l_subset) == l_targets) l_restricted.insert(valuesOf(l_row, l_rest));
+    NDcombination const l_result = l_relation.restrict(l_subset, l_targets);
+    EXPECT_EQ(l_result.a_keys, l_rest);
+    EXPECT_EQ(std::vector<NDcombination::Combination>(l_restricted.begin(), l_restricted.end()),
+              std::vector<NDcombination::Combination>(l_result.a_values.begin(),
+                                                      l_result.a_values.end()));
+  }
 }
 
 }  // namespace

@@ -93,6 +93,32 @@ TEST(Partition, EqualDomainsExtendTheEarlierZoneInPlace) {
   EXPECT_EQ(text(l_first), "p 1.00,1.00,0.00 {A,B}");
 }
 
+// Copies of a zone anywhere later in the list, between other zones and among half-lines kept out
+// of the grid, all go into its first copy, in the first copies' order; a piece that differs is
+// no copy.
+TEST(Partition, EqualDomainsAnywhereInTheListGoIntoTheFirst) {
+  ToolPtr const D = tool("D");
+  auto const l_half = [](pick::SnapToolPtr const& p_tool) {
+    return boost::make_shared<pick::SingleSnapZone>(
+        new on::domain3d::SemiLine({0, 50, 0}, {1, 0, 0}, 1.0), p_tool);
+  };
+  SnapZoneList l_zones;
+  for (ToolPtr const& l_tool : {A, B, C}) {
+    for (int l_i = 0; l_i < 40; ++l_i) l_zones.push_back(point({3.0 * l_i, 20, 0}, l_tool));
+    l_zones.push_back(segment({0, 30, 0}, {10, 30, 0}, l_tool));
+    l_zones.push_back(l_half(l_tool));
+  }
+  l_zones.push_back(segment({0, 40, 0}, {10, 40, 0}, D));
+  std::vector<std::string> const l_texts = texts(pick::partitionSnapZones(l_zones));
+  ASSERT_EQ(l_texts.size(), 40u + 3u);
+  for (int l_i = 0; l_i < 40; ++l_i)
+    EXPECT_EQ(l_texts[l_i], "p " + text(ON_3dPoint(3.0 * l_i, 20, 0)) + " {A,B,C}");
+  EXPECT_EQ(l_texts[40], "s 0.00,30.00,0.00 10.00,30.00,0.00 {A,B,C}");
+  EXPECT_EQ(l_texts[41].substr(0, 18), "s 0.00,50.00,0.00 ");
+  EXPECT_EQ(l_texts[41].substr(l_texts[41].size() - 7), "{A,B,C}");
+  EXPECT_EQ(l_texts[42], "s 0.00,40.00,0.00 10.00,40.00,0.00 {D}");
+}
+
 // Three lines through X: every crossing carries all three tools, each line keeps its two sides.
 TEST(Partition, ThreeLinesThroughOnePointAreMerged) {
   SnapZoneList const l_result = pick::partitionSnapZones({segment({0, 0, 0}, {10, 0, 0}, A),
