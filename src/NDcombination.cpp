@@ -124,6 +124,19 @@ class Join {
     }
   }
 
+  // Fixes key p_u to each diameter that the side's rows take in the column, in turn, with the
+  // run of rows that take it.
+  template <class Next>
+  void eachRun(std::size_t p_u, Side const& p_side, int p_column, std::size_t p_first,
+               std::size_t p_last, Next p_next) {
+    for (std::size_t l_row = p_first; l_row < p_last;) {
+      std::size_t const l_end = p_side.runEnd(l_row, p_last, p_column);
+      a_prefix[p_u] = p_side.at(l_row, p_column);
+      p_next(l_row, l_end);
+      l_row = l_end;
+    }
+  }
+
   void walk(std::size_t p_u, std::size_t p_hereFirst, std::size_t p_hereLast,
             std::size_t p_thereFirst, std::size_t p_thereLast) {
     if (p_u == a_sources.size()) {
@@ -136,19 +149,15 @@ class Join {
     } else if (a_tailFrom[p_u] == 2) {
       tail(p_u, a_there, l_source.a_there, p_thereFirst, p_thereLast);
     } else if (l_source.a_there < 0) {
-      for (std::size_t l_row = p_hereFirst; l_row < p_hereLast;) {
-        std::size_t const l_end = a_here.runEnd(l_row, p_hereLast, l_source.a_here);
-        a_prefix[p_u] = a_here.at(l_row, l_source.a_here);
-        walk(p_u + 1, l_row, l_end, p_thereFirst, p_thereLast);
-        l_row = l_end;
-      }
+      eachRun(p_u, a_here, l_source.a_here, p_hereFirst, p_hereLast,
+              [&](std::size_t p_first, std::size_t p_last) {
+                walk(p_u + 1, p_first, p_last, p_thereFirst, p_thereLast);
+              });
     } else if (l_source.a_here < 0) {
-      for (std::size_t l_row = p_thereFirst; l_row < p_thereLast;) {
-        std::size_t const l_end = a_there.runEnd(l_row, p_thereLast, l_source.a_there);
-        a_prefix[p_u] = a_there.at(l_row, l_source.a_there);
-        walk(p_u + 1, p_hereFirst, p_hereLast, l_row, l_end);
-        l_row = l_end;
-      }
+      eachRun(p_u, a_there, l_source.a_there, p_thereFirst, p_thereLast,
+              [&](std::size_t p_first, std::size_t p_last) {
+                walk(p_u + 1, p_hereFirst, p_hereLast, p_first, p_last);
+              });
     } else {
       // A common key: the diameters that both sides take there, ascending.
       std::size_t l_here = p_hereFirst;
