@@ -12,7 +12,10 @@ class TestElbow : public pipingStandard::elbow::Elbow {
   TestElbow(boost::shared_ptr<pipingStandard::elbow::CurvedPipe> const& p_curvedPipe,
             boost::shared_ptr<pipingStandard::elbow::Position> const& p_position)
       : Elbow(p_curvedPipe), a_position(p_position) {}
-  Elbow* withKey(nominalSize::Key const&, hostkit::Doc&) override { return nullptr; }
+  // The class's elbow of the other size at the same position.
+  Elbow* withKey(nominalSize::Key const& p_key, hostkit::Doc&) override {
+    return new TestElbow(a_curvedPipe->a_class->curvedPipe(p_key), a_position);
+  }
   ON_3dPoint const& firstEnd() const override { return a_position->a_vertex.value(); }
   ON_3dPoint const& secondEnd() const override { return a_position->a_vertex.value(); }
   ON_3dVector const& firstDirection() const override {

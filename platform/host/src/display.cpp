@@ -75,6 +75,13 @@ void CRhinoDisplayPipeline::DrawPoint(const ON_3dPoint& p_point) {
   log("point " + pointText(p_point) + " color " + colorText(ObjectColor()));
 }
 
+void CRhinoDisplayPipeline::DrawCylinder(const ON_Cylinder& p_cylinder) {
+  log("cylinder " + pointText(p_cylinder.CircleAt(p_cylinder.height[0]).Center()) + " axis " +
+      vectorText(p_cylinder.Axis()) + " radius " + numberText(p_cylinder.circle.Radius()) +
+      " height " + numberText(p_cylinder.Height()) + " color " + colorText(ObjectColor()) +
+      " thickness " + std::to_string(a_thickness));
+}
+
 void CRhinoDisplayPipeline::DrawObject(const CRhinoObject* p_object, const ON_Xform& p_xform) {
   if (!p_object) return;
   log("object #" + std::to_string(p_object->RuntimeSerialNumber()) + " xform " +

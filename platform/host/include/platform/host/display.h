@@ -6,6 +6,7 @@
 //   thickness N
 //   line X,Y,Z X,Y,Z color 0xBBGGRR thickness N
 //   point X,Y,Z color 0xBBGGRR
+//   cylinder X,Y,Z axis X,Y,Z radius R height H color 0xBBGGRR thickness N (base centre)
 //   object #SERIAL xform M00,M01,...,M33 color 0xBBGGRR
 //   definition "NAME" xform M00,M01,...,M33 color 0xBBGGRR
 //   dimension S,S,S E,E,E line D,D,D plane O,O,O X,X,X Y,Y,Y color 0xBBGGRR
@@ -39,6 +40,7 @@ class CRhinoDisplayPipeline {
 
   void DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to);
   void DrawPoint(const ON_3dPoint& p_point);
+  void DrawCylinder(const ON_Cylinder& p_cylinder);
   // An object of a document, placed by the transform.
   void DrawObject(const CRhinoObject* p_object,
                   const ON_Xform& p_xform = ON_Xform::IdentityTransformation);
