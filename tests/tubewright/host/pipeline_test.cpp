@@ -3,37 +3,19 @@
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "../../support/SameNumbers.h"
 #include "sample.h"
 
 namespace {
 
-// The same text, its numbers within 10^-9; the actual line's colour and thickness left out.
-bool sameDrawing(std::string p_actual, std::string const& p_expected) {
-  p_actual = p_actual.substr(0, p_actual.find(" color "));
-  char const* l_a = p_actual.c_str();
-  char const* l_e = p_expected.c_str();
-  while (*l_a && *l_e) {
-    bool const l_aNumber = std::isdigit(static_cast<unsigned char>(*l_a)) || *l_a == '-';
-    bool const l_eNumber = std::isdigit(static_cast<unsigned char>(*l_e)) || *l_e == '-';
-    if (l_aNumber && l_eNumber) {
-      char* l_aEnd = nullptr;
-      char* l_eEnd = nullptr;
-      double const l_x = std::strtod(l_a, &l_aEnd), l_y = std::strtod(l_e, &l_eEnd);
-      if (l_aEnd == l_a || l_eEnd == l_e || std::fabs(l_x - l_y) > 1e-9) return false;
-      l_a = l_aEnd;
-      l_e = l_eEnd;
-    } else if (*l_a++ != *l_e++) {
-      return false;
-    }
-  }
-  return !*l_a && !*l_e;
+// The same drawing, the actual line's colour and thickness left out.
+bool sameDrawing(std::string const& p_actual, std::string const& p_expected) {
+  return twtest::sameNumbers(p_actual.substr(0, p_actual.find(" color ")), p_expected);
 }
 
 class PipelineTest : public twtest::SampleHostTest {
