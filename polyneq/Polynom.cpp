@@ -2,7 +2,7 @@
 
 #include "common/core/TW_error.h"
 
-#include <boost/math/tools/roots.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
 
 #include <climits>
 #include <cmath>
@@ -233,7 +233,6 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
 
   // Roots: the polynomial is monotone on each interval of its derivative's sign table.
   ConcretePolynom const& l_d1 = derivative();
-  ConcretePolynom const& l_d2 = l_d1.derivative();
   bool const l_odd = l_degree % 2 == 1;
   std::vector<double> l_roots;
   for (SignInterval const& l_piece : l_d1.signTable()) {
@@ -265,12 +264,13 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
       } while (evaluate(l_try) * l_ph < 0);
       l_hi = l_try;
     }
-    auto l_f = [&](double p_x) {
-      return std::make_tuple(evaluate(p_x), l_d1.evaluate(p_x), l_d2.evaluate(p_x));
-    };
-    std::uintmax_t l_iterations = 100;
-    l_roots.push_back(
-        boost::math::tools::schroeder_iterate(l_f, l_guess, l_lo, l_hi, 1000, l_iterations));
+    // The piece is monotone and changes sign: the bracketing solver finds its one root.
+    boost::math::tools::eps_tolerance<double> const l_tolerance(
+        std::numeric_limits<double>::digits - 2);
+    std::uintmax_t l_iterations = 200;
+    std::pair<double, double> const l_bracket = boost::math::tools::toms748_solve(
+        [this](double p_x) { return evaluate(p_x); }, l_lo, l_hi, l_tolerance, l_iterations);
+    l_roots.push_back((l_bracket.first + l_bracket.second) / 2);
   }
 
   if (l_roots.empty()) {

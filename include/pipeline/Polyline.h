@@ -38,7 +38,9 @@ class DirectionController;
 
 namespace tw {
 
+class ConnectionCircle;
 class PipeSegmentDrawer;
+class PplEndPlugger;
 
 namespace pipeline {
 
@@ -85,6 +87,19 @@ class Polyline : boost::noncopyable {
                     boost::shared_ptr<pipingStandard::elbow::Elbow>& p_elbow);
   // The pipeline and its elbows up to the end point, straight runs by the drawer.
   void draw(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end) const;
+
+  // A new plugger (owned by the caller) joining the end to the target, previewing its elbows
+  // on the last vertex; the start is imposed along the last direction when the flag is set.
+  // Null without a start direction nor a last segment; PlugImpossible when nothing joins.
+  PplEndPlugger* endPluggerTo(bool p_imposedStart, ConnectionCircle const& p_target,
+                              hostkit::Doc& p_doc);
+  // Free angles with a curvature class: a free-angles plugger; otherwise a locked-angles one
+  // (with a copy of the free length, 0 without one).
+  static PplEndPlugger* makeEndPlugger(
+      Polyline const& p_polyline, ON_3dVector const* p_start, Vertex& p_lastVertex,
+      ConnectionCircle const& p_target,
+      deducedVariable::v<pipingStandard::elbow::Class*> const& p_elbowClass,
+      ON_3dVector const* p_lastDirection, double const* p_freeLength, hostkit::Doc& p_doc);
 
   deducedVariable::v<bool> a_freeAngles;
   hostkit::Doc& a_doc;

@@ -146,3 +146,23 @@ TEST(SolverPolynom, CopiesAreIndependent) {
   EXPECT_NE(&a.impl(), &b.impl());
   EXPECT_EQ(V(a.negative()), V(b.negative()));
 }
+
+// A polynomial of large coefficients with two real roots (about 138 and 862): the sign sets are
+// ordered and agree with the values.
+TEST(SolverPolynom, CloseRootsKeepTheirOrder) {
+  Polynom const l_p = P(
+      {-32900000000000000., 401600000000000., -1571600000000., 3340000000., -4170000., 3000., -1.});
+  interval_::IntervalList const& l_positive = l_p.positive();
+  interval_::IntervalList const& l_negative = l_p.negative();
+  l_positive.check();
+  l_negative.check();
+  for (double l_x = 0; l_x < 2000; l_x += 0.37) {
+    double const l_value = l_p.evaluate(l_x);
+    if (l_value > 1e3) {
+      EXPECT_TRUE(l_positive.contains(l_x, 0)) << l_x;
+    }
+    if (l_value < -1e3) {
+      EXPECT_TRUE(l_negative.contains(l_x, 0)) << l_x;
+    }
+  }
+}
