@@ -1,9 +1,10 @@
-#include "FreeAnglesEndPlugger.h"
+#include "EndPluggers.h"
 
 #include <cmath>
 #include <limits>
 
 #include "ConnectionCircle.h"
+#include "MeetingPointChecker.h"
 #include "elbow/CurvatureClass.h"
 #include "nominalSize/Units.h"
 #include "on/CommonPerpendicular.h"
@@ -14,9 +15,7 @@ namespace tw {
 
 namespace {
 
-typedef PplEndPlugger::PipelineVertex PipelineVertex;
-typedef PplEndPlugger::ClassCell ClassCell;
-typedef PplEndPlugger::Snap Snap;
+using namespace plugger;
 using interval_::IntervalList;
 using polyneq::Polynom;
 
@@ -31,36 +30,6 @@ IntervalList operator&(IntervalList const& p_a, IntervalList const& p_b) {
 IntervalList operator|(IntervalList const& p_a, IntervalList const& p_b) {
   return interval_::unionOf(p_a, p_b);
 }
-
-// One elbow where the axes meet, placed at construction.
-class SecantAxesChecker : public PplEndPlugger::CheckerNVertices<1> {
- public:
-  SecantAxesChecker(aster::Axis const& p_axis1, aster::Axis const& p_axis2,
-                    PipelineVertex& p_endVertex, ClassCell const& p_cell, double p_h1,
-                    hostkit::Doc& p_doc, nominalSize::Key const& p_key)
-      : CheckerNVertices<1>(p_axis1, p_axis2, p_endVertex, p_cell, p_doc, p_key) {
-    a_vertices[0].set_x(p_h1);
-    auto const l_position = boost::make_shared<pipingStandard::elbow::Position>(
-        p_axis1.origin, p_axis1.direction, p_axis2.origin, -p_axis2.direction);
-    setElbow(0, p_cell.value()->makeElbow(p_key, l_position, p_doc));
-  }
-
-  bool hasSolution() override { return true; }
-  void collectSnaps(std::list<Snap*>& p_snaps) override {
-    p_snaps.push_back(snapPoint(a_vertices[0].a_point, true));
-  }
-  bool isDetermined() const override { return true; }
-  std::list<ON_3dPoint> vertexPoints() const override { return {a_vertices[0].a_point}; }
-  bool locate(ON_3dPoint const& p_point, bool& p_onFirstAxis) override {
-    p_onFirstAxis = true;
-    return (p_point - a_vertices[0].a_point).IsTiny();
-  }
-  void setFromPoint(ON_3dPoint const& p_point, bool) override {
-    TW_ASSERT((p_point - a_vertices[0]).IsTiny());
-    setDefault();
-  }
-  void setDefault() override {}
-};
 
 // A turn at the pipeline's end towards a vertex V on the target axis, then a turn into the
 // target; V among the abscissae of the domain.
@@ -107,9 +76,15 @@ FreeAnglesEndPlugger::FreeAnglesEndPlugger(ON_3dVector const* p_u1, PipelineVert
   if (axesMeet()) {
     double const l_T = a_elbowClass.value()->tangentLength(l_key, -a_cos);
     double const l_h1 = a_commonPerpendicular->h1(), l_h2 = a_commonPerpendicular->h2();
-    if (l_h1 + l_L - l_T >= -l_tol && l_h2 - l_T >= -l_tol)
-      a_checkers.push_back(boost::make_shared<SecantAxesChecker>(a_axis1, a_axis2, a_endVertex,
-                                                                 a_elbowClass, l_h1, p_doc, l_key));
+    if (l_h1 + l_L - l_T >= -l_tol && l_h2 - l_T >= -l_tol) {
+      auto const l_checker = boost::make_shared<MeetingPointChecker>(
+          a_axis1, a_axis2, a_endVertex, a_elbowClass, l_h1, p_doc, l_key);
+      // Its elbow from the start.
+      auto const l_position = boost::make_shared<pipingStandard::elbow::Position>(
+          a_axis1.origin, a_axis1.direction, a_axis2.origin, -a_axis2.direction);
+      l_checker->setElbow(0, a_elbowClass.value()->makeElbow(l_key, l_position, p_doc));
+      a_checkers.push_back(l_checker);
+    }
   }
 
   if (!p_u1) {

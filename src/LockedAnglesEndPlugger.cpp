@@ -1,4 +1,4 @@
-#include "LockedAnglesEndPlugger.h"
+#include "EndPluggers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "AngleValues.h"
 #include "ConnectionCircle.h"
+#include "MeetingPointChecker.h"
 #include "elbow/Class.h"
 #include "interval_/Arithmetic.h"
 #include "on/CommonPerpendicular.h"
@@ -17,9 +18,7 @@ namespace tw {
 
 namespace {
 
-typedef PplEndPlugger::PipelineVertex PipelineVertex;
-typedef PplEndPlugger::ClassCell ClassCell;
-typedef PplEndPlugger::Snap Snap;
+using namespace plugger;
 using interval_::IntervalList;
 
 double const g_infinity = std::numeric_limits<double>::infinity();
@@ -128,32 +127,6 @@ class ParallelAxesChecker : public Checker2Vertices {
   double a_p1;
   double a_a;  // the advance of the middle segment along the first axis
   double a_c;  // +1 or -1
-};
-
-// One elbow where the axes meet.
-class SecantAxes1Checker : public PplEndPlugger::CheckerNVertices<1> {
- public:
-  SecantAxes1Checker(aster::Axis const& p_axis1, aster::Axis const& p_axis2,
-                     PipelineVertex& p_endVertex, ClassCell const& p_cell, double p_h1,
-                     hostkit::Doc& p_doc, nominalSize::Key const& p_key)
-      : CheckerNVertices<1>(p_axis1, p_axis2, p_endVertex, p_cell, p_doc, p_key) {
-    a_vertices[0].set_x(p_h1);
-  }
-
-  bool hasSolution() override { return true; }
-  bool isDetermined() const override { return true; }
-  void collectSnaps(std::list<Snap*>& p_snaps) override {
-    p_snaps.push_back(snapPoint(a_vertices[0].a_point, true));
-  }
-  bool locate(ON_3dPoint const& p_point, bool& p_onFirstAxis) override {
-    p_onFirstAxis = true;
-    return (p_point - a_vertices[0].a_point).IsTiny();
-  }
-  void setFromPoint(ON_3dPoint const& p_point, bool) override {
-    TW_ASSERT((p_point - a_vertices[0]).IsTiny());
-  }
-  void setDefault() override {}
-  std::list<ON_3dPoint> vertexPoints() const override { return {a_vertices[0].a_point}; }
 };
 
 // Two elbows of catalogue angles in the plane of meeting axes: x0 = h1 - m k0 / s2,
@@ -298,7 +271,7 @@ LockedAnglesEndPlugger::LockedAnglesEndPlugger(ON_3dVector const* p_u1,
     if (l_angles.count(180.f - l_phiD)) {
       double const l_T1 = l_T(-l_c);
       if (l_h1 >= std::max(l_T1 - l_L, 0.) && l_h2 >= std::max(l_T1, 0.))
-        a_checkers.push_back(boost::make_shared<SecantAxes1Checker>(
+        a_checkers.push_back(boost::make_shared<MeetingPointChecker>(
             a_axis1, a_axis2, a_endVertex, a_elbowClass, l_h1, p_doc, l_key));
     }
     double const l_phi = std::acos(l_c);

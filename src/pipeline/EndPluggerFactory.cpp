@@ -1,8 +1,7 @@
 #include <cmath>
 #include <memory>
 
-#include "FreeAnglesEndPlugger.h"
-#include "LockedAnglesEndPlugger.h"
+#include "EndPluggers.h"
 #include "common/core/TW_error.h"
 #include "elbow/CurvatureClass.h"
 #include "pipeline/Polyline.h"

@@ -9,13 +9,10 @@
 #include <platform/rhino.h>
 
 #include "ConnectionCircle.h"
-#include "FreeAnglesEndPlugger.h"
-#include "LockedAnglesEndPlugger.h"
+#include "EndPluggers.h"
 #include "PplEndPlugger.h"
 #include "common/core/TW_error.h"
-#include "elbow_support.h"
-#include "fixture.h"
-#include "hostkit/Doc.h"
+#include "drawing_fixture.h"
 #include "on/Tolerance.h"
 #include "on/domain3d/GenericLine.h"
 #include "pipeline/Polyline.h"
@@ -28,21 +25,12 @@ using tw::pipeline::Polyline;
 
 double tanHalf(double p_degrees) { return std::tan(p_degrees * M_PI / 360); }
 
-class PluggerTest : public StandardsTest {
+class PluggerTest : public DrawingTest {
  protected:
-  void SetUp() override {
-    StandardsTest::SetUp();
-    a_class = new TestCurvatureClass(L"R", new pipingStandard::pipe::Class(L"P"));
-    a_class->bend(dn(50), 0.1);
-    a_key.set(dn(50));
-    a_elbowClass.set(a_class);
-    tw::setAngleValues({45.f, 90.f});
-  }
   void TearDown() override {
     a_plugger.reset();
     a_polyline.reset();
-    pipingStandard::elbow::Class::Registry::Clear_Instances();
-    StandardsTest::TearDown();
+    DrawingTest::TearDown();
   }
   // A plugger from the end at P going along u (a last direction, or the imposed start) with
   // the free length L, to the circle of DN 50 at Q facing n.
@@ -67,18 +55,43 @@ class PluggerTest : public StandardsTest {
       EXPECT_LT(p_actual[l_i].DistanceTo(p_expected[l_i]), 1e-6)
           << l_i << ": " << p_actual[l_i].x << "," << p_actual[l_i].y << "," << p_actual[l_i].z;
   }
+  // A target placement and what it gives (checkers -1: PlugImpossible), from the end at the
+  // origin going along x.
+  struct Arrangement {
+    char const* name;
+    std::set<float> angles;
+    bool imposed;
+    ON_3dPoint Q;
+    ON_3dVector n;
+    double L;
+    int checkers;
+    bool determined;
+    std::vector<ON_3dPoint> solution;
+  };
+  void expectArrangements(std::vector<Arrangement> const& p_rows) {
+    for (Arrangement const& l_row : p_rows) {
+      SCOPED_TRACE(l_row.name);
+      tw::setAngleValues(l_row.angles);
+      ON_3dVector const l_x(1, 0, 0);
+      if (l_row.checkers < 0) {
+        EXPECT_THROW(plug({0, 0, 0}, l_x, l_row.L, l_row.Q, l_row.n, l_row.imposed),
+                     tw::PlugImpossible);
+        continue;
+      }
+      PplEndPlugger* const l_plugger =
+          plug({0, 0, 0}, l_x, l_row.L, l_row.Q, l_row.n, l_row.imposed);
+      EXPECT_EQ(bool(dynamic_cast<tw::FreeAnglesEndPlugger*>(l_plugger)), a_free.value());
+      EXPECT_EQ(l_plugger->a_checkers.size(), static_cast<std::size_t>(l_row.checkers));
+      EXPECT_EQ(l_plugger->a_noPointNeeded, l_row.determined);
+      expectPoints(pointsOf(l_plugger->solution()), l_row.solution);
+    }
+  }
   typedef PplEndPlugger::CheckerNVertices<2> Checker2;
   Checker2& checker2(std::size_t p_index) {
     auto l_it = std::next(a_plugger->a_checkers.begin(), p_index);
     return dynamic_cast<Checker2&>(**l_it);
   }
 
-  CRhinoDoc a_host;
-  hostkit::Doc a_doc{a_host};
-  TestCurvatureClass* a_class = nullptr;
-  deducedVariable::s<pipingStandard::elbow::Class*> a_elbowClass{nullptr};
-  deducedVariable::s<bool> a_free{false};
-  deducedVariable::s<nominalSize::Key> a_key{nominalSize::Key()};
   std::unique_ptr<Polyline> a_polyline;
   pipingStandard::elbow::PipelineVertex a_end{ON_3dPoint(0, 0, 0)};
   std::unique_ptr<tw::ConnectionCircle> a_target;
@@ -91,58 +104,69 @@ ON_3dVector const g_x(1, 0, 0), g_y(0, 1, 0), g_z(0, 0, 1);
 TEST_F(PluggerTest, LockedAnglesArrangements) {
   double const l_tol = on::Tolerance::Absolute();
   double const l_eps = 1e-5;
-  struct Row {
-    char const* name;
-    std::set<float> angles;
-    ON_3dPoint Q;
-    ON_3dVector n;
-    double L;
-    int checkers;  // -1: PlugImpossible
-    bool determined;
-    std::vector<ON_3dPoint> solution;
-  };
-  Row const l_rows[] = {
-      {"straight ahead", {45, 90}, {3000, 0, 0}, -g_x, 0, 0, true, {}},
-      {"behind by less than the tolerance", {45, 90}, {-l_tol / 2, 0, 0}, -g_x, 0, 0, true, {}},
-      {"behind by more than the tolerance", {45, 90}, {-2 * l_tol, 0, 0}, -g_x, 0, -1, false, {}},
-      {"45 offset of 500 with the 90 pair", {45, 90}, {2000, 500, 0}, -g_x, 1000, 2, false, {}},
-      {"offset of 150: 2 T(90) too long", {45, 90}, {2000, 150, 0}, -g_x, 1000, 1, false, {}},
-      {"90/90 return", {45, 90}, {-500, 400, 0}, g_x, 1000, 1, false, {}},
-      {"return with supplements", {45, 90, 135}, {-500, 400, 0}, g_x, 1000, 3, false, {}},
-      {"one-elbow secant", {90}, {500, 500, 0}, -g_y, 1000, 1, true, {{500, 0, 0}}},
-      {"secant with a two-elbow pair", {45, 90}, {500, 500, 0}, -g_y, 1000, 2, false, {}},
+  expectArrangements({
+      {"straight ahead", {45, 90}, false, {3000, 0, 0}, -g_x, 0, 0, true, {}},
+      {"behind by less than the tolerance",
+       {45, 90},
+       false,
+       {-l_tol / 2, 0, 0},
+       -g_x,
+       0,
+       0,
+       true,
+       {}},
+      {"behind by more than the tolerance",
+       {45, 90},
+       false,
+       {-2 * l_tol, 0, 0},
+       -g_x,
+       0,
+       -1,
+       false,
+       {}},
+      {"45 offset of 500 with the 90 pair",
+       {45, 90},
+       false,
+       {2000, 500, 0},
+       -g_x,
+       1000,
+       2,
+       false,
+       {}},
+      {"offset of 150: 2 T(90) too long",
+       {45, 90},
+       false,
+       {2000, 150, 0},
+       -g_x,
+       1000,
+       1,
+       false,
+       {}},
+      {"90/90 return", {45, 90}, false, {-500, 400, 0}, g_x, 1000, 1, false, {}},
+      {"return with supplements", {45, 90, 135}, false, {-500, 400, 0}, g_x, 1000, 3, false, {}},
+      {"one-elbow secant", {90}, false, {500, 500, 0}, -g_y, 1000, 1, true, {{500, 0, 0}}},
+      {"secant with a two-elbow pair", {45, 90}, false, {500, 500, 0}, -g_y, 1000, 2, false, {}},
       {"deflection missing in single precision",
        {90},
+       false,
        {500, 500, 0},
        ON_3dVector(std::sin(l_eps), -std::cos(l_eps), 0),
        1000,
        -1,
        false,
        {}},
-      {"skew", {90}, {500, 500, 300}, -g_y, 1000, 1, true, {{500, 0, 0}, {500, 0, 300}}},
-      {"skew, too short a perpendicular", {90}, {500, 500, 150}, -g_y, 1000, -1, false, {}},
+      {"skew", {90}, false, {500, 500, 300}, -g_y, 1000, 1, true, {{500, 0, 0}, {500, 0, 300}}},
+      {"skew, too short a perpendicular", {90}, false, {500, 500, 150}, -g_y, 1000, -1, false, {}},
       {"0 and 180 in the catalogue are skipped",
        {0, 90, 180},
+       false,
        {500, 500, 0},
        -g_y,
        1000,
        1,
        true,
        {{500, 0, 0}}},
-  };
-  for (Row const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.name);
-    tw::setAngleValues(l_row.angles);
-    if (l_row.checkers < 0) {
-      EXPECT_THROW(plug({0, 0, 0}, g_x, l_row.L, l_row.Q, l_row.n), tw::PlugImpossible);
-      continue;
-    }
-    PplEndPlugger* const l_plugger = plug({0, 0, 0}, g_x, l_row.L, l_row.Q, l_row.n);
-    ASSERT_TRUE(dynamic_cast<tw::LockedAnglesEndPlugger*>(l_plugger));
-    EXPECT_EQ(l_plugger->a_checkers.size(), static_cast<std::size_t>(l_row.checkers));
-    EXPECT_EQ(l_plugger->a_noPointNeeded, l_row.determined);
-    expectPoints(pointsOf(l_plugger->solution()), l_row.solution);
-  }
+  });
 }
 
 // An offset of e = 500 with 45-degree elbows: the middle segment advances a = e along the axes.
@@ -238,36 +262,29 @@ TEST_F(PluggerTest, FactoryChoosesByAngleModeAndClass) {
 
 TEST_F(PluggerTest, FreeAnglesArrangements) {
   a_free.set(true);
-  struct Row {
-    char const* name;
-    bool imposed;
-    ON_3dPoint Q;
-    ON_3dVector n;
-    double L;
-    int checkers;  // -1: PlugImpossible
-    bool determined;
-    std::vector<ON_3dPoint> solution;
-  };
-  Row const l_rows[] = {
-      {"2R ahead, imposed: the secant alone", true, {200, 200, 0}, -g_y, 0, 1, true, {{200, 0, 0}}},
-      {"secant and general", false, {500, 500, 0}, -g_y, 1000, 2, false, {}},
-      {"parallel, imposed", true, {2000, 500, 0}, -g_x, 0, -1, false, {}},
-      {"parallel: the general turn only", false, {2000, 500, 0}, -g_x, 1000, 1, false, {}},
-      {"straight ahead", true, {3000, 0, 0}, -g_x, 0, 0, true, {}},
-  };
-  for (Row const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.name);
-    if (l_row.checkers < 0) {
-      EXPECT_THROW(plug({0, 0, 0}, g_x, l_row.L, l_row.Q, l_row.n, l_row.imposed),
-                   tw::PlugImpossible);
-      continue;
-    }
-    PplEndPlugger* const l_plugger = plug({0, 0, 0}, g_x, l_row.L, l_row.Q, l_row.n, l_row.imposed);
-    ASSERT_TRUE(dynamic_cast<tw::FreeAnglesEndPlugger*>(l_plugger));
-    EXPECT_EQ(l_plugger->a_checkers.size(), static_cast<std::size_t>(l_row.checkers));
-    EXPECT_EQ(l_plugger->a_noPointNeeded, l_row.determined);
-    expectPoints(pointsOf(l_plugger->solution()), l_row.solution);
-  }
+  expectArrangements({
+      {"2R ahead, imposed: the secant alone",
+       {45, 90},
+       true,
+       {200, 200, 0},
+       -g_y,
+       0,
+       1,
+       true,
+       {{200, 0, 0}}},
+      {"secant and general", {45, 90}, false, {500, 500, 0}, -g_y, 1000, 2, false, {}},
+      {"parallel, imposed", {45, 90}, true, {2000, 500, 0}, -g_x, 0, -1, false, {}},
+      {"parallel: the general turn only",
+       {45, 90},
+       false,
+       {2000, 500, 0},
+       -g_x,
+       1000,
+       1,
+       false,
+       {}},
+      {"straight ahead", {45, 90}, true, {3000, 0, 0}, -g_x, 0, 0, true, {}},
+  });
 }
 
 // The general arrangement's domain equals the abscissae that pass its four conditions,

@@ -8,10 +8,8 @@
 #include <platform/rhino.h>
 
 #include "common/core/TW_error.h"
+#include "drawing_fixture.h"
 #include "elbow/DirectionController.h"
-#include "elbow_support.h"
-#include "fixture.h"
-#include "hostkit/Doc.h"
 #include "on/Tolerance.h"
 #include "pipeline/Polyline.h"
 
@@ -20,22 +18,15 @@ namespace {
 
 using tw::pipeline::Polyline;
 
-class PolylineTest : public StandardsTest {
+class PolylineTest : public DrawingTest {
  protected:
   void SetUp() override {
-    StandardsTest::SetUp();
-    a_class = new TestCurvatureClass(L"R", new pipingStandard::pipe::Class(L"P"));
-    a_class->bend(dn(50), 0.1);
-    a_class->bend(dn(80), 0.2);
-    a_key.set(dn(50));
-    a_elbowClass.set(a_class);
-    tw::setAngleValues({45.f, 90.f});
+    DrawingTest::SetUp();
     a_polyline = std::make_unique<Polyline>(a_elbowClass, a_free, a_doc, a_key);
   }
   void TearDown() override {
     a_polyline.reset();
-    pipingStandard::elbow::Class::Registry::Clear_Instances();
-    StandardsTest::TearDown();
+    DrawingTest::TearDown();
   }
   // Each point moved by checkCandidate first (as the picker does), then added.
   void draw(std::vector<ON_3dPoint> const& p_points) {
@@ -61,12 +52,6 @@ class PolylineTest : public StandardsTest {
     return static_cast<TestElbow const&>(*p_vertex.elbow());
   }
 
-  CRhinoDoc a_host;
-  hostkit::Doc a_doc{a_host};
-  TestCurvatureClass* a_class = nullptr;
-  deducedVariable::s<pipingStandard::elbow::Class*> a_elbowClass{nullptr};
-  deducedVariable::s<bool> a_free{false};
-  deducedVariable::s<nominalSize::Key> a_key{nominalSize::Key()};
   std::unique_ptr<Polyline> a_polyline;
 };
 
