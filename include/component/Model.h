@@ -53,6 +53,14 @@ class Model {
   // (std::logic_error when asked).
   static CRhinoObject* AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                    ON_Xform const& p_xform, bool p_withPipingData, int p_layer);
+  // Writes the selection (at least one object, assertion "l_it"), moved to the piping root
+  // layer, as a model file at the path, creating its folders; a script error reaches the
+  // caller. A path holding a quotation mark or a control character is alerted and throws
+  // ImportFailed before anything changes.
+  static void ExportSelection(boost::filesystem::path const& p_path, hostkit::Doc& p_doc);
+  // The selection as the component's shape file, exploded first when asked (a failed Explode is
+  // ignored).
+  static void Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_explode);
   // Records the document's definition of the component (the import's last step).
   static void Register(::component::Component const& p, int p_definitionIndex);
   // Forgets every definition (the document closes).

@@ -63,8 +63,9 @@ class AutomaticClass : public Class,
   // +X facing outwards, the branch end at L along (cos a, sin a, 0), in the document's unit
   // system; the pipe class's tapping builder is its builder and it carries the "tapping"
   // stereotype. Its shape, the two tubes of the pipe class, is drawn by the host's Tube
-  // command, selected and taken out of the document again. A failure leaves neither the
-  // component nor the tubes (a failed script carries the context "create-automatic-tapping"
+  // command, selected, exported as the component's shape file and taken out of the document
+  // again; the catalog files are then saved. A failure leaves neither the component, the tubes
+  // nor the shape file (a failed script carries the context "create-automatic-tapping"
   // {"pipe-class"}); a place of the family already taken throws
   // ::component::ComponentAlreadyExisting.
   ::component::Component* createComponent(Key const& p_main, Key const& p_branch, double p_angle,

@@ -162,6 +162,36 @@ CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& 
   return l_instance;
 }
 
+void Model::ExportSelection(fs::path const& p_path, hostkit::Doc& p_doc) {
+  std::list<CRhinoObject*> const l_objects = selectedObjects(p_doc);
+  bool const l_it = !l_objects.empty();
+  TW_ASSERT(l_it);
+  if (!scriptSafe(p_path.wstring())) {
+    hostkit::alert((L"Export to '" + p_path.wstring() +
+                    L"' failed: the path holds a quotation mark or a control character.")
+                       .c_str());
+    throw ImportFailed();
+  }
+  hostkit::Layer const l_root = hostkit::Layer::GetPipingRoot(p_doc);
+  for (CRhinoObject* const l_object : l_objects) {
+    ON_3dmObjectAttributes l_attributes = l_object->Attributes();
+    l_root.setLayer(l_attributes);
+    l_object->ModifyAttributes(l_attributes, true, false);
+  }
+  if (p_path.has_parent_path()) fs::create_directories(p_path.parent_path());
+  hostkit::App().runScript(L"-_Export _GeometryOnly=_No \"" + p_path.wstring() + L"\" _Enter", 1);
+}
+
+void Model::Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_explode) {
+  if (p_explode) {
+    try {
+      hostkit::App().runScript(L"-_Explode", 1);
+    } catch (hostkit::App::ScriptError const&) {
+    }
+  }
+  ExportSelection(FilePath(p), p_doc);
+}
+
 void Model::Register(::component::Component const& p, int p_definitionIndex) {
   blocks()[p.get_id()] = Block{p_definitionIndex, &p};
 }

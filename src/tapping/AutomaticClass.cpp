@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <settingskit/actualOptions.h>
@@ -16,7 +17,9 @@
 #include "aster/create.h"
 #include "common/core/TW_error.h"
 #include "component/Component.h"
+#include "component/Catalog.h"
 #include "component/Family.h"
+#include "component/Model.h"
 #include "component/TappingComponent.h"
 #include "hostkit/App.h"
 #include "hostkit/Doc.h"
@@ -119,15 +122,20 @@ std::list<Class::Key> AutomaticClass::keys() const { return a_pipeClass->keys();
 
 namespace {
 
-// The objects of a generation that a failure takes back: the tubes, then the component.
+// What a generation made, taken back by a failure: the tubes, the shape file, the component.
 struct Generated {
   hostkit::Doc& a_doc;
   std::list<CRhinoObject*> a_tubes;
   ::component::Component* a_component = nullptr;
+  boost::filesystem::path a_shape;
 
   void discard() {
     for (CRhinoObject* const l_tube : a_tubes) a_doc.deleteObject(l_tube);
     a_tubes.clear();
+    if (!a_shape.empty()) {
+      boost::system::error_code l_error;
+      boost::filesystem::remove(a_shape, l_error);
+    }
     if (a_component) {
       if (::component::Family* const l_family = a_component->get_family())
         l_family->erase_item(a_component);
@@ -160,7 +168,7 @@ void selectTube(CRhinoObject* p_tube) {
       nominalSize::Circle(ON_Plane(l_P1, l_Z, l_Y), p_main),
       nominalSize::Circle(ON_Plane(l_P2, l_Y, l_Z), p_main),
       nominalSize::Circle(ON_Plane(l_P3, l_direction), p_branch)};
-  Generated l_made{p_doc, {}, nullptr};
+  Generated l_made{p_doc, {}, nullptr, {}};
   try {
     l_made.a_component = new ::component::Component(::component::Family::Get_Instance(familyName()),
                                                     l_circles, p_doc.modelUnits(), p_id);
@@ -173,8 +181,11 @@ void selectTube(CRhinoObject* p_tube) {
                       l_origin.DistanceTo(l_P3), *a_pipeClass));
     p_doc.unselectAll();
     for (CRhinoObject* const l_tube : l_made.a_tubes) selectTube(l_tube);
+    l_made.a_shape = tw::component::Model::FilePath(*l_made.a_component);
+    tw::component::Model::Export(*l_made.a_component, p_doc, false);
     for (CRhinoObject* const l_tube : l_made.a_tubes) p_doc.deleteObject(l_tube);
     l_made.a_tubes.clear();
+    tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
   } catch (hostkit::App::ScriptError& l_error) {
     l_made.discard();
     boost::property_tree::wptree l_data;
