@@ -38,6 +38,9 @@ class AutomaticClass : public Class,
   static AutomaticClass* instanceFor(pipingStandard::pipe::Class* p_pipeClass);
 
   bool acceptsMainPipeClass(PipeClass const* p_pipeClass) const override;
+  // A new tw::tapping::AutomaticTapping (the document is not used).
+  Tapping* newTapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point, Key const& p_branch,
+                      hostkit::Doc& p_doc) const override;
   // At angle a, with rm and rb the outside radii of the main and branch pipes in model units:
   // L = (|cos a| rb + rm) / sin a; L1 = L2 = rb sin a, the side the branch leans towards
   // lengthened by L |cos a|. An angle within the angle tolerance of 0 is the assertion

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include <boost/shared_ptr.hpp>
+
 #include <platform/on/point.h>
 
 #include "common/instance/indexedWithDefault.h"
@@ -34,7 +36,12 @@ class Class;
 }  // namespace pipingStandard
 
 namespace tw {
+
+class ConnectionCircle;
+
 namespace tapping {
+
+class Tapping;
 
 class Class : public instance::indexedWithDefault<Class, std::wstring> {
  public:
@@ -63,6 +70,15 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   virtual double allowedAngle(ON_3dVector const& p_mainDirection,
                               ON_3dVector const& p_branchDirection, Key const& p_main,
                               Key const& p_branch, MaximumLengths const& p_maximum) const;
+  // newTapping oriented towards the target, which moves onto the nearest allowed direction at
+  // the same distance from the point (NoAngle when none fits).
+  virtual boost::shared_ptr<Tapping> createTapping(ConnectionCircle* p_pipeEnd,
+                                                   ON_3dPoint const& p_point, Key const& p_branch,
+                                                   hostkit::Doc& p_doc, ON_3dPoint& p_target) const;
+  // A new tapping of the class's kind on the pipe end at the point, not oriented yet; the caller
+  // owns it.
+  virtual Tapping* newTapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point,
+                              Key const& p_branch, hostkit::Doc& p_doc) const = 0;
   virtual Lengths lengths(double p_angle, Key const& p_main, Key const& p_branch) const = 0;
   // The angles of the table whose L1 and L2 do not exceed the maximum lengths.
   virtual Angles angles(Key const& p_main, Key const& p_branch,

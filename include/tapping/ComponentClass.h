@@ -25,6 +25,10 @@ class ComponentClass : public extension::componentClass<ComponentClass, Class> {
   ~ComponentClass() override;
 
   bool acceptsMainPipeClass(PipeClass const* p_pipeClass) const override;
+  // A new tw::tapping::ComponentTapping with the pair's component and its definition in the
+  // document (imported before).
+  Tapping* newTapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point, Key const& p_branch,
+                      hostkit::Doc& p_doc) const override;
   // From the component's coordinates in its aster: L the branch's, L1 and L2 the main ends'
   // (exchanged above a right angle). A pair without component is the assertion
   // "l_it != a_components.end()"; coordinates other than three "l_coords.size() == 3".

@@ -16,8 +16,8 @@
 #include "aster/CoordinateSystem.h"
 #include "aster/create.h"
 #include "common/core/TW_error.h"
-#include "component/Component.h"
 #include "component/Catalog.h"
+#include "component/Component.h"
 #include "component/Family.h"
 #include "component/Model.h"
 #include "component/TappingComponent.h"
@@ -26,6 +26,7 @@
 #include "on/Tolerance.h"
 #include "on/Uuid.h"
 #include "pipe/Class.h"
+#include "tapping/AutomaticTapping.h"
 
 namespace tw {
 namespace tapping {
@@ -65,6 +66,11 @@ AutomaticClass* AutomaticClass::instanceFor(pipingStandard::pipe::Class* p_pipeC
 
 bool AutomaticClass::acceptsMainPipeClass(PipeClass const* p_pipeClass) const {
   return p_pipeClass == a_pipeClass;
+}
+
+Tapping* AutomaticClass::newTapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point,
+                                    Key const& p_branch, hostkit::Doc&) const {
+  return new AutomaticTapping(p_pipeEnd, p_point, p_branch, this);
 }
 
 bool AutomaticClass::acceptsBranchPipeClass(PipeClass const* p_pipeClass) const {

@@ -6,6 +6,7 @@
 #include "common/core/TW_error.h"
 #include "on/Tolerance.h"
 #include "on/numbers.h"
+#include "tapping/Tapping.h"
 
 namespace tw {
 namespace tapping {
@@ -46,6 +47,14 @@ double Class::allowedAngle(ON_3dVector const& p_mainDirection, ON_3dVector const
                            MaximumLengths const& p_maximum) const {
   double const l_candidate = on::clampedAcos(ON_DotProduct(p_mainDirection, p_branchDirection));
   return NearestAngle(l_candidate, angles(p_main, p_branch, p_maximum));
+}
+
+boost::shared_ptr<Tapping> Class::createTapping(ConnectionCircle* p_pipeEnd,
+                                                ON_3dPoint const& p_point, Key const& p_branch,
+                                                hostkit::Doc& p_doc, ON_3dPoint& p_target) const {
+  boost::shared_ptr<Tapping> const l_tapping(newTapping(p_pipeEnd, p_point, p_branch, p_doc));
+  l_tapping->orientTowards(p_target);
+  return l_tapping;
 }
 
 Class::Catalogue* Class::Catalog() {

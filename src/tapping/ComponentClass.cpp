@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "ConnectionCircle.h"
 #include "common/core/TW_error.h"
 #include "component/Component.h"
 #include "component/Model.h"
 #include "on/numbers.h"
+#include "tapping/ComponentTapping.h"
 
 namespace tw {
 namespace tapping {
@@ -28,6 +30,13 @@ ComponentClass::ComponentClass(std::wstring const& p_familyName)
 ComponentClass::~ComponentClass() { a_components.clear(); }
 
 bool ComponentClass::acceptsMainPipeClass(PipeClass const*) const { return true; }
+
+Tapping* ComponentClass::newTapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point,
+                                    Key const& p_branch, hostkit::Doc& p_doc) const {
+  ::component::Component const* const l_component = component(p_pipeEnd->circle.a_nd, p_branch);
+  return new ComponentTapping(p_pipeEnd, p_point, p_branch, this, l_component,
+                              tw::component::Model::Get_Definition(l_component->get_id(), p_doc));
+}
 
 bool ComponentClass::acceptsBranchPipeClass(PipeClass const*) const { return true; }
 

@@ -4,6 +4,8 @@
 #include <platform/testing/fixture.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include <boost/filesystem.hpp>
 
@@ -71,8 +73,9 @@ TEST_F(TappingHostTest, FailingTubeScriptsLeaveNothing) {
     std::vector<std::string> expected;  // among the error lines
   };
   Row const l_rows[] = {
-      {"fail", {"error action: create-pipe", "error action: create-automatic-tapping",
-                "error pipe-class H"}},
+      {"fail",
+       {"error action: create-pipe", "error action: create-automatic-tapping",
+        "error pipe-class H"}},
       {"none", {"error !a_objects.empty()"}},
       {"twice", {"error several objects added"}},
   };
@@ -85,11 +88,109 @@ TEST_F(TappingHostTest, FailingTubeScriptsLeaveNothing) {
     std::vector<std::string> const l_errors = twtest::printedLines(l_run, "error");
     for (std::string const& l_line : l_row.expected)
       EXPECT_NE(std::find(l_errors.begin(), l_errors.end(), l_line), l_errors.end())
-          << l_line << "\n" << twtest::transcriptOf(l_run);
+          << l_line << "\n"
+          << twtest::transcriptOf(l_run);
     EXPECT_TRUE(doc().LiveObjects().empty());
     EXPECT_TRUE(shapes("H").empty());
     EXPECT_EQ(twtest::printedLines(run("-_TWP_Family \"H\"\n"), "items"),
               std::vector<std::string>{"items 0 consistent"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The start picker of an automatic tapping on a DN 50 pipe from 0,0,0 to 1000,0,0 at 500,0,0.
+class StartPickerHostTest : public twtest::SampleHostTest {
+ protected:
+  pf::RunResult pick(std::string const& p_input) {
+    pf::RunResult const l_pipe = run("-_PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n");
+    std::vector<std::string> const l_printed = twtest::printedLines(l_pipe, "pipe #");
+    EXPECT_EQ(l_printed.size(), 1u) << twtest::transcriptOf(l_pipe);
+    a_drawStart = host().drawLog().size();
+    return run("-_TWP_StartTapping " + l_printed.at(0).substr(6) + " 0 500,0,0 25 " + p_input +
+               "\n");
+  }
+  std::vector<std::string> drawn() const {
+    std::vector<std::string> const& l_log = host().drawLog();
+    return std::vector<std::string>(l_log.begin() + static_cast<long>(a_drawStart), l_log.end());
+  }
+  std::size_t a_drawStart = 0;
+};
+
+// "<move X,Y,Z>" or "<click X,Y,Z>" at the angle from the pipe's first end and the distance
+// from the tapping point, in the x-z plane.
+std::string at(char const* p_event, double p_degrees, double p_distance) {
+  double const l_a = p_degrees * ON_PI / 180;
+  char l_text[96];
+  std::snprintf(l_text, sizeof l_text, "<%s %.17g,0,%.17g>", p_event,
+                500 + p_distance * std::cos(l_a), p_distance * std::sin(l_a));
+  return l_text;
+}
+
+// The frames of the draw log, each the lines after its "frame dynamic".
+std::vector<std::vector<std::string>> frames(std::vector<std::string> const& p_log) {
+  std::vector<std::vector<std::string>> l_frames;
+  for (std::string const& l_line : p_log) {
+    if (l_line.compare(0, 14, "frame dynamic ") == 0)
+      l_frames.emplace_back();
+    else if (!l_frames.empty() && l_line.compare(0, 4, "pop-") != 0 &&
+             l_line.compare(0, 5, "push-") != 0)
+      l_frames.back().push_back(l_line);
+  }
+  return l_frames;
+}
+
+TEST_F(StartPickerHostTest, PreviewAtTheNearestAllowedAngle) {
+  run("@setting tracking-color 0x00FF00\n");
+  pf::RunResult const l_run =
+      pick("<move 500,0,0> " + at("move", 80, 100) + " " + at("move", 80, 10) + " <escape>");
+  EXPECT_TRUE(has(l_run, "prompt \"Pick tapping orientation\"")) << twtest::transcriptOf(l_run);
+  ASSERT_FALSE(l_run.commands.empty());
+  EXPECT_EQ(l_run.commands.back().command, L"TWP_StartTapping");
+  EXPECT_EQ(l_run.commands.back().result, 1);  // cancel
+  std::vector<std::string> l_drawn;
+  for (auto const& l_frame : frames(drawn()))
+    if (!l_frame.empty()) l_drawn.insert(l_drawn.end(), l_frame.begin(), l_frame.end());
+  // 80 degrees shows 90 at the same distance; nearer than the branch length (30.15, the main
+  // pipe's outside radius), the branch end. The main pipe over the branch's outside diameter.
+  std::string const l_cylinders[] = {
+      "cylinder 483.3,0,0 axis 1,0,0 radius 25 height 33.400000000000034 color 0x00FF00 "
+      "thickness 1",
+      "cylinder 500,0,0 axis 0,0,1 radius 12.5 height 30.15 color 0x00FF00 thickness 1"};
+  std::vector<std::string> const l_expected = {
+      "point 500,0,0 color 0x00FF00",
+      "point 500,0,100 color 0x00FF00",
+      "line 500,0,0 500,0,100 color 0x00FF00 thickness 1",
+      l_cylinders[0],
+      l_cylinders[1],
+      "point 500,0,0 color 0x00FF00",
+      "point 500,0,30.15 color 0x00FF00",
+      "line 500,0,0 500,0,30.15 color 0x00FF00 thickness 1",
+      l_cylinders[0],
+      l_cylinders[1]};
+  EXPECT_EQ(l_drawn, l_expected);
+}
+
+TEST_F(StartPickerHostTest, PickedOrientation) {
+  struct Row {
+    char const* name;
+    std::string input;
+    std::string printed;
+  };
+  Row const l_rows[] = {
+      {"80 degrees: a right angle", at("click", 80, 100), "tapping 90 end 0 direction 0,0,1"},
+      {"the tapping point is refused, then 50 degrees: 45", "<click 500,0,0> " + at("click", 50, 3),
+       "tapping 45 end 0 direction 0.707107,0,0.707107"},
+      {"130 degrees: 45 from the other end", at("click", 130, 100),
+       "tapping 45 end 1 direction -0.707107,0,0.707107"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = pick(l_row.input);
+    EXPECT_EQ(twtest::printedLines(l_run, "tapping"), std::vector<std::string>{l_row.printed})
+        << twtest::transcriptOf(l_run);
   }
 }
 
