@@ -4,8 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include <boost/units/systems/si/length.hpp>
-
 #include <settingskit/actualOptions.h>
 #include "TappingBuilder.h"
 #include "aster/Aster2.h"
@@ -19,6 +17,7 @@
 #include "tapping/AutomaticClass.h"
 #include "tapping/ComponentClass.h"
 #include "tapping/Load.h"
+#include "tapping_support.h"
 
 namespace tubewright_test {
 namespace {
@@ -29,12 +28,6 @@ using tw::tapping::Lengths;
 using Catch = TW_error::TW_Exception;
 
 double const g_pi = std::acos(-1.0);
-
-nominalSize::PipeDiameter section(double p_od, double p_thickness) {
-  using boost::units::si::meters;
-  return nominalSize::PipeDiameter(p_od * 0.001 * meters, (p_od - 2 * p_thickness) * 0.001 * meters,
-                                   p_thickness * 0.001 * meters);
-}
 
 std::wstring expressionOf(std::function<void()> const& p_call) {
   try {
@@ -52,9 +45,7 @@ class TappingTest : public StandardsTest {
  protected:
   void SetUp() override {
     StandardsTest::SetUp();
-    a_steel = new pipingStandard::pipe::Class(L"Steel");
-    a_steel->add(dn(25), section(50, 3));
-    a_steel->add(dn(50), section(100, 4));
+    a_steel = newSteelClass();
     a_copper = new pipingStandard::pipe::Class(L"Copper");
     a_copper->add(dn(50), section(60, 2));
     tw::tapping::loadAutomaticClasses();

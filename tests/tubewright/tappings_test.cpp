@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include <boost/units/systems/si/length.hpp>
-
 #include "ConnectionCircle.h"
 #include "ObjectLinks.h"
 #include "PipeUD.h"
@@ -24,6 +22,8 @@
 #include "tapping/Load.h"
 #include "tapping/StartPicker.h"
 #include "tapping/Tapping.h"
+#include "tapping_support.h"
+#include "tests/support/Assertion.h"
 
 namespace tubewright_test {
 namespace {
@@ -36,15 +36,6 @@ using tw::tapping::Lengths;
 using tw::tapping::Tapping;
 
 double const g_pi = std::acos(-1.0);
-
-std::wstring expressionOf(std::function<void()> const& p_call) {
-  try {
-    p_call();
-  } catch (TW_error::TW_Exception const& l_error) {
-    return l_error.expression();
-  }
-  return L"(nothing thrown)";
-}
 
 // A tapping class of fixed lengths at 45, 90 and 135 degrees (L1 and L2 exchanged above a right
 // angle, as seen from the other end), counting the tappings it makes.
@@ -87,21 +78,13 @@ class FixedClass : public Class {
   mutable int a_made = 0;
 };
 
-nominalSize::PipeDiameter section(double p_od, double p_thickness) {
-  using boost::units::si::meters;
-  return nominalSize::PipeDiameter(p_od * 0.001 * meters, (p_od - 2 * p_thickness) * 0.001 * meters,
-                                   p_thickness * 0.001 * meters);
-}
-
 // The pipe class "Steel" (outside radii 25 for DN 25, 50 for DN 50) with its automatic class,
 // and pipes of it along the x axis.
 class TappingsTest : public StandardsTest {
  protected:
   void SetUp() override {
     StandardsTest::SetUp();
-    a_steel = new pipingStandard::pipe::Class(L"Steel");
-    a_steel->add(dn(25), section(50, 3));
-    a_steel->add(dn(50), section(100, 4));
+    a_steel = newSteelClass();
     tw::tapping::loadAutomaticClasses();
     a_automatic = AutomaticClass::instanceFor(a_steel);
     tw::registerLinkClassIds();
@@ -198,7 +181,7 @@ TEST_F(TappingsTest, OrientTowardsMovesThePointOntoTheNearestAllowedDirection) {
   ON_3dPoint l_along(510, 0, 0);
   EXPECT_THROW(l_tapping->orientTowards(l_along), Class::NoAngle);
   ON_3dPoint l_same(500, 0, 0);
-  EXPECT_EQ(expressionOf([&] { l_tapping->orientTowards(l_same); }), L"l_status");
+  EXPECT_EQ(twtest::assertionOf([&] { l_tapping->orientTowards(l_same); }), L"l_status");
 }
 
 // An angle whose lengths do not fit between the point and the pipe's ends is not offered.
@@ -273,7 +256,7 @@ TEST_F(TappingsTest, ClampToBranchEnd) {
 
 TEST_F(TappingsTest, AutomaticTappingChecksAndPreview) {
   PipeUD* const l_small = addPipe(1000, 25);
-  EXPECT_EQ(expressionOf([&] {
+  EXPECT_EQ(twtest::assertionOf([&] {
               delete a_automatic->newTapping(first(l_small), ON_3dPoint(500, 0, 0), dn(50), a_doc);
             }),
             L"a_nd <= a_mainND");
@@ -281,7 +264,7 @@ TEST_F(TappingsTest, AutomaticTappingChecksAndPreview) {
   l_copper->add(dn(50), section(60, 2));
   AutomaticClass const& l_foreign = *new AutomaticClass(l_copper);  // goes with its pipe class
   PipeUD* const l_pipe = addPipe(1000);
-  EXPECT_EQ(expressionOf([&] {
+  EXPECT_EQ(twtest::assertionOf([&] {
               delete l_foreign.newTapping(first(l_pipe), ON_3dPoint(500, 0, 0), dn(50), a_doc);
             }),
             L"l_pipeClass == p_class->pipeClass()");
@@ -308,14 +291,14 @@ TEST_F(TappingsTest, AutomaticTappingChecksAndPreview) {
 // Without a host the point getter is cancelled at once.
 TEST_F(TappingsTest, StartPickerRunsOnce) {
   Tapping::StartPicker l_picker(a_automatic);
-  EXPECT_EQ(expressionOf([&] { l_picker.result(); }), L"a_impl");
+  EXPECT_EQ(twtest::assertionOf([&] { l_picker.result(); }), L"a_impl");
   PipeUD* const l_pipe = addPipe(1000);
   EXPECT_THROW(l_picker.pick(first(l_pipe), ON_3dPoint(500, 0, 0), dn(25), a_doc),
                hostkit::CommandException);
   EXPECT_TRUE(l_picker.result());
-  EXPECT_EQ(
-      expressionOf([&] { l_picker.pick(first(l_pipe), ON_3dPoint(500, 0, 0), dn(25), a_doc); }),
-      L"a_impl == 0");
+  EXPECT_EQ(twtest::assertionOf(
+                [&] { l_picker.pick(first(l_pipe), ON_3dPoint(500, 0, 0), dn(25), a_doc); }),
+            L"a_impl == 0");
 }
 
 TEST_F(TappingsTest, TappingsByPipeAndBranchAreBuiltOnce) {
@@ -349,7 +332,7 @@ TEST_F(TappingsTest, TappingsByPipeAndBranchAreBuiltOnce) {
   EXPECT_THROW(l_candidates.byND(l_classless), info::PipeData::NoPipeClass);
   EXPECT_EQ(l_candidates.a_byPipe.size(), 2u);
 
-  EXPECT_EQ(expressionOf([] { tw::minimumTappingLength({}); }), L"!l_first");
+  EXPECT_EQ(twtest::assertionOf([] { tw::minimumTappingLength({}); }), L"!l_first");
   FixedClass const l_mixed(L"Mixed", Lengths(5, 20, 35));
   tw::TappingsByAngle l_one;
   l_one[1.0].reset(l_mixed.newTapping(first(l_pipe), ON_3dPoint(5, 0, 0), dn(25), a_doc));
