@@ -124,18 +124,27 @@ class Impl : public CRhinoDialog {
     return l_it->second ? a_images.Replace(-1, l_it->second) : -1;
   }
 
+  // The data of the child found by the key as a dotted path; a plain key is one lookup among
+  // the children, as the path's single step would be.
+  static std::wstring const& iconOf(TreeDialog::Tree const& p_node, std::wstring const& p_key) {
+    static std::wstring const l_none;
+    if (!p_key.empty() && p_key.find(L'.') == std::wstring::npos) {
+      auto const l_it = p_node.find(p_key);
+      return l_it == p_node.not_found() ? l_none : l_it->second.data();
+    }
+    auto const l_found = p_node.get_child_optional(TreeDialog::Tree::path_type(p_key, L'.'));
+    return l_found ? l_found->data() : l_none;
+  }
+
   void fillTree(TreeDialog::Tree const& p_node, HTREEITEM p_parent) {
     for (auto const& l_child : p_node) {
-      HTREEITEM const l_item = a_tree.InsertItem(l_child.first.c_str(), 0, 0, p_parent, TVI_LAST);
-      // The icon is the data of the child found by its key as a dotted path.
-      auto const l_found =
-          p_node.get_child_optional(TreeDialog::Tree::path_type(l_child.first, L'.'));
-      std::wstring const l_icon = l_found ? l_found->data() : std::wstring();
+      // Image 0 unless the entry's icon loads.
+      std::wstring const& l_icon = iconOf(p_node, l_child.first);
       int const l_index = l_icon.empty() ? -1 : addIcon(l_icon);
-      if (l_index != -1) {
-        BOOL const l_status = a_tree.SetItemImage(l_item, l_index, l_index);
-        TW_ASSERT(l_status);
-      }
+      int const l_image = l_index == -1 ? 0 : l_index;
+      HTREEITEM const l_item =
+          a_tree.InsertItem(l_child.first.c_str(), l_image, l_image, p_parent, TVI_LAST);
+      TW_ASSERT(l_item);
       fillTree(l_child.second, l_item);
     }
   }

@@ -210,6 +210,25 @@ TEST_F(TreeChooser, IconsLoadOrKeepImageZero) {
   EXPECT_TRUE(a_seen.icons.empty());
 }
 
+// An entry's icon is what its key names as a dotted path among its siblings: the first of
+// equal keys, the node itself for an empty key, a deeper entry for a key holding a dot.
+TEST_F(TreeChooser, IconsFollowTheDottedLookupOfTheKey) {
+  TreeDialog::Tree l_22;
+  l_22.push_back({L"5", node(L"sch40")});
+  TreeDialog::Tree l_tree(L"pipe");
+  l_tree.push_back({L"Same", node(L"sch40")});
+  l_tree.push_back({L"Same", node(L"missing")});
+  l_tree.push_back({L"", node(L"sch40")});
+  l_tree.push_back({L"22", l_22});
+  l_tree.push_back({L"22.5", node(L"")});
+  pf::Session l_session;
+  answer(l_session, {}, "dialog ok");
+  TreeDialog::choose(L"Choose value", l_tree, L"", a_icons.path(), 0, boost::none);
+  EXPECT_EQ(a_seen.tree, L"Same [1,1]\nSame [2,2]\n [3,3]\n22 [0,0]\n  5 [4,4]\n22.5 [5,5]\n");
+  EXPECT_EQ(a_seen.icons, (std::vector<std::wstring>{L"default.ico", L"sch40.ico", L"sch40.ico",
+                                                     L"pipe.ico", L"sch40.ico", L"sch40.ico"}));
+}
+
 TEST_F(TreeChooser, FrameAndViewOnly) {
   pf::Session l_session;
   answer(l_session, {}, "");

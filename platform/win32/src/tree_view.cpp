@@ -85,7 +85,9 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       l_item.parent = l_parent;
       std::uintptr_t l_key = g_nextItem++;
       auto& l_siblings = l_parent ? p_tree.items[l_parent].children : p_tree.roots;
-      if (l_insert->hInsertAfter == TVI_FIRST) {
+      if (l_insert->hInsertAfter == TVI_LAST) {
+        l_siblings.push_back(l_key);
+      } else if (l_insert->hInsertAfter == TVI_FIRST) {
         l_siblings.insert(l_siblings.begin(), l_key);
       } else {
         auto l_after = std::find(l_siblings.begin(), l_siblings.end(), key(l_insert->hInsertAfter));

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pf::win32::internal {
@@ -40,7 +41,7 @@ struct Window {
   bool modified = false;
   DWORD selStart = 0;
   DWORD selEnd = 0;
-  std::map<std::uintptr_t, TreeItem> items;
+  std::unordered_map<std::uintptr_t, TreeItem> items;
   std::vector<std::uintptr_t> roots;
   std::uintptr_t selected = 0;
   HIMAGELIST imageList = nullptr;
