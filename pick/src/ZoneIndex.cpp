@@ -126,15 +126,52 @@ void ZoneIndex::candidates(ON_3dPoint const& p_point, double p_margin,
   p_out.insert(p_out.end(), a_aside.begin(), a_aside.end());
 }
 
+void ZoneIndex::fileWithin() const {
+  // A margin beyond the tolerance for the rounding of the boxes.
+  double const l_margin = a_tolerance * (1 + 1e-9) + 1e-9 * a_cellSize;
+  for (std::size_t l_i = 0; l_i < a_domains.size(); ++l_i) {
+    std::vector<ON_3dPoint> const& l_samples = a_samples[l_i];
+    for (std::size_t l_k = 0; l_k < l_samples.size(); ++l_k) {
+      ON_3dPoint const& l_from = l_samples[l_k];
+      ON_3dPoint const& l_to = l_samples[std::min(l_k + 1, l_samples.size() - 1)];
+      Cell const l_low = cellOf(ON_3dPoint(std::min(l_from.x, l_to.x) - l_margin,
+                                           std::min(l_from.y, l_to.y) - l_margin,
+                                           std::min(l_from.z, l_to.z) - l_margin));
+      Cell const l_high = cellOf(ON_3dPoint(std::max(l_from.x, l_to.x) + l_margin,
+                                            std::max(l_from.y, l_to.y) + l_margin,
+                                            std::max(l_from.z, l_to.z) + l_margin));
+      for (std::int64_t l_x = l_low.x; l_x <= l_high.x; ++l_x)
+        for (std::int64_t l_y = l_low.y; l_y <= l_high.y; ++l_y)
+          for (std::int64_t l_z = l_low.z; l_z <= l_high.z; ++l_z) {
+            std::vector<int>& l_entries = a_within[Cell{l_x, l_y, l_z}];
+            if (l_entries.empty() || l_entries.back() != static_cast<int>(l_i))
+              l_entries.push_back(static_cast<int>(l_i));
+          }
+      if (l_k + 1 >= l_samples.size() - 1) break;
+    }
+  }
+  a_withinFiled = true;
+}
+
 int ZoneIndex::firstWithin(ON_3dPoint const& p_point) const {
-  std::vector<int> l_candidates;
-  // A domain within the tolerance has a sample within the tolerance and a quarter cell.
-  candidates(p_point, a_tolerance + 0.5 * a_cellSize, l_candidates);
+  if (!a_withinFiled) fileWithin();
+  // The entries of a cell come in list order: the first one within the tolerance is the answer
+  // unless a domain kept aside comes before it.
   int l_best = -1;
-  for (int l_i : l_candidates)
-    if ((l_best < 0 || l_i < l_best) &&
-        a_domains[static_cast<std::size_t>(l_i)]->distanceTo(p_point) < a_tolerance)
+  auto const l_cell = a_within.find(cellOf(p_point));
+  if (l_cell != a_within.end())
+    for (int const l_i : l_cell->second)
+      if (a_domains[static_cast<std::size_t>(l_i)]->distanceTo(p_point) < a_tolerance) {
+        l_best = l_i;
+        break;
+      }
+  for (int const l_i : a_aside) {
+    if (l_best >= 0 && l_i > l_best) break;
+    if (a_domains[static_cast<std::size_t>(l_i)]->distanceTo(p_point) < a_tolerance) {
       l_best = l_i;
+      break;
+    }
+  }
   return l_best;
 }
 

@@ -40,6 +40,9 @@ class ZoneIndex {
   };
 
   Cell cellOf(ON_3dPoint const& p_point) const;
+  // Files each bounded domain in every cell that the boxes of its pieces between samples,
+  // widened by the tolerance, overlap: a point within the tolerance of it lies in one of them.
+  void fileWithin() const;
   // The sample points of a bounded domain; empty for one kept aside.
   std::vector<ON_3dPoint> samplesOf(on::domain3d::Intersectable const& p_domain) const;
   // The domains filed in the cells around the point within p_margin, and those kept aside.
@@ -51,6 +54,9 @@ class ZoneIndex {
   std::unordered_map<Cell, std::vector<int>, CellHash> a_cells;
   std::vector<int> a_aside;
   std::vector<std::vector<ON_3dPoint>> a_samples;
+  // Made at the first firstWithin: the cells where a point may be within the tolerance.
+  mutable std::unordered_map<Cell, std::vector<int>, CellHash> a_within;
+  mutable bool a_withinFiled = false;
   Cell a_lower{0, 0, 0};
   Cell a_upper{0, 0, 0};
 };

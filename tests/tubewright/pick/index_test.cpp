@@ -79,6 +79,33 @@ TEST(ZoneIndex, AnswersAsTheLoopOverEveryDomain) {
   }
 }
 
+// Points about the tolerance away from a domain, in any direction, with a tolerance large and
+// small against the grid's cells.
+TEST(ZoneIndex, FirstWithinAboutTheToleranceAsTheLoop) {
+  for (double const l_tolerance : {0.3, 0.001}) {
+    SCOPED_TRACE(l_tolerance);
+    Domains const l_domains = randomDomains(5, 400, 10.0);
+    pick::ZoneIndex const l_index(l_domains.list, l_tolerance);
+    std::mt19937 l_random(17);
+    std::uniform_real_distribution<double> l_unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> l_factor(0.5, 1.5);
+    int l_hits = 0;
+    for (int l_q = 0; l_q < 2000; ++l_q) {
+      ON_3dPoint l_point(10 * l_unit(l_random), 10 * l_unit(l_random), 10 * l_unit(l_random));
+      l_domains.list[static_cast<std::size_t>(l_q) % l_domains.list.size()]->closestPoint(l_point);
+      ON_3dVector l_direction(l_unit(l_random), l_unit(l_random), l_unit(l_random));
+      if (!l_direction.Unitize()) continue;
+      l_point = l_point + l_factor(l_random) * l_tolerance * l_direction;
+      int l_first = -1;
+      for (std::size_t l_i = 0; l_i < l_domains.list.size() && l_first < 0; ++l_i)
+        if (l_domains.list[l_i]->distanceTo(l_point) < l_tolerance) l_first = static_cast<int>(l_i);
+      l_hits += l_first >= 0;
+      EXPECT_EQ(l_index.firstWithin(l_point), l_first);
+    }
+    EXPECT_GT(l_hits, 500);
+  }
+}
+
 TEST(ZoneIndex, LaterNeighboursHoldEveryLaterDomainThatMeets) {
   double const l_tolerance = 0.3;
   Domains const l_domains = randomDomains(7, 200, 6.0);
