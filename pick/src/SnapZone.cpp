@@ -144,9 +144,15 @@ SnapZoneList partitionSnapZones(SnapZoneList const& p_zones) {
   PartitionCache l_cache;
   for (std::size_t l_a = 0; l_a < l_zones.size(); ++l_a) {
     if (l_merged[l_a]) continue;
-    for (int const l_b : l_neighbours[l_a])
-      if (!l_merged[static_cast<std::size_t>(l_b)])
-        l_cache.add(l_zones[l_a], l_zones[static_cast<std::size_t>(l_b)]);
+    for (int const l_b : l_neighbours[l_a]) {
+      std::size_t const l_other = static_cast<std::size_t>(l_b);
+      // Most candidates do not meet: no record for them.
+      if (l_merged[l_other] ||
+          !on::intersection_::Intersection(l_zones[l_a]->domain(), l_zones[l_other]->domain())
+               .get_intersection())
+        continue;
+      l_cache.add(l_zones[l_a], l_zones[l_other]);
+    }
   }
 
   std::set<SnapZone const*> l_grouped;
