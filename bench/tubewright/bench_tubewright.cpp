@@ -4,7 +4,7 @@
 //   - save and open of 10^4 pipe references over 20 classes against the bare archive write and
 //     read of the same chunks and bytes;
 //   - save and open of the data of 10^4 elbows over 20 curvature-factor classes against the bare
-//     archive write and read of the same bytes;
+//     archive write and read of the same chunks and bytes;
 //   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
 //     directions.
 
@@ -322,26 +322,60 @@ void OpenElbows(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-// The bare write and read of the same bytes in one piece.
-void BareElbowBytesWrite(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = saveElbows();
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive;
-    l_archive.WriteByte(l_bytes.size(), l_bytes.data());
-    benchmark::DoNotOptimize(l_archive.takeBytes());
+// Each elbow's chunk as saved (its version and payload), so that the bare round writes and reads
+// the same chunks and bytes through the archive, as for the pipe references.
+struct ElbowChunk {
+  int a_major, a_minor;
+  std::vector<unsigned char> a_payload;
+};
+
+std::vector<ElbowChunk> const& elbowChunks() {
+  static std::vector<ElbowChunk> const l_chunks = [] {
+    std::vector<unsigned char> const l_bytes = saveElbows();
+    std::vector<ElbowChunk> l_out;
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    int l_major = 0, l_minor = 0;
+    while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
+      l_out.push_back({l_major, l_minor, std::vector<unsigned char>(l_archive.BytesLeftInChunk())});
+      l_archive.ReadByte(l_out.back().a_payload.size(), l_out.back().a_payload.data());
+      l_archive.EndRead3dmChunk();
+    }
+    return l_out;
+  }();
+  return l_chunks;
+}
+
+std::vector<unsigned char> bareElbowWrite() {
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (ElbowChunk const& l_chunk : elbowChunks()) {
+    io::WriteChunk const l_write(l_out, io::Version(l_chunk.a_major, l_chunk.a_minor));
+    l_archive.WriteByte(l_chunk.a_payload.size(), l_chunk.a_payload.data());
   }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+  return l_archive.takeBytes();
+}
+
+void BareElbowBytesWrite(benchmark::State& p_state) {
+  bool const l_same = bareElbowWrite() == saveElbows();
+  for (auto _ : p_state) benchmark::DoNotOptimize(bareElbowWrite());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+  p_state.counters["same_bytes"] = l_same;
 }
 
 void BareElbowBytesRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = saveElbows();
-  std::vector<unsigned char> l_target(l_bytes.size());
+  std::vector<unsigned char> const l_bytes = bareElbowWrite();
+  std::vector<unsigned char> l_target;
   for (auto _ : p_state) {
     pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    l_archive.ReadByte(l_target.size(), l_target.data());
+    io::ReadBinaryArchive l_in(l_archive);
+    for (std::size_t l_i = 0; l_i < elbowChunks().size(); ++l_i) {
+      io::ReadChunk const l_chunk(l_in);
+      l_target.resize(l_archive.BytesLeftInChunk());
+      l_archive.ReadByte(l_target.size(), l_target.data());
+    }
     benchmark::DoNotOptimize(l_target.data());
   }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
+  p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};

@@ -104,6 +104,17 @@ class UsedCatalogData {
   static boost::shared_ptr<ReadData>& ReadData_();
   static boost::shared_ptr<WrittenMap>& WrittenData();
 
+  // While a whole model is saved: true for the first reference of the key, which is then
+  // recorded with the item; false for the others and outside a save.
+  static bool FirstWrite(key_type const& p_key, T const& p_item) {
+    boost::shared_ptr<WrittenMap> const& l_written = WrittenData();
+    if (!l_written) return false;
+    auto const l_it = l_written->lower_bound(p_key);
+    if (l_it != l_written->end() && !l_written->key_comp()(p_key, l_it->first)) return false;
+    l_written->emplace_hint(l_it, p_key, p_item);
+    return true;
+  }
+
   // Removes from the in-memory catalog every item that the current read record lacks.
   static void KeepOnlyRead();
   // A message about the reading of the model, or nothing.

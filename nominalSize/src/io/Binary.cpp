@@ -72,8 +72,7 @@ void WriteBinaryArchive::write<nominalSize::Key>(nominalSize::Key const& p) {
   WriteChunk const l_chunk(*this, nominalSize::io::Key::a_Version);
   unsigned int const l_dn = p.get_DN().get_val();
   if (!a_archive.WriteInt(static_cast<int>(l_dn))) throw WriteError();
-  boost::shared_ptr<Used::WrittenMap> const& l_written = Used::WrittenData();
-  if (l_written && l_written->emplace(l_dn, p).second) {
+  if (Used::FirstWrite(l_dn, p)) {
     if (!a_archive.WriteInt(static_cast<int>(p.get_NPS().get_val()))) throw WriteError();
   }
 }

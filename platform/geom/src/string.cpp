@@ -43,6 +43,12 @@ std::string systemFailure(const std::string& p_text, int p_errno) {
 }
 
 bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units) {
+  // Below the surrogates every character is its own unit.
+  if (std::all_of(p_text.begin(), p_text.end(),
+                  [](wchar_t p_c) { return p_c >= 0 && p_c < 0xD800; })) {
+    p_units.assign(p_text.begin(), p_text.end());
+    return true;
+  }
   std::u16string l_out;
   l_out.reserve(p_text.size());
   auto l_inserter = std::back_inserter(l_out);
@@ -56,6 +62,10 @@ bool wideToUtf16(const std::wstring& p_text, std::u16string& p_units) {
 }
 
 bool utf16ToWide(const std::u16string& p_units, std::wstring& p_text) {
+  if (std::all_of(p_units.begin(), p_units.end(), [](char16_t p_u) { return p_u < 0xD800; })) {
+    p_text.assign(p_units.begin(), p_units.end());
+    return true;
+  }
   std::wstring l_out;
   l_out.reserve(p_units.size());
   const char16_t* l_it = p_units.data();

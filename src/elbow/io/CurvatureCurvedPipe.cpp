@@ -135,8 +135,7 @@ void WriteBinaryArchive::write<CurvedPipePtr>(CurvedPipePtr const& p) {
     write(l_class);
   }
   write(p->get_nd());
-  boost::shared_ptr<Used::WrittenMap> const& l_written = Used::WrittenData();
-  if (!l_written || !l_written->emplace(Used::key_type(l_class, p->get_nd()), p).second) return;
+  if (!Used::FirstWrite(Used::key_type(l_class, p->get_nd()), p)) return;
   write(p->a_radius);
   write(static_cast<attribute::sdk::WithAttributeValues const&>(*p));
 }

@@ -137,8 +137,7 @@ template <>
 void WriteBinaryArchive::write<CurvatureClass*>(CurvatureClass* const& p) {
   if (!p) throw UCDkeyError();
   write(p->id());
-  boost::shared_ptr<Used::WrittenMap> const& l_written = Used::WrittenData();
-  if (!l_written || !l_written->emplace(p->id(), p).second) return;
+  if (!Used::FirstWrite(p->id(), p)) return;
   CurvatureClassDefinition const l_definition = CurvatureClassDefinition::Of(*p);
   write(static_cast<bool>(l_definition.a_cf));
   if (l_definition.a_cf) write(*l_definition.a_cf);

@@ -130,8 +130,7 @@ void WriteBinaryArchive::write<pipingStandard::pipe::Pipe*>(pipingStandard::pipe
   if (!p) throw UCDkeyError();
   write(p->a_class->id());
   write(p->a_key);
-  boost::shared_ptr<Used::WrittenMap> const& l_written = Used::WrittenData();
-  if (!l_written || !l_written->emplace(Used::key_type(p->a_class, p->a_key), p).second) return;
+  if (!Used::FirstWrite(Used::key_type(p->a_class, p->a_key), p)) return;
   write(p->a_diameter);
   write(static_cast<attribute::sdk::WithAttributeValues const&>(*p));
 }
