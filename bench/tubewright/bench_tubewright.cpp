@@ -218,55 +218,65 @@ void OpenPipeReferences(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-// The payload of each reference's chunk as saved, so that the bare round writes and reads the
-// same chunks and bytes through the archive.
-std::vector<std::vector<unsigned char>> const& referencePayloads() {
-  static std::vector<std::vector<unsigned char>> const l_payloads = [] {
-    std::vector<unsigned char> const l_bytes = saveReferences();
-    std::vector<std::vector<unsigned char>> l_out;
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    int l_major = 0, l_minor = 0;
-    while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
-      l_out.emplace_back(l_archive.BytesLeftInChunk());
-      l_archive.ReadByte(l_out.back().size(), l_out.back().data());
-      l_archive.EndRead3dmChunk();
-    }
-    return l_out;
-  }();
-  return l_payloads;
+// The top-level chunks of saved bytes (version and payload), so that a bare round writes and
+// reads the same chunks and bytes through the archive.
+struct SavedChunk {
+  int a_major, a_minor;
+  std::vector<unsigned char> a_payload;
+};
+
+std::vector<SavedChunk> chunksOf(std::vector<unsigned char> const& p_bytes) {
+  std::vector<SavedChunk> l_out;
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  int l_major = 0, l_minor = 0;
+  while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
+    l_out.push_back({l_major, l_minor, std::vector<unsigned char>(l_archive.BytesLeftInChunk())});
+    l_archive.ReadByte(l_out.back().a_payload.size(), l_out.back().a_payload.data());
+    l_archive.EndRead3dmChunk();
+  }
+  return l_out;
 }
 
-std::vector<unsigned char> bareWrite() {
+std::vector<unsigned char> bareWrite(std::vector<SavedChunk> const& p_chunks) {
   pf::MemoryArchive l_archive;
   io::WriteBinaryArchive l_out(l_archive);
-  for (std::vector<unsigned char> const& l_payload : referencePayloads()) {
-    io::WriteChunk const l_chunk(l_out, io::Version(1, 0));
-    l_archive.WriteByte(l_payload.size(), l_payload.data());
+  for (SavedChunk const& l_chunk : p_chunks) {
+    io::WriteChunk const l_write(l_out, io::Version(l_chunk.a_major, l_chunk.a_minor));
+    l_archive.WriteByte(l_chunk.a_payload.size(), l_chunk.a_payload.data());
   }
   return l_archive.takeBytes();
 }
 
-void BareArchiveWrite(benchmark::State& p_state) {
-  std::size_t const l_size = bareWrite().size();
-  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite());
-  p_state.SetItemsProcessed(p_state.iterations() * g_references);
-  p_state.counters["same_bytes"] = l_size == saveReferences().size();
-}
-
-void BareArchiveRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = bareWrite();
+void bareRead(benchmark::State& p_state, std::vector<unsigned char> const& p_bytes,
+              std::size_t p_chunks) {
   std::vector<unsigned char> l_target;
   for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
     io::ReadBinaryArchive l_in(l_archive);
-    for (std::size_t l_i = 0; l_i < referencePayloads().size(); ++l_i) {
+    for (std::size_t l_i = 0; l_i < p_chunks; ++l_i) {
       io::ReadChunk const l_chunk(l_in);
       l_target.resize(l_archive.BytesLeftInChunk());
       l_archive.ReadByte(l_target.size(), l_target.data());
     }
     benchmark::DoNotOptimize(l_target.data());
   }
+  p_state.SetItemsProcessed(p_state.iterations() * p_chunks);
+}
+
+std::vector<SavedChunk> const& referenceChunks() {
+  static std::vector<SavedChunk> const l_chunks = chunksOf(saveReferences());
+  return l_chunks;
+}
+
+void BareArchiveWrite(benchmark::State& p_state) {
+  std::size_t const l_size = bareWrite(referenceChunks()).size();
+  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite(referenceChunks()));
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
+  p_state.counters["same_bytes"] = l_size == saveReferences().size();
+}
+
+void BareArchiveRead(benchmark::State& p_state) {
+  bareRead(p_state, bareWrite(referenceChunks()), referenceChunks().size());
 }
 
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClasses;
@@ -322,60 +332,20 @@ void OpenElbows(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-// Each elbow's chunk as saved (its version and payload), so that the bare round writes and reads
-// the same chunks and bytes through the archive, as for the pipe references.
-struct ElbowChunk {
-  int a_major, a_minor;
-  std::vector<unsigned char> a_payload;
-};
-
-std::vector<ElbowChunk> const& elbowChunks() {
-  static std::vector<ElbowChunk> const l_chunks = [] {
-    std::vector<unsigned char> const l_bytes = saveElbows();
-    std::vector<ElbowChunk> l_out;
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    int l_major = 0, l_minor = 0;
-    while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
-      l_out.push_back({l_major, l_minor, std::vector<unsigned char>(l_archive.BytesLeftInChunk())});
-      l_archive.ReadByte(l_out.back().a_payload.size(), l_out.back().a_payload.data());
-      l_archive.EndRead3dmChunk();
-    }
-    return l_out;
-  }();
+std::vector<SavedChunk> const& elbowChunks() {
+  static std::vector<SavedChunk> const l_chunks = chunksOf(saveElbows());
   return l_chunks;
 }
 
-std::vector<unsigned char> bareElbowWrite() {
-  pf::MemoryArchive l_archive;
-  io::WriteBinaryArchive l_out(l_archive);
-  for (ElbowChunk const& l_chunk : elbowChunks()) {
-    io::WriteChunk const l_write(l_out, io::Version(l_chunk.a_major, l_chunk.a_minor));
-    l_archive.WriteByte(l_chunk.a_payload.size(), l_chunk.a_payload.data());
-  }
-  return l_archive.takeBytes();
-}
-
 void BareElbowBytesWrite(benchmark::State& p_state) {
-  bool const l_same = bareElbowWrite() == saveElbows();
-  for (auto _ : p_state) benchmark::DoNotOptimize(bareElbowWrite());
+  bool const l_same = bareWrite(elbowChunks()) == saveElbows();
+  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite(elbowChunks()));
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
   p_state.counters["same_bytes"] = l_same;
 }
 
 void BareElbowBytesRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = bareElbowWrite();
-  std::vector<unsigned char> l_target;
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    io::ReadBinaryArchive l_in(l_archive);
-    for (std::size_t l_i = 0; l_i < elbowChunks().size(); ++l_i) {
-      io::ReadChunk const l_chunk(l_in);
-      l_target.resize(l_archive.BytesLeftInChunk());
-      l_archive.ReadByte(l_target.size(), l_target.data());
-    }
-    benchmark::DoNotOptimize(l_target.data());
-  }
-  p_state.SetItemsProcessed(p_state.iterations() * g_references);
+  bareRead(p_state, bareWrite(elbowChunks()), elbowChunks().size());
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
