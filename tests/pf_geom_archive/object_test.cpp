@@ -6,7 +6,11 @@
 
 #include <dlfcn.h>
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
 
 namespace {
 const char* const g_probeUuid = "1CAE66A5-B044-498F-9072-92DE19DB2D2C";
@@ -138,6 +142,74 @@ TEST(PfObjectUserStrings, SetGetRemoveAndList) {
   EXPECT_EQ(l_o.UserStringCount(), 1);
   ON_Object l_copy(l_o);
   EXPECT_TRUE(l_copy.GetUserString(L"tubewright:pipe_class", l_v));
+}
+
+// Random sets, overwrites and removals against a plain map: every state lists the same pairs
+// in key order, answers every lookup alike, and survives copy and assignment.
+TEST(PfObjectUserStrings, FollowAPlainMapThroughRandomChanges) {
+  const std::wstring l_keys[] = {L"a",
+                                 L"ab",
+                                 L"abc",
+                                 L"b",
+                                 L"length",
+                                 L"length2",
+                                 L"Length",
+                                 L"tubewright:pipe_class",
+                                 L"\u00e9t\u00e9",
+                                 L"z z",
+                                 L"0",
+                                 L"~"};
+  const std::wstring l_values[] = {
+      L"1", L"", L"1234.5678 mm", L"x", std::wstring(300, L'v'), L"\u00e9", L"two words"};
+  std::map<std::wstring, std::wstring> l_model;
+  ON_Object l_object;
+  auto l_same = [&](const ON_Object& p_object, int p_step) {
+    SCOPED_TRACE(p_step);
+    ON_ClassArray<ON_UserString> l_pairs;
+    ASSERT_EQ(p_object.GetUserStrings(l_pairs), static_cast<int>(l_model.size()));
+    ASSERT_EQ(p_object.UserStringCount(), static_cast<int>(l_model.size()));
+    ON_ClassArray<ON_wString> l_listed;
+    ASSERT_EQ(p_object.GetUserStringKeys(l_listed), static_cast<int>(l_model.size()));
+    int l_i = 0;
+    for (const auto& l_entry : l_model) {
+      EXPECT_EQ(l_pairs[l_i].m_key.Std(), l_entry.first);
+      EXPECT_EQ(l_pairs[l_i].m_string_value.Std(), l_entry.second);
+      EXPECT_EQ(l_listed[l_i].Std(), l_entry.first);
+      ++l_i;
+    }
+    for (const std::wstring& l_key : l_keys) {
+      ON_wString l_value(L"unchanged");
+      const auto l_it = l_model.find(l_key);
+      EXPECT_EQ(p_object.GetUserString(l_key.c_str(), l_value), l_it != l_model.end());
+      EXPECT_EQ(l_value.Std(), l_it != l_model.end() ? l_it->second : L"unchanged");
+    }
+  };
+  std::mt19937 l_random(5);
+  for (int l_step = 0; l_step < 600; ++l_step) {
+    const std::wstring& l_key = l_keys[l_random() % std::size(l_keys)];
+    const std::wstring& l_value = l_values[l_random() % std::size(l_values)];
+    const bool l_null = l_random() % 11 == 0;
+    ASSERT_TRUE(l_object.SetUserString(l_key.c_str(), l_null ? nullptr : l_value.c_str()));
+    if (l_null || l_value.empty())
+      l_model.erase(l_key);
+    else
+      l_model[l_key] = l_value;
+    l_same(l_object, l_step);
+    if (l_step % 50 == 0) {
+      ON_Object l_copy(l_object);
+      l_same(l_copy, l_step);
+      ON_Object l_assigned;
+      ASSERT_TRUE(l_assigned.SetUserString(L"gone", L"after the assignment"));
+      l_assigned = l_copy;
+      l_same(l_assigned, l_step);
+    }
+  }
+  EXPECT_FALSE(l_object.SetUserString(nullptr, L"x"));
+  ON_wString l_value;
+  EXPECT_FALSE(l_object.GetUserString(nullptr, l_value));
+  l_object.DeleteAllUserStrings();
+  l_model.clear();
+  l_same(l_object, -1);
 }
 
 ProbeData* probe(const char* p_uuid, int p_copycount, int p_value) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -389,6 +391,97 @@ TEST(Objects, ObjectsOutliveTheirDeletionUntilTheDocumentCloses) {
   CRhinoObjectIterator l_deleted(l_doc, CRhinoObjectIterator::deleted_objects,
                                  CRhinoObjectIterator::active_objects);
   EXPECT_EQ(l_deleted.First(), nullptr);  // replaced objects left their slot
+}
+
+// The id and serial indices through thousands of objects (so they grow several times) and
+// every change of state: lookups answer live objects only, and a fresh id avoids every id the
+// document holds or held, deleted and definition geometry included.
+TEST(Objects, IndicesFollowManyObjectsThroughEveryChange) {
+  CRhinoDoc l_doc;
+  l_doc.EnableUndoRecording(false);
+  std::vector<CRhinoObject*> l_objects;
+  for (int l_i = 0; l_i < 3000; ++l_i) l_objects.push_back(addLine(l_doc, l_i));
+  // Each id is live through at most one object (a replacement takes its original's id).
+  auto l_check = [&](const char* p_when) {
+    SCOPED_TRACE(p_when);
+    std::map<ON_UUID, CRhinoObject*> l_liveById;
+    for (CRhinoObject* l_object : l_objects) {
+      CRhinoObject*& l_live = l_liveById[l_object->Attributes().m_uuid];
+      if (!l_object->IsDeleted()) {
+        ASSERT_EQ(l_live, nullptr);
+        l_live = l_object;
+      }
+    }
+    for (std::size_t l_i = 0; l_i < l_objects.size(); ++l_i) {
+      CRhinoObject* l_object = l_objects[l_i];
+      ASSERT_EQ(l_doc.LookupObject(l_object->Attributes().m_uuid),
+                l_liveById[l_object->Attributes().m_uuid])
+          << l_i;
+      ASSERT_EQ(l_doc.LookupObjectByRuntimeSerialNumber(l_object->RuntimeSerialNumber()),
+                l_object->IsDeleted() ? nullptr : l_object)
+          << l_i;
+    }
+  };
+  l_check("added");
+  for (std::size_t l_i = 0; l_i < l_objects.size(); l_i += 3)
+    ASSERT_TRUE(l_doc.DeleteObject(l_objects[l_i]));
+  l_check("every third deleted");
+  for (std::size_t l_i = 0; l_i < l_objects.size(); l_i += 6)
+    ASSERT_TRUE(l_doc.UndeleteObject(l_objects[l_i]));
+  l_check("every sixth undeleted");
+  const std::size_t l_count = l_objects.size();
+  for (std::size_t l_i = 1; l_i < l_count; l_i += 5) {
+    CRhinoObject* l_old = l_objects[l_i];
+    if (l_old->IsDeleted()) continue;
+    CRhinoObject* l_new = l_doc.TransformObject(l_old, ON_Xform(1.0));
+    ASSERT_NE(l_new, nullptr);
+    EXPECT_EQ(l_new->Attributes().m_uuid, l_old->Attributes().m_uuid);
+    l_objects.push_back(l_new);
+  }
+  l_check("replaced");
+  // A deleted object's id is taken by a new object; undeleting the old one is then refused.
+  CRhinoObject* l_deleted = l_objects[3];
+  ASSERT_TRUE(l_deleted->IsDeleted());
+  auto l_object = lineObject(0);
+  ON_3dmObjectAttributes l_attributes;
+  l_attributes.m_uuid = l_deleted->Attributes().m_uuid;
+  ASSERT_TRUE(l_object->ModifyAttributes(l_attributes));
+  CRhinoObject* l_taker = l_object.get();
+  ASSERT_TRUE(l_doc.AddObject(l_object.release()));
+  EXPECT_EQ(l_taker->Attributes().m_uuid, l_deleted->Attributes().m_uuid);
+  EXPECT_FALSE(l_doc.UndeleteObject(l_deleted));
+  l_objects.push_back(l_taker);
+  l_check("a deleted id taken");
+  EXPECT_EQ(l_doc.LookupObjectByRuntimeSerialNumber(0), nullptr);
+  EXPECT_EQ(l_doc.LookupObjectByRuntimeSerialNumber(l_taker->RuntimeSerialNumber() + 1), nullptr);
+
+  // The next generated ids, each held already (by a deleted object, by definition geometry):
+  // added objects skip them.
+  pf::setUuidSeed(77);
+  ON_UUID l_next[2];
+  ASSERT_TRUE(ON_CreateUuid(l_next[0]));
+  ASSERT_TRUE(ON_CreateUuid(l_next[1]));
+  auto l_held = lineObject(1);
+  l_attributes.m_uuid = l_next[0];
+  ASSERT_TRUE(l_held->ModifyAttributes(l_attributes));
+  CRhinoObject* l_heldObject = l_held.get();
+  ASSERT_TRUE(l_doc.AddObject(l_held.release()));
+  ASSERT_TRUE(l_doc.DeleteObject(l_heldObject));
+  std::vector<std::unique_ptr<CRhinoObject>> l_geometry;
+  l_geometry.push_back(lineObject(2));
+  l_attributes.m_uuid = l_next[1];
+  ASSERT_TRUE(l_geometry.back()->ModifyAttributes(l_attributes));
+  ON_InstanceDefinition l_settings;
+  l_settings.m_name = L"held";
+  ASSERT_GE(
+      l_doc.InstanceDefinitionTable().AddInstanceDefinition(l_settings, std::move(l_geometry)), 0);
+  pf::setUuidSeed(77);
+  CRhinoObject* l_fresh = addLine(l_doc, 5);
+  ASSERT_NE(l_fresh, nullptr);
+  EXPECT_NE(l_fresh->Attributes().m_uuid, l_next[0]);
+  EXPECT_NE(l_fresh->Attributes().m_uuid, l_next[1]);
+  EXPECT_EQ(l_doc.LookupObject(l_next[0]), nullptr);
+  EXPECT_EQ(l_doc.LookupObject(l_next[1]), nullptr);
 }
 
 }  // namespace
