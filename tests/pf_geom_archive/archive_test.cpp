@@ -12,11 +12,15 @@
 #include <gtest/gtest.h>
 #include <boost/crc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 
@@ -716,6 +720,42 @@ TEST(PfFileArchive, WritesAndReadsAFile) {
   ASSERT_TRUE(l_missing.FirstError());
   int l_v = 0;
   EXPECT_FALSE(l_missing.ReadInt(&l_v));
+}
+
+// Files of the sizes around the large-block threshold (2 MB pages) read back byte for byte;
+// the blocks themselves are writable to their end, large ones aligned.
+TEST(PfFileArchive, ReadsFilesOfEverySizeAroundTheLargeBlocks) {
+  for (std::size_t l_size :
+       {std::size_t(0), std::size_t(1), std::size_t(4095), (std::size_t(4) << 20) - 1,
+        std::size_t(4) << 20, (std::size_t(5) << 20) + 3}) {
+    SCOPED_TRACE(l_size);
+    pf::ByteBlock l_block = pf::allocateBytes(l_size);
+    ASSERT_TRUE(l_block);
+    if (l_size >= (std::size_t(4) << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(l_block.get()) % (std::size_t(2) << 20), 0u);
+    }
+    std::memset(l_block.get(), 0x5A, std::max<std::size_t>(l_size, 1));
+
+    const std::filesystem::path l_path =
+        std::filesystem::temp_directory_path() /
+        ("pf_geom_archive_size_" + std::to_string(::getpid()) + ".bin");
+    std::vector<unsigned char> l_bytes(l_size);
+    for (std::size_t l_i = 0; l_i < l_size; ++l_i)
+      l_bytes[l_i] = static_cast<unsigned char>(l_i * 131 + (l_i >> 12));
+    {
+      pf::FileArchive l_out(l_path, ON::write);
+      ASSERT_TRUE(l_out.WriteByte(l_size, l_bytes.data()));
+      ASSERT_TRUE(l_out.Close());
+    }
+    pf::FileArchive l_in(l_path, ON::read);
+    ASSERT_TRUE(l_in.IsOpen());
+    EXPECT_EQ(l_in.SizeOfArchive(), l_size);
+    std::vector<unsigned char> l_read(l_size);
+    EXPECT_TRUE(l_in.ReadByte(l_size, l_read.data()));
+    EXPECT_TRUE(l_read == l_bytes);
+    EXPECT_TRUE(l_in.AtEnd());
+    std::filesystem::remove(l_path);
+  }
 }
 
 // Failures name the file as the caller names it, give the system's reason, and an offset only

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1058,6 +1059,20 @@ std::vector<unsigned char> MemoryArchive::takeBytes() {
   return l_bytes;
 }
 
+ByteBlock allocateBytes(std::size_t p_size) {
+  constexpr std::size_t l_huge = std::size_t(2) << 20;
+  void* l_bytes = nullptr;
+  if (p_size >= 2 * l_huge) {
+    const std::size_t l_room = (p_size + l_huge - 1) / l_huge * l_huge;
+    l_bytes = std::aligned_alloc(l_huge, l_room);
+    if (l_bytes) ::madvise(l_bytes, l_room, MADV_HUGEPAGE);  // a hint: refused, small pages
+  } else {
+    l_bytes = std::malloc(std::max<std::size_t>(p_size, 1));
+  }
+  if (!l_bytes) throw std::bad_alloc();
+  return ByteBlock(static_cast<unsigned char*>(l_bytes));
+}
+
 FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p_mode,
                          const FaultPlan& p_plan, const std::string& p_name)
     : ON_BinaryArchive(p_mode == ON::read || p_mode == ON::read3dm ? ON::read : ON::write, p_plan),
@@ -1083,7 +1098,7 @@ FileArchive::FileArchive(const std::filesystem::path& p_path, ON::archive_mode p
     const std::size_t l_size = l_failure.empty() ? static_cast<std::size_t>(l_stat.st_size) : 0;
     if (l_size > 0) {
       // Not zero-filled: every byte is read over.
-      a_bytes.reset(new unsigned char[l_size]);
+      a_bytes = allocateBytes(l_size);
       std::size_t l_done = 0;
       while (l_failure.empty() && l_done < l_size) {
         const ssize_t l_n = ::read(l_fd, a_bytes.get() + l_done, l_size - l_done);

@@ -180,35 +180,104 @@ ON_Object* ON_Object::DuplicateObject() const {
 bool ON_Object::Write(ON_BinaryArchive&) const { return false; }
 bool ON_Object::Read(ON_BinaryArchive&) { return false; }
 
+namespace {
+
+// One user string in the packed text: [key length][value length][key][value].
+struct PackedString {
+  std::size_t at;
+  std::wstring_view key;
+  std::wstring_view value;
+  std::size_t end;
+};
+
+static_assert(sizeof(wchar_t) == 4, "a length fits one character");
+
+PackedString packedAt(const std::wstring& p_packed, std::size_t p_at) {
+  const wchar_t* l_at = p_packed.data() + p_at;
+  const auto l_key = static_cast<std::size_t>(static_cast<std::uint32_t>(l_at[0]));
+  const auto l_value = static_cast<std::size_t>(static_cast<std::uint32_t>(l_at[1]));
+  return {p_at, {l_at + 2, l_key}, {l_at + 2 + l_key, l_value}, p_at + 2 + l_key + l_value};
+}
+
+// The string of p_key (true), or where it goes (false, at and end both that place).
+std::pair<PackedString, bool> findPacked(const std::wstring& p_packed, std::wstring_view p_key) {
+  std::size_t l_at = 0;
+  while (l_at < p_packed.size()) {
+    const PackedString l_string = packedAt(p_packed, l_at);
+    const int l_order = l_string.key.compare(p_key);
+    if (l_order == 0) return {l_string, true};
+    if (l_order > 0) break;
+    l_at = l_string.end;
+  }
+  return {PackedString{l_at, {}, {}, l_at}, false};
+}
+
+template <class F>
+void forEachPacked(const std::wstring& p_packed, F&& p_each) {
+  for (std::size_t l_at = 0; l_at < p_packed.size();) {
+    const PackedString l_string = packedAt(p_packed, l_at);
+    p_each(l_string);
+    l_at = l_string.end;
+  }
+}
+
+}  // namespace
+
 bool ON_Object::SetUserString(const wchar_t* p_key, const wchar_t* p_value) {
   if (!p_key || !*p_key) return false;
-  if (!p_value || !*p_value)
-    a_userStrings.erase(p_key);
-  else
-    a_userStrings[p_key] = p_value;
+  const std::wstring_view l_key(p_key);
+  const std::wstring_view l_value(p_value ? p_value : L"");
+  if (l_key.size() > 0x7FFFFFFFu || l_value.size() > 0x7FFFFFFFu) return false;
+  const auto [l_string, l_found] = findPacked(a_userStrings, l_key);
+  if (l_value.empty()) {
+    if (l_found) a_userStrings.erase(l_string.at, l_string.end - l_string.at);
+  } else if (l_found) {
+    a_userStrings.replace(l_string.at + 2 + l_key.size(), l_string.value.size(), l_value);
+    a_userStrings[l_string.at + 1] = static_cast<wchar_t>(l_value.size());
+  } else {
+    const wchar_t l_lengths[2] = {static_cast<wchar_t>(l_key.size()),
+                                  static_cast<wchar_t>(l_value.size())};
+    std::wstring l_entry;
+    l_entry.reserve(2 + l_key.size() + l_value.size());
+    l_entry.append(l_lengths, 2).append(l_key).append(l_value);
+    a_userStrings.insert(l_string.at, l_entry);
+  }
   return true;
 }
 
 bool ON_Object::GetUserString(const wchar_t* p_key, ON_wString& p_value) const {
   if (!p_key) return false;
-  const auto l_it = a_userStrings.find(std::wstring_view(p_key));
-  if (l_it == a_userStrings.end()) return false;
-  p_value = l_it->second;
+  const auto [l_string, l_found] = findPacked(a_userStrings, p_key);
+  if (!l_found) return false;
+  p_value.Empty();
+  p_value.Append(l_string.value.data(), static_cast<int>(l_string.value.size()));
   return true;
 }
 
+int ON_Object::UserStringCount() const {
+  int l_count = 0;
+  forEachPacked(a_userStrings, [&](const PackedString&) { ++l_count; });
+  return l_count;
+}
+
 int ON_Object::GetUserStringKeys(ON_ClassArray<ON_wString>& p_keys) const {
-  for (const auto& l_entry : a_userStrings) p_keys.Append(ON_wString(l_entry.first));
-  return UserStringCount();
+  int l_count = 0;
+  forEachPacked(a_userStrings, [&](const PackedString& p_string) {
+    p_keys.Append(ON_wString(p_string.key.data(), static_cast<int>(p_string.key.size())));
+    ++l_count;
+  });
+  return l_count;
 }
 
 int ON_Object::GetUserStrings(ON_ClassArray<ON_UserString>& p_strings) const {
-  for (const auto& l_entry : a_userStrings) {
+  int l_count = 0;
+  forEachPacked(a_userStrings, [&](const PackedString& p_string) {
     ON_UserString& l_s = p_strings.AppendNew();
-    l_s.m_key = l_entry.first;
-    l_s.m_string_value = l_entry.second;
-  }
-  return UserStringCount();
+    l_s.m_key = ON_wString(p_string.key.data(), static_cast<int>(p_string.key.size()));
+    l_s.m_string_value = ON_wString(p_string.value.data(), static_cast<int>(p_string.value.size()));
+    ++l_count;
+  });
+  return l_count;
 }
 
 bool ON_Object::AttachUserData(ON_UserData* p_data) {

@@ -287,7 +287,7 @@ void DocAccess::adoptAsDefinitionObject(CRhinoDoc& p_doc, CRhinoObject& p_object
   p_object.a_deleted = false;
   p_object.a_selected = 0;
   p_object.a_idefGeometry = true;
-  p_doc.a_heldIds.insert(p_object.a_attributes.m_uuid);
+  if (ON_UuidIsNotNil(p_object.a_attributes.m_uuid)) holdId(p_doc, p_object.a_attributes.m_uuid);
 }
 
 }  // namespace pf

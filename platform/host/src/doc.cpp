@@ -7,6 +7,8 @@
 #include <platform/host/view.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -56,19 +58,90 @@ void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted) {
   if (p_object.a_doc) index(*p_object.a_doc, p_object);
 }
 
+namespace {
+
+bool isNilId(const ON_UUID& p_id) {
+  std::uint64_t l_half[2];
+  std::memcpy(l_half, &p_id, sizeof l_half);
+  return (l_half[0] | l_half[1]) == 0;
+}
+
+bool sameId(const ON_UUID& p_a, const ON_UUID& p_b) {
+  std::uint64_t l_a[2], l_b[2];
+  std::memcpy(l_a, &p_a, sizeof l_a);
+  std::memcpy(l_b, &p_b, sizeof l_b);
+  return ((l_a[0] ^ l_b[0]) | (l_a[1] ^ l_b[1])) == 0;
+}
+
+// Both halves mixed, so that ids differing in any part spread over the table.
+std::size_t idHash(const ON_UUID& p_id) {
+  std::uint64_t l_half[2];
+  std::memcpy(l_half, &p_id, sizeof l_half);
+  std::uint64_t l_hash = (l_half[0] ^ (l_half[1] * 0x9E3779B97F4A7C15u)) * 0xD6E8FEB86659FD93u;
+  return static_cast<std::size_t>(l_hash ^ (l_hash >> 29));
+}
+
+// The entry of p_id in a table of a power of two entries with at least one empty: the one
+// holding it or the empty one where it goes.
+template <class Table>
+auto& probe(Table& p_table, const ON_UUID& p_id) {
+  const std::size_t l_mask = p_table.size() - 1;
+  for (std::size_t l_i = idHash(p_id) & l_mask;; l_i = (l_i + 1) & l_mask) {
+    auto& l_entry = p_table[l_i];
+    if (isNilId(l_entry.id) || sameId(l_entry.id, p_id)) return l_entry;
+  }
+}
+
+// The entry holding p_id, or null.
+template <class Table>
+auto* held(Table& p_table, const ON_UUID& p_id) {
+  if (p_table.empty() || isNilId(p_id)) return static_cast<decltype(&p_table[0])>(nullptr);
+  auto& l_entry = probe(p_table, p_id);
+  return isNilId(l_entry.id) ? nullptr : &l_entry;
+}
+
+// Room in the id table for p_count ids in all.
+template <class Entry>
+void growIds(std::vector<Entry>& p_table, std::size_t p_count) {
+  std::size_t l_size = 16;
+  while (l_size < 2 * p_count) l_size *= 2;
+  if (l_size <= p_table.size()) return;
+  std::vector<Entry> l_table(l_size);
+  for (const Entry& l_entry : p_table)
+    if (!isNilId(l_entry.id)) probe(l_table, l_entry.id) = l_entry;
+  p_table.swap(l_table);
+}
+
+}  // namespace
+
+const CRhinoDoc::IdEntry* DocAccess::findId(const CRhinoDoc& p_doc, const ON_UUID& p_id) {
+  return held(p_doc.a_ids, p_id);
+}
+
+void DocAccess::prefetchId(const CRhinoDoc& p_doc, const ON_UUID& p_id) {
+  if (!p_doc.a_ids.empty())
+    __builtin_prefetch(&p_doc.a_ids[idHash(p_id) & (p_doc.a_ids.size() - 1)]);
+}
+
+CRhinoDoc::IdEntry& DocAccess::holdId(CRhinoDoc& p_doc, const ON_UUID& p_id) {
+  if (2 * (p_doc.a_idCount + 1) > p_doc.a_ids.size()) growIds(p_doc.a_ids, p_doc.a_idCount + 1);
+  CRhinoDoc::IdEntry& l_entry = probe(p_doc.a_ids, p_id);
+  if (isNilId(l_entry.id)) {
+    l_entry.id = p_id;
+    ++p_doc.a_idCount;
+  }
+  return l_entry;
+}
+
 void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object) {
   const ON_UUID& l_id = p_object.a_attributes.m_uuid;
+  if (isNilId(l_id)) return;
   if (isLive(p_doc, p_object)) {
-    p_doc.a_liveById[l_id] = &p_object;
-    p_doc.a_liveBySerial[p_object.a_serial] = &p_object;
+    holdId(p_doc, l_id).live = &p_object;
     return;
   }
-  auto l_byId = p_doc.a_liveById.find(l_id);
-  if (l_byId != p_doc.a_liveById.end() && l_byId->second == &p_object)
-    p_doc.a_liveById.erase(l_byId);
-  auto l_bySerial = p_doc.a_liveBySerial.find(p_object.a_serial);
-  if (l_bySerial != p_doc.a_liveBySerial.end() && l_bySerial->second == &p_object)
-    p_doc.a_liveBySerial.erase(l_bySerial);
+  CRhinoDoc::IdEntry* l_entry = held(p_doc.a_ids, l_id);
+  if (l_entry && l_entry->live == &p_object) l_entry->live = nullptr;
 }
 
 void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes) {
@@ -98,9 +171,7 @@ bool DocAccess::isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
 void DocAccess::reserve(CRhinoDoc& p_doc, std::size_t p_count) {
   p_doc.a_slots.reserve(p_doc.a_slots.size() + p_count);
   p_doc.a_objects.reserve(p_doc.a_objects.size() + p_count);
-  p_doc.a_heldIds.reserve(p_doc.a_heldIds.size() + p_count);
-  p_doc.a_liveById.reserve(p_doc.a_liveById.size() + p_count);
-  p_doc.a_liveBySerial.reserve(p_doc.a_liveBySerial.size() + p_count);
+  growIds(p_doc.a_ids, p_doc.a_idCount + p_count);
 }
 
 void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef) {
@@ -113,7 +184,6 @@ void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_refere
   p_object.a_idefGeometry = p_idef;
   p_doc.a_slots.push_back(&p_object);
   p_doc.a_objects.emplace_back(&p_object);
-  p_doc.a_heldIds.insert(p_object.a_attributes.m_uuid);
   index(p_doc, p_object);
 }
 
@@ -126,7 +196,6 @@ void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhin
   p_new.a_idefGeometry = p_old.a_idefGeometry;
   p_doc.a_slots[static_cast<std::size_t>(p_old.a_slot)] = &p_new;
   p_doc.a_objects.emplace_back(&p_new);
-  p_doc.a_heldIds.insert(p_new.a_attributes.m_uuid);
   index(p_doc, p_new);
 }
 
@@ -170,8 +239,7 @@ CRhinoDoc::~CRhinoDoc() {
   a_openRecord.reset();
   a_undoRecords.clear();
   a_redoRecords.clear();
-  a_liveById.clear();
-  a_liveBySerial.clear();
+  a_ids.clear();
   a_slots.clear();
   a_objects.clear();
 }
@@ -185,14 +253,14 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
     ON_UUID l_id;
     do {
       if (!ON_CreateUuid(l_id)) return false;
-    } while (a_heldIds.count(l_id) || LookupObject(l_id));
+    } while (DocAccess::findId(*this, l_id));
     l_attributes.m_uuid = l_id;
   }
   if (!validLayer(*this, l_attributes.m_layer_index))
     l_attributes.m_layer_index = m_layer_table.CurrentLayerIndex();
   DocAccess::setAttributes(*p_object, l_attributes);
   DocAccess::placeNew(*this, *p_object, p_reference, p_instanceDefinition);
-  DocAccess::record(*this, pf::addAction(*p_object));
+  DocAccess::recordMade(*this, [&] { return pf::addAction(*p_object); });
   pf::Events::addObject(*this, *p_object);
   if (!p_instanceDefinition) pf::repeatAddedObject(*this, *p_object);  // @hook CMD twice
   return true;
@@ -366,23 +434,17 @@ bool CRhinoDoc::HideObject(const CRhinoObjRef& p_object, bool) {
   return true;
 }
 
-std::size_t CRhinoDoc::UuidHash::operator()(const ON_UUID& p_id) const {
-  std::size_t l_hash = p_id.Data1;
-  l_hash = l_hash * 1000003u ^ p_id.Data2;
-  l_hash = l_hash * 1000003u ^ p_id.Data3;
-  for (unsigned char l_byte : p_id.Data4) l_hash = l_hash * 1000003u ^ l_byte;
-  return l_hash;
-}
-
 CRhinoObject* CRhinoDoc::LookupObject(const ON_UUID& p_id) const {
-  if (ON_UuidIsNil(p_id)) return nullptr;
-  auto l_found = a_liveById.find(p_id);
-  return l_found == a_liveById.end() ? nullptr : l_found->second;
+  const IdEntry* l_entry = DocAccess::findId(*this, p_id);
+  return l_entry ? l_entry->live : nullptr;
 }
 
 CRhinoObject* CRhinoDoc::LookupObjectByRuntimeSerialNumber(unsigned int p_serial) const {
-  auto l_found = a_liveBySerial.find(p_serial);
-  return l_found == a_liveBySerial.end() ? nullptr : l_found->second;
+  if (p_serial == 0 || p_serial > a_objects.size()) return nullptr;
+  CRhinoObject* l_object = a_objects[p_serial - 1].get();
+  return l_object->RuntimeSerialNumber() == p_serial && DocAccess::isLive(*this, *l_object)
+             ? l_object
+             : nullptr;
 }
 
 CRhinoObject* CRhinoDoc::SlotObject(int p_slot) const {

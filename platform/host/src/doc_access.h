@@ -23,6 +23,12 @@ struct DocAccess {
   // A live object of this document (in its slot, not deleted).
   static bool isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
 
+  // The entry of a held id, or null (always for nil).
+  static const CRhinoDoc::IdEntry* findId(const CRhinoDoc& p_doc, const ON_UUID& p_id);
+  // The entry of a non-nil id, made (with no live object) when the id was not held.
+  static CRhinoDoc::IdEntry& holdId(CRhinoDoc& p_doc, const ON_UUID& p_id);
+  // Starts loading the id table's entry of p_id into the cache.
+  static void prefetchId(const CRhinoDoc& p_doc, const ON_UUID& p_id);
   // Room for p_count more objects in the slots and the indices, so that adding many objects
   // does not grow them step by step.
   static void reserve(CRhinoDoc& p_doc, std::size_t p_count);
@@ -36,6 +42,18 @@ struct DocAccess {
   // Journal: appends to the open record while recording is active; always sets the modified
   // flag.
   static void record(CRhinoDoc& p_doc, std::unique_ptr<UndoAction> p_action);
+  // The same, the action made by p_make only when it is journaled.
+  template <class Make>
+  static void recordMade(CRhinoDoc& p_doc, Make&& p_make) {
+    if (journaling(p_doc))
+      record(p_doc, p_make());
+    else
+      p_doc.a_modified = true;
+  }
+  // Actions are journaled now.
+  static bool journaling(const CRhinoDoc& p_doc) {
+    return p_doc.UndoRecordingIsActive() && !p_doc.a_undoing && !p_doc.a_redoing;
+  }
 
   // Layers.
   static CRhinoLayer& layer(CRhinoLayerTable& p_table, int p_index) {

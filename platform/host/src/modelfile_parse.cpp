@@ -532,7 +532,7 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
   const int l_fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (l_fd < 0) throw ModelFileError(p_path, systemFailure("cannot open " + p_path, errno));
   // Not zero-filled: every byte kept is read over.
-  std::unique_ptr<unsigned char[]> l_bytes;
+  ByteBlock l_bytes;
   std::size_t l_room = 0;
   std::size_t l_size = 0;
   {
@@ -544,7 +544,7 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
       throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
     // Read straight into the bytes, sized by the file (more room when it grew meanwhile).
     l_room = static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30));
-    l_bytes.reset(new unsigned char[std::max<std::size_t>(l_room, 1)]);
+    l_bytes = allocateBytes(l_room);
     unsigned char l_more[4096];
     for (;;) {
       const bool l_full = l_size == l_room;
@@ -557,7 +557,7 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
       if (l_count == 0) break;
       if (l_full) {
         l_room = std::max(2 * l_room, l_size + sizeof l_more);
-        std::unique_ptr<unsigned char[]> l_bigger(new unsigned char[l_room]);
+        ByteBlock l_bigger = allocateBytes(l_room);
         if (l_size) std::memcpy(l_bigger.get(), l_bytes.get(), l_size);
         std::memcpy(l_bigger.get() + l_size, l_more, static_cast<std::size_t>(l_count));
         l_bytes = std::move(l_bigger);

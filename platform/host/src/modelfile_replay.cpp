@@ -244,7 +244,14 @@ class Replay {
   // The file's objects in file order; a paste gives them fresh ids.
   void addObjects(bool p_paste) {
     DocAccess::reserve(a_doc, a_image.objects.size());
-    for (auto& l_record : a_image.objects) {
+    // The id table's entries are fetched a few objects ahead: each is a cache miss otherwise.
+    constexpr std::size_t l_ahead = 8;
+    for (std::size_t l_i = 0; l_i < std::min(l_ahead, a_image.objects.size()); ++l_i)
+      DocAccess::prefetchId(a_doc, a_image.objects[l_i].attributes.m_uuid);
+    for (std::size_t l_i = 0; l_i < a_image.objects.size(); ++l_i) {
+      if (l_i + l_ahead < a_image.objects.size())
+        DocAccess::prefetchId(a_doc, a_image.objects[l_i + l_ahead].attributes.m_uuid);
+      auto& l_record = a_image.objects[l_i];
       if (!mapDefinition(l_record)) continue;
       place(l_record);
       const ON_UUID l_fileId = l_record.attributes.m_uuid;

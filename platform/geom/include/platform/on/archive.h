@@ -109,6 +109,16 @@ class ByteView {
   std::size_t a_size;
 };
 
+// Room for bytes that are read over whole (not zero-filled), freed with std::free.
+struct FreeBytes {
+  void operator()(unsigned char* p_bytes) const { std::free(p_bytes); }
+};
+using ByteBlock = std::unique_ptr<unsigned char[], FreeBytes>;
+// At least p_size bytes (one for 0); throws std::bad_alloc. A large block is aligned for the
+// system's huge pages and asked to be backed by them: its first touch then costs a few page
+// faults in place of one per 4 KB page.
+ByteBlock allocateBytes(std::size_t p_size);
+
 class MemoryArchive;
 class FileArchive;
 }  // namespace pf
@@ -463,6 +473,6 @@ class FileArchive : public ON_BinaryArchive {
   bool a_open = false;
   bool a_closed = false;
   int a_fd = -1;
-  std::unique_ptr<unsigned char[]> a_bytes;
+  ByteBlock a_bytes;
 };
 }  // namespace pf

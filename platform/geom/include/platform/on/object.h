@@ -165,7 +165,7 @@ class ON_Object {
   // Appends the keys / the pairs; returns how many were appended.
   int GetUserStringKeys(ON_ClassArray<ON_wString>& p_keys) const;
   int GetUserStrings(ON_ClassArray<ON_UserString>& p_strings) const;
-  int UserStringCount() const { return static_cast<int>(a_userStrings.size()); }
+  int UserStringCount() const;
   void DeleteAllUserStrings() { a_userStrings.clear(); }
 
   // User data, in attachment order. Attaching takes ownership; it is refused (false) for null
@@ -189,8 +189,9 @@ class ON_Object {
   bool TransformUserData(const ON_Xform& p_xform);
 
  private:
-  // Keys looked up without a copy.
-  std::map<std::wstring, std::wstring, std::less<>> a_userStrings;
+  // The user strings in key order, packed into one text (one block to read): for each, the
+  // lengths of its key and of its value, then their characters.
+  std::wstring a_userStrings;
   ON_UserData* a_firstUserData = nullptr;
 };
 

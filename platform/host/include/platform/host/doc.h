@@ -227,17 +227,19 @@ class CRhinoDoc {
 
   unsigned int a_serial;
   CRhinoDocProperties a_properties;
-  std::vector<std::unique_ptr<CRhinoObject>> a_objects;  // every object ever added, in order
+  // Every object ever added, in order of serial: serial N is a_objects[N - 1].
+  std::vector<std::unique_ptr<CRhinoObject>> a_objects;
   std::vector<CRhinoObject*> a_slots;
-  // The live objects by UUID (Data1..Data4 folded) and by serial.
-  struct UuidHash {
-    std::size_t operator()(const ON_UUID& p_id) const;
-  };
-  std::unordered_map<ON_UUID, CRhinoObject*, UuidHash> a_liveById;
   // The ids of every object the document holds or held (live, deleted, replaced, definition
-  // geometry): a fresh id is none of them.
-  std::unordered_set<ON_UUID, UuidHash> a_heldIds;
-  std::unordered_map<unsigned int, CRhinoObject*> a_liveBySerial;
+  // geometry), each with the live object holding it (null when none): a fresh id is none of
+  // them. Open addressing in a table of a power of two entries, at most half full; an entry
+  // is never removed, and a nil id marks an empty one.
+  struct IdEntry {
+    ON_UUID id = ON_nil_uuid;
+    CRhinoObject* live = nullptr;
+  };
+  std::vector<IdEntry> a_ids;
+  std::size_t a_idCount = 0;
   unsigned int a_nextObjectSerial = 1;
   bool a_modified = false;
 
