@@ -723,7 +723,7 @@ TEST(PfFileArchive, WritesAndReadsAFile) {
 }
 
 // Files of the sizes around the large-block threshold (2 MB pages) read back byte for byte;
-// the blocks themselves are writable to their end, large ones aligned.
+// the blocks themselves are writable to their end.
 TEST(PfFileArchive, ReadsFilesOfEverySizeAroundTheLargeBlocks) {
   for (std::size_t l_size :
        {std::size_t(0), std::size_t(1), std::size_t(4095), (std::size_t(4) << 20) - 1,
@@ -731,9 +731,6 @@ TEST(PfFileArchive, ReadsFilesOfEverySizeAroundTheLargeBlocks) {
     SCOPED_TRACE(l_size);
     pf::ByteBlock l_block = pf::allocateBytes(l_size);
     ASSERT_TRUE(l_block);
-    if (l_size >= (std::size_t(4) << 20)) {
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(l_block.get()) % (std::size_t(2) << 20), 0u);
-    }
     std::memset(l_block.get(), 0x5A, std::max<std::size_t>(l_size, 1));
 
     const std::filesystem::path l_path =

@@ -13,7 +13,6 @@
 #include <zlib.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1060,15 +1059,7 @@ std::vector<unsigned char> MemoryArchive::takeBytes() {
 }
 
 ByteBlock allocateBytes(std::size_t p_size) {
-  constexpr std::size_t l_huge = std::size_t(2) << 20;
-  void* l_bytes = nullptr;
-  if (p_size >= 2 * l_huge) {
-    const std::size_t l_room = (p_size + l_huge - 1) / l_huge * l_huge;
-    l_bytes = std::aligned_alloc(l_huge, l_room);
-    if (l_bytes) ::madvise(l_bytes, l_room, MADV_HUGEPAGE);  // a hint: refused, small pages
-  } else {
-    l_bytes = std::malloc(std::max<std::size_t>(p_size, 1));
-  }
+  void* l_bytes = std::malloc(std::max<std::size_t>(p_size, 1));
   if (!l_bytes) throw std::bad_alloc();
   return ByteBlock(static_cast<unsigned char*>(l_bytes));
 }

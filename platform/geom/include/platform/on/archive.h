@@ -114,9 +114,7 @@ struct FreeBytes {
   void operator()(unsigned char* p_bytes) const { std::free(p_bytes); }
 };
 using ByteBlock = std::unique_ptr<unsigned char[], FreeBytes>;
-// At least p_size bytes (one for 0); throws std::bad_alloc. A large block is aligned for the
-// system's huge pages and asked to be backed by them: its first touch then costs a few page
-// faults in place of one per 4 KB page.
+// At least p_size bytes (one for 0); throws std::bad_alloc.
 ByteBlock allocateBytes(std::size_t p_size);
 
 class MemoryArchive;
