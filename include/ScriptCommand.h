@@ -8,6 +8,9 @@ namespace tw {
 class ScriptCommand : public hostkit::ScriptCommand {
  protected:
   ScriptCommand(char const* p_id, wchar_t const* p_englishName);
+
+  // The post-command pass over the objects the run changed (only after a normal end).
+  void postRun() override;
 };
 
 }  // namespace tw

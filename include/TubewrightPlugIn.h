@@ -6,6 +6,7 @@
 // the host's profile, runs its menu and adds its page to the host's options dialog.
 
 #include <memory>
+#include <vector>
 
 #include <platform/afx.h>
 #include <platform/rhino.h>
@@ -31,6 +32,8 @@ class Watcher;
 }
 class ConnectionCircleDrawCallBack;
 class ManipulationEventWatcher;
+class UnitEventWatcher;
+class LayerWatcher;
 
 class TubewrightPlugIn : public CRhinoUtilityPlugIn,
                          public instance::singleton_rough<TubewrightPlugIn> {
@@ -81,11 +84,15 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
  private:
   // The start-up sequence; its result.
   int load();
+  // The event watchers in member order.
+  std::vector<CRhinoEventWatcher*> watchers() const;
 
   ON_wString a_Version;
   CMenu a_Menu;
-  std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
   std::unique_ptr<ManipulationEventWatcher> a_ManipulationWatcher;
+  std::unique_ptr<UnitEventWatcher> a_UnitWatcher;
+  std::unique_ptr<LayerWatcher> a_LayerWatcher;
+  std::unique_ptr<usedCatalogData::Watcher> a_CatalogUsageWatcher;
   std::unique_ptr<ConnectionCircleDrawCallBack> a_DrawCallback;
 };
 

@@ -2,6 +2,8 @@
 // tw::TypedPipingElementUD<UD, Info>: a piping element bound to the typed data of its piping
 // type information (Info::get_data(), held by value).
 
+#include <cstdint>
+
 #include "PipingElementUD.h"
 
 namespace tw {
@@ -32,8 +34,12 @@ class TypedPipingElementUD : public PipingElementUD {
   Data const& get_data() const { return a_data; }
 
   // A new Info of a copy of the data, with the element's type code and name.
+  // Describing the element draws no name: the kind's counter is left as it was, so that a save
+  // leaves the model's counters alone.
   info::PipingTypeInfo* newInfo() const override {
+    std::uint32_t const l_counter = Info::a_Counter;
     Info* const l_info = new Info(a_data);
+    Info::a_Counter = l_counter;
     l_info->a_code = get_typeCode();
     l_info->a_name = get_name();
     return l_info;

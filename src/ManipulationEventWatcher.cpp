@@ -1,13 +1,29 @@
 #include "ManipulationEventWatcher.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
+#include <platform/ui/rhino_ui.h>
+
+#include "Circle.h"
+#include "ConnectionCircle.h"
+#include "DataIO.h"
+#include "PipeUD.h"
 #include "PipingElementUD.h"
+#include "PipingObjectIterator.h"
+#include "TubewrightPlugIn.h"
 #include "UserData.h"
 #include "assembling/Links.h"
+#include "common/core/TW_error.h"
+#include "hostkit/Command.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
+#include "info/ComponentInfo.h"
+#include "info/ElbowInfo.h"
+#include "info/PipeInfo.h"
+#include "on/Circle.h"
 #include "tracekit/File.h"
 
 namespace tw {
@@ -15,7 +31,6 @@ namespace tw {
 bool ManipulationEventWatcher::a_UndoRequested = false;
 bool ManipulationEventWatcher::a_Pasting = false;
 bool ManipulationEventWatcher::a_CopyingToClipboard = false;
-bool UnitManager::IsConverting = false;
 
 namespace {
 
@@ -28,55 +43,41 @@ struct FlagsToLinks {
   }
 } const g_flagsToLinks;
 
+char const g_source[] = "src\\ManipulationEventWatcher";
+
+// An assertion shows its text, anything else the catch-all text.
+void alertUnknown(int p_line) { hostkit::alertFailure(g_source, p_line); }
+
+bool isPlugInCommand(CRhinoCommand const& p_command) {
+  CRhinoPlugIn const* const l_plugIn = p_command.PlugIn();
+  return l_plugIn && l_plugIn == TubewrightPlugIn::a_Instance;
+}
+
 }  // namespace
 
-void ManipulationEventWatcher::OnBeginCommand(const CRhinoCommand& p_command,
-                                              const CRhinoCommandContext&) {
-  try {
-    std::wstring const l_name = p_command.EnglishCommandName();
-    if (l_name == L"CopyToClipboard")
-      a_CopyingToClipboard = true;
-    else if (l_name == L"Options")
-      UnitManager::IsConverting = true;
-    else if (l_name == L"Paste")
-      a_Pasting = true;
-  } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\ManipulationEventWatcher", __LINE__).c_str());
-  }
+ManipulationEventWatcher::ManipulationEventWatcher() = default;
+ManipulationEventWatcher::~ManipulationEventWatcher() = default;
+
+void ManipulationEventWatcher::OnCloseDocument(CRhinoDoc&) {
+  PipeUD::a_PipesWithoutClass = false;
+  if (info::ComponentInfo::a_MissingState == 1 || info::ComponentInfo::a_MissingState == 2)
+    info::ComponentInfo::a_MissingState = 0;
 }
 
-void ManipulationEventWatcher::OnEndCommand(const CRhinoCommand& p_command,
-                                            const CRhinoCommandContext& p_context,
-                                            CRhinoCommand::result) {
-  try {
-    if (a_UndoRequested) {
-      std::wstring const l_name = p_command.EnglishCommandName();
-      hostkit::alert((L"Undoing Command '" + l_name + L"'.\n").c_str());
-      hostkit::Doc l_doc(p_context.m_doc);
-      l_doc.undo();
-      l_doc.unselectAll();
-      l_doc.redraw();
-    }
-  } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\ManipulationEventWatcher", __LINE__).c_str());
-  }
-  a_UndoRequested = false;
-  a_CopyingToClipboard = false;
-  a_Pasting = false;
-  UnitManager::IsConverting = false;
-  assembling::clearDuplicatedIds();
+void ManipulationEventWatcher::OnNewDocument(CRhinoDoc&) {
+  info::PipeInfo::a_Counter = 0;
+  info::ElbowInfo::a_Counter = 0;
+  info::ComponentInfo::a_Counter = 0;
 }
 
-void ManipulationEventWatcher::OnAddObject(CRhinoDoc&, CRhinoObject& p_object) {
+void ManipulationEventWatcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool, bool) {
   try {
-    PipingElementUD::FixUserDataId(&p_object);
-    UserData* const l_data = UserData::Get(&p_object);
-    if (!l_data) return;
-    ON_UUID const l_old = l_data->get_ownerId();
-    l_data->set_owner(&p_object);
-    if (a_Pasting) assembling::addDuplicatedId(std::make_pair(l_old, l_data->get_ownerId()));
+    bool const l_ours =
+        a_commands.empty() || (a_commands.size() == 1 && a_commands.back() == L"Open") || a_Pasting;
+    a_reads.push_back(l_ours);
+    if (l_ours) DataIO::BeginRead();
   } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\ManipulationEventWatcher", __LINE__).c_str());
+    alertUnknown(__LINE__);
   }
 }
 
@@ -92,8 +93,181 @@ void ManipulationEventWatcher::OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t
     if (!l_restored && !a_Pasting)
       hostkit::alert(L"An error occurred when trying to connect piping elements.");
   } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\ManipulationEventWatcher", __LINE__).c_str());
+    alertUnknown(__LINE__);
   }
+  // The read of this open (or paste) ends here, whatever happened.
+  if (!a_reads.empty()) {
+    if (a_reads.back()) DataIO::EndRead();
+    a_reads.pop_back();
+  }
+}
+
+void ManipulationEventWatcher::OnBeginCommand(const CRhinoCommand& p_command,
+                                              const CRhinoCommandContext&) {
+  try {
+    ON_wString const l_name = p_command.EnglishCommandName();
+    traceFile() << L"BeginCommand '" << l_name.Array() << L"'\n";
+    if (a_undoing || a_redoing || isPlugInCommand(p_command))
+      assembling::Manipulation::Set_Recording(false);
+    a_commands.push_back(l_name);
+    if (l_name == L"Copy")
+      a_copying = true;
+    else if (l_name == L"CopyToClipboard")
+      a_CopyingToClipboard = true;
+    else if (l_name == L"Options")
+      UnitManager::Set_Converting(true);
+    else if (l_name == L"Paste")
+      a_Pasting = true;
+  } catch (...) {
+    alertUnknown(__LINE__);
+  }
+}
+
+void ManipulationEventWatcher::OnEndCommand(const CRhinoCommand& p_command,
+                                            const CRhinoCommandContext& p_context,
+                                            CRhinoCommand::result) {
+  try {
+    ON_wString const l_name = p_command.EnglishCommandName();
+    traceFile() << L"EndCommand '" << l_name.Array() << L"'\n";
+    // clang-format off
+    TW_ASSERT(a_commands.empty() || l_name == a_commands.back());
+    // clang-format on
+    hostkit::Doc l_doc(p_context.m_doc);
+    bool const l_ours = isPlugInCommand(p_command);
+    if (l_ours && hostkit::Command::HasChangedThenFailed(&p_command)) l_doc.undo();
+    if (l_name == L"Intersect") {
+      cleanIntersection(p_context.m_doc, p_context.m_style == CRhinoCommandContext::script_ui);
+    } else if (l_name == L"PointsOn") {
+      bool l_found = false;
+      for (PipingObjectIt<PipingElementUD> l_it(p_context.m_doc, 0); l_it.get_object();
+           l_it.next()) {
+        CRhinoObject* const l_object = l_it.get_object();
+        if (l_object->GripsOn() == 0) continue;
+        l_object->EnableGrips(false);
+        l_found = true;
+      }
+      if (l_found) {
+        if (!a_gripAlert)
+          a_gripAlert.reset(new hostkit::HidableAlert(L"Grip use on piping objects is forbidden"));
+        a_gripAlert->show();
+        l_doc.redraw();
+      }
+    }
+    if (a_undoing) {
+      l_doc.unselectAll();
+      l_doc.redraw();
+      assembling::Manipulation::Set_Recording(true);
+    } else if (a_redoing || l_ours) {
+      assembling::Manipulation::Set_Recording(true);
+    } else if (assembling::manipulatedCount() != 0) {
+      // A foreign command changed a connected object without all of its neighbours.
+      assembling::clearManipulated();
+      hostkit::alert(
+          L"You have tried to delete or transform a connected piping object without changing "
+          L"his neighbours.");
+      a_UndoRequested = true;
+    }
+    if (a_UndoRequested) {
+      wchar_t l_text[512];
+      std::swprintf(l_text, sizeof l_text / sizeof *l_text, L"Undoing Command '%ls'.\n",
+                    l_name.Array());
+      hostkit::alert(l_text);
+      assembling::Manipulation::Set_Recording(false);
+      l_doc.undo();
+      assembling::Manipulation::Set_Recording(true);
+      l_doc.unselectAll();
+      l_doc.redraw();
+    }
+  } catch (...) {
+    alertUnknown(__LINE__);
+  }
+  // The command's context ends with it, also after a failure above.
+  a_UndoRequested = false;
+  a_undoing = false;
+  a_redoing = false;
+  a_CopyingToClipboard = false;
+  a_Pasting = false;
+  assembling::clearDuplicatedIds();
+  // A copy whose partner was not copied by this command stays free.
+  assembling::clearCloneIndex();
+  // What a refused or accepted command left to change is forgotten with it.
+  assembling::clearManipulated();
+  UnitManager::Set_Converting(false);
+  UnitManager::reset();
+  a_copying = false;
+  if (!a_commands.empty()) a_commands.pop_back();
+}
+
+void ManipulationEventWatcher::OnAddObject(CRhinoDoc&, CRhinoObject& p_object) {
+  try {
+    if (DataIO::IsReading()) DataIO::AddReadObject(&p_object);
+    PipingElementUD::FixUserDataId(&p_object);
+    UserData* const l_data = UserData::Get(&p_object);
+    if (!l_data) return;
+    if (a_copying) l_data->onCopied();
+    ON_UUID const l_old = l_data->get_ownerId();
+    l_data->set_owner(&p_object);
+    if (a_Pasting) assembling::addDuplicatedId(std::make_pair(l_old, l_data->get_ownerId()));
+  } catch (...) {
+    alertUnknown(__LINE__);
+  }
+}
+
+void ManipulationEventWatcher::OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) {
+  try {
+    if (DataIO::IsReading()) DataIO::DropReadObject(&p_object);
+    if (UserData* const l_data = UserData::Get(&p_object)) assembling::recordManipulated(l_data);
+  } catch (...) {
+    alertUnknown(__LINE__);
+  }
+}
+
+void ManipulationEventWatcher::UndoEvent(undo_event p_event, unsigned int, const CRhinoCommand*) {
+  // Other codes than these (recording, end of undo or redo, purge) change nothing here.
+  if (p_event == begin_undo)
+    a_undoing = true;
+  else if (p_event == begin_redo)
+    a_redoing = true;
+}
+
+void cleanIntersection(CRhinoDoc& p_doc, bool p_scripted) {
+  hostkit::Doc l_doc(p_doc);
+  int l_results = 0;
+  int l_circles = 0;
+  int l_suppressed = 0;
+  bool l_collected = false;
+  PipingElementUD::CCs l_linked;
+  CRhinoObjectIterator l_it(p_doc, CRhinoObjectIterator::normal_or_locked_objects);
+  l_it.EnableSelectedFilter();
+  std::vector<CRhinoObject*> l_selected;
+  for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+    l_selected.push_back(l_object);
+  for (CRhinoObject* l_object : l_selected) {
+    ++l_results;
+    ON_Circle l_circle;
+    if (!on::Circle::IsCircle(l_object->Geometry(), l_circle)) continue;
+    ++l_circles;
+    if (!l_collected) {
+      PipingElementUD::LinkedCCs(l_linked);
+      l_collected = true;
+    }
+    for (ConnectionCircle* l_cc : l_linked) {
+      if (on::Circle::Compare(l_cc->circle.onCircle(), l_circle) == on::Circle::Different) continue;
+      int const l_status = l_object->Select(false, true, true, false);
+      // clang-format off
+      TW_ASSERT(l_status == 0);
+      // clang-format on
+      l_doc.deleteObject(l_object);
+      ++l_suppressed;
+      break;
+    }
+  }
+  if (p_scripted) return;
+  char l_text[256];
+  std::snprintf(l_text, sizeof l_text,
+                "%d results\n%d connection circles\n%d connected circles\n%d suppressed results",
+                l_results, l_circles, static_cast<int>(l_linked.size()), l_suppressed);
+  RhinoMessageBox(l_text, "", MB_OK);
 }
 
 }  // namespace tw

@@ -11,6 +11,8 @@
 
 #include <platform/rhino.h>
 
+#include "DataIO.h"
+#include "PipeUD.h"
 #include "TubewrightPlugIn.h"
 #include "UserData.h"
 #include "assembling/Assemblable.h"
@@ -65,26 +67,45 @@ void reportRecreatedSizes() {
   hostkit::alert(l_text.str().c_str());
 }
 
+// The former component-blocks chunk, read and dropped: empty from 1.3 on, legacy entries
+// before.
+void skipBlocksChunk(io::ReadBinaryArchive& p_in) {
+  io::ReadChunk const l_chunk(p_in);
+  // clang-format off
+  if (l_chunk.get_version().get_major() != 1 || l_chunk.get_version().get_minor() > 4)
+    TW_ASSERT(l_chunk.get_version() == ::io::Version());
+  // clang-format on
+}
+
+std::wstring rebuildText(wchar_t const* p_what, wchar_t const* p_command) {
+  return std::wstring(p_what) + L"'" + p_command +
+         L"' should be ran before continuing (it will automatically be ran before next TW "
+         L"command).";
+}
+
 }  // namespace
 
 int TubewrightPlugIn::WriteDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
                                     const CRhinoFileWriteOptions& p_options) {
   io::WriteBinaryArchive l_out(p_archive);
-  io::WriteChunk const l_block(l_out, g_blockVersion);
   try {
-    bool const l_clipboard = p_options.ClipboardMode();
-    if (!l_clipboard) {
-      io::WriteChunk const l_counters(l_out, g_countersVersion);
-      info::ElbowInfo::WriteCounter(l_out);
-      info::PipeInfo::WriteCounter(l_out);
-      info::ComponentInfo::WriteCounter(l_out);
+    // A refused outer chunk is alerted like any failure and gives 0.
+    io::WriteChunk const l_block(l_out, g_blockVersion);
+    try {
+      bool const l_clipboard = p_options.ClipboardMode();
+      if (!l_clipboard) {
+        io::WriteChunk const l_counters(l_out, g_countersVersion);
+        info::ElbowInfo::WriteCounter(l_out);
+        info::PipeInfo::WriteCounter(l_out);
+        info::ComponentInfo::WriteCounter(l_out);
+      }
+      assembling::writeRegisteredLinks(l_out, &ownerId);
+      { io::WriteChunk const l_blocks(l_out, g_blocksChunkVersion); }
+      if (!l_clipboard) info::PipeData::WriteUsedPipes(l_out);
+      return 1;
+    } catch (io::WriteError const&) {
+      return 0;
     }
-    assembling::writeRegisteredLinks(l_out, &ownerId);
-    { io::WriteChunk const l_blocks(l_out, g_blocksChunkVersion); }
-    if (!l_clipboard) info::PipeData::WriteUsedPipes(l_out);
-    return 1;
-  } catch (io::WriteError const&) {
-    return 0;
   } catch (...) {
     hostkit::alert(unknownException(__LINE__).c_str());
     return 0;
@@ -96,39 +117,43 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
   int l_result = 1;
   try {
     traceFile() << L"Read document\n";
-    io::ReadBinaryArchive l_in(p_archive);
-    bool l_firstChunkOK = false;
-    try {
-      io::ReadChunk const l_block(l_in);
-      l_firstChunkOK = true;
-      io::Version const& l_version = l_block.get_version();
-      bool const l_pasting = assembling::CopyPaste::IsPasting();
-      if (!l_pasting) {
-        io::ReadChunk const l_counters(l_in, g_countersVersion);
-        info::ElbowInfo::ReadCounter(l_in);
-        info::PipeInfo::ReadCounter(l_in);
-        info::ComponentInfo::ReadCounter(l_in);
-      }
-      assembling::readPendingLinks(l_in);
-      if (l_version == g_blockVersion) {
-        { io::ReadChunk const l_blocks(l_in); }
-        if (!l_pasting) info::PipeData::ReadUsedPipes(l_in);
-      } else {
-        TW_ASSERT(l_block.get_version().get_major() == 1);
-        if (l_version.get_minor() != 0) {
-          TW_ASSERT(l_block.get_version().get_minor() == 1);
-          io::ReadChunk const l_blocks(l_in);
+    if (DataIO::IsReading()) {
+      io::ReadBinaryArchive l_in(p_archive);
+      bool l_firstChunkOK = false;
+      try {
+        io::ReadChunk const l_block(l_in);
+        l_firstChunkOK = true;
+        io::Version const& l_version = l_block.get_version();
+        bool const l_pasting = assembling::CopyPaste::IsPasting();
+        if (!l_pasting) {
+          io::ReadChunk const l_counters(l_in, g_countersVersion);
+          info::ElbowInfo::ReadCounter(l_in);
+          info::PipeInfo::ReadCounter(l_in);
+          info::ComponentInfo::ReadCounter(l_in);
         }
+        assembling::readPendingLinks(l_in);
+        if (l_version == g_blockVersion) {
+          skipBlocksChunk(l_in);
+          if (!l_pasting) info::PipeData::ReadUsedPipes(l_in);
+        } else {
+          TW_ASSERT(l_block.get_version().get_major() == 1);
+          if (l_version.get_minor() != 0) {
+            TW_ASSERT(l_block.get_version().get_minor() == 1);
+            skipBlocksChunk(l_in);
+          }
+        }
+      } catch (io::ReadChunkError const&) {
+        // No block at all: the model was saved without the plug-in, which is refused when
+        // piping objects were read.
+        TW_ASSERT(!l_firstChunkOK);
+        TW_ASSERT(DataIO::HasNoPipingReadObjects());
+      } catch (io::ReadError const&) {
+        l_result = 0;
+      } catch (TW_error::TW_Exception const&) {
+        hostkit::alert(
+            L"An error happened when trying to open file.\nPiping data have not been found.");
+        l_result = 0;
       }
-    } catch (io::ReadChunkError const&) {
-      // No block at all: the model was saved without the plug-in.
-      TW_ASSERT(!l_firstChunkOK);
-    } catch (io::ReadError const&) {
-      l_result = 0;
-    } catch (TW_error::TW_Exception const&) {
-      hostkit::alert(
-          L"An error happened when trying to open file.\nPiping data have not been found.");
-      l_result = 0;
     }
     reportRecreatedSizes();
     if (!info::PipeData::ResolvePendingPipes()) {
@@ -139,12 +164,16 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
                       (l_default ? l_default->id() : std::wstring()) + L"'")
                          .c_str());
     }
+    if (PipeUD::a_PipesWithoutClass) {
+      hostkit::alert(rebuildText(L"Some pipes are not associated with a pipe class.\n\n",
+                                 commands::names::RebuildPipes)
+                         .c_str());
+      hostkit::ScriptCommand::Add_RequiredCommand(commands::rebuildPipesCommand());
+    }
     if (info::ComponentInfo::a_MissingState == 1) {
       info::ComponentInfo::a_MissingState = 2;
-      hostkit::alert((std::wstring(L"Some components miss their piping infos.\n\n'") +
-                      commands::names::RebuildComponents +
-                      L"' should be ran before continuing (it will automatically be ran before "
-                      L"next TW command).")
+      hostkit::alert(rebuildText(L"Some components miss their piping infos.\n\n",
+                                 commands::names::RebuildComponents)
                          .c_str());
       hostkit::ScriptCommand::Add_RequiredCommand(commands::rebuildComponentsCommand());
     }

@@ -29,7 +29,8 @@ PipeUD* PipeUD::Get(CRhinoObject const* p_object) { return Find(p_object); }
 
 bool PipeUD::Read(ON_BinaryArchive& p_archive) {
   bool const l_result = PipingElementUD::Read(p_archive);
-  if (!a_data.a_pipe) a_PipesWithoutClass = true;
+  // Dropped data (a failed read) leaves no pipe to rebuild.
+  if (l_result && !a_data.a_pipe) a_PipesWithoutClass = true;
   return l_result;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <platform/on/uuid.h>
 #include <settingskit/actualOptions.h>
@@ -12,11 +13,13 @@
 #include "Config.h"
 #include "ConnectionCircleDrawCallBack.h"
 #include "ElbowUD.h"
+#include "LayerWatcher.h"
 #include "ManipulationEventWatcher.h"
 #include "Menu.h"
 #include "ObjectLinks.h"
 #include "OptionsPage.h"
 #include "PipeUD.h"
+#include "UnitManager.h"
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Errors.h"
 #include "attribute/sdk/Population.h"
@@ -36,6 +39,7 @@
 #include "pipe/Class.h"
 #include "pipe/io/Pipe.h"
 #include "pipe/io/UsedPipes.h"
+#include "sortObjects.h"
 #include "tapping/Class.h"
 #include "tapping/Load.h"
 #include "tracekit/File.h"
@@ -75,8 +79,10 @@ const wchar_t* RhinoPlugInUpdateURL() { return L"https://tubewright.org/support"
 namespace tw {
 
 TubewrightPlugIn::TubewrightPlugIn()
-    : a_CatalogUsageWatcher(new usedCatalogData::Watcher),
-      a_ManipulationWatcher(new ManipulationEventWatcher),
+    : a_ManipulationWatcher(new ManipulationEventWatcher),
+      a_UnitWatcher(new UnitEventWatcher),
+      a_LayerWatcher(new LayerWatcher),
+      a_CatalogUsageWatcher(new usedCatalogData::Watcher),
       a_DrawCallback(new ConnectionCircleDrawCallBack) {
   a_Version = widen(g_buildText).c_str();
 }
@@ -97,11 +103,16 @@ void TubewrightPlugIn::loadConfig() {
 }
 
 void TubewrightPlugIn::registerWatchers() {
-  a_CatalogUsageWatcher->Register();
-  a_CatalogUsageWatcher->Enable(true);
-  a_ManipulationWatcher->Register();
-  a_ManipulationWatcher->Enable(true);
+  for (CRhinoEventWatcher* l_watcher : watchers()) {
+    l_watcher->Register();
+    l_watcher->Enable(true);
+  }
   registerLinkClassIds();
+}
+
+std::vector<CRhinoEventWatcher*> TubewrightPlugIn::watchers() const {
+  return {a_ManipulationWatcher.get(), a_UnitWatcher.get(), a_LayerWatcher.get(),
+          a_CatalogUsageWatcher.get()};
 }
 
 void declarePipingAttributes(boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates) {
@@ -186,6 +197,7 @@ int TubewrightPlugIn::OnLoadPlugIn() {
   int const l_result = load();
   if (l_result <= 0) {
     try {
+      removeObjectSorter();
       releaseLinkClassIds();
       releaseStandards();
     } catch (...) {
@@ -258,6 +270,7 @@ int TubewrightPlugIn::load() {
     }
     if (l_result < 1) return l_result;
     declareAttributes();
+    installObjectSorter();
     loadToolbars(*this);
     if (a_Menu.Attach(::LoadMenuW(nullptr, 11002)))
       InsertPlugInMenuToRhinoMenu(a_Menu.GetSafeHmenu(), 0);
@@ -279,14 +292,15 @@ int TubewrightPlugIn::load() {
 
 void TubewrightPlugIn::OnUnloadPlugIn() {
   try {
-    a_CatalogUsageWatcher->Enable(false);
-    a_CatalogUsageWatcher->UnRegister();
+    for (CRhinoEventWatcher* l_watcher : watchers()) {
+      l_watcher->Enable(false);
+      l_watcher->UnRegister();
+    }
     CMenu* const l_popup = a_Menu.GetSubMenu(0);
     RemovePlugInMenuFromRhino(l_popup ? l_popup->GetSafeHmenu() : nullptr);
-    a_ManipulationWatcher->Enable(false);
-    a_ManipulationWatcher->UnRegister();
     CRhinoView::RemoveDrawCallback(a_DrawCallback.get());
     CRhinoPlugIn::OnUnloadPlugIn();
+    removeObjectSorter();
     releaseLinkClassIds();
     releaseStandards();
   } catch (...) {

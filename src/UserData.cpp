@@ -13,6 +13,7 @@
 #include "hostkit/Doc.h"
 #include "hostkit/Layer.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace tw {
 
@@ -110,8 +111,15 @@ bool UserData::Read(ON_BinaryArchive& p_archive) {
 
 bool UserData::Transform(ON_Xform const& p_xform) {
   // A conversion scales every object by one factor; the unit manager checks it.
-  if (!UnitManager::IsConverting && !ManipulationEventWatcher::a_UndoRequested &&
-      !keepsVolumes(p_xform))
+  if (UnitManager::IsConverting()) {
+    try {
+      UnitManager::checkTransform(p_xform);
+    } catch (...) {
+      // Nothing reaches the host's transform: the conversion is undone.
+      hostkit::alertFailure("src\\UserData", __LINE__);
+      ManipulationEventWatcher::a_UndoRequested = true;
+    }
+  } else if (!ManipulationEventWatcher::a_UndoRequested && !keepsVolumes(p_xform))
     ManipulationEventWatcher::a_UndoRequested = true;
   return ON_UserData::Transform(p_xform);
 }

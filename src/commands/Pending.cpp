@@ -95,14 +95,6 @@ class ExplodeDressedComponent : public Catalog<names::ExplodeDressedComponent> {
 class Mirror : public Catalog<names::Mirror> {
   using Catalog::Catalog;
 };
-class RebuildComponents : public Catalog<names::RebuildComponents>,
-                          public instance::singleton_rough<RebuildComponents> {
-  using Catalog::Catalog;
-};
-class RebuildPipes : public Pipeline<names::RebuildPipes>,
-                     public instance::singleton_rough<RebuildPipes> {
-  using Pipeline::Pipeline;
-};
 class RemoveComponent : public Catalog<names::RemoveComponent> {
   using Catalog::Catalog;
 };
@@ -161,8 +153,6 @@ Disconnect g_disconnect("57C88E77-FD71-4791-9C28-00BC416FF7B6");
 DrawAxes g_drawAxes("203AE712-73DB-4633-BA5A-790EA1AC0371");
 ExplodeDressedComponent g_explodeDressedComponent("792AFFAD-EC8C-4BFE-8EB0-49FA24335301");
 Mirror g_mirror("B06B9907-1C01-4080-945B-C46C776D3E8A");
-RebuildComponents g_rebuildComponents("202F2A32-5891-492B-9475-8DD06F332DD5");
-RebuildPipes g_rebuildPipes("03ED8036-6692-421D-916E-EF75A0696E42");
 RemoveComponent g_removeComponent("EE3CCB1C-CAA6-4FA3-9A29-D5DB83C2017B");
 Replace g_replace("A86119F5-DBF9-4211-99F3-8226523AAA95");
 ReplaceDiameters g_replaceDiameters("FFFD85FB-6376-43E6-A995-C8ED6F3C9332");
@@ -176,7 +166,6 @@ UpdateFromCatalogs g_updateFromCatalogs;
 Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace
 
-tw::ScriptCommand* rebuildComponentsCommand() { return &g_rebuildComponents; }
 tw::ScriptCommand* fixComponentsNamesCommand() { return &g_fixComponentsNames; }
 
 }  // namespace commands

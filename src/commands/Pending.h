@@ -17,8 +17,10 @@ class PendingCommand : public tw::ScriptCommand {
   wchar_t const* a_Part;
 };
 
-// The command that rebuilds the components that miss their piping data.
+// The commands that rebuild the components that miss their piping data and the pipes without
+// a pipe class (Rebuild.cpp).
 tw::ScriptCommand* rebuildComponentsCommand();
+tw::ScriptCommand* rebuildPipesCommand();
 // The command that removes the blanks of component names.
 tw::ScriptCommand* fixComponentsNamesCommand();
 

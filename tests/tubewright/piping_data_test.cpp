@@ -383,9 +383,10 @@ TEST_F(PipingDataTest, TransformsAndUndoRequests) {
   EXPECT_TRUE(l_pipe->Transform(ON_Xform(2.0)));
   EXPECT_TRUE(tw::ManipulationEventWatcher::a_UndoRequested);
   tw::ManipulationEventWatcher::a_UndoRequested = false;
-  tw::UnitManager::IsConverting = true;
+  tw::UnitManager::Set_Converting(true);
   EXPECT_TRUE(l_pipe->Transform(ON_Xform(0.001)));
-  tw::UnitManager::IsConverting = false;
+  tw::UnitManager::Set_Converting(false);
+  tw::UnitManager::reset();
   EXPECT_FALSE(tw::ManipulationEventWatcher::a_UndoRequested);
 }
 

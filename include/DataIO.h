@@ -1,0 +1,34 @@
+#pragma once
+// tw::DataIO: whether a model is being read (opened or pasted) and the objects added to a
+// document while it is. The manipulation watcher begins a read at the begin-open event of an
+// open or a paste and ends it at the matching end-open event; the model-data reader asks
+// whether any object read so far carries piping data.
+
+#include <cstdint>
+#include <list>
+
+class CRhinoObject;
+
+namespace tw {
+
+class DataIO {
+ public:
+  // An outermost read starts with an empty list (assertion "a_ReadObjects.empty()").
+  static void BeginRead();
+  // Ends the innermost read; the list is emptied when no read is left.
+  static void EndRead();
+  static bool IsReading() { return a_IsReading > 0; }
+  // Assertions "p_object" and "a_IsReading".
+  static void AddReadObject(CRhinoObject* p_object);
+  // An object deleted while the read goes on leaves the list.
+  static void DropReadObject(CRhinoObject const* p_object);
+  // No object read so far carries the plug-in's user data.
+  static bool HasNoPipingReadObjects();
+  static std::list<CRhinoObject*> const& ReadObjects() { return a_ReadObjects; }
+
+ private:
+  static std::int16_t a_IsReading;
+  static std::list<CRhinoObject*> a_ReadObjects;
+};
+
+}  // namespace tw

@@ -1,0 +1,47 @@
+#include "DataIO.h"
+
+#include <algorithm>
+
+#include <platform/rhino.h>
+
+#include "UserData.h"
+#include "common/core/TW_error.h"
+
+namespace tw {
+
+std::int16_t DataIO::a_IsReading = 0;
+std::list<CRhinoObject*> DataIO::a_ReadObjects;
+
+void DataIO::BeginRead() {
+  if (a_IsReading == 0) {
+    // clang-format off
+    TW_ASSERT(a_ReadObjects.empty());
+    // clang-format on
+  }
+  ++a_IsReading;
+}
+
+void DataIO::EndRead() {
+  if (a_IsReading > 0) --a_IsReading;
+  if (a_IsReading == 0) a_ReadObjects.clear();
+}
+
+void DataIO::AddReadObject(CRhinoObject* p_object) {
+  // clang-format off
+  TW_ASSERT(p_object);
+  TW_ASSERT(a_IsReading);
+  // clang-format on
+  a_ReadObjects.push_back(p_object);
+}
+
+void DataIO::DropReadObject(CRhinoObject const* p_object) {
+  a_ReadObjects.remove_if([p_object](CRhinoObject* p) { return p == p_object; });
+}
+
+bool DataIO::HasNoPipingReadObjects() {
+  return std::none_of(a_ReadObjects.begin(), a_ReadObjects.end(), [](CRhinoObject* p) {
+    return !p->IsDeleted() && UserData::Get(p) != nullptr;
+  });
+}
+
+}  // namespace tw
