@@ -95,7 +95,7 @@ TEST_F(NetworkWalkTest, PassRefusesEndsThatAreNotOpposite) {
   EXPECT_TRUE(l_alerted) << transcriptOf(l_run);
 }
 
-TEST_F(NetworkWalkTest, CompletionSteps) {
+TEST_F(NetworkWalkTest, CompletionStepsAndClosedSelections) {
   // The corner, then a straight run of pipes #4, #5, #6 along x at y = 3000.
   std::string const l_network = g_corner +
                                 "-PF_PipeData \"ASME/Sch40\" 50 0,3000,0 1000,3000,0 0\n"
@@ -105,7 +105,7 @@ TEST_F(NetworkWalkTest, CompletionSteps) {
   struct Row {
     char const* name;
     std::string script;
-    char const* result;
+    std::string result;  // "complete ..." or "closed ..."
   } const l_rows[] = {
       {"whole pipeline from an end", "-PF_Complete \"WholePipeline\" 1\n", "complete #1 #2 #3"},
       {"coaxial from a pipe stops before the elbow", "-PF_Complete \"CoaxialSection\" 1\n",
@@ -115,32 +115,18 @@ TEST_F(NetworkWalkTest, CompletionSteps) {
       {"coaxial along a straight run, both ways", "-PF_Complete \"CoaxialSection\" 5\n",
        "complete #4 #6"},
       {"no completion", "-PF_Complete \"NoCompletion\" 5\n", "complete"},
+      {"closed: the whole pipeline", "-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed yes"},
+      {"closed: part of the pipeline", "-PF_Closed \"WholePipeline\" 1 2 _Enter\n", "closed no"},
+      {"closed: a labelled pipeline, the label is reached too",
+       "-PF_Label 1 1\n-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed no"},
+      {"closed: a coaxial run", "-PF_Closed \"CoaxialSection\" 4 5 6 _Enter\n", "closed yes"},
+      {"closed: an empty selection", "-PF_Closed \"WholePipeline\" _Enter\n", "closed yes"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_run = fresh(l_network + l_row.script);
-    EXPECT_EQ(printedLines(l_run, "complete"), std::vector<std::string>{l_row.result})
-        << transcriptOf(l_run);
-  }
-}
-
-TEST_F(NetworkWalkTest, ClosedSelections) {
-  struct Row {
-    char const* name;
-    std::string script;
-    char const* result;
-  } const l_rows[] = {
-      {"the whole pipeline", "-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed yes"},
-      {"part of the pipeline", "-PF_Closed \"WholePipeline\" 1 2 _Enter\n", "closed no"},
-      {"a labelled pipeline: the label is reached too",
-       "-PF_Label 1 1\n-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed no"},
-      {"no completion", "-PF_Closed \"NoCompletion\" 1 _Enter\n", "closed yes"},
-      {"an empty selection", "-PF_Closed \"WholePipeline\" _Enter\n", "closed yes"},
-  };
-  for (Row const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.name);
-    pf::RunResult const l_run = fresh(g_corner + l_row.script);
-    EXPECT_EQ(printedLines(l_run, "closed"), std::vector<std::string>{l_row.result})
+    EXPECT_EQ(printedLines(l_run, l_row.result.substr(0, l_row.result.find(' '))),
+              std::vector<std::string>{l_row.result})
         << transcriptOf(l_run);
   }
 }

@@ -66,6 +66,18 @@ class ModelCommand : public PipingCommand {
   ModelCommand(const wchar_t* p_name, unsigned char p_id) : PipingCommand(p_name, 0x80 + p_id) {}
 };
 
+// The numbers given until Enter.
+std::vector<int> getSerials() {
+  std::vector<int> l_serials;
+  for (;;) {
+    CRhinoGetNumber l_get;
+    l_get.SetCommandPrompt(L"Serial");
+    l_get.AcceptNothing(true);
+    if (l_get.GetNumber() != CRhinoGet::number) return l_serials;
+    l_serials.push_back(static_cast<int>(l_get.Number()));
+  }
+}
+
 // The counters container with the counters 4 5 6, as the plug-in writes it.
 void writeCounters(io::WriteBinaryArchive& p_out) {
   std::uint32_t const l_saved[] = {info::ElbowInfo::a_Counter, info::PipeInfo::a_Counter,
@@ -127,16 +139,11 @@ struct ReadBlockCommand : ModelCommand {
   void run(CRhinoDoc& p_host, hostkit::Doc& p_doc) override {
     std::vector<unsigned char> const l_bytes = blockOf(getString());
     tw::DataIO::BeginRead();
-    for (;;) {
-      CRhinoGetNumber l_get;
-      l_get.SetCommandPrompt(L"Serial");
-      l_get.AcceptNothing(true);
-      if (l_get.GetNumber() != CRhinoGet::number) break;
+    for (int l_serial : getSerials()) {
       // A negative serial: the object is deleted once recorded.
-      CRhinoObject* const l_object =
-          objectOf(p_host, static_cast<unsigned>(std::abs(l_get.Number())));
+      CRhinoObject* const l_object = objectOf(p_host, static_cast<unsigned>(std::abs(l_serial)));
       tw::DataIO::AddReadObject(l_object);
-      if (l_get.Number() < 0) p_doc.deleteObject(l_object);
+      if (l_serial < 0) p_doc.deleteObject(l_object);
     }
     pf::MemoryArchive l_archive(l_bytes);
     int const l_result = tw::TubewrightPlugIn::a_Instance->ReadDocument(
@@ -186,12 +193,7 @@ class PassCommand : public tw::ScriptCommand {
   void run(bool) override {
     hostkit::Doc& l_doc = get_doc();
     CRhinoDoc& l_host = *RhinoApp().ActiveDoc();
-    for (;;) {
-      CRhinoGetNumber l_get;
-      l_get.SetCommandPrompt(L"Serial");
-      l_get.AcceptNothing(true);
-      if (l_get.GetNumber() != CRhinoGet::number) break;
-      int const l_serial = static_cast<int>(l_get.Number());
+    for (int l_serial : getSerials()) {
       if (l_serial == 0) throw hostkit::CommandException(CRhinoCommand::failure);
       CRhinoObject* const l_object = objectOf(l_host, static_cast<unsigned>(std::abs(l_serial)));
       l_doc.add_changedObject(l_object);
@@ -239,16 +241,12 @@ tw::CompletionStep stepOf(std::wstring const& p_mode) {
   return &tw::completeNothing;
 }
 
-// The serials given until Enter.
+// The objects given until Enter.
 std::vector<CRhinoObject*> getObjects(CRhinoDoc& p_host) {
   std::vector<CRhinoObject*> l_objects;
-  for (;;) {
-    CRhinoGetNumber l_get;
-    l_get.SetCommandPrompt(L"Serial");
-    l_get.AcceptNothing(true);
-    if (l_get.GetNumber() != CRhinoGet::number) return l_objects;
-    l_objects.push_back(objectOf(p_host, static_cast<unsigned>(l_get.Number())));
-  }
+  for (int l_serial : getSerials())
+    l_objects.push_back(objectOf(p_host, static_cast<unsigned>(l_serial)));
+  return l_objects;
 }
 
 struct CompleteCommand : ModelCommand {
