@@ -39,6 +39,10 @@ namespace tw {
 
 class ConnectionCircle;
 
+namespace pipeline {
+class Polyline;
+}
+
 namespace tapping {
 
 class Tapping;
@@ -54,6 +58,7 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   // The largest L1 and the largest L2 that keep a tapping on its pipe.
   typedef std::pair<double, double> MaximumLengths;
   typedef nominalSize::Catalog<Registry::Map> Catalogue;
+  typedef std::list<boost::shared_ptr<Tapping>> Candidates;
 
   // No allowed angle for a request.
   struct NoAngle : std::exception {};
@@ -99,6 +104,18 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   // The catalog component that realises a tapping of the sizes at the angle.
   virtual ::component::Component* buildComponent(Key const& p_main, Key const& p_branch,
                                                  double p_angle, hostkit::Doc& p_doc) const = 0;
+
+  // The tappings on the pipe of the end, in ascending angle, on which the pipeline being drawn
+  // can end with its next segment: at each angle of the table, the point of the axis from which
+  // a branch at that angle points at the polyline's last point ("!p_polyline.empty()"), strictly
+  // inside the pipe, where the class accepts the pipe's class ("l_pud": a straight pipe), the
+  // tapping keeps that very angle, its footprint stays strictly inside the pipe (measured from
+  // its reference end), the last point is at least at the branch end, the polyline takes the
+  // branch end as its next vertex unchanged and it does not overlap the start tapping. None
+  // when the last point lies on the axis line.
+  Candidates candidatesFromPolyline(pipeline::Polyline& p_polyline, Key const& p_branch,
+                                    boost::shared_ptr<Tapping> const& p_start,
+                                    ConnectionCircle* p_pipeEnd, hostkit::Doc& p_doc) const;
 
   // The tapping catalogue over the registry (made on the first call: the ids must be option
   // value names, else nominalSize::BadCatalogKeys naming "tapping"), with a preferred list of

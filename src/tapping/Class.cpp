@@ -3,15 +3,27 @@
 #include <cmath>
 #include <iterator>
 
+#include <settingskit/actualOptions.h>
+
+#include "ConnectionCircle.h"
+#include "PipeUD.h"
 #include "common/core/TW_error.h"
+#include "on/Line.h"
 #include "on/Tolerance.h"
 #include "on/numbers.h"
+#include "pipeline/Polyline.h"
 #include "tapping/Tapping.h"
 
 namespace tw {
 namespace tapping {
 
 namespace {
+
+double const g_exact = 1.0 / 4294967296.0;  // 2^-32
+
+bool exactlyTiny(ON_3dVector const& p) {
+  return std::fabs(p.x) <= g_exact && std::fabs(p.y) <= g_exact && std::fabs(p.z) <= g_exact;
+}
 
 // The catalogue's own preferred list, empty at creation.
 Class::Catalogue::PreferedList& cataloguePrefered() {
@@ -55,6 +67,58 @@ boost::shared_ptr<Tapping> Class::createTapping(ConnectionCircle* p_pipeEnd,
   boost::shared_ptr<Tapping> const l_tapping(newTapping(p_pipeEnd, p_point, p_branch, p_doc));
   l_tapping->orientTowards(p_target);
   return l_tapping;
+}
+
+Class::Candidates Class::candidatesFromPolyline(pipeline::Polyline& p_polyline, Key const& p_branch,
+                                                boost::shared_ptr<Tapping> const& p_start,
+                                                ConnectionCircle* p_pipeEnd,
+                                                hostkit::Doc& p_doc) const {
+  // clang-format off
+  TW_ASSERT(!p_polyline.empty());
+  // clang-format on
+  ON_3dPoint const l_P = p_polyline.lastPoint();
+  ON_3dPoint const l_C0 = p_pipeEnd->circle.center();
+  ON_3dPoint const l_C1 = p_pipeEnd->otherCC()->circle.center();
+  on::Line const l_axis(l_C0, l_C1);
+  double const l_length = l_axis.length();
+  double const l_tolerance = actualOptions::Tolerance::Absolute();
+  Candidates l_candidates;
+  // No plane through the axis and a point on it.
+  if (l_axis.distanceTo(l_P, true) <= l_tolerance) return l_candidates;
+  ON_Plane const l_plane(l_C0, l_C1 - l_C0, l_P - l_C0);
+  double l_e = 0, l_f = 0;
+  l_plane.ClosestPointTo(l_P, &l_e, &l_f);
+  for (double const l_angle : angleTable(p_pipeEnd->circle.a_nd, p_branch)) {
+    double const l_K = l_e - l_f * std::cos(l_angle) / std::sin(l_angle);
+    if (!(0 < l_K && l_K < l_length)) continue;
+    ON_3dPoint const l_T = l_C0 + l_K * l_axis.tangent();
+    PipeUD const* const l_pud = dynamic_cast<PipeUD const*>(p_pipeEnd->get_element());
+    TW_ASSERT(l_pud);
+    if (exactlyTiny(l_T - l_P) || !acceptsMainPipeClass(l_pud->pipeClass())) continue;
+    ON_3dPoint l_target = l_P;
+    boost::shared_ptr<Tapping> l_tapping;
+    try {
+      l_tapping = createTapping(p_pipeEnd, l_T, p_branch, p_doc, l_target);
+    } catch (NoAngle const&) {
+      continue;
+    }
+    if (!(l_target - l_P).IsTiny(l_tolerance)) continue;
+    Lengths const& l_lengths = l_tapping->lengths();
+    // The footprint from the tapping's reference end, which a folded angle moved to the other
+    // end of the pipe.
+    double const l_fromReference = l_tapping->pipeEnd() == p_pipeEnd ? l_K : l_length - l_K;
+    if (!(l_fromReference > l_lengths.L1() && l_fromReference < l_length - l_lengths.L2()))
+      continue;
+    if (l_T.DistanceTo(l_P) < l_lengths.L() - l_tolerance) continue;
+    ON_3dPoint const l_branchEnd = l_tapping->circle().center();
+    ON_3dPoint l_checked = l_branchEnd;
+    boost::shared_ptr<pipingStandard::elbow::Elbow> l_elbow;
+    p_polyline.elbowTowards(l_checked, l_plane, l_elbow);
+    if (!(l_checked - l_branchEnd).IsTiny(l_tolerance)) continue;
+    if (p_start && l_tapping->overlaps(*p_start)) continue;
+    l_candidates.push_back(l_tapping);
+  }
+  return l_candidates;
 }
 
 Class::Catalogue* Class::Catalog() {

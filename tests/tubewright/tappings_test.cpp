@@ -96,16 +96,8 @@ class TappingsTest : public StandardsTest {
     StandardsTest::TearDown();
   }
 
-  // A pipe of the class from the origin along +x, its first circle at the origin; without pipe
-  // class when asked.
   PipeUD* addPipe(double p_length, unsigned p_dn = 50, bool p_withClass = true) {
-    ON_3dPoint const l_from(0, 0, 0), l_to(p_length, 0, 0);
-    info::PipeInfo const l_info(info::PipeData(
-        p_withClass ? const_cast<pipingStandard::pipe::Pipe*>(&a_steel->get(dn(p_dn))) : nullptr));
-    return new PipeUD(a_doc, l_info, a_doc.addPoint(l_from),
-                      {nominalSize::Circle(ON_Plane(l_from, ON_3dVector(-1, 0, 0)), dn(p_dn)),
-                       nominalSize::Circle(ON_Plane(l_to, ON_3dVector(1, 0, 0)), dn(p_dn))},
-                      0);
+    return tubewright_test::addPipe(a_doc, p_withClass ? a_steel : nullptr, p_length, p_dn);
   }
   static ConnectionCircle* first(PipeUD* p) { return p->get_ccs().front(); }
   static ConnectionCircle* last(PipeUD* p) { return p->get_ccs().back(); }
