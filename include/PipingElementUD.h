@@ -10,6 +10,7 @@
 // and as many pairs of strings, dropped).
 
 #include <list>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -61,14 +62,10 @@ class PipingElementUD : public UserData {
   PipingElementUD(hostkit::Doc& p_doc, ON_UUID const& p_id, info::PipingTypeInfo const& p_info,
                   CRhinoObject* p_owner, Circles const& p_circles, int p_layer);
 
-  // A PipeUD (type code 1), ElbowUD (2) or ComponentUD (3, through the hook a component data
-  // installs); assertion "0" for any other code.
+  // A PipeUD (type code 1), ElbowUD (2) or ComponentUD (3, on a block instance); assertion
+  // "0" for any other code.
   static PipingElementUD* Create(hostkit::Doc& p_doc, info::PipingTypeInfo const& p_info,
                                  CRhinoObject* p_owner, Circles const& p_circles, int p_layer);
-  typedef boost::function<PipingElementUD*(hostkit::Doc&, info::PipingTypeInfo const&,
-                                           CRhinoObject*, Circles const&, int)>
-      Factory;
-  static Factory a_ComponentFactory;
 
   // The pipe data, else the elbow data, else the component data of the object; null for none.
   static PipingElementUD* Get(CRhinoObject const* p_object);
@@ -135,12 +132,16 @@ class PipingElementUD : public UserData {
   // Circles and links cloned, type code and name copied.
   void copyFrom(PipingElementUD const& p);
 
+  CCs a_ccs;
+
  private:
   friend struct LinkAttach;
   // The typed part of the element chunk.
   void readTyped(::io::ReadBinaryArchive& p_in, ::io::Version const& p_version);
+  // Attaches the end and lets it go once it is in the list.
+  template <class Link>
+  void attachOwned(std::unique_ptr<Link>& p_link);
 
-  CCs a_ccs;
   OLelementLink* a_objectLabelLink = nullptr;
   PLelementLink* a_pipelineLabelLink = nullptr;
   int a_typeCode = 0;

@@ -37,17 +37,47 @@ UD const& dataOf(CRhinoObject const* p_object) {
   return *l_return;
 }
 
-// A computed attribute of UD's data; a duplicate name is merged into p_duplicates.
+// A computed attribute of UD's data; a duplicate name is merged into p_duplicates (and null
+// returned).
 template <class T, class UD, class F>
-void declareInner(std::wstring const& p_name, attribute::sdk::Population* p_population, F p_value,
-                  boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates) {
+attribute::sdk::Attribute* declareInner(
+    std::wstring const& p_name, attribute::sdk::Population* p_population, F p_value,
+    boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates) {
   try {
-    new attribute::sdk::InnerAttribute<T>(
+    return new attribute::sdk::InnerAttribute<T>(
         p_name, p_population,
         [p_value](CRhinoObject const* p_object) { return p_value(dataOf<UD>(p_object)); });
   } catch (attribute::sdk::DuplicateAttribute const& l_duplicate) {
     attribute::sdk::DuplicateAttribute::Merge(p_duplicates, l_duplicate);
   }
+  return nullptr;
+}
+
+// A relocated attribute of record class R made from a declaration read in a file: the
+// declared or the default type, default text, writable flag and stereotype (an unknown one is
+// xml::ParseError "Unknown stereotype: 'NAME'"); a description or a formula is refused by
+// assertion.
+template <class R, class Holder>
+attribute::sdk::RelocatedAttribute<R>* makeRelocated(attribute::sdk::io::Attribute const& p_attr,
+                                                     attribute::sdk::Population* p_population,
+                                                     Holder p_holder) {
+  // clang-format off
+  TW_ASSERT(!p_attr.get_description());
+  TW_ASSERT(!p_attr.get_formula());
+  // clang-format on
+  attribute::sdk::Type const* const l_type =
+      p_attr.get_type() ? *p_attr.get_type() : attribute::sdk::Type::Default();
+  attribute::sdk::Stereotype const* l_stereotype = nullptr;
+  if (p_attr.get_stereotype()) {
+    try {
+      l_stereotype = attribute::sdk::Stereotype::Registry::Get_Instance(*p_attr.get_stereotype());
+    } catch (...) {
+      throw xml::ParseError(L"Unknown stereotype: '" + *p_attr.get_stereotype() + L"'");
+    }
+  }
+  return new attribute::sdk::RelocatedAttribute<R>(p_attr.get_name(), p_population, l_type,
+                                                   p_attr.get_default(), p_attr.get_writable(),
+                                                   l_stereotype, p_holder);
 }
 
 // One relocated attribute of record class R per pending declaration, in name order; the
@@ -56,25 +86,8 @@ template <class R, class Pending, class Holder>
 void declareRelocated(Pending& p_pending, attribute::sdk::Population* p_population, Holder p_holder,
                       boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates) {
   for (auto const& l_entry : p_pending) {
-    attribute::sdk::io::Attribute const& p_attr = l_entry.second;
-    // clang-format off
-    TW_ASSERT(!p_attr.get_description());
-    TW_ASSERT(!p_attr.get_formula());
-    // clang-format on
-    attribute::sdk::Type const* const l_type =
-        p_attr.get_type() ? *p_attr.get_type() : attribute::sdk::Type::Default();
-    attribute::sdk::Stereotype const* l_stereotype = nullptr;
-    if (p_attr.get_stereotype()) {
-      try {
-        l_stereotype = attribute::sdk::Stereotype::Registry::Get_Instance(*p_attr.get_stereotype());
-      } catch (...) {
-        throw xml::ParseError(L"Unknown stereotype: '" + *p_attr.get_stereotype() + L"'");
-      }
-    }
     try {
-      new attribute::sdk::RelocatedAttribute<R>(p_attr.get_name(), p_population, l_type,
-                                                p_attr.get_default(), p_attr.get_writable(),
-                                                l_stereotype, p_holder);
+      makeRelocated<R>(l_entry.second, p_population, p_holder);
     } catch (attribute::sdk::DuplicateAttribute const& l_duplicate) {
       attribute::sdk::DuplicateAttribute::Merge(p_duplicates, l_duplicate);
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "ComponentUD.h"
 #include "ConnectionCircle.h"
 #include "ElbowUD.h"
 #include "ElementAttributes.h"
@@ -32,17 +33,8 @@ namespace tw {
 ON_VIRTUAL_OBJECT_IMPLEMENT(PipingElementUD, UserData, "729261CF-F894-490d-ADA3-4FC3A89F37AC");
 
 ::io::Version const PipingElementUD::a_Version(1, 2);
-PipingElementUD::Factory PipingElementUD::a_ComponentFactory;
 
 namespace {
-
-// The component data's class uuid: its lookup works before that class exists here.
-ON_UUID const g_componentUuid = ON_UuidFromString("640E433F-CABD-47D1-AE84-16EC029DCEFB");
-
-PipingElementUD* componentUD(CRhinoObject const* p_object) {
-  auto* const l_data = PipingElementUD::Cast(p_object->GetGeometryUserData(g_componentUuid));
-  return l_data && l_data->isComponent() ? l_data : nullptr;
-}
 
 info::Keys keyList(std::set<nominalSize::Key> const& p) { return info::Keys(p.begin(), p.end()); }
 
@@ -56,26 +48,27 @@ PipingElementUD::PipingElementUD(hostkit::Doc& p_doc, ON_UUID const& p_id,
     : UserData(p_doc.layer(p_layer), p_id, p_owner),
       a_typeCode(p_info.a_code),
       a_name(p_info.a_name) {
-  auto* const l_objectLabelLink = new OLelementLink;
-  auto* const l_pipelineLabelLink = new PLelementLink;
+  std::unique_ptr<OLelementLink> l_objectLabelLink(new OLelementLink);
+  std::unique_ptr<PLelementLink> l_pipelineLabelLink(new PLelementLink);
+  for (nominalSize::Circle const& l_circle : p_circles) {
+    std::unique_ptr<ConnectionCircle> l_cc(new ConnectionCircle(l_circle));
+    attachOwned(l_cc);
+  }
+  attachOwned(l_objectLabelLink);
+  attachOwned(l_pipelineLabelLink);
+}
+
+template <class Link>
+void PipingElementUD::attachOwned(std::unique_ptr<Link>& p_link) {
   try {
-    for (nominalSize::Circle const& l_circle : p_circles) {
-      std::unique_ptr<ConnectionCircle> l_cc(new ConnectionCircle(l_circle));
-      l_cc->attachTo(this);
-      l_cc.release();
-    }
-    l_objectLabelLink->attachTo(this);
+    p_link->attachTo(this);
   } catch (...) {
-    delete l_objectLabelLink;
-    delete l_pipelineLabelLink;
+    // Once in the list, the end is this element's, also when its attach callback failed.
+    for (assembling::ObjectLink const* l_link : links())
+      if (l_link == p_link.get()) p_link.release();
     throw;
   }
-  try {
-    l_pipelineLabelLink->attachTo(this);
-  } catch (...) {
-    delete l_pipelineLabelLink;
-    throw;
-  }
+  p_link.release();
 }
 
 PipingElementUD* PipingElementUD::Create(hostkit::Doc& p_doc, info::PipingTypeInfo const& p_info,
@@ -90,7 +83,8 @@ PipingElementUD* PipingElementUD::Create(hostkit::Doc& p_doc, info::PipingTypeIn
                          p_layer);
     case 3:
       TW_ASSERT(CRhinoInstanceObject::Cast(p_owner));
-      return a_ComponentFactory(p_doc, p_info, p_owner, p_circles, p_layer);
+      return new ComponentUD(p_doc, static_cast<info::ComponentInfo const&>(p_info), p_owner,
+                             p_circles, p_layer);
     default:
       TW_ASSERT(0);
   }
@@ -101,7 +95,7 @@ PipingElementUD* PipingElementUD::Get(CRhinoObject const* p_object) {
   if (!p_object) return nullptr;
   if (PipeUD* const l_pipe = PipeUD::Get(p_object)) return l_pipe;
   if (ElbowUD* const l_elbow = ElbowUD::Get(p_object)) return l_elbow;
-  return componentUD(p_object);
+  return ComponentUD::Get(p_object);
 }
 
 void PipingElementUD::FixUserDataId(CRhinoObject* p_object) {

@@ -10,6 +10,7 @@
 #include <boost/program_options/errors.hpp>
 
 #include "CatalogConfiguration.h"
+#include "ComponentUD.h"
 #include "Config.h"
 #include "ConnectionCircleDrawCallBack.h"
 #include "ElbowUD.h"
@@ -28,6 +29,7 @@
 #include "common/core/convert.h"
 #include "component/Catalog.h"
 #include "component/Family.h"
+#include "component/io/ComponentAttributes.h"
 #include "elbow/Class.h"
 #include "elbow/Config.h"
 #include "elbow/io/UsedCurvatureClasses.h"
@@ -119,6 +121,7 @@ void declarePipingAttributes(boost::optional<attribute::sdk::DuplicateAttribute>
   PipingElementUD::DeclareAttributes(p_duplicates);
   PipeUD::DeclareAttributes(p_duplicates);
   ElbowUD::DeclareAttributes(p_duplicates);
+  ComponentUD::DeclareAttributes(p_duplicates);
 }
 
 int checkHostVersion() {
@@ -177,12 +180,14 @@ void loadStandards() {
   tapping::loadAutomaticClasses();
   tapping::loadTappingBuilders();
   if (!component::Catalog::_Instance()) new component::Catalog;
+  component::io::loadComponentsAttributes(componentsFolder() / "attributes.xml");
   elbow::Config::Load(
       io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::Path().wstring());
 }
 
 // What the start-up loaded goes with the plug-in: the host closes the library next.
 void releaseStandards() {
+  component::io::releaseComponentsAttributes();
   tapping::releaseTappings();
   delete component::Catalog::_Instance();
   ::component::Family::Clear_Instances();

@@ -49,8 +49,8 @@ class Model {
   static CRhinoInstanceDefinition const* Import(::component::Component const& p,
                                                 hostkit::Doc& p_doc);
   // An instance of the component's definition under the transform, scaled first from the
-  // definition's unit to the model unit, on the layer. Piping data cannot be attached yet
-  // (std::logic_error when asked).
+  // definition's unit to the model unit, on the layer. With piping data, the instance carries
+  // a ComponentUD whose ports are the component's circles under the transform (not scaled).
   static CRhinoObject* AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                    ON_Xform const& p_xform, bool p_withPipingData, int p_layer);
   // Writes the selection (at least one object, assertion "l_it"), moved to the piping root

@@ -38,6 +38,8 @@ class ComponentInfo : public TypedPipingTypeInfo<ComponentInfo, ComponentData> {
   static int a_MissingState;
 
   explicit ComponentInfo(ComponentData const& p_data = ComponentData());
+  // A new info of the data (the caller owns it).
+  static ComponentInfo* create(ComponentData const& p_data);
 
   void ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) override;
   void WriteData(::io::WriteBinaryArchive& p_out) const override;

@@ -33,6 +33,7 @@
 #include "common/io/utf8.h"
 #include "component/Component.h"
 #include "component/io/Component.h"
+#include "component/io/ComponentAttributes.h"
 #include "component/io/Family.h"
 #include "component/io/SideFiles.h"
 #include "hostkit/alert.h"
@@ -309,6 +310,7 @@ void saveCatalog(fs::path const& p_path) {
   if (!l_catalog) return;
   l_catalog->Save(p_path);
   saveStereotypes();
+  saveComponentsAttributes(componentsFolder());
 }
 
 bool validFamilyName(std::wstring const& p) {

@@ -1,13 +1,14 @@
 #include "component/Model.h"
 
 #include <map>
-#include <stdexcept>
+#include <memory>
 
 #include <platform/rhino.h>
 #include <settingskit/actualOptions.h>
 #include <boost/filesystem/operations.hpp>
 
 #include "CatalogConfiguration.h"
+#include "ComponentUD.h"
 #include "common/core/TW_error.h"
 #include "common/io/copy.h"
 #include "component/Component.h"
@@ -16,6 +17,7 @@
 #include "hostkit/Doc.h"
 #include "hostkit/Layer.h"
 #include "hostkit/alert.h"
+#include "info/ComponentInfo.h"
 #include "nominalSize/Units.h"
 
 namespace tw {
@@ -147,7 +149,6 @@ CRhinoInstanceDefinition const* Model::Import(::component::Component const& p,
 
 CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                  ON_Xform const& p_xform, bool p_withPipingData, int p_layer) {
-  if (p_withPipingData) throw std::logic_error("Components cannot carry their piping data yet.");
   CRhinoInstanceDefinition const* const l_definition = Get_Definition(p.get_id(), p_doc);
   double const l_scale = nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()) /
                          actualOptions::Units::Get_LengthUnit();
@@ -155,10 +156,29 @@ CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& 
   l_scaling.Scale(ON_3dPoint(0, 0, 0), l_scale);
   CRhinoInstanceObject* const l_instance =
       p_doc.addInstanceObject(l_definition->Index(), p_xform * l_scaling, nullptr);
-  ON_3dmObjectAttributes l_attributes = l_instance->Attributes();
-  l_attributes.m_layer_index = p_layer;
-  bool const l_status = l_instance->ModifyAttributes(l_attributes, true, false);
-  TW_ASSERT(l_status);
+  if (!p_withPipingData) {
+    ON_3dmObjectAttributes l_attributes = l_instance->Attributes();
+    l_attributes.m_layer_index = p_layer;
+    bool const l_status = l_instance->ModifyAttributes(l_attributes, true, false);
+    TW_ASSERT(l_status);
+    return l_instance;
+  }
+  // The ports follow the placement; they are in the model unit already.
+  PipingElementUD::Circles l_circles;
+  for (::component::Component::CirclePtr const& l_circle : p.get_circles()) {
+    nominalSize::Circle l_placed(*l_circle);
+    l_placed.transform(p_xform);
+    l_circles.push_back(l_placed);
+  }
+  info::ComponentData l_data;
+  l_data.a_component = const_cast<::component::Component*>(&p);
+  try {
+    std::unique_ptr<info::ComponentInfo> const l_info(info::ComponentInfo::create(l_data));
+    new ComponentUD(p_doc, *l_info, l_instance, l_circles, p_layer);
+  } catch (...) {
+    p_doc.deleteObject(l_instance);
+    throw;
+  }
   return l_instance;
 }
 

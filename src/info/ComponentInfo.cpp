@@ -53,6 +53,10 @@ void ComponentData::write(::io::WriteBinaryArchive& p_out) const {
 ComponentInfo::ComponentInfo(ComponentData const& p_data)
     : TypedPipingTypeInfo<ComponentInfo, ComponentData>(3, NextName(), p_data) {}
 
+ComponentInfo* ComponentInfo::create(ComponentData const& p_data) {
+  return new ComponentInfo(p_data);
+}
+
 void ComponentInfo::ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) {
   ::io::ReadChunk const l_chunk(p_in);
   // clang-format off

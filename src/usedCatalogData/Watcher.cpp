@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "component/io/Component.h"
 #include "elbow/io/CurvatureCurvedPipe.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/Doc.h"
@@ -18,6 +19,7 @@ typedef io::UsedCatalogData<nominalSize::Key> UsedSizes;
 typedef io::UsedCatalogData<pipingStandard::pipe::Pipe*> UsedPipes;
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedCurvatureClasses;
 typedef io::UsedCatalogData<tw::elbow::io::CurvedPipePtr> UsedCurvedPipes;
+typedef io::UsedCatalogData<::component::Component*> UsedComponents;
 
 template <class Used>
 void beginRead() {
@@ -65,6 +67,7 @@ void checkUsedCatalogData(hostkit::Doc& p_doc) {
   endRead<UsedPipes>();
   endRead<UsedCurvatureClasses>();
   endRead<UsedCurvedPipes>();
+  endRead<UsedComponents>();
 }
 
 void Watcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool p_merge, bool) {
@@ -74,6 +77,7 @@ void Watcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool p_merge, bool
     beginRead<UsedPipes>();
     beginRead<UsedCurvatureClasses>();
     beginRead<UsedCurvedPipes>();
+    beginRead<UsedComponents>();
   });
 }
 

@@ -1,6 +1,7 @@
 // Component elbow classes of the "elbow" stereotype, their angles and components, and the
 // placement of component elbows.
 #include <cmath>
+#include <iterator>
 
 #include <settingskit/actualOptions.h>
 #include <boost/make_shared.hpp>
@@ -8,6 +9,9 @@
 #include <platform/rhino.h>
 #include "../support/SampleComponents.h"
 #include "CatalogConfiguration.h"
+#include "ComponentUD.h"
+#include "ConnectionCircle.h"
+#include "ObjectLinks.h"
 #include "common/core/TW_error.h"
 #include "component/Component.h"
 #include "component/ElbowComponent.h"
@@ -39,8 +43,10 @@ class ComponentElbowTest : public StandardsTest {
     l_settings.m_absolute_tolerance = 0.01;
     l_settings.m_angle_tolerance = g_degree;
     actualOptions::Tolerance::Set(l_settings);
+    tw::registerLinkClassIds();
   }
   void TearDown() override {
+    tw::releaseLinkClassIds();
     // The families delete their components.
     for (::component::Component* l_component : a_components) l_component->clear_stereotypes();
     ::component::Family::Clear_Instances();
@@ -236,7 +242,22 @@ TEST_F(ComponentElbowTest, BlockDefinitionsOfTheDocument) {
   EXPECT_NEAR(
       (l_instance->InstanceXform() * ON_3dPoint(1000, 0, 0)).DistanceTo(ON_3dPoint(2, 2, 3)), 0.0,
       1e-12);
-  EXPECT_THROW(Model::AddInstance(*l_90, l_doc, l_move, true, 0), std::logic_error);
+  // With piping data: the component's ports moved by the transform alone, in port order.
+  CRhinoObject* const l_piped = Model::AddInstance(*l_90, l_doc, l_move, true, 0);
+  tw::ComponentUD const* const l_ud = tw::ComponentUD::Get(l_piped);
+  ASSERT_TRUE(l_ud);
+  EXPECT_EQ(tw::PipingElementUD::Get(l_piped), l_ud);
+  EXPECT_EQ(l_ud->get_component(), l_90);
+  EXPECT_EQ(l_ud->get_typeCode(), 3);
+  tw::PipingElementUD::CCs const l_ports = l_ud->get_ccs();
+  ASSERT_EQ(l_ports.size(), 2u);
+  for (std::size_t l_i = 0; l_i < 2; ++l_i) {
+    nominalSize::Circle const& l_port = (*std::next(l_ports.begin(), l_i))->circle;
+    EXPECT_NEAR(
+        l_port.center().DistanceTo(l_90->get_circles()[l_i]->center() + ON_3dVector(1, 2, 3)), 0.0,
+        1e-9);
+    EXPECT_NEAR(l_port.normal() * l_90->get_circles()[l_i]->normal(), 1.0, 1e-12);
+  }
 
   // A deleted definition is stale for Has_Definition; Get_Definition undeletes it.
   ASSERT_TRUE(l_doc.instanceDefinitionTable().DeleteInstanceDefinition(l_index, true, true));

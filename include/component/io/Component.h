@@ -55,6 +55,10 @@ struct UsedCatalogDataTraits<::component::Component*> {
   typedef boost::shared_ptr<tw::component::io::Component> definition_type;
   typedef std::pair<definition_type, definition_type> different_type;
 };
+// The components read while a whole model opens.
+template <>
+boost::shared_ptr<UsedCatalogData<::component::Component*>::ReadData>&
+UsedCatalogData<::component::Component*>::ReadData_();
 }  // namespace io
 
 namespace tw {

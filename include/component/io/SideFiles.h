@@ -1,6 +1,7 @@
 #pragma once
 // The side files of the components folder, which address components by family, key list and
-// aster: "stereotypes.xml" (the stereotypes of each component) and "attributes.xml".
+// aster: "stereotypes.xml" (the stereotypes of each component) and "attributes.xml"
+// (component/io/ComponentAttributes.h).
 //
 //   <stereotypes>
 //     <family path="Elbows/LR">
@@ -29,6 +30,8 @@ namespace io {
 // (its "value" taken off). A child other than "diameters" is xml::ParseError "Unexpected node
 // 'NAME' (instead of 'diameters').".
 typedef std::function<void(::component::Component*, xml::Tree&)> PayloadAction;
+// The elements of the path joined with "/".
+std::wstring pathText(xml::Path p);
 void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
                        PayloadAction const& p_action);
 

@@ -39,7 +39,8 @@ std::wstring takeValue(xml::Tree& p) {
   return l_value;
 }
 
-// The elements of the path joined with "/".
+}  // namespace
+
 std::wstring pathText(xml::Path p) {
   std::wstring l_text;
   while (!p.empty()) {
@@ -48,8 +49,6 @@ std::wstring pathText(xml::Path p) {
   }
   return l_text;
 }
-
-}  // namespace
 
 void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
                        PayloadAction const& p_action) {

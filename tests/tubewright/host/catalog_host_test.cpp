@@ -50,6 +50,7 @@ TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
   fs::path const l_components = s_catalog / "components";
   std::string const l_archive = fileText(l_components / "components.xml");
   fs::remove(l_components / "components.xml");
+  fs::remove(l_components / "attributes.xml");
   EXPECT_EQ(twtest::printedLines(run("-_TWP_SaveCatalog\n")), std::vector<std::string>{"saved"});
   EXPECT_EQ(fileText(l_components / "components.xml"), l_archive);
   std::string const l_stereotypes = fileText(l_components / "stereotypes.xml");
@@ -58,6 +59,8 @@ TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
                                "value=\"2_180_90_0_0_\">\n        <tapping/>"),
             std::string::npos)
       << l_stereotypes;
+  EXPECT_EQ(fileText(l_components / "attributes.xml"),
+            fileText(twtest::sampleCatalog() / "components" / "attributes.xml"));
   for (fs::directory_iterator l_it(l_components), l_end; l_it != l_end; ++l_it)
     EXPECT_NE(l_it->path().extension(), ".tmp") << l_it->path();
 }
@@ -161,8 +164,9 @@ TEST(CatalogDamage, EachDamageHasItsMessage) {
                    "components-path=\"new/parts\"");
        },
        "msgbox No \"Question\"\n",
-       0,
-       {l_question, "-> No"},
+       6,  // the components' values cannot be written either: the save fails
+       {l_question, "-> No", "Failed to write stereotypes file.",
+        "error boost::filesystem::create_directory"},
        [](fs::path const& p) { EXPECT_FALSE(fs::exists(p / "new")); }},
       {"catalog version 4",
        replace("version=\"3\"", "version=\"4\""),
@@ -213,6 +217,35 @@ TEST(CatalogDamage, EachDamageHasItsMessage) {
        "",
        3,
        {"Unknown stereotype 'branch'."},
+       nullptr},
+      {"no attributes.xml",
+       [](fs::path const& p) { fs::remove(p / "components" / "attributes.xml"); },
+       "",
+       0,
+       {"Unable to load components attributes file '", "attributes.xml'.", "still running"},
+       [](fs::path const& p) {
+         EXPECT_NE(fileText(p / "components" / "attributes.xml").find("<components-attributes/>"),
+                   std::string::npos);
+       }},
+      {"malformed attributes.xml",
+       [](fs::path const& p) {
+         replaceIn(p / "components" / "attributes.xml", "</node>\n  </node>", "</node>");
+       },
+       "",
+       0,
+       {"Unable to load components attributes file '", "still running"},
+       nullptr},
+      {"wrong attributes.xml",
+       [](fs::path const& p) {
+         replaceIn(p / "components" / "attributes.xml", "<diameters value=\"DN50-DN50\">",
+                   "<sizes value=\"DN50-DN50\">");
+       },
+       "",
+       3,
+       {"Error while parsing file '",
+        "In the following context :\\nnode: components-attributes\\nnode: family\\n\\n\\n"
+        "Unexpected node 'sizes' (instead of 'diameters').",
+        "plugin refused"},
        nullptr},
       {"read-only components.xml",
        [&components](fs::path const& p) {

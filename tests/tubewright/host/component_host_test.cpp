@@ -1,0 +1,98 @@
+// Placed components in the headless host on the sample catalog: their piping data and the
+// "Component" attributes, the relocated values of "attributes.xml" shared by the instances of one
+// catalog component, the save question, and the data read back from a saved model.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/PrintedLines.h"
+#include "sample.h"
+
+namespace {
+
+using twtest::fileText;
+
+class ComponentHostTest : public twtest::SampleHostTest {
+ protected:
+  // Places the component at the point and returns its serial.
+  std::string place(std::string const& p_id, std::string const& p_point) {
+    pf::RunResult const l_run = run("-_TWP_PlaceComponent \"" + p_id + "\" " + p_point + "\n");
+    std::vector<std::string> const l_lines = twtest::printedLines(l_run, "component #");
+    EXPECT_EQ(l_lines.size(), 1u) << twtest::transcriptOf(l_run);
+    return l_lines.empty() ? std::string("0") : l_lines.front().substr(11);
+  }
+};
+
+TEST_F(ComponentHostTest, RelocatedValuesAreTheComponentsOwn) {
+  std::string const l_first = place("Valves/Ball/ND80-ND80-1_-1", "0,0,0");
+  std::string const l_second = place("Valves/Ball/ND80-ND80-1_-1", "500,0,0");
+  std::string const l_small = place("Valves/Ball/ND50-ND50-1_-1", "0,500,0");
+  std::string const l_tee = place("Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_", "100,0,0");
+  auto const value = [&](std::string const& p_serial, std::string const& p_name) {
+    return "-_TWP_ComponentValue " + p_serial + " \"" + p_name + "\"\n";
+  };
+  pf::RunResult const l_read =
+      run("-_TWP_ComponentData " + l_first + "\n-_TWP_ComponentData " + l_tee + "\n" +
+          value(l_first, "seat_material") + value(l_second, "body_material") +
+          value(l_small, "body_material") + value(l_small, "pressure_class") +
+          value(l_tee, "body_material") + value(l_tee, "pressure_class"));
+  EXPECT_EQ(twtest::printedLines(l_read),
+            (std::vector<std::string>{
+                "data Valves/Ball Valves pipe-class none centre -",
+                "data Tees/Equal Tees pipe-class none centre 100,0,0", "value seat_material PEEK",
+                "value body_material stainless steel", "value body_material carbon steel",
+                "value pressure_class 150", "value body_material carbon steel",
+                "error Unknown attribute 'pressure_class' (searched up to the "
+                "population 'Global')."}))
+      << twtest::transcriptOf(l_read);
+
+  // Set through one instance, seen through the other; one question for both values.
+  pf::RunResult const l_set =
+      run("-_TWP_SetComponentValue " + l_first +
+          " \"pressure_class\" \"300\"\n"
+          "-_TWP_SetComponentValue " +
+          l_second + " \"seat_material\" \"PTFE\"\n" + value(l_second, "pressure_class") +
+          value(l_first, "seat_material") + value(l_small, "pressure_class") +
+          "@answer msgbox Yes \"Question\"\n-_TWP_SaveValues\n-_TWP_SaveValues\n");
+  EXPECT_EQ(twtest::printedLines(l_set),
+            (std::vector<std::string>{"set pressure_class", "set seat_material",
+                                      "value pressure_class 300", "value seat_material PTFE",
+                                      "value pressure_class 150", "posted 1", "posted 0"}))
+      << twtest::transcriptOf(l_set);
+  EXPECT_EQ(recordsStartingWith("msgbox \"Question\" \"The value of a component's attribute has "
+                                "been setted.\\n\\nDo you want to save components attribute "
+                                "values?\" YesNo -> Yes")
+                .size(),
+            1u);
+  std::string const l_file = fileText(s_catalog / "components" / "attributes.xml");
+  EXPECT_NE(l_file.find("    <diameters value=\"DN80-DN80\">\n"
+                        "      <aster value=\"1_-1\">\n"
+                        "        <attribute name=\"body_material\" value=\"stainless steel\"/>\n"
+                        "        <attribute name=\"pressure_class\" value=\"300\"/>\n"
+                        "        <attribute name=\"seat_material\" value=\"PTFE\"/>\n"),
+            std::string::npos)
+      << l_file;
+}
+
+TEST_F(ComponentHostTest, PlacedComponentsSurviveSaveAndOpen) {
+  std::string const l_valve = place("Valves/Gate150/ND50-ND50-1_-1", "0,0,0");
+  std::string const l_tee = place("Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_", "300,0,0");
+  std::string const l_model = temporaryFolder() + "/components.3dm";
+  pf::RunResult const l_before = run("-PF_Network\n-_Save \"" + l_model + "\"\n");
+  std::vector<std::string> const l_network = twtest::printedLines(l_before, "  cc");
+  ASSERT_EQ(l_network.size(), 5u) << twtest::transcriptOf(l_before);
+  EXPECT_EQ(l_network[0], "  cc 0 (-89,0,0)[-1,0,0] ND50 free");
+  EXPECT_EQ(l_network[4], "  cc 2 (300,64,0)[0,1,0] ND50 free");
+
+  pf::RunResult const l_open = run("-_Open \"" + l_model + "\"\n-PF_Network\n");
+  EXPECT_EQ(twtest::printedLines(l_open, "  cc"), l_network) << twtest::transcriptOf(l_open);
+  std::vector<std::string> const l_elements = twtest::printedLines(l_open, "element #");
+  ASSERT_EQ(l_elements.size(), 2u);
+  std::string const l_read = l_elements[1].substr(9, l_elements[1].find(' ', 9) - 9);
+  EXPECT_EQ(twtest::printedLines(run("-_TWP_ComponentData " + l_read + "\n")),
+            std::vector<std::string>{"data Tees/Equal Tees pipe-class none centre 300,0,0"});
+}
+
+}  // namespace
