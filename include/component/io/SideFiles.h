@@ -12,6 +12,7 @@
 // Entries naming an unregistered family, an unknown size or a missing component are skipped.
 
 #include <functional>
+#include <string>
 
 #include <boost/filesystem/path.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -34,6 +35,11 @@ typedef std::function<void(::component::Component*, xml::Tree&)> PayloadAction;
 std::wstring pathText(xml::Path p);
 void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
                        PayloadAction const& p_action);
+
+// Builds each child of the file's root element; an xml::ParseError becomes
+// attribute::sdk::io::LoadingError naming the file, the child and the root element.
+void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstring const& p_rootName,
+                   boost::filesystem::path const& p_path);
 
 // Adds the stereotypes of "stereotypes.xml" to the components; a missing file is nothing. A
 // malformed file, an unknown element or stereotype: attribute::sdk::io::LoadingError naming the

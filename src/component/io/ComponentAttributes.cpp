@@ -210,17 +210,7 @@ void loadComponentsAttributes(fs::path const& p_path) {
       {{L"attribute", &declare}, {L"family", [](xml::Tree& p, xml::Context const& p_context) {
                                     readFamilyElement(p, p_context, &setValues);
                                   }}});
-  for (auto& l_child : l_root) {
-    if (l_child.first == L"<xmlattr>") continue;
-    try {
-      l_builder.build(l_child);
-    } catch (xml::ParseError& l_parseError) {
-      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, l_child.first);
-      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, L"components-attributes");
-      throw attribute::sdk::io::LoadingError{
-          xml::ParseError::report(l_parseError, p_path.wstring())};
-    }
-  }
+  buildChildren(l_root, l_builder, L"components-attributes", p_path);
 }
 
 void releaseComponentsAttributes() {

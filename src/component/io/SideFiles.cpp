@@ -115,15 +115,20 @@ void loadStereotypes() {
       {{L"family", [&addStereotypes](xml::Tree& p, xml::Context const& p_context) {
           readFamilyElement(p, p_context, addStereotypes);
         }}});
-  for (auto& l_child : l_root) {
+  buildChildren(l_root, l_builder, L"stereotypes", l_path);
+}
+
+void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstring const& p_rootName,
+                   fs::path const& p_path) {
+  for (auto& l_child : p_root) {
     if (l_child.first == L"<xmlattr>") continue;
     try {
-      l_builder.build(l_child);
+      p_builder.build(l_child);
     } catch (xml::ParseError& l_parseError) {
       xml::ParseError::addContext(l_parseError, xml::ParseError::Node, l_child.first);
-      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, L"stereotypes");
+      xml::ParseError::addContext(l_parseError, xml::ParseError::Node, p_rootName);
       throw attribute::sdk::io::LoadingError{
-          xml::ParseError::report(l_parseError, l_path.wstring())};
+          xml::ParseError::report(l_parseError, p_path.wstring())};
     }
   }
 }
