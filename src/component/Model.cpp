@@ -30,9 +30,10 @@ struct Block {
   int a_index;
   ::component::Component const* a_component;
 };
+// Never destroyed: the host closes its document from an exit handler, after function statics die.
 std::map<std::wstring, Block>& blocks() {
-  static std::map<std::wstring, Block> s_blocks;
-  return s_blocks;
+  static auto* const s_blocks = new std::map<std::wstring, Block>;
+  return *s_blocks;
 }
 
 // A quote or a control character would end the path's quotes in the insert script.
