@@ -1,9 +1,13 @@
 #include "PipeUD.h"
 
+#include <memory>
+
 #include <settingskit/actualOptions.h>
 
 #include "ConnectionCircle.h"
+#include "ElbowUD.h"
 #include "ElementAttributes.h"
+#include "Pipe.h"
 #include "attribute/sdk/Quantities.h"
 #include "on/Line.h"
 #include "pipe/Class.h"
@@ -16,6 +20,27 @@ const ON_ClassId PipeUD::m_PipeUD_class_id("PipeUD", "PipingElementUD", &Create,
 PF_OBJECT_IMPLEMENT_COMMON(PipeUD)
 
 bool PipeUD::a_PipesWithoutClass = false;
+
+namespace {
+
+// The pipe and elbow builders attach their data through these.
+struct DataMakers {
+  DataMakers() {
+    Pipe::Set_PipeDataMaker([](hostkit::Doc& p_doc, info::PipeInfo* p_info, CRhinoObject* p_object,
+                               Pipe::Circles const& p_circles, int p_layer) {
+      std::unique_ptr<info::PipeInfo> const l_info(p_info);
+      new PipeUD(p_doc, *l_info, p_object, p_circles, p_layer);
+    });
+    Pipe::Set_ElbowDataMaker([](hostkit::Doc& p_doc, info::ElbowInfo* p_info,
+                                CRhinoObject* p_object, Pipe::Circles const& p_circles,
+                                int p_layer) {
+      std::unique_ptr<info::ElbowInfo> const l_info(p_info);
+      new ElbowUD(p_doc, *l_info, p_object, p_circles, p_layer);
+    });
+  }
+} const g_dataMakers;
+
+}  // namespace
 
 PipeUD::PipeUD() = default;
 

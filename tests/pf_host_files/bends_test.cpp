@@ -173,9 +173,10 @@ TEST_F(BendsTest, ViewportDrawsArcsAndSurfacesIntoTheDrawLog) {
   l_viewport.DrawSurface(*l_surface, 1);
   std::vector<std::string> const l_log(host().drawLog().begin() + l_start, host().drawLog().end());
   EXPECT_EQ(l_log, (std::vector<std::string>{
-                       "arc 2,0,0 1.2246467991473532e-16,2,0 -2,2.4492935982947064e-16,0 radius 2",
+                       "arc 2,0,0 1.2246467991473532e-16,2,0 -2,2.4492935982947064e-16,0 radius 2 "
+                       "color 0x000000 thickness 1",
                        "surface revolve axis 0,0,0 0,0,1 angles 0 1.5 profile circle 100,0,0 "
-                       "0,1,0 25 isocurves 1"}));
+                       "0,1,0 25 isocurves 1 color 0x000000 thickness 1"}));
 }
 
 }  // namespace

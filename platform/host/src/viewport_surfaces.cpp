@@ -3,6 +3,7 @@
 
 #include "host_state.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -17,6 +18,15 @@ void log(const std::string& p_line) {
     l_session->log(pf::Session::Log::Draw, p_line);
 }
 
+// " color 0xBBGGRR thickness N": the viewport's draw colour and its pipeline's curve thickness.
+std::string penText(CRhinoViewport& p_viewport) {
+  char l_color[16];
+  std::snprintf(l_color, sizeof l_color, "0x%06X",
+                static_cast<unsigned int>(p_viewport.DrawColor()) & 0xFFFFFFu);
+  return std::string(" color ") + l_color + " thickness " +
+         std::to_string(p_viewport.DisplayPipeline()->CurveThickness());
+}
+
 std::string profileText(const ON_Curve* p_curve) {
   const ON_ArcCurve* const l_arc = ON_ArcCurve::Cast(p_curve);
   if (!l_arc || !l_arc->IsCircle()) return "curve";
@@ -28,7 +38,7 @@ std::string profileText(const ON_Curve* p_curve) {
 
 void CRhinoViewport::DrawArc(const ON_Arc& p_arc) {
   log("arc " + text(p_arc.StartPoint()) + " " + text(p_arc.MidPoint()) + " " +
-      text(p_arc.EndPoint()) + " radius " + text(p_arc.Radius()));
+      text(p_arc.EndPoint()) + " radius " + text(p_arc.Radius()) + penText(*this));
 }
 
 void CRhinoViewport::DrawSurface(const ON_Surface& p_surface, int p_isoCurves) {
@@ -41,5 +51,5 @@ void CRhinoViewport::DrawSurface(const ON_Surface& p_surface, int p_isoCurves) {
     ON_BoundingBox const l_box = p_surface.BoundingBox();
     l_line = "surface box " + text(l_box.m_min) + " " + text(l_box.m_max);
   }
-  log(l_line + " isocurves " + std::to_string(p_isoCurves));
+  log(l_line + " isocurves " + std::to_string(p_isoCurves) + penText(*this));
 }

@@ -83,11 +83,14 @@ TEST_F(ElbowDrawTest, DrawnByTheDrawMode) {
     std::vector<std::string> lines;
   };
   Row const l_rows[] = {
-      {"axes", 0, {"arc -75,0,0 -21.966991411008934,21.966991411008934,0 0,75,0 radius 75"}},
+      {"axes",
+       0,
+       {"arc -75,0,0 -21.966991411008934,21.966991411008934,0 0,75,0 radius 75 color 0x000000 "
+        "thickness 1"}},
       {"pipes and bents",
        1,
        {"surface revolve axis -75,75,0 -75,75,1 angles 0 1.5707963267948966 profile circle "
-        "-75,0,0 1,0,0 25 isocurves 1"}},
+        "-75,0,0 1,0,0 25 isocurves 1 color 0x000000 thickness 1"}},
       {"another value", 2, {}},
   };
   for (Row const& l_row : l_rows) {

@@ -19,34 +19,13 @@
 namespace {
 
 using twtest::fileText;
-using twtest::plugIn;
 using twtest::printedLines;
 namespace fs = boost::filesystem;
 
-class PipingHostTest : public pf::testing::HostTest {
+class PipingHostTest : public twtest::SampleHostTest {
  protected:
-  static void SetUpTestSuite() {
-    setPlugIns({plugIn("Tubewright.so"), plugIn("tubewright_probe.so")});
-    s_catalog = twtest::copySample();
-    twtest::setLocations(s_catalog);
-  }
-  static void TearDownTestSuite() {
-    boost::system::error_code l_error;
-    fs::remove_all(s_catalog, l_error);
-  }
   std::string model(std::string const& p_name) { return temporaryFolder() + "/" + p_name; }
-  // The records of the run that contain the text.
-  static std::vector<std::string> containing(pf::RunResult const& p_run, std::string const& p) {
-    std::vector<std::string> l_found;
-    for (std::string const& l_record : p_run.records)
-      if (l_record.find(p) != std::string::npos) l_found.push_back(l_record);
-    return l_found;
-  }
-
-  static fs::path s_catalog;
 };
-
-fs::path PipingHostTest::s_catalog;
 
 TEST_F(PipingHostTest, RecordsOfEveryLayoutThroughSaveAndOpen) {
   struct Row {

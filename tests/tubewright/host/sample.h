@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 
@@ -73,6 +74,14 @@ class SampleHostTest : public pf::testing::HostTest {
     for (std::string const& l_record : p_run.records)
       if (l_record.find(p_text) != std::string::npos) return true;
     return false;
+  }
+  // The records of the run that hold the text.
+  static std::vector<std::string> containing(pf::RunResult const& p_run,
+                                             std::string const& p_text) {
+    std::vector<std::string> l_found;
+    for (std::string const& l_record : p_run.records)
+      if (l_record.find(p_text) != std::string::npos) l_found.push_back(l_record);
+    return l_found;
   }
   static inline fs::path s_catalog;
 };

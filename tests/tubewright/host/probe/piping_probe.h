@@ -4,11 +4,13 @@
 // and the command base that prints "error ..." for whatever the run throws.
 #include <platform/rhino.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "../../../support/FollowDocument.h"
+#include "ConnectCircles.h"
 #include "ConnectionCircle.h"
 #include "PipingElementUD.h"
 #include "hostkit/Command.h"
@@ -60,9 +62,10 @@ inline nominalSize::Key getKey() {
   return nominalSize::Key::Get_Instance(nominalSize::DN(static_cast<unsigned>(getNumber())));
 }
 
+// Rounding noise below 10^-9 (of rotated networks) printed as 0.
 inline std::string text(double p) {
   char l_buffer[32];
-  std::snprintf(l_buffer, sizeof l_buffer, "%g", p + 0.0);
+  std::snprintf(l_buffer, sizeof l_buffer, "%g", std::fabs(p) < 1e-9 ? 0.0 : p);
   return l_buffer;
 }
 
@@ -111,6 +114,8 @@ class PipingCommand : public CRhinoScriptCommand {
       hostkit::Doc l_doc(p_context.m_doc);
       run(p_context.m_doc, l_doc);
       return success;
+    } catch (tw::ImpossibleConnectionException const&) {
+      print("error impossible connection");
     } catch (hostkit::CommandException const& l_error) {
       print("error command " + std::to_string(l_error.status));
     } catch (...) {

@@ -39,9 +39,10 @@ class CRhinoViewport {
 
   // Drawing, recorded in the draw log: "line X,Y,Z X,Y,Z".
   void DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to);
-  // "arc START MID END radius R"; "surface revolve axis F T angles A0 A1 profile P" with the
-  // profile "circle CENTRE NORMAL RADIUS" or "curve", else "surface box MIN MAX"; both with
-  // " isocurves N" (viewport_surfaces.cpp).
+  // "arc START MID END radius R"; "surface revolve axis F T angles A0 A1 profile P isocurves N"
+  // with the profile "circle CENTRE NORMAL RADIUS" or "curve", else "surface box MIN MAX
+  // isocurves N"; each followed by " color 0xBBGGRR thickness N" as for circles
+  // (viewport_surfaces.cpp).
   void DrawArc(const ON_Arc& p_arc);
   void DrawSurface(const ON_Surface& p_surface, int p_isoCurves);
   // The viewport's display pipeline (one per viewport, kept for its life).
