@@ -1,6 +1,7 @@
 #include "component/Component.h"
 
 #include <iterator>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <boost/units/systems/si/length.hpp>
@@ -148,10 +149,18 @@ Component::~Component() {
 }
 
 void Component::Clear_Instances() {
+  // Clients first, pass after pass, so that no component dies with clients left; a pass that
+  // finds none without clients deletes the first one anyway.
   while (!Get_Instances().empty()) {
-    Component* const l_component = Get_Instances().begin()->second;
-    if (l_component->a_family) l_component->a_family->erase_item(l_component);
-    delete l_component;
+    std::vector<Component*> l_free;
+    for (auto const& l_entry : Get_Instances())
+      if (!static_cast<Dependency<Component> const*>(l_entry.second)->has_client())
+        l_free.push_back(l_entry.second);
+    if (l_free.empty()) l_free.push_back(Get_Instances().begin()->second);
+    for (Component* const l_component : l_free) {
+      if (l_component->a_family) l_component->a_family->erase_item(l_component);
+      delete l_component;
+    }
   }
 }
 

@@ -219,6 +219,11 @@ bool Family::Has_Instance(std::wstring const& p_name) {
   return Get_Instances().find(p_name) != Get_Instances().end();
 }
 
+void Family::Clear_Instances() {
+  Component::Clear_Instances();
+  Registry::Clear_Instances();
+}
+
 std::list<Family*> Family::InstanceList() {
   std::list<Family*> l_families;
   for (auto const& l_entry : Get_Instances()) l_families.push_back(l_entry.second);

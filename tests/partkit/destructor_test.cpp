@@ -96,6 +96,24 @@ TEST_F(Destructors, StereotypesLeftByAFailedDetachHookAreTraced) {
   EXPECT_THROW(Component::Get_Instance(L"valve"), UnknownId);
 }
 
+// Families go in name order: the supplier's family comes first here.
+TEST_F(Destructors, ClearingEveryFamilyDeletesClientsBeforeTheirSuppliers) {
+  Component* const l_valve = make(twtest::sampleComponents()[0], L"valve");
+  Component* const l_dressed =
+      new Component(partkitTest::family("Z/Dressed"), l_valve->get_originCircles(),
+                    component::DressedInfo(l_valve, {}, {}, {{0, 0}, {0, 1}}),
+                    ON_UnitSystem(ON::millimeters), L"dressed");
+  Component* const l_twice =
+      new Component(partkitTest::family("ZZ/Dressed"), l_dressed->get_originCircles(),
+                    component::DressedInfo(l_dressed, {}, {}, {{0, 0}, {0, 1}}),
+                    ON_UnitSystem(ON::millimeters), L"twice");
+  (void)l_twice;
+  component::Family::Clear_Instances();
+  EXPECT_EQ(traced(), "");
+  EXPECT_TRUE(Component::Get_Instances().empty());
+  EXPECT_TRUE(component::Family::Get_names().empty());
+}
+
 TEST_F(Destructors, AnOrderlyDestructionTracesNothing) {
   Component* const l_valve = make(twtest::sampleComponents()[0], L"valve");
   Component* const l_tee = make(twtest::sampleComponents()[2], L"tee");

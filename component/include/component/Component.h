@@ -133,7 +133,8 @@ class Component : public extend::StereotypeOwner<Component>,
   // Asters of the same dimension that match within the model tolerances.
   bool isIsoAster(Component const& p) const;
 
-  // Deletes every registered component, each taken out of its family first.
+  // Deletes every registered component, each taken out of its family first and after its
+  // clients.
   static void Clear_Instances();
 
   // The computations, usable on circles of no component. Lengths are the length of one unit.

@@ -108,6 +108,8 @@ class Family : public instance::common_indexed<Family, std::wstring, 1, 1, 1> {
   static std::set<std::wstring> Get_names_if(Predicate const& p);
   static bool Has_Instance(std::wstring const& p_name);
   static std::list<Family*> InstanceList();
+  // Deletes every family with its components, each component after its clients.
+  static void Clear_Instances();
 
  private:
   friend Registry;
