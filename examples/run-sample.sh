@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the headless host with the Tubewright plug-in on a copy of the sample catalog, then the
 # sample script with the probe plug-in, then its shell script (commands, menu, options page), and
-# prints the transcripts and the plug-in's trace; then
-# the Extrafield plug-in on the sample attribute specification, with the report it writes.
+# prints the transcripts and the plug-in's trace; then the piping sample with the plug-in's own
+# probe; then the Extrafield plug-in on the sample attribute specification, with the report it
+# writes.
 # Usage: bash examples/run-sample.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: run-sample.sh BUILD_DIR}
@@ -29,6 +30,12 @@ echo "--- Tubewright shell"
   --plugin "$build/lib/pf_probe.so" shell.tws || true
 echo "--- Tubewright trace"
 cat "$home/catalog/trace.log" 2>/dev/null || echo "(no trace)"
+# Piping objects made by the plug-in's probe: pipes and an elbow joined, an end lengthened, a
+# label, a catalog component placed, the model saved and opened again.
+cp "$here/scripts/piping.tws" "$home/"
+echo "--- Piping"
+"$build/bin/twhost" --home "$home" --plugin "$build/lib/Tubewright.so" \
+  --plugin "$build/lib/tubewright_probe.so" piping.tws || exec_status=$?
 # The Extrafield plug-in with the probe plug-in: the sample attribute specification, values set
 # and read back, and a report of them from a sample template.
 cp -r "$here/extrafield" "$home/extrafield"

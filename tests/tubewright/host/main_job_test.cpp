@@ -1,0 +1,81 @@
+// The main job's sample run (examples/run-sample.sh, what scripts/run.sh runs after building) on
+// this build: every section runs to its end, and the piping sample's network is opened whole.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sample.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// The lines of p_text from the one starting p_from up to the next one starting "--- ".
+std::vector<std::string> section(std::string const& p_text, std::string const& p_from) {
+  std::vector<std::string> l_lines;
+  std::size_t l_at = p_text.find("\n" + p_from + "\n");
+  if (l_at == std::string::npos) return l_lines;
+  l_at += p_from.size() + 2;
+  while (l_at < p_text.size() && p_text.compare(l_at, 4, "--- ") != 0) {
+    std::size_t const l_end = p_text.find('\n', l_at);
+    l_lines.push_back(p_text.substr(l_at, l_end - l_at));
+    if (l_end == std::string::npos) break;
+    l_at = l_end + 1;
+  }
+  return l_lines;
+}
+
+// The connection-circle lines of each PF_Network listing, serials left out.
+std::vector<std::vector<std::string>> listings(std::vector<std::string> const& p_lines) {
+  std::vector<std::vector<std::string>> l_listings;
+  bool l_in = false;
+  for (std::string const& l_line : p_lines) {
+    if (l_line == "begin PF_Network scripted") {
+      l_listings.emplace_back();
+      l_in = true;
+    } else if (l_line.rfind("end PF_Network", 0) == 0) {
+      l_in = false;
+    } else if (l_in && l_line.rfind("print \"  cc ", 0) == 0) {
+      std::string const l_joined = l_line.find(" #") == std::string::npos ? "free" : "joined";
+      l_listings.back().push_back(l_line.substr(0, l_line.find(" ND")) + " " + l_joined);
+    }
+  }
+  return l_listings;
+}
+
+TEST(MainJobTest, SampleRunEndsWellAndThePipingModelReopensWhole) {
+  fs::path const l_out = fs::temp_directory_path() / fs::unique_path("tubewright-run-%%%%.txt");
+  std::string const l_command =
+      "bash '" + (fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / "run-sample.sh").string() +
+      "' '" + twtest::binaryDir().string() + "' >'" + l_out.string() + "' 2>&1";
+  int const l_status = std::system(l_command.c_str());
+  std::string const l_text = twtest::fileText(l_out);
+  fs::remove(l_out);
+  ASSERT_EQ(l_status, 0) << l_text;
+  EXPECT_EQ(l_text.find("Assertion failed"), std::string::npos) << l_text;
+  std::size_t l_previous = 0;
+  for (char const* l_head : {"--- Tubewright shell", "--- Tubewright trace", "--- Piping",
+                             "--- Extrafield", "--- items.csv"}) {
+    std::size_t const l_at = l_text.find(std::string("\n") + l_head + "\n");
+    EXPECT_NE(l_at, std::string::npos) << l_head;
+    EXPECT_GT(l_at, l_previous) << l_head;
+    l_previous = l_at;
+  }
+
+  std::vector<std::string> const l_piping = section(l_text, "--- Piping");
+  std::vector<std::vector<std::string>> const l_listings = listings(l_piping);
+  ASSERT_EQ(l_listings.size(), 3u) << l_text;
+  std::vector<std::string> const l_saved = {
+      "print \"  cc 0 (0,0,0)[-1,0,0] free",       "print \"  cc 1 (1000,0,0)[1,0,0] joined",
+      "print \"  cc 0 (1000,0,0)[-1,0,0] joined",  "print \"  cc 1 (1075,75,0)[0,1,0] joined",
+      "print \"  cc 0 (1075,75,0)[0,-1,0] joined", "print \"  cc 1 (1075,1575,0)[0,1,0] free",
+      "print \"  cc 0 (-89,500,0)[-1,0,0] free",   "print \"  cc 1 (89,500,0)[1,0,0] free"};
+  EXPECT_EQ(l_listings[1], l_saved);
+  EXPECT_EQ(l_listings[2], l_saved);
+  EXPECT_NE(std::find(l_piping.begin(), l_piping.end(), "read piping.3dm ok"), l_piping.end());
+}
+
+}  // namespace
