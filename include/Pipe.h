@@ -7,9 +7,11 @@
 // element's path, its normal pointing backwards out of the element; the second at its end, its
 // normal pointing forwards.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <list>
+#include <utility>
 
 #include <boost/shared_ptr.hpp>
 
@@ -28,10 +30,14 @@ class Doc;
 namespace info {
 class ElbowInfo;
 class PipeInfo;
+struct PipeData;
 }  // namespace info
 namespace pipingStandard {
 namespace elbow {
 class CurvatureCurvedPipe;
+}
+namespace elbow {
+class Class;
 }
 namespace pipe {
 class Class;
@@ -39,6 +45,20 @@ class Class;
 }  // namespace pipingStandard
 
 namespace tw {
+
+class ConnectionCircle;
+class PipingElementUD;
+namespace pipeline {
+class Polyline;
+}
+
+// A leg of a run along points is too short for its elbows; leg 0 runs from the first point to
+// the second.
+struct DistanceTooShortException : std::exception {
+  explicit DistanceTooShortException(std::uint16_t p_index) : a_index(p_index) {}
+  char const* what() const noexcept override { return "DistanceTooShortException"; }
+  std::uint16_t a_index;
+};
 
 class Pipe {
  public:
@@ -126,6 +146,29 @@ class Pipe {
   // caller owns it); null when the points coincide within the absolute tolerance.
   static ON_Cylinder* previewCylinder(ON_3dPoint const& p_from, ON_3dPoint const& p_to,
                                       nominalSize::Key const& p_key);
+
+  // Runs: chains of pipes and elbows joined element to element. Their ends: the first and the
+  // last free circle (null before the first element).
+  typedef std::pair<ConnectionCircle*, ConnectionCircle*> RunEnds;
+  // The pipes and elbows of the drawn polyline (every pipe of the data's pipe class and of the
+  // size, on the layer), joined in order, and with the flag its axis as a curve. Gaps within
+  // the absolute tolerance get no pipe. A failed script gets the context "create-pipeline"
+  // {"polyline": the vertices}; a refused join throws ImpossibleConnectionException.
+  static RunEnds buildFromPolyline(hostkit::Doc& p_doc, pipeline::Polyline const& p_polyline,
+                                   bool p_drawAxis, nominalSize::Key const& p_key, int p_layer,
+                                   info::PipeData const& p_data);
+  // A run along the points with the class's elbows at the interior points where the direction
+  // changes, joined to the start and end circles when given. Every leg is checked before
+  // anything is added: one too short for its elbows throws DistanceTooShortException with its
+  // index. A refused join ends the command (hostkit::CommandException 3); at the end circle it
+  // fails "0".
+  static void buildAlongPoints(hostkit::Doc& p_doc, std::list<ON_3dPoint> const& p_polyline,
+                               pipingStandard::elbow::Class& p_class, nominalSize::Key const& p_key,
+                               ConnectionCircle* p_start, ConnectionCircle* p_end, int p_layer,
+                               info::PipeData const& p_data);
+  // Joins the element's first circle to the previous one and moves the run on to its last.
+  static void connectNext(ConnectionCircle*& p_previous, PipingElementUD& p_element,
+                          hostkit::Doc& p_doc, RunEnds& p_ends);
 };
 
 }  // namespace tw

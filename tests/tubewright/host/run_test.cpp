@@ -1,0 +1,143 @@
+// Pipe runs of the sample catalog through the headless host: the pipes and elbows of a drawn
+// polyline or of a list of points, joined in order, with their scripts in the trace and the
+// contexts of a failing script. LR elbows of DN 50 reach 75 along each pipe.
+#include <platform/rhino.h>
+#include <platform/testing/fixture.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/PrintedLines.h"
+#include "sample.h"
+
+namespace {
+
+using twtest::printedLines;
+
+class RunTest : public twtest::SampleHostTest {
+ protected:
+  static std::string const& run0() {
+    static std::string const l_head =
+        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 ";
+    return l_head;
+  }
+  static std::string const& along() {
+    static std::string const l_head =
+        "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 ";
+    return l_head;
+  }
+  // "KIND" of each element of the network, in document order.
+  static std::vector<std::string> kinds(pf::RunResult const& p_run) {
+    std::vector<std::string> l_kinds;
+    for (std::string const& l_line : printedLines(p_run, "element #")) {
+      std::size_t const l_kind = l_line.find(' ', 9) + 1;
+      l_kinds.push_back(l_line.substr(l_kind, l_line.find(' ', l_kind) - l_kind));
+    }
+    return l_kinds;
+  }
+  // The circles of the network that are free.
+  static std::vector<std::string> freeCircles(pf::RunResult const& p_run) {
+    std::vector<std::string> l_free;
+    for (std::string const& l_line : printedLines(p_run, "  cc"))
+      if (l_line.find(" free") != std::string::npos) l_free.push_back(l_line);
+    return l_free;
+  }
+};
+
+TEST_F(RunTest, PolylineGivesJoinedElementsAndItsTwoEnds) {
+  struct Row {
+    char const* name;
+    std::string points;
+    std::vector<std::string> kinds;
+    std::size_t objects;  // with the axis curve
+  };
+  Row const l_rows[] = {
+      {"two vertices: one pipe", "2 0,0,0 1000,0,0", {"pipe"}, 2},
+      {"pipe, elbow, pipe, elbow, pipe",
+       "4 0,0,0 1000,0,0 1000,1000,0 2000,1000,0",
+       {"pipe", "elbow", "pipe", "elbow", "pipe"},
+       6},
+      {"touching elbows: no pipe between",
+       "4 0,0,0 1000,0,0 1000,150.0005,0 2000,150.0005,0",
+       {"pipe", "elbow", "elbow", "pipe"},
+       5},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run =
+        run("-_New\n" + run0() + "1 0 0 " + l_row.points + "\n-PF_Network\n");
+    ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(kinds(l_run), l_row.kinds) << twtest::transcriptOf(l_run);
+    std::vector<std::string> const l_free = freeCircles(l_run);
+    EXPECT_EQ(l_free.size(), 2u) << twtest::transcriptOf(l_run);
+    std::vector<std::string> const l_ends = printedLines(l_run, "ends ");
+    ASSERT_EQ(l_ends.size(), 1u);
+    EXPECT_EQ(doc().LiveObjects().size(), l_row.objects) << "the elements and the axis curve";
+  }
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  EXPECT_NE(l_trace.find("Running command : -_Tube _DirectionConstraint=_None 0,0,0 _Diameter "
+                         "52.48 _Diameter 60.3 _BothSides=_No 925,0,0\n"),
+            std::string::npos)
+      << l_trace;
+}
+
+// The hooked Tube command fails: the designer sees the script with the pipe's cylinder and the
+// polyline's vertices.
+TEST_F(RunTest, AFailingTubeSaysWhichPipeOfWhichPipeline) {
+  pf::RunResult const l_run =
+      run("-_New\n@hook Tube fail\n" + run0() + "0 0 0 3 0,0,0 1000,0,0 1000,1000,0\n");
+  int l_alerts = 0;
+  for (std::string const& l_record : l_run.records)
+    if (l_record.find("The following command has failed:") != std::string::npos) ++l_alerts;
+  EXPECT_EQ(l_alerts, 1) << twtest::transcriptOf(l_run);
+  for (char const* const l_text :
+       {"-_Tube _DirectionConstraint=_None 0,0,0", "action: create-pipe", "cylinder", "origin",
+        "outside-diameter", "action: create-pipeline", "polyline", "vertex1", "vertex3"})
+    EXPECT_TRUE(has(l_run, l_text)) << l_text << "\n" << twtest::transcriptOf(l_run);
+}
+
+TEST_F(RunTest, AlongPoints) {
+  struct Row {
+    char const* name;
+    std::string points;
+    std::vector<std::string> kinds;  // empty: too short
+    std::string tooShort;
+  };
+  Row const l_rows[] = {
+      {"two points: one pipe", "2 0,0,0 1000,0,0", {"pipe"}, ""},
+      {"a turn", "3 0,0,0 1000,0,0 1000,1000,0", {"pipe", "elbow", "pipe"}, ""},
+      {"a straight point: no elbow, the pipes merged", "3 0,0,0 500,0,0 1000,0,0", {"pipe"}, ""},
+      {"first leg too short", "3 0,0,0 50,0,0 50,1000,0", {}, "too short leg 0"},
+      {"middle leg too short", "4 0,0,0 1000,0,0 1000,100,0 0,100,0", {}, "too short leg 1"},
+      {"last leg too short", "3 0,0,0 1000,0,0 1000,50,0", {}, "too short leg 1"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = run("-_New\n" + along() + l_row.points + "\n-PF_Network\n");
+    EXPECT_EQ(kinds(l_run), l_row.kinds) << twtest::transcriptOf(l_run);
+    if (l_row.kinds.empty()) {
+      EXPECT_EQ(printedLines(l_run, "too short"), std::vector<std::string>{l_row.tooShort});
+      EXPECT_TRUE(doc().LiveObjects().empty()) << "nothing added";
+    } else {
+      EXPECT_EQ(freeCircles(l_run).size(), 2u) << "null ends: only its own elements joined";
+    }
+  }
+}
+
+// Two points between two existing pipes: one pipe joined to both, merged with them.
+TEST_F(RunTest, AlongTwoPointsJoinsTheStartAndEndCircles) {
+  pf::RunResult const l_pipes =
+      run("-_New\n-PF_Pipe \"ASME/Sch40\" 50 -500,0,0 0,0,0 0\n"
+          "-PF_Pipe \"ASME/Sch40\" 50 1000,0,0 1500,0,0 0\n");
+  std::vector<std::string> const l_made = printedLines(l_pipes, "pipe #");
+  ASSERT_EQ(l_made.size(), 2u) << twtest::transcriptOf(l_pipes);
+  std::string const l_first = l_made[0].substr(6), l_second = l_made[1].substr(6);
+  pf::RunResult const l_run =
+      run("-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 " + l_first +
+          " 1 " + l_second + " 0 2 0,0,0 1000,0,0\n-PF_Network\n");
+  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(kinds(l_run), std::vector<std::string>{"pipe"}) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(freeCircles(l_run).size(), 2u);
+}
+
+}  // namespace
