@@ -140,4 +140,54 @@ TEST_F(RunTest, AlongTwoPointsJoinsTheStartAndEndCircles) {
   EXPECT_EQ(freeCircles(l_run).size(), 2u);
 }
 
+// A wall not thicker than the tolerance: the designer is asked to lower the tolerance to the
+// thinnest wall of every pipe class cut to its first digit; No builds nothing, Yes sets it and
+// builds the pipe.
+TEST_F(RunTest, ToleranceQuestion) {
+  for (char const* const l_answer : {"No", "Yes"}) {
+    SCOPED_TRACE(l_answer);
+    pf::RunResult const l_run = run(std::string("-_New\n-_PF_SetTolerance 3.91\n@answer msgbox ") +
+                                    l_answer + "\n-_PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n");
+    EXPECT_TRUE(has(l_run,
+                    "The pipes are too thick (3.91) to be used with current tolerance "
+                    "(3.91)."))
+        << twtest::transcriptOf(l_run);
+    EXPECT_TRUE(has(l_run, "Do you want to set a tolerance which fits for all pipe thicknesses ("))
+        << twtest::transcriptOf(l_run);
+    bool const l_yes = std::string(l_answer) == "Yes";
+    EXPECT_EQ(printedLines(l_run, "pipe #").size(), l_yes ? 1u : 0u) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(doc().LiveObjects().size(), l_yes ? 1u : 0u);
+    if (l_yes) {
+      EXPECT_LT(doc().Properties().ModelUnitsAndTolerances().m_absolute_tolerance, 3.91);
+    }
+  }
+  run("-_PF_SetTolerance 0.001\n");
+}
+
+// With a turned construction plane the Tube script gives plane coordinates; the pipe lies where
+// it was asked for in the world. Typed points are plane coordinates too: 0,0,0 and 500,0,0 are
+// 100,0,0 and 100,500,0 of the world.
+TEST_F(RunTest, TubeInTheConstructionPlane) {
+  pf::RunResult const l_run =
+      run("-_New\n@cplane origin=100,0,0 xaxis=0,1,0 yaxis=-1,0,0\n"
+          "-_PF_Pipe \"ASME/Sch40\" 50 0,0,0 500,0,0 0\n-PF_Network\n@cplane world\n");
+  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  EXPECT_NE(l_trace.find("Running command : -_Tube _DirectionConstraint=_None 0,0,0 _Diameter "
+                         "52.48 _Diameter 60.3 _BothSides=_No 500,0,0\n"),
+            std::string::npos)
+      << l_trace;
+  std::vector<std::string> const l_circles = printedLines(l_run, "  cc");
+  ASSERT_EQ(l_circles.size(), 2u) << twtest::transcriptOf(l_run);
+  EXPECT_NE(l_circles[0].find("(100,0,0)"), std::string::npos) << l_circles[0];
+  EXPECT_NE(l_circles[1].find("(100,500,0)"), std::string::npos) << l_circles[1];
+}
+
+// A pipe as long as the tolerance is refused before anything is added.
+TEST_F(RunTest, APipeAsLongAsTheToleranceIsRefused) {
+  pf::RunResult const l_run = run("-_New\n-_PF_Pipe \"ASME/Sch40\" 50 0,0,0 0.001,0,0 0\n");
+  EXPECT_TRUE(has(l_run, "p_length > on::Tolerance::Absolute()")) << twtest::transcriptOf(l_run);
+  EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
 }  // namespace

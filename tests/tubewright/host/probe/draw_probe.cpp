@@ -10,9 +10,11 @@
 //       "ends #S I #S I"; MODE 1 along the points, joined to START and END (each "0" for none or
 //       "S I", a circle by its element's serial and index). A too-short leg prints
 //       "too short leg I" and fails.
+//   PF_SetTolerance T   the model's absolute tolerance and the plug-in's (no scaling)
 //
 // The angle catalogue is 45 and 90 degrees unless something set it before.
 #include <platform/rhino.h>
+#include <settingskit/actualOptions.h>
 
 #include "AngleValues.h"
 #include "Pipe.h"
@@ -119,5 +121,18 @@ class BuildRunCommand : public hostkit::ScriptCommand {
     }
   }
 } g_buildRun;
+
+class SetToleranceCommand : public PipingCommand {
+ public:
+  SetToleranceCommand() : PipingCommand(L"PF_SetTolerance", 0x42) {}
+
+ protected:
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    ON_3dmUnitsAndTolerances l_units = p_host.Properties().ModelUnitsAndTolerances();
+    l_units.m_absolute_tolerance = getNumber();
+    p_host.Properties().SetModelUnitsAndTolerances(l_units);
+    actualOptions::Tolerance::Set(l_units);
+  }
+} g_setTolerance;
 
 }  // namespace
