@@ -59,6 +59,8 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   typedef std::pair<double, double> MaximumLengths;
   typedef nominalSize::Catalog<Registry::Map> Catalogue;
   typedef std::list<boost::shared_ptr<Tapping>> Candidates;
+  // Two pipe ends: the side of the caller's pipe end first.
+  typedef std::pair<ConnectionCircle*, ConnectionCircle*> PipeEnds;
 
   // No allowed angle for a request.
   struct NoAngle : std::exception {};
@@ -104,6 +106,17 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   // The catalog component that realises a tapping of the sizes at the angle.
   virtual ::component::Component* buildComponent(Key const& p_main, Key const& p_branch,
                                                  double p_angle, hostkit::Doc& p_doc) const = 0;
+
+  // Places the component of a tapping at the point (an angle above a right angle beyond the
+  // tolerance is placed from the pipe's other end at its supplement) on the tapped pipe's layer,
+  // its branch towards the direction, and replaces the pipe by two pipes joined to the
+  // component's main circles and to the former neighbours. The out pair, when given, receives
+  // the two new pipes' ends at the former ends, the side of p_pipeEnd first. Returns the
+  // component's branch circle.
+  ConnectionCircle* createInDocument(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point,
+                                     Key const& p_branch, double p_angle,
+                                     ON_3dVector const& p_direction, hostkit::Doc& p_doc,
+                                     PipeEnds* p_out = nullptr) const;
 
   // The tappings on the pipe of the end, in ascending angle, on which the pipeline being drawn
   // can end with its next segment: at each angle of the table, the point of the axis from which

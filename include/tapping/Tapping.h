@@ -44,7 +44,7 @@ class Tapping {
   typedef nominalSize::Key Key;
   // The two pipe ends that stand where the tapped pipe was: the side of the caller's pipe end
   // first.
-  typedef std::pair<ConnectionCircle*, ConnectionCircle*> PipeEnds;
+  typedef Class::PipeEnds PipeEnds;
 
   class StartPicker;
 
@@ -54,6 +54,14 @@ class Tapping {
 
   // The preview.
   virtual void draw(pick::DisplayPipeline& p_display) = 0;
+  // Realises the tapping in the document (on a fresh copy of the pipe's assembly when
+  // duplicating) through its class; the branch circle of the placed component. The out pair
+  // receives the pipe ends that stand where the tapped pipe was.
+  virtual ConnectionCircle* create(hostkit::Doc& p_doc, bool p_duplicate,
+                                   PipeEnds* p_out = nullptr);
+  // Realises this tapping, then the other one on the same pipe (its reference moved onto the
+  // new pipe that holds it); the two branch circles, this one's first.
+  std::pair<ConnectionCircle*, ConnectionCircle*> createWith(hostkit::Doc& p_doc, Tapping& p_other);
 
   // The layer index of the tapped pipe's object.
   int layerIndex() const;

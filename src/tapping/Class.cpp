@@ -2,12 +2,18 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include <settingskit/actualOptions.h>
 
+#include "ComponentUD.h"
+#include "ConnectCircles.h"
 #include "ConnectionCircle.h"
 #include "PipeUD.h"
+#include "aster/CoordinateSystem.h"
 #include "common/core/TW_error.h"
+#include "component/Component.h"
+#include "component/Model.h"
 #include "on/Line.h"
 #include "on/Tolerance.h"
 #include "on/numbers.h"
@@ -67,6 +73,49 @@ boost::shared_ptr<Tapping> Class::createTapping(ConnectionCircle* p_pipeEnd,
   boost::shared_ptr<Tapping> const l_tapping(newTapping(p_pipeEnd, p_point, p_branch, p_doc));
   l_tapping->orientTowards(p_target);
   return l_tapping;
+}
+
+ConnectionCircle* Class::createInDocument(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point,
+                                          Key const& p_branch, double p_angle,
+                                          ON_3dVector const& p_direction, hostkit::Doc& p_doc,
+                                          PipeEnds* p_out) const {
+  double l_angle = p_angle;
+  ConnectionCircle* l_end = p_pipeEnd;
+  bool const l_folded = 0.5 * ON_PI - l_angle < -on::Tolerance::Angle();
+  if (l_folded) {
+    l_angle = ON_PI - l_angle;
+    l_end = l_end->otherCC();
+  }
+  int const l_layer = l_end->layerIndex();
+  ::component::Component* const l_component =
+      buildComponent(l_end->circle.a_nd, p_branch, l_angle, p_doc);
+  TW_ASSERT(l_component);
+  component::Model::Import(*l_component, p_doc);
+  aster::CoordinateSystem2 const* const l_cs =
+      dynamic_cast<aster::CoordinateSystem2 const*>(&l_component->get_coordinateSystem());
+  TW_ASSERT(l_cs);
+  ON_Plane const& l_from = l_cs->a_plane;
+  ON_Plane const l_to(p_point, l_end->circle.normal(), p_direction);
+  double const l_degree = 0.017453292519943295;
+  ON_Xform l_xform;
+  if (l_from.xaxis.IsParallelTo(l_to.xaxis, l_degree) == 1 &&
+      l_from.yaxis.IsParallelTo(l_to.yaxis, l_degree) == 1)
+    l_xform.Translation(p_point - l_from.origin);
+  else
+    l_xform.Rotation(l_from, l_to);
+  CRhinoObject* const l_object =
+      component::Model::AddInstance(*l_component, p_doc, l_xform, true, l_layer);
+  PipingElementUD::CCs const l_ccs = ComponentUD::Get(l_object)->get_ccs();
+  // clang-format off
+  TW_ASSERT(l_ccs.size() == 3);
+  // clang-format on
+  auto l_it = l_ccs.begin();
+  ConnectionCircle* const l_first = *l_it++;
+  ConnectionCircle* const l_second = *l_it++;
+  CirclePair l_pieces = replacePipeByTwo(p_doc, l_end, CirclePair(l_first, l_second));
+  if (l_folded) std::swap(l_pieces.first, l_pieces.second);
+  if (p_out) *p_out = l_pieces;
+  return *l_it;
 }
 
 Class::Candidates Class::candidatesFromPolyline(pipeline::Polyline& p_polyline, Key const& p_branch,

@@ -1,6 +1,7 @@
 #include "tapping/Tapping.h"
 
 #include <cmath>
+#include <utility>
 
 #include <settingskit/actualOptions.h>
 
@@ -47,6 +48,35 @@ Tapping::Tapping(ConnectionCircle* p_pipeEnd, ON_3dPoint const& p_point, Key con
           a_point, a_lengths, a_direction) {}
 
 Tapping::~Tapping() = default;
+
+ConnectionCircle* Tapping::create(hostkit::Doc& p_doc, bool p_duplicate, PipeEnds* p_out) {
+  ConnectionCircle* const l_end = p_duplicate ? pipeEnd()->duplicateOwner(p_doc) : pipeEnd();
+  return a_class->createInDocument(l_end, point(), a_nd, angle(), direction(), p_doc, p_out);
+}
+
+std::pair<ConnectionCircle*, ConnectionCircle*> Tapping::createWith(hostkit::Doc& p_doc,
+                                                                    Tapping& p_other) {
+  // clang-format off
+  TW_ASSERT(a_pipeEnd.value()->get_assemblable() == p_other.a_pipeEnd.value()->get_assemblable());
+  // clang-format on
+  ConnectionCircle* const l_end = pipeEnd();
+  bool const l_sameEnd = l_end == p_other.pipeEnd();
+  if (!l_sameEnd) {
+    // clang-format off
+    TW_ASSERT(a_pipeEnd.value() == p_other.a_pipeEnd.value()->otherCC());
+    // clang-format on
+  }
+  // Both abscissas from this tapping's reference end, before the pipe is replaced.
+  on::Line const l_axis(l_end->circle.center(), l_end->otherCC()->circle.center());
+  bool const l_otherBefore = l_axis.abscissa(point()) > l_axis.abscissa(p_other.point());
+  PipeEnds l_pieces;
+  ConnectionCircle* const l_branch = create(p_doc, false, &l_pieces);
+  if (l_sameEnd)
+    p_other.a_pipeEnd.set(l_otherBefore ? l_pieces.first : l_pieces.second->otherCC());
+  else
+    p_other.a_pipeEnd.set(l_otherBefore ? l_pieces.first->otherCC() : l_pieces.second);
+  return std::make_pair(l_branch, p_other.create(p_doc, false));
+}
 
 int Tapping::layerIndex() const { return pipeEnd()->layerIndex(); }
 

@@ -234,6 +234,22 @@ TEST_F(TappingsTest, Overlaps) {
   }
 }
 
+// Refused before the document changes: two tappings on different pipes, a class without a
+// component.
+TEST_F(TappingsTest, RealisingChecksFirst) {
+  FixedClass const l_class(L"Fixed", Lengths(1, 0.5, 0.5));
+  PipeUD* const l_pipe = addPipe(10);
+  std::unique_ptr<Tapping> const l_a = fixed(l_class, first(l_pipe), 3);
+  std::unique_ptr<Tapping> const l_b = fixed(l_class, first(addPipe(10)), 6);
+  l_a->setAngle(g_pi / 2);
+  l_b->setAngle(g_pi / 2);
+  EXPECT_EQ(
+      twtest::assertionOf([&] { l_a->createWith(a_doc, *l_b); }),
+      L"a_pipeEnd.value()->get_assemblable() == p_other.a_pipeEnd.value()->get_assemblable()");
+  EXPECT_EQ(twtest::assertionOf([&] { l_a->create(a_doc, false); }), L"l_component");
+  EXPECT_EQ(a_host.LiveObjects().size(), 2u);
+}
+
 TEST_F(TappingsTest, ClampToBranchEnd) {
   FixedClass const l_class(L"Fixed", Lengths(5, 1, 1));
   std::unique_ptr<Tapping> const l_tapping = fixed(l_class, first(addPipe(10)), 4);

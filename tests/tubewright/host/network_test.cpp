@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "network_lines.h"
 #include "sample.h"
 
 namespace {
@@ -17,33 +18,8 @@ class NetworkHostTest : public twtest::SampleHostTest {
  protected:
   // The network's lines that describe circles.
   std::vector<std::string> circles() { return printedLines(run("-PF_Network\n"), "  cc"); }
-  // The network's lines with the serials numbered in order of first appearance ("#1", "#2"...),
-  // since joins replace objects, and without the elements' running names.
   static std::vector<std::string> network(pf::RunResult const& p_run) {
-    std::map<std::string, std::string> l_numbers;
-    std::vector<std::string> l_lines;
-    for (std::string l_line : printedLines(p_run)) {
-      if (l_line.rfind("element ", 0) != 0 && l_line.rfind("  cc ", 0) != 0) continue;
-      std::string l_out;
-      if (l_line.rfind("element ", 0) == 0) {
-        // "element #S KIND NAME layer L"
-        std::size_t const l_name = l_line.find(' ', l_line.find(' ', 8) + 1);
-        l_line.erase(l_name, l_line.find(" layer ") - l_name);
-      }
-      for (std::size_t l_at = 0; l_at < l_line.size();) {
-        if (l_line[l_at] != '#') {
-          l_out += l_line[l_at++];
-          continue;
-        }
-        std::size_t const l_end = l_line.find_first_not_of("0123456789", l_at + 1);
-        std::string const l_serial = l_line.substr(l_at, l_end - l_at);
-        auto const l_it = l_numbers.emplace(l_serial, "#" + std::to_string(l_numbers.size() + 1));
-        l_out += l_it.first->second;
-        l_at = l_end == std::string::npos ? l_line.size() : l_end;
-      }
-      l_lines.push_back(l_out);
-    }
-    return l_lines;
+    return twtest::networkLines(p_run);
   }
 };
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 
 #include "../../support/PrintedLines.h"
+#include "network_lines.h"
 #include "sample.h"
 
 namespace {
@@ -54,6 +58,17 @@ TEST_F(TappingHostTest, GeneratedComponentsAreExportedAndTheCatalogSaved) {
           "\" _Block=_Yes 0,0,0 _Enter _Enter\n-_Explode\n");
   ASSERT_EQ(l_insert.exitCode, 0) << twtest::transcriptOf(l_insert);
   EXPECT_EQ(doc().LiveObjects().size(), 2u);
+}
+
+// The sample's equal tee carries the "tapping" stereotype: its family's class taps at a right
+// angle only, and only its own sizes.
+TEST_F(TappingHostTest, TheSampleTeeTapsAtARightAngle) {
+  pf::RunResult const l_run =
+      run("-_TWP_TappingAngles \"Component:Tees/Equal\" 50 50\n"
+          "-_TWP_TappingAngles \"Component:Tees/Equal\" 50 25\n");
+  EXPECT_EQ(twtest::printedLines(l_run, "angles"),
+            (std::vector<std::string>{"angles 90", "angles"}))
+      << twtest::transcriptOf(l_run);
 }
 
 TEST_F(TappingHostTest, BuildAllExportsEveryComponent) {
@@ -191,6 +206,179 @@ TEST_F(StartPickerHostTest, PickedOrientation) {
     pf::RunResult const l_run = pick(l_row.input);
     EXPECT_EQ(twtest::printedLines(l_run, "tapping"), std::vector<std::string>{l_row.printed})
         << twtest::transcriptOf(l_run);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Automatic tappings placed on a DN 50 pipe from 0,0,0 to 1000,0,0 between two elbows.
+class TappingPlacementHostTest : public twtest::SampleHostTest {
+ protected:
+  // The pipe is #2, its end at 0,0,0 circle 0.
+  pf::RunResult tap(std::string const& p_commands) {
+    return run(
+        "-_New\n-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
+        "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
+        "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+        "-PF_Join 1 1 2 0 0\n-PF_Join 2 1 3 0 0\n" +
+        p_commands + "-PF_Network\n");
+  }
+};
+
+// The block instances of the document.
+std::size_t instances(CRhinoDoc& p_doc) {
+  std::vector<CRhinoObject*> const l_objects = p_doc.LiveObjects();
+  return std::count_if(l_objects.begin(), l_objects.end(), [](CRhinoObject const* p) {
+    return dynamic_cast<CRhinoInstanceObject const*>(p) != nullptr;
+  });
+}
+
+TEST_F(TappingPlacementHostTest, ARightAngleTappingSplitsThePipeAndSurvivesSaveAndOpen) {
+  pf::RunResult const l_run = tap("-TWP_PlaceTapping 2 0 500,0,0 25 90 0,1,0\n");
+  // Serials in order of first appearance: the printed pieces and branch first.
+  EXPECT_EQ(twtest::networkLines(l_run, {"pieces"}),
+            (std::vector<std::string>{
+                "pieces #1 0 #2 0 branch #3 2", "element #4 elbow layer 0",
+                "  cc 0 (-75,-75,0)[0,-1,0] ND50 free", "  cc 1 (0,0,0)[1,0,0] ND50 #1 0",
+                "element #5 elbow layer 0", "  cc 0 (1000,0,0)[-1,0,0] ND50 #2 0",
+                "  cc 1 (1075,75,0)[0,1,0] ND50 free", "element #3 component layer 0",
+                "  cc 0 (483.3,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (516.7,0,0)[1,0,0] ND50 #2 1",
+                "  cc 2 (500,30.15,0)[0,1,0] ND25 free", "element #1 pipe layer 0",
+                "  cc 0 (0,0,0)[-1,0,0] ND50 #4 1", "  cc 1 (483.3,0,0)[1,0,0] ND50 #3 0",
+                "element #2 pipe layer 0", "  cc 0 (1000,0,0)[1,0,0] ND50 #5 0",
+                "  cc 1 (516.7,0,0)[-1,0,0] ND50 #3 1"}))
+      << twtest::transcriptOf(l_run);
+  // Two elbows, two pipes and the component's block instance: the tubes that made its shape
+  // are gone.
+  EXPECT_EQ(doc().LiveObjects().size(), 5u);
+  EXPECT_EQ(instances(doc()), 1u);
+
+  std::string const l_model = temporaryFolder() + "/tapped.3dm";
+  pf::RunResult const l_before = run("-PF_Network\n-_Save \"" + l_model + "\"\n");
+  pf::RunResult const l_open = run("-_Open \"" + l_model + "\"\n-PF_Network\n");
+  EXPECT_EQ(twtest::networkLines(l_open), twtest::networkLines(l_before))
+      << twtest::transcriptOf(l_open);
+  EXPECT_EQ(instances(doc()), 1u);
+}
+
+// Above a right angle the component is placed from the pipe's other end at the supplement: its
+// first main circle faces that end. The pieces come from the caller's end first: the class's
+// own end, the tapping's reference end (which its orientation moved).
+TEST_F(TappingPlacementHostTest, AnObtuseTappingIsPlacedFromTheOtherEnd) {
+  struct Row {
+    char const* name;
+    char const* command;
+    char const* tapping;   // the tapping's angle and reference end, for Tapping::create
+    char const* nearPipe;  // the new pipe at 0,0,0, numbered by the order of the pieces
+    char const* farPipe;
+  };
+  Row const l_rows[] = {
+      {"the class at 135 degrees from the first end",
+       "-TWP_PlaceTapping 2 0 500,0,0 25 135 -1,1,0\n", "", "#1", "#2"},
+      {"a tapping oriented at 135 degrees", "-TWP_Tap 2 0 500,0,0 25 200,300,0 0\n",
+       "tapping 45 end 1", "#2", "#1"},
+      {"the same on a copy of the network", "-TWP_Tap 2 0 500,0,0 25 200,300,0 1\n",
+       "tapping 45 end 1", "#2", "#1"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = tap(l_row.command);
+    if (*l_row.tapping) {
+      EXPECT_EQ(twtest::printedLines(l_run, "tapping"), std::vector<std::string>{l_row.tapping});
+    }
+    std::string const l_near = l_row.nearPipe, l_far = l_row.farPipe;
+    EXPECT_EQ(
+        twtest::networkLines(l_run, {"pieces"}),
+        (std::vector<std::string>{
+            "pieces #1 0 #2 0 branch #3 2", "element #4 elbow layer 0",
+            "  cc 0 (-75,-75,0)[0,-1,0] ND50 free", "  cc 1 (0,0,0)[1,0,0] ND50 " + l_near + " 0",
+            "element #5 elbow layer 0", "  cc 0 (1000,0,0)[-1,0,0] ND50 " + l_far + " 0",
+            "  cc 1 (1075,75,0)[0,1,0] ND50 free", "element #3 component layer 0",
+            "  cc 0 (511.809,0,0)[1,0,0] ND50 " + l_far + " 1",
+            "  cc 1 (446.233,0,0)[-1,0,0] ND50 " + l_near + " 1",
+            "  cc 2 (458.041,41.9587,0)[-0.707107,0.707107,0] ND25 free",
+            "element " + l_far + " pipe layer 0", "  cc 0 (1000,0,0)[1,0,0] ND50 #5 0",
+            "  cc 1 (511.809,0,0)[-1,0,0] ND50 #3 0", "element " + l_near + " pipe layer 0",
+            "  cc 0 (0,0,0)[-1,0,0] ND50 #4 1", "  cc 1 (446.233,0,0)[1,0,0] ND50 #3 1"}))
+        << twtest::transcriptOf(l_run);
+    EXPECT_EQ(doc().LiveObjects().size(), 5u);
+    EXPECT_EQ(instances(doc()), 1u);
+  }
+}
+
+// The circles of the network, sorted: "(centre)[normal] SIZE" and "free", or "joined" when its
+// partner has the same centre.
+std::vector<std::string> joints(std::vector<std::string> const& p_network) {
+  std::map<std::string, std::string> l_centres;  // "#S I" to centre
+  std::string l_element;
+  for (std::string const& l_line : p_network) {
+    if (l_line.rfind("element ", 0) == 0)
+      l_element = l_line.substr(8, l_line.find(' ', 8) - 8);
+    else if (l_line.rfind("  cc ", 0) == 0)
+      l_centres[l_element + " " + l_line.substr(5, l_line.find(' ', 5) - 5)] =
+          l_line.substr(l_line.find('('), l_line.find(')') - l_line.find('(') + 1);
+  }
+  std::vector<std::string> l_joints;
+  for (std::string const& l_line : p_network) {
+    if (l_line.rfind("  cc ", 0) != 0) continue;
+    std::size_t const l_shape = l_line.find('(');
+    std::string const l_centre = l_line.substr(l_shape, l_line.find(')') - l_shape + 1);
+    bool const l_free = l_line.compare(l_line.size() - 5, 5, " free") == 0;
+    std::size_t const l_link =
+        l_free ? l_line.size() - 5 : l_line.rfind(' ', l_line.rfind(' ') - 1);
+    l_joints.push_back(l_line.substr(l_shape, l_link - l_shape) + " " +
+                       (l_free                                             ? "free"
+                        : l_centres[l_line.substr(l_link + 1)] == l_centre ? "joined"
+                                                                           : "joined elsewhere"));
+  }
+  std::sort(l_joints.begin(), l_joints.end());
+  return l_joints;
+}
+
+// Both tappings are placed whichever end each is measured from and whichever comes first: the
+// second is placed on the new pipe that holds its point.
+TEST_F(TappingPlacementHostTest, TwoTappingsOnOnePipe) {
+  struct Row {
+    char const* name;
+    char const* command;
+    char const* firstBranch;  // the first branch circle's line
+  };
+  Row const l_rows[] = {
+      {"same end, the other beyond", "-TWP_TapTwo 2 0 300,0,0 300,200,0 2 0 700,0,0 700,200,0 25\n",
+       "  cc 2 (300,30.15,0)[0,1,0] ND25 free"},
+      {"same end, the other before", "-TWP_TapTwo 2 0 700,0,0 700,200,0 2 0 300,0,0 300,200,0 25\n",
+       "  cc 2 (700,30.15,0)[0,1,0] ND25 free"},
+      {"other end, the other beyond",
+       "-TWP_TapTwo 2 0 300,0,0 300,200,0 2 1 700,0,0 700,200,0 25\n",
+       "  cc 2 (300,30.15,0)[0,1,0] ND25 free"},
+      {"other end, the other before",
+       "-TWP_TapTwo 2 0 700,0,0 700,200,0 2 1 300,0,0 300,200,0 25\n",
+       "  cc 2 (700,30.15,0)[0,1,0] ND25 free"},
+  };
+  std::vector<std::string> const l_expected = {
+      "(-75,-75,0)[0,-1,0] ND50 free",   "(0,0,0)[-1,0,0] ND50 joined",
+      "(0,0,0)[1,0,0] ND50 joined",      "(1000,0,0)[-1,0,0] ND50 joined",
+      "(1000,0,0)[1,0,0] ND50 joined",   "(1075,75,0)[0,1,0] ND50 free",
+      "(283.3,0,0)[-1,0,0] ND50 joined", "(283.3,0,0)[1,0,0] ND50 joined",
+      "(300,30.15,0)[0,1,0] ND25 free",  "(316.7,0,0)[-1,0,0] ND50 joined",
+      "(316.7,0,0)[1,0,0] ND50 joined",  "(683.3,0,0)[-1,0,0] ND50 joined",
+      "(683.3,0,0)[1,0,0] ND50 joined",  "(700,30.15,0)[0,1,0] ND25 free",
+      "(716.7,0,0)[-1,0,0] ND50 joined", "(716.7,0,0)[1,0,0] ND50 joined"};
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = tap(l_row.command);
+    std::vector<std::string> const l_network = twtest::networkLines(l_run, {"branches"});
+    EXPECT_EQ(joints(l_network), l_expected) << twtest::transcriptOf(l_run);
+    // The branches: the first tapping's component, then the second's.
+    ASSERT_EQ(l_network.at(0), "branches #1 2 #2 2");
+    auto const l_first =
+        std::find(l_network.begin(), l_network.end(), "element #1 component layer 0");
+    ASSERT_LT(l_first + 3, l_network.end());
+    EXPECT_EQ(l_first[3], l_row.firstBranch);
+    EXPECT_EQ(doc().LiveObjects().size(), 7u);
+    EXPECT_EQ(instances(doc()), 2u);
   }
 }
 

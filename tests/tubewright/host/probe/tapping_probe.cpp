@@ -7,12 +7,15 @@
 //   TWP_Family CLASS               prints "item KEYS-ASTER" per component of the family of the
 //                                  automatic class, then "items N consistent|inconsistent"
 //   TWP_Tube X Y Z NX NY NZ DN LENGTH CLASS   a tube of the class; prints "tube #SERIAL"
+//   TWP_TappingAngles "ID" MAIN BRANCH        prints "angles DEGREES..." of the tapping class's
+//                                             table for the sizes
 // Failures print "error ..." (a script error: its report, line by line) and fail.
 #include <platform/rhino.h>
 #include <settingskit/actualOptions.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -190,5 +193,23 @@ struct TubeCommand : TappingCommand {
     RhinoApp().Print(L"tube #%u\n", l_tube->RuntimeSerialNumber());
   }
 } g_tube;
+
+struct TappingAnglesCommand : TappingCommand {
+  TappingAnglesCommand() : TappingCommand(L"TWP_TappingAngles", 7) {}
+  void run(hostkit::Doc&) override {
+    tw::tapping::Class const* const l_class =
+        tw::tapping::Class::Registry::Get_Instance(getString());
+    nominalSize::Key const l_main = getKey();
+    nominalSize::Key const l_branch = getKey();
+    std::string l_line = "angles";
+    for (double const l_angle : l_class->angleTable(l_main, l_branch)) {
+      char l_degrees[32];
+      std::snprintf(l_degrees, sizeof l_degrees, " %g",
+                    std::round(l_angle * 180 / ON_PI * 1e6) / 1e6);
+      l_line += l_degrees;
+    }
+    RhinoApp().Print("%s\n", l_line.c_str());
+  }
+} g_tappingAngles;
 
 }  // namespace
