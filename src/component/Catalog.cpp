@@ -55,6 +55,10 @@ struct Records {
   }
 };
 
+typedef instance::detail::indexed_lookup_failure<::extend::Stereotype<::component::Component>,
+                                                 std::wstring>
+    UnknownStereotype;
+
 // A family name that cannot name a folder under the components folder.
 struct InvalidFamilyName {
   std::wstring a_name;
@@ -218,10 +222,8 @@ void Catalog::Load(fs::path const& p_path) {
     l_archive >> boost::serialization::make_nvp("Catalog", *this);
   } catch (boost::archive::archive_exception const& l_error) {
     throw loadingError(p_path, where(), l_error.what());
-  } catch (io::Component::LegacyRecord const& l_error) {
-    throw loadingError(p_path, where(),
-                       "component records of class version " + std::to_string(l_error.a_version) +
-                           " are not read (the oldest read is 11).");
+  } catch (UnknownStereotype const& l_error) {
+    throw loadingError(p_path, where(), "Unknown stereotype '" + narrow(l_error.id()) + "'.");
   } catch (InvalidFamilyName const& l_error) {
     throw loadingError(
         p_path, "",

@@ -1,16 +1,24 @@
 #pragma once
 // The sample catalog components made in the registries: one per row of the sample table, named
-// FAMILY/IDSTRING, and a gate valve between two weld-neck flanges as a dressed component.
+// FAMILY/IDSTRING, and a gate valve between two weld-neck flanges as a dressed component; a
+// fixture with an empty components folder of its own.
 #include <list>
 #include <string>
 
 #include <platform/on/xform.h>
+#include <settingskit/actualOptions.h>
+#include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 
+#include "../support/Assertion.h"
 #include "../support/SampleComponents.h"
+#include "CatalogConfiguration.h"
+#include "component/Catalog.h"
 #include "component/Component.h"
 #include "component/DressedInfo.h"
 #include "component/Family.h"
+#include "elbow/Class.h"
+#include "fixture.h"
 #include "nominalSize/Key.h"
 
 namespace tubewright_test {
@@ -51,5 +59,37 @@ inline void makeSampleCatalog(std::wstring const& p_dressedFamily = L"Valves/Gat
   for (twtest::SampleComponent const& l_sample : twtest::sampleComponents()) makeSample(l_sample);
   makeDressedValve(p_dressedFamily);
 }
+
+// Tolerances 0.01 and one degree, the components folder a new one of the test's folder; the
+// catalog and the families are deleted at the end.
+class CatalogFolderTest : public StandardsTest {
+ protected:
+  void SetUp() override {
+    StandardsTest::SetUp();
+    ON_3dmUnitsAndTolerances l_settings;
+    l_settings.m_absolute_tolerance = 0.01;
+    l_settings.m_angle_tolerance = 3.141592653589793 / 180;
+    actualOptions::Tolerance::Set(l_settings);
+    a_savedFolder = tw::componentsFolder();
+    tw::componentsFolder() = folder() / "components";
+    boost::filesystem::create_directories(tw::componentsFolder());
+  }
+  void TearDown() override {
+    clearCatalog();
+    pipingStandard::elbow::Class::Registry::Clear_Instances();
+    tw::componentsFolder() = a_savedFolder;
+    StandardsTest::TearDown();
+  }
+  static void clearCatalog() {
+    delete tw::component::Catalog::_Instance();
+    ::component::Family::Clear_Instances();
+  }
+  static void writeCatalog(std::string const& p_text) {
+    twtest::writeBytes(tw::component::io::componentsFilePath(), p_text);
+  }
+
+ private:
+  boost::filesystem::path a_savedFolder;
+};
 
 }  // namespace tubewright_test

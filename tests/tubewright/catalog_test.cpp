@@ -39,28 +39,8 @@ using tw::component::Catalog;
 typedef tw::component::io::Component Record;
 typedef std::map<std::wstring, boost::shared_ptr<Record>> Records;
 
-class CatalogTest : public StandardsTest {
+class CatalogTest : public CatalogFolderTest {
  protected:
-  void SetUp() override {
-    StandardsTest::SetUp();
-    ON_3dmUnitsAndTolerances l_settings;
-    l_settings.m_absolute_tolerance = 0.01;
-    l_settings.m_angle_tolerance = 3.141592653589793 / 180;
-    actualOptions::Tolerance::Set(l_settings);
-    a_savedFolder = tw::componentsFolder();
-    tw::componentsFolder() = folder() / "components";
-    fs::create_directories(tw::componentsFolder());
-  }
-  void TearDown() override {
-    clearCatalog();
-    pipingStandard::elbow::Class::Registry::Clear_Instances();
-    tw::componentsFolder() = a_savedFolder;
-    StandardsTest::TearDown();
-  }
-  static void clearCatalog() {
-    delete Catalog::_Instance();
-    ::component::Family::Clear_Instances();
-  }
   // The records of every registered component, by id.
   static Records records() {
     Records l_records;
@@ -85,11 +65,6 @@ class CatalogTest : public StandardsTest {
     clearCatalog();
     return twtest::fileBytes(tw::component::io::componentsFilePath());
   }
-  static void writeCatalog(std::string const& p_text) {
-    twtest::writeBytes(tw::component::io::componentsFilePath(), p_text);
-  }
-
-  fs::path a_savedFolder;
 };
 
 void addElbowStereotypes() {
@@ -191,8 +166,6 @@ TEST_F(CatalogTest, RefusedCatalogs) {
        L"p_version <= boost::serialization::version<Family>::value", L""},
       {"component version 12", "version=\"11\"", "version=\"12\"",
        L"p_version <= boost::serialization::version<Component>::value", L""},
-      {"component version 10", "version=\"11\"", "version=\"10\"", L"",
-       L"component records of class version 10 are not read (the oldest read is 11)."},
       {"malformed XML", "</a_units>", "</a_unit>", L"", L"line "},
       {"family name with a parent level", "<name>Valves/Ball</name>", "<name>Valves/../Ball</name>",
        L"", L"the family name 'Valves/../Ball' cannot name a folder of the catalog."},

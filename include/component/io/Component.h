@@ -10,7 +10,7 @@
 //   model chunk (read/write, version 1.4; 1.1 and 1.2 read alike): builder reference, dressing
 //     (record form of DressedInfo), family name, id, circles, units, stereotype names, values.
 //
-// Records below class version 11 are refused (LegacyRecord) until the legacy reader exists.
+// Records of class versions 0 to 10 are read by io::Access::SerializeOldVersion.
 
 #include <list>
 #include <set>
@@ -33,6 +33,12 @@
 #include "component/io/DressedInfo.h"
 #include "extend/io/StereotypeOwner.h"
 #include "nominalSize/Circle.h"
+
+namespace boost {
+namespace archive {
+class xml_iarchive;
+}
+}  // namespace boost
 
 namespace component {
 class Builder;
@@ -72,15 +78,12 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   typedef std::list<CirclePtr> Circles;
   typedef ::io::UsedCatalogData<::component::Component*>::KeyChanged KeyChanged;
 
-  // What old archive versions stored besides the fields.
+  // What old archive versions stored besides the fields: the name of records before class
+  // version 9 (their family's name), the stereotype texts of versions 9 and 10 (kept only).
+  // Copies of a record share it.
   struct ReadInfo {
     std::wstring a_name;
     std::list<std::wstring> a_stereotypes;
-  };
-
-  // A record of a class version that is not read yet.
-  struct LegacyRecord {
-    unsigned int a_version;
   };
 
   static ::io::Version const a_Version;  // 1.4
@@ -141,3 +144,14 @@ bool nameWithoutSpace(std::wstring const& p);
 }  // namespace tw
 
 BOOST_CLASS_VERSION(tw::component::io::Component, 11)
+
+namespace io {
+// The catalog record of class versions 0 to 10 (the assertion "p_version < 11" for another).
+// Before version 4 the identifier is a new UUID text at each load; before version 9 the name
+// goes to a new read information; a version-0 record with circles is the assertion "0"; an
+// unknown stereotype of versions 5 to 8 throws the registry's lookup failure.
+template <>
+void Access::SerializeOldVersion<boost::archive::xml_iarchive, tw::component::io::Component>(
+    boost::archive::xml_iarchive& p_archive, tw::component::io::Component& p,
+    unsigned int p_version);
+}  // namespace io

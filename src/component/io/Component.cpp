@@ -1,5 +1,8 @@
 #include "component/io/Component.h"
 
+// The legacy reader reads the 1.32 shared-pointer form: both see the same shared-pointer reader.
+#include <boost/serialization/shared_ptr_132.hpp>
+
 #include <cstddef>
 
 #include <settingskit/actualOptions.h>
@@ -77,7 +80,10 @@ void Component::save(Archive& p_archive, unsigned int const p_version) const {
 template <class Archive>
 void Component::load(Archive& p_archive, unsigned int const p_version) {
   TW_ASSERT(p_version <= boost::serialization::version<Component>::value);
-  if (p_version < boost::serialization::version<Component>::value) throw LegacyRecord{p_version};
+  if (p_version < boost::serialization::version<Component>::value) {
+    ::io::Access::SerializeOldVersion(p_archive, *this, p_version);
+    return;
+  }
   p_archive >> boost::serialization::make_nvp("a_id", a_id);
   p_archive >> boost::serialization::make_nvp("a_circles", a_circles);
   p_archive >> boost::serialization::make_nvp("a_units", a_units);
