@@ -6,6 +6,8 @@
 #include <settingskit/actualOptions.h>
 #include <boost/filesystem/operations.hpp>
 
+#include "common/io/Configurable.h"
+#include "component/LayerSpec.h"
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Key.h"
 #include "tracekit/File.h"
@@ -30,10 +32,14 @@ void StandardsTest::SetUp() {
   if (nominalSize::Key::Keys().empty())
     nominalSize::io::Key::Init(sampleFolder() / "nominal-sizes.xml");
   nominalSize::Units::NotifyUnitChange();
+  // The sample's layer rules: none, every component allowed everywhere.
+  io::Configurable<tw::component::LayerSpec>::Path() = sampleFolder() / "catalog-configuration.xml";
 }
 
 void StandardsTest::TearDown() {
   clearClasses();
+  tw::component::clearLayerSpecs();
+  io::Configurable<tw::component::LayerSpec>::Path().clear();
   boost::system::error_code l_error;
   fs::remove_all(a_folder, l_error);
 }

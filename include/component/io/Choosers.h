@@ -8,9 +8,11 @@
 #include <map>
 #include <string>
 
+#include <boost/optional.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include "component/Family.h"
+#include "hostkit/Layer.h"
 
 namespace component {
 class Component;
@@ -20,13 +22,14 @@ namespace tw {
 namespace component {
 
 // The identifiers a chooser offers, with their item keys, in item-key order (size lists element
-// by element, a prefix first, then aster keys).
+// by element, a prefix first, then aster keys): on a layer, those its rules allow.
 struct ComponentChoices {
   std::map<std::wstring, ::component::Family::ItemKey> a_itemKeys;
   std::list<std::wstring> a_order;
 };
 
-ComponentChoices componentChoices(::component::Family const& p_family);
+ComponentChoices componentChoices(::component::Family const& p_family,
+                                  boost::optional<hostkit::Layer> const& p_layer = boost::none);
 
 // Sets the value of every node below p_node to its icon: the value of the tree file's node of
 // the same path when not empty, else the parent's icon (p_icon for the children of p_node).
@@ -37,18 +40,21 @@ namespace io {
 
 // The registered families named p_path or below it (p_path + "/..."), in name order.
 std::list<::component::Family*> familiesUnder(std::wstring const& p_path);
-// Scripted: a typed path ("Choose component family"); else the tree chooser with the recent
-// families. No family at all: "No component found" and code 3; a path standing for none:
-// code 3.
-std::list<::component::Family*> chooseFamilies(bool p_scripted, bool p_single);
-// Scripted: one typed identifier ("Choose component"); else the list chooser, or the only
-// identifier without a dialog. An identifier the family lacks throws
-// ::component::Family::ComponentLookupFailure.
+// The families allowed on the layer, when one is given. Scripted: a typed path ("Choose
+// component family"); else the tree chooser with the recent families. No family left: "No
+// authorized component was found for this layer." on a layer, else "No component found", and
+// code 3; a path standing for none: code 3.
+std::list<::component::Family*> chooseFamilies(boost::optional<hostkit::Layer> const& p_layer,
+                                               bool p_scripted, bool p_single);
+// The components allowed on the layer, when one is given. Scripted: one typed identifier
+// ("Choose component"); else the list chooser, or the only identifier without a dialog. An
+// identifier not offered throws ::component::Family::ComponentLookupFailure.
 std::list<::component::Component*> chooseComponents(::component::Family const& p_family,
+                                                    boost::optional<hostkit::Layer> const& p_layer,
                                                     bool p_scripted, bool p_single);
 // One family (a path standing for several is the assertion "l_families.size() == 1"), then one
-// of its components; null when none is chosen.
-::component::Component* chooseComponent(bool p_scripted);
+// of its components, both for the layer; null when none is chosen.
+::component::Component* chooseComponent(hostkit::Layer const& p_layer, bool p_scripted);
 // Scripted: an identifier, or nothing for the whole family (an unknown one: code 3); else the
 // list chooser of several, or the only identifier without a dialog.
 std::list<::component::Component*> chooseComponentOrFamily(::component::Family const& p_family,

@@ -10,6 +10,7 @@
 #include "common/core/TW_error.h"
 #include "component/Catalog.h"
 #include "component/Component.h"
+#include "component/LayerSpec.h"
 #include "gui/ListDialog.h"
 #include "gui/TreeDialog.h"
 #include "hostkit/Command.h"
@@ -58,9 +59,10 @@ std::list<std::wstring> texts(gui::ListDialog::Chosen const& p) {
 
 }  // namespace
 
-ComponentChoices componentChoices(::component::Family const& p_family) {
+ComponentChoices componentChoices(::component::Family const& p_family,
+                                  boost::optional<hostkit::Layer> const& p_layer) {
   ComponentChoices l_choices;
-  l_choices.a_itemKeys = p_family.get_ids();
+  l_choices.a_itemKeys = p_layer ? allowedComponentIds(p_family, *p_layer) : p_family.get_ids();
   std::vector<std::pair<::component::Family::ItemKey, std::wstring>> l_sorted;
   for (auto const& l_entry : l_choices.a_itemKeys)
     l_sorted.emplace_back(l_entry.second, l_entry.first);
@@ -94,10 +96,13 @@ std::list<::component::Family*> familiesUnder(std::wstring const& p_path) {
   return l_families;
 }
 
-std::list<::component::Family*> chooseFamilies(bool p_scripted, bool p_single) {
-  std::set<std::wstring> const l_names = ::component::Family::Get_names();
+std::list<::component::Family*> chooseFamilies(boost::optional<hostkit::Layer> const& p_layer,
+                                               bool p_scripted, bool p_single) {
+  std::set<std::wstring> l_names = ::component::Family::Get_names();
+  if (p_layer) l_names = allowedFamilies(l_names, *p_layer);
   if (l_names.empty()) {
-    hostkit::alert("No component found");
+    hostkit::alert(p_layer ? "No authorized component was found for this layer."
+                           : "No component found");
     end(3);
   }
   std::wstring l_path;
@@ -125,8 +130,9 @@ std::list<::component::Family*> chooseFamilies(bool p_scripted, bool p_single) {
 }
 
 std::list<::component::Component*> chooseComponents(::component::Family const& p_family,
+                                                    boost::optional<hostkit::Layer> const& p_layer,
                                                     bool p_scripted, bool p_single) {
-  ComponentChoices const l_choices = componentChoices(p_family);
+  ComponentChoices const l_choices = componentChoices(p_family, p_layer);
   std::list<std::wstring> l_ids;
   if (p_scripted) {
     std::wstring l_id;
@@ -145,11 +151,11 @@ std::list<::component::Component*> chooseComponents(::component::Family const& p
   return itemsOf(p_family, l_choices, l_ids);
 }
 
-::component::Component* chooseComponent(bool p_scripted) {
-  std::list<::component::Family*> const l_families = chooseFamilies(p_scripted, true);
+::component::Component* chooseComponent(hostkit::Layer const& p_layer, bool p_scripted) {
+  std::list<::component::Family*> const l_families = chooseFamilies(p_layer, p_scripted, true);
   TW_ASSERT(l_families.size() == 1);
   std::list<::component::Component*> const l_components =
-      chooseComponents(*l_families.front(), p_scripted, true);
+      chooseComponents(*l_families.front(), p_layer, p_scripted, true);
   return l_components.empty() ? nullptr : l_components.front();
 }
 

@@ -21,6 +21,7 @@
 #include "component/Family.h"
 #include "component/io/Choosers.h"
 #include "hostkit/Command.h"
+#include "hostkit/Doc.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ component::Family* typedFamily() {
 struct ChooseFamiliesCommand : CatalogCommand {
   ChooseFamiliesCommand() : CatalogCommand(L"TWP_ChooseFamilies", 3) {}
   void run(bool p_scripted) override {
-    for (component::Family const* l_family : tw::component::io::chooseFamilies(p_scripted, false))
+    for (component::Family const* l_family :
+         tw::component::io::chooseFamilies(boost::none, p_scripted, false))
       RhinoApp().Print(L"family %ls\n", l_family->get_name().c_str());
   }
 } g_chooseFamilies;
@@ -108,7 +110,7 @@ struct ChooseComponentsCommand : CatalogCommand {
   ChooseComponentsCommand() : CatalogCommand(L"TWP_ChooseComponents", 4) {}
   void run(bool p_scripted) override {
     component::Family const* const l_family = typedFamily();
-    printComponents(tw::component::io::chooseComponents(*l_family, p_scripted, false));
+    printComponents(tw::component::io::chooseComponents(*l_family, boost::none, p_scripted, false));
   }
 } g_chooseComponents;
 
@@ -123,7 +125,11 @@ struct ChooseComponentOrFamilyCommand : CatalogCommand {
 struct ChooseComponentCommand : CatalogCommand {
   ChooseComponentCommand() : CatalogCommand(L"TWP_ChooseComponent", 6) {}
   void run(bool p_scripted) override {
-    component::Component const* const l_component = tw::component::io::chooseComponent(p_scripted);
+    CRhinoDoc* const l_doc = RhinoApp().ActiveDoc();
+    if (!l_doc) throw std::runtime_error("no document");
+    hostkit::Doc l_wrapped(*l_doc);
+    component::Component const* const l_component =
+        tw::component::io::chooseComponent(l_wrapped.currentLayer(), p_scripted);
     RhinoApp().Print(L"component %ls\n", l_component ? l_component->get_id().c_str() : L"none");
   }
 } g_chooseComponent;
