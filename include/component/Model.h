@@ -49,7 +49,9 @@ class Model {
   static CRhinoInstanceDefinition const* Import(::component::Component const& p,
                                                 hostkit::Doc& p_doc);
   // An instance of the component's definition under the transform, scaled first from the
-  // definition's unit to the model unit, on the layer. With piping data, the instance carries
+  // definition's unit to the model unit, on the layer. A component the layer rules refuse on
+  // the layer is alerted "This component is not allowed on this layer." and ends the command
+  // (status 3). With piping data, the instance carries
   // a ComponentUD whose ports are the component's circles under the transform (not scaled).
   static CRhinoObject* AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                    ON_Xform const& p_xform, bool p_withPipingData, int p_layer);

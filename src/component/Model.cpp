@@ -12,6 +12,7 @@
 #include "common/core/TW_error.h"
 #include "common/io/copy.h"
 #include "component/Component.h"
+#include "component/LayerSpec.h"
 #include "hostkit/App.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
@@ -150,6 +151,11 @@ CRhinoInstanceDefinition const* Model::Import(::component::Component const& p,
 
 CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                  ON_Xform const& p_xform, bool p_withPipingData, int p_layer) {
+  loadLayerSpecs();
+  if (!isAllowedOnLayer(p, hostkit::Layer(&p_doc.layers()[p_layer]))) {
+    hostkit::alert(L"This component is not allowed on this layer.");
+    throw hostkit::CommandException(3);
+  }
   CRhinoInstanceDefinition const* const l_definition = Get_Definition(p.get_id(), p_doc);
   double const l_scale = nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()) /
                          actualOptions::Units::Get_LengthUnit();

@@ -105,24 +105,8 @@ struct Damage {
 };
 
 std::string runDamaged(Damage const& p, fs::path const& p_catalog, int& p_status) {
-  fs::path const l_home = p_catalog / "home";
-  fs::create_directories(l_home);
-  std::ofstream((l_home / "script.tws").string()) << "-_TWP_SaveCatalog\n@echo \"still running\"\n";
-  std::string l_answers;
-  if (!p.answers.empty()) {
-    std::ofstream((l_home / "answers.txt").string()) << p.answers;
-    l_answers = " --answers '" + (l_home / "answers.txt").string() + "'";
-  }
-  std::string const l_command =
-      "TubewrightConfig='" + (p_catalog / "tubewright.cfg").string() +
-      "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
-      (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
-      "' --plugin '" + plugIn("tubewright_probe.so") + "' --home '" + l_home.string() +
-      "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " '" +
-      (l_home / "script.tws").string() + "' 2>/dev/null";
-  int const l_status = std::system(l_command.c_str());
-  p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
-  return fileText(l_home / "out.txt");
+  return twtest::runTwhost(p_catalog, "-_TWP_SaveCatalog\n@echo \"still running\"\n", p.answers,
+                           p_status);
 }
 
 void replaceIn(fs::path const& p_file, std::string const& p_from, std::string const& p_to) {

@@ -4,6 +4,8 @@
 // environment.
 #include <platform/testing/fixture.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,31 @@ inline std::string fileText(fs::path const& p) {
   std::stringstream l_text;
   l_text << l_in.rdbuf();
   return l_text.str();
+}
+
+// The twhost program run alone (a process of its own: what the plug-in reads once per process
+// is read again) with Tubewright and the probe on the catalog folder: the script, and the
+// answers file when not empty. The transcript; p_status gets the exit status.
+inline std::string runTwhost(fs::path const& p_catalog, std::string const& p_script,
+                             std::string const& p_answers, int& p_status) {
+  fs::path const l_home = p_catalog / "home";
+  fs::create_directories(l_home);
+  std::ofstream((l_home / "script.tws").string()) << p_script;
+  std::string l_answers;
+  if (!p_answers.empty()) {
+    std::ofstream((l_home / "answers.txt").string()) << p_answers;
+    l_answers = " --answers '" + (l_home / "answers.txt").string() + "'";
+  }
+  std::string const l_command =
+      "TubewrightConfig='" + (p_catalog / "tubewright.cfg").string() +
+      "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
+      (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
+      "' --plugin '" + plugIn("tubewright_probe.so") + "' --home '" + l_home.string() +
+      "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " '" +
+      (l_home / "script.tws").string() + "' 2>/dev/null";
+  int const l_status = std::system(l_command.c_str());
+  p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
+  return fileText(l_home / "out.txt");
 }
 
 // Tubewright and its probe plug-in in the host, on one private copy of the sample catalog per
