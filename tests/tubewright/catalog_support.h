@@ -66,10 +66,7 @@ class CatalogFolderTest : public StandardsTest {
  protected:
   void SetUp() override {
     StandardsTest::SetUp();
-    ON_3dmUnitsAndTolerances l_settings;
-    l_settings.m_absolute_tolerance = 0.01;
-    l_settings.m_angle_tolerance = 3.141592653589793 / 180;
-    actualOptions::Tolerance::Set(l_settings);
+    setTolerances();
     a_savedFolder = tw::componentsFolder();
     tw::componentsFolder() = folder() / "components";
     boost::filesystem::create_directories(tw::componentsFolder());

@@ -42,10 +42,7 @@ class ComponentDataTest : public StandardsTest {
  protected:
   void SetUp() override {
     StandardsTest::SetUp();
-    ON_3dmUnitsAndTolerances l_settings;
-    l_settings.m_absolute_tolerance = 0.01;
-    l_settings.m_angle_tolerance = 3.141592653589793 / 180;
-    actualOptions::Tolerance::Set(l_settings);
+    setTolerances();
     pipingStandard::pipe::io::loadPipeClassesFile(sampleFolder() / "pipe" / "pipe-classes.xml");
     tw::tapping::loadTappingBuilders();
     tw::registerLinkClassIds();

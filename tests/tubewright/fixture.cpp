@@ -67,4 +67,11 @@ void StandardsTest::clearClasses() { pipingStandard::pipe::Class::Registry::Clea
 
 double StandardsTest::mm(nominalSize::Length const& p) { return p.value() * 1000.0; }
 
+void StandardsTest::setTolerances() {
+  ON_3dmUnitsAndTolerances l_settings;
+  l_settings.m_absolute_tolerance = 0.01;
+  l_settings.m_angle_tolerance = 3.141592653589793 / 180;
+  actualOptions::Tolerance::Set(l_settings);
+}
+
 }  // namespace tubewright_test

@@ -29,6 +29,8 @@ class StandardsTest : public ::testing::Test {
   static void clearClasses();
   // Lengths in mm.
   static double mm(nominalSize::Length const& p);
+  // The settings' tolerances: 0.01 and one degree.
+  static void setTolerances();
 
  private:
   boost::filesystem::path a_folder;
