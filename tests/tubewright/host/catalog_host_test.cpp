@@ -18,7 +18,6 @@
 
 namespace {
 
-using twtest::binaryDir;
 using twtest::copySample;
 using twtest::fileText;
 using twtest::plugIn;
