@@ -8,14 +8,19 @@
 
 namespace twtest {
 
+// A digit, or a minus sign before one ("half-line" holds no number).
+inline bool startsNumber(char const* p) {
+  return std::isdigit(static_cast<unsigned char>(p[0])) ||
+         (p[0] == '-' && std::isdigit(static_cast<unsigned char>(p[1])));
+}
+
 inline bool sameNumbers(std::string const& p_actual, std::string const& p_expected) {
   char const* l_a = p_actual.c_str();
   char const* l_e = p_expected.c_str();
   while (*l_a && *l_e) {
     char* l_aEnd = nullptr;
     char* l_eEnd = nullptr;
-    bool const l_aNumber = std::isdigit(static_cast<unsigned char>(*l_a)) || *l_a == '-';
-    bool const l_eNumber = std::isdigit(static_cast<unsigned char>(*l_e)) || *l_e == '-';
+    bool const l_aNumber = startsNumber(l_a), l_eNumber = startsNumber(l_e);
     if (l_aNumber && l_eNumber) {
       double const l_x = std::strtod(l_a, &l_aEnd), l_y = std::strtod(l_e, &l_eEnd);
       if (l_aEnd == l_a || l_eEnd == l_e || std::fabs(l_x - l_y) > 1e-9) return false;

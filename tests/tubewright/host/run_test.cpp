@@ -3,11 +3,13 @@
 // contexts of a failing script. LR elbows of DN 50 reach 75 along each pipe.
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
+#include <platform/testing/snapshot.h>
 
 #include <string>
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "network_lines.h"
 #include "sample.h"
 
 namespace {
@@ -152,13 +154,18 @@ TEST_F(RunTest, ToleranceQuestion) {
                     "The pipes are too thick (3.91) to be used with current tolerance "
                     "(3.91)."))
         << twtest::transcriptOf(l_run);
-    EXPECT_TRUE(has(l_run, "Do you want to set a tolerance which fits for all pipe thicknesses ("))
-        << twtest::transcriptOf(l_run);
+    // The thinnest wall of the sample's classes is 2.0 mm (EN 10220 DN 15).
+    for (char const* const l_text :
+         {"Do you want to set a tolerance which fits for all pipe thicknesses (2) ?",
+          "If you click 'Yes', tolerance will be set to 2",
+          "If you click 'No', this pipeline won't be added and you will have to choose a thicker "
+          "pipe or manually decrease absolute tolerance."})
+      EXPECT_TRUE(has(l_run, l_text)) << l_text << "\n" << twtest::transcriptOf(l_run);
     bool const l_yes = std::string(l_answer) == "Yes";
     EXPECT_EQ(printedLines(l_run, "pipe #").size(), l_yes ? 1u : 0u) << twtest::transcriptOf(l_run);
     EXPECT_EQ(doc().LiveObjects().size(), l_yes ? 1u : 0u);
     if (l_yes) {
-      EXPECT_LT(doc().Properties().ModelUnitsAndTolerances().m_absolute_tolerance, 3.91);
+      EXPECT_EQ(doc().Properties().ModelUnitsAndTolerances().m_absolute_tolerance, 2.0);
     }
   }
   run("-_PF_SetTolerance 0.001\n");
@@ -188,6 +195,41 @@ TEST_F(RunTest, APipeAsLongAsTheToleranceIsRefused) {
   pf::RunResult const l_run = run("-_New\n-_PF_Pipe \"ASME/Sch40\" 50 0,0,0 0.001,0,0 0\n");
   EXPECT_TRUE(has(l_run, "p_length > on::Tolerance::Absolute()")) << twtest::transcriptOf(l_run);
   EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
+// A snapshot without the objects' slots and serials: the elbows' arcs deleted while the runs were
+// built leave gaps that a model read does not.
+std::string withoutSlots(std::string const& p_snapshot) {
+  std::string const l_head = "\n  slot ";
+  std::string l_text;
+  std::size_t l_from = 0;
+  for (std::size_t l_at; (l_at = p_snapshot.find(l_head, l_from)) != std::string::npos;) {
+    std::size_t const l_serial = p_snapshot.find(' ', l_at + l_head.size());
+    l_text += p_snapshot.substr(l_from, l_at - l_from) + "\n  ";
+    l_from = p_snapshot.find(' ', l_serial + 1) + 1;
+  }
+  return l_text + p_snapshot.substr(l_from);
+}
+
+// Runs from a polyline and along points, saved and opened again: the same objects, links and
+// circles.
+TEST_F(RunTest, BuiltRunsThroughSaveAndOpen) {
+  std::string const l_file = temporaryFolder() + "/runs.3dm";
+  pf::RunResult const l_built =
+      run("-_New\n" + run0() + "1 0 0 4 0,0,0 1000,0,0 1000,1000,0 2000,1000,0\n" + along() +
+          "3 0,2000,0 1000,2000,0 1000,3000,0\n-PF_Network\n-_Save \"" + l_file + "\"\n");
+  ASSERT_EQ(l_built.exitCode, 0) << twtest::transcriptOf(l_built);
+  EXPECT_EQ(kinds(l_built), (std::vector<std::string>{"pipe", "elbow", "pipe", "elbow", "pipe",
+                                                      "pipe", "elbow", "pipe"}))
+      << twtest::transcriptOf(l_built);
+  std::string const l_saved = withoutSlots(pf::testing::DocumentSnapshot(doc()).text());
+  pf::RunResult const l_opened = run("-_New\n-_Open \"" + l_file + "\"\n-PF_Network\n");
+  ASSERT_EQ(l_opened.exitCode, 0) << twtest::transcriptOf(l_opened);
+  EXPECT_FALSE(has(l_opened, "msgbox")) << twtest::transcriptOf(l_opened);
+  EXPECT_EQ(withoutSlots(pf::testing::DocumentSnapshot(doc()).text()), l_saved);
+  std::vector<std::string> const l_network = twtest::networkLines(l_built);
+  EXPECT_EQ(l_network.size(), 8u + 16u);
+  EXPECT_EQ(twtest::networkLines(l_opened), l_network) << twtest::transcriptOf(l_opened);
 }
 
 }  // namespace
