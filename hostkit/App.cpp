@@ -14,7 +14,8 @@ App::App() : a_Impl(RhinoApp()) {}
 
 void App::runScript(std::wstring const& p_script, int p_echoMode) const {
   try {
-    traceFile() << L"Running command : " << p_script << L"\n";
+    // One insertion: each one is a write of its own.
+    traceFile() << (L"Running command : " + p_script + L"\n");
   } catch (...) {
   }
   if (!a_Impl.RunScript(p_script.c_str(), p_echoMode)) throw ScriptError(p_script);

@@ -59,16 +59,21 @@ Pipe::Circles portCircles(nominalSize::Circle p_start, nominalSize::Circle const
   return Pipe::Circles{p_start, p_end};
 }
 
-// "[x, y, z]" into the trace, the file flushed after each number.
-void traceVector(ON_3dVector const& p) {
-  traceFile() << L"[" << p.x << L", " << p.y << L", " << p.z << L"]";
+// A number as the trace's wide stream writes it (default format).
+std::wstring traced(double p) {
+  std::wostringstream l_text;
+  l_text << p;
+  return l_text.str();
 }
 
-// The start point, the tangent of its circle at angle 0, the end point, then a line end.
+// The start point, ", ", the tangent of its circle at angle 0 as "[x, y, z]", ", ", the end
+// point, then a line end. The file is flushed after each number (and after each point), the
+// text between two numbers written with the next one: each flush is a write of its own.
 void traceArc(ON_Arc const& p_arc) {
-  traceFile() << p_arc.StartPoint() << L", ";
-  traceVector(p_arc.TangentAt(0.0));
-  traceFile() << L", " << p_arc.EndPoint() << L"\n";
+  ON_3dVector const l_tangent = p_arc.TangentAt(0.0);
+  traceFile() << p_arc.StartPoint() << (L", [" + traced(l_tangent.x))
+              << (L", " + traced(l_tangent.y)) << (L", " + traced(l_tangent.z) + L"], ")
+              << p_arc.EndPoint() << L"\n";
 }
 
 // While it lives, the only selected object is the given one; then the selection it found is
