@@ -5,6 +5,12 @@
 #include <platform/on/circle.h>
 #include <platform/on/geometry.h>
 
+class CRhinoObject;
+
+namespace hostkit {
+class Doc;
+}
+
 namespace on {
 namespace Circle {
 
@@ -20,3 +26,15 @@ bool IsCircle(ON_Geometry const* p_geometry, ON_Circle& p_circle);
 
 }  // namespace Circle
 }  // namespace on
+
+namespace tw {
+
+// Asks for one closed curve until it lies on a circle (others are alerted "Selected object
+// (CLASS) is not a circle ; try again"), everything unselected before each ask; the circle in
+// p_circle, the object in *p_object when given. With p_checkRadius the radius goes through the
+// radius manager (relative tolerance 2^-32). Ends the command otherwise: CommandException status
+// 1 on a cancel or a refused radius, 2 on Enter.
+void pickCircle(hostkit::Doc& p_doc, wchar_t const* p_prompt, ON_Circle& p_circle,
+                bool p_checkRadius, CRhinoObject const** p_object = nullptr);
+
+}  // namespace tw

@@ -1,10 +1,17 @@
 #include "Circle.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include <platform/on/curve.h>
+#include <platform/rhino.h>
 
+#include "RadiusManager.h"
 #include "common/core/TW_error.h"
+#include "hostkit/Command.h"
+#include "hostkit/Doc.h"
+#include "hostkit/alert.h"
 #include "on/Tolerance.h"
 
 namespace on {
@@ -70,3 +77,43 @@ bool IsCircle(ON_Geometry const* p_geometry, ON_Circle& p_circle) {
 
 }  // namespace Circle
 }  // namespace on
+
+namespace tw {
+
+void pickCircle(hostkit::Doc& p_doc, wchar_t const* p_prompt, ON_Circle& p_circle,
+                bool p_checkRadius, CRhinoObject const** p_object) {
+  CRhinoGetObject l_get;
+  l_get.SetGeometryFilter(CRhinoGetObject::curve_object);
+  l_get.SetGeometryAttributeFilter(CRhinoGetObject::closed_curve);
+  l_get.AcceptNothing(true);
+  l_get.SetCommandPrompt(p_prompt);
+  CRhinoObject const* l_object = nullptr;
+  for (;;) {
+    p_doc.unselectAll();
+    switch (l_get.GetObjects(1, 1)) {
+      case CRhinoGet::cancel:
+        throw hostkit::CommandException(1);
+      case CRhinoGet::nothing:
+        throw hostkit::CommandException(2);
+      case CRhinoGet::object:
+        break;
+      default:
+        TW_FAIL();
+    }
+    l_object = l_get.Object(0).Object();
+    ON_Geometry const* const l_geometry = l_object->Geometry();
+    if (on::Circle::IsCircle(l_geometry, p_circle)) break;
+    hostkit::alert((std::string("Selected object (") + l_geometry->ClassId()->ClassName() +
+                    ") is not a circle ; try again")
+                       .c_str());
+  }
+  if (p_object) *p_object = l_object;
+  if (!p_checkRadius) return;
+  std::set<double> l_refused;
+  double l_radius = p_circle.Radius();
+  if (!RadiusManager::validate(l_radius, l_refused, ON_ZERO_TOLERANCE))
+    throw hostkit::CommandException(1);
+  p_circle.radius = l_radius;
+}
+
+}  // namespace tw

@@ -317,6 +317,18 @@ TEST_F(HostTest, ObjectGetterPicksAndPreselects) {
       containsInOrder(trimmed(l_pre.records), {"print \"picked #1\"", "print \"picked #3\""}));
 }
 
+// A preselection that the getter takes answers it: the next token is the next command.
+TEST_F(HostTest, PreselectionReadsNoToken) {
+  ASSERT_EQ(run("-PF_AddPoints 2\n").exitCode, 0);
+  pf::RunResult const l_result = run("@select #2\n-PF_Pick -PF_Mode\n");
+  EXPECT_EQ(l_result.exitCode, 0);
+  std::vector<std::string> const l_records = trimmed(l_result.records);
+  EXPECT_TRUE(containsInOrder(l_records, {"begin PF_Pick scripted", "print \"picked #2\"",
+                                          "end PF_Pick success", "begin PF_Mode scripted"}));
+  for (std::string const& l_record : l_records)
+    EXPECT_EQ(l_record.find("prompt \"Objects"), std::string::npos) << l_record;
+}
+
 TEST_F(HostTest, EveryPointIsMovedThenDrawnThenReturned) {
   pf::RunResult l_result = run(
       "-PF_Mouse <move 10,20,0> 3,4\n-PF_Mouse <click -5,5,1>\n-PF_Mouse <move 7,8,9> <click>\n");
@@ -401,6 +413,8 @@ TEST_F(HostTest, SettingDirectives) {
        "test.tws:1: @setting tracking-color expects 0xBBGGRR, not 'red'"},
       {"@setting tracking-color 0x1000000",
        "test.tws:1: @setting tracking-color expects 0xBBGGRR, not '0x1000000'"},
+      {"@setting selected-color yellow",
+       "test.tws:1: @setting selected-color expects 0xBBGGRR, not 'yellow'"},
       {"@setting ortho-angle -5",
        "test.tws:1: @setting ortho-angle expects a positive number, not '-5'"},
       {"@setting speed 3", "test.tws:1: unknown setting 'speed'"},

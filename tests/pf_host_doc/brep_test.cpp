@@ -169,3 +169,41 @@ TEST(Curves, IsArcOnArcsNurbsAndLines) {
 }
 
 }  // namespace
+
+// The arc test of circle recognition: no plane, tolerance 0.01.
+TEST(Curves, IsArcWithinATolerance) {
+  ON_Circle const l_circle(ON_Plane(ON_3dPoint(5, 0, 0), ON_3dVector(0, 0, 1)), 4);
+  auto const stretched = [&](double p_factor) {
+    ON_NurbsCurve l_curve = ON_NurbsCurve::FromArc(ON_Arc(l_circle, ON_2PI));
+    ON_Xform l_scale = ON_Xform::IdentityTransformation;
+    l_scale.m_xform[1][1] = p_factor;
+    l_curve.Transform(l_scale);
+    return l_curve;
+  };
+  ON_NurbsCurve const l_nearCircle = stretched(1.001);
+  ON_NurbsCurve const l_ellipse = stretched(1.2);
+  ON_NurbsCurve const l_nurbsArc = ON_NurbsCurve::FromArc(ON_Arc(l_circle, ON_Interval(1, 2.5)));
+  ON_Polyline l_square;
+  for (ON_3dPoint const& l_corner : {ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0), ON_3dPoint(1, 1, 0),
+                                     ON_3dPoint(0, 1, 0), ON_3dPoint(0, 0, 0)})
+    l_square.Append(l_corner);
+  ON_PolylineCurve const l_closedPolyline(l_square);
+  struct Row {
+    char const* name;
+    ON_Curve const* curve;
+    bool arc;
+  } const l_rows[] = {
+      {"rational circle", &l_nurbsArc, true},
+      {"circle stretched by a thousandth", &l_nearCircle, true},
+      {"ellipse", &l_ellipse, false},
+      {"closed polyline", &l_closedPolyline, false},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    ON_Arc l_arc;
+    EXPECT_EQ(l_row.curve->IsArc(nullptr, &l_arc, 0.01), l_row.arc);
+    if (!l_row.arc) continue;
+    EXPECT_LT(l_arc.Center().DistanceTo(l_circle.Center()), 0.01);
+    EXPECT_NEAR(l_arc.Radius(), 4, 0.01);
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <platform/on.h>
 
+#include "../support/CurveFixtures.h"
 #include "Circle.h"
 #include "Pipe.h"
 #include "PipelineDrawMode.h"
@@ -105,16 +106,10 @@ TEST_F(BendSurfaceTest, RefusedRevolveFails) {
   }
 }
 
-ON_Curve* arcCurve(ON_3dPoint const& p_centre, ON_3dVector const& p_normal, double p_radius,
-                   double p_from, double p_to) {
-  return new ON_ArcCurve(
-      ON_Arc(ON_Circle(ON_Plane(p_centre, p_normal), p_radius), ON_Interval(p_from, p_to)));
-}
-
-ON_Curve* nurbsArc(ON_3dPoint const& p_centre, double p_radius, double p_from, double p_to) {
-  return new ON_NurbsCurve(ON_NurbsCurve::FromArc(ON_Arc(
-      ON_Circle(ON_Plane(p_centre, ON_3dVector(0, 0, 1)), p_radius), ON_Interval(p_from, p_to))));
-}
+using twtest::arcCurve;
+using twtest::ellipse;
+using twtest::nurbsArc;
+using twtest::square;
 
 // Circles among host geometry; poly-curves only when every segment lies on the first one's.
 TEST(CircleRecognitionTest, Table) {
@@ -157,6 +152,8 @@ TEST(CircleRecognitionTest, Table) {
        false},
       {"an arc and a line", {arcCurve(C, Z, 3, 0, M_PI), new ON_LineCurve(O, C)}, false},
       {"a line and an arc", {new ON_LineCurve(O, C), arcCurve(C, Z, 3, 0, M_PI)}, false},
+      {"ellipse", {ellipse(C, 3, 4)}, false},
+      {"closed polyline", {square(C, 3)}, false},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -538,9 +538,12 @@ CRhinoGet::result CRhinoGetObject::acceptToken(const std::wstring& p_token) {
 
 CRhinoGetNumber::CRhinoGetNumber() = default;
 
+// Without a command prompt the getter's own, "Number", is shown. The prompt's default text is
+// the default number's (shortest round-trip form); without a default number it is the one
+// SetCommandPromptDefault gave (a number with a fixed count of decimals, for example).
 CRhinoGet::result CRhinoGetNumber::GetNumber() {
-  a_promptDefault =
-      a_hasDefault ? ON_wString(pf::utf8ToWide(pf::numberText(a_default))) : ON_wString();
+  if (a_prompt.IsEmpty()) a_prompt = L"Number";
+  if (a_hasDefault) a_promptDefault = ON_wString(pf::utf8ToWide(pf::numberText(a_default)));
   return runGet();
 }
 

@@ -2,9 +2,10 @@
 //
 //   @cplane world | origin=P xaxis=V yaxis=V   the active viewport's construction plane (the
 //                                              y axis is made normal to x, both unitized)
-//   @setting tracking-color 0xBBGGRR | ortho on|off | ortho-angle DEG
+//   @setting tracking-color|selected-color 0xBBGGRR | ortho on|off | ortho-angle DEG
 #include <platform/host/app.h>
 #include <platform/host/script.h>
+#include <platform/host/selection_color.h>
 #include <platform/host/viewport.h>
 #include <platform/on/string.h>
 
@@ -50,7 +51,7 @@ void setSetting(std::vector<std::wstring> const& p_words, std::string const& p_w
   std::wstring const& l_name = p_words[0];
   std::wstring const& l_value = p_words[1];
   CRhinoAppSettings& l_settings = RhinoApp().AppSettings();
-  if (l_name == L"tracking-color") {
+  if (l_name == L"tracking-color" || l_name == L"selected-color") {
     std::size_t l_end = 0;
     unsigned long l_colour = 0;
     bool l_ok = l_value.size() > 2 && l_value.compare(0, 2, L"0x") == 0;
@@ -63,8 +64,12 @@ void setSetting(std::vector<std::wstring> const& p_words, std::string const& p_w
     }
     if (!l_ok || l_end != l_value.size() - 2 || l_colour > 0xFFFFFFul)
       throw ScriptSyntaxError(
-          p_where, "@setting tracking-color expects 0xBBGGRR, not " + quotedToken(l_value));
-    l_settings.SetTrackingColor(ON_Color(static_cast<unsigned int>(l_colour)));
+          p_where, "@setting " + text(l_name) + " expects 0xBBGGRR, not " + quotedToken(l_value));
+    ON_Color const l_color(static_cast<unsigned int>(l_colour));
+    if (l_name == L"tracking-color")
+      l_settings.SetTrackingColor(l_color);
+    else
+      RhinoSetSelectedObjectColor(l_color);
   } else if (l_name == L"ortho") {
     if (l_value != L"on" && l_value != L"off")
       throw ScriptSyntaxError(p_where,
