@@ -10,6 +10,7 @@
 #include "common/xml/AttributeParser.h"
 #include "common/xml/File.h"
 #include "common/xml/ParseError.h"
+#include "component/io/UsedComponents.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "nominalSize/io/Key.h"
 #include "nominalSize/io/UsedKeys.h"
@@ -31,8 +32,7 @@ namespace {
 typedef io::UsedCatalogData<nominalSize::Key> UsedSizes;
 typedef io::UsedCatalogData<pipingStandard::pipe::Pipe*> UsedPipes;
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedCurvatureClasses;
-
-fs::path const g_componentsCanonicalPath = "components";
+typedef io::UsedCatalogData<::component::Component*> UsedComponents;
 }  // namespace
 
 fs::path& componentsFolder() {
@@ -85,7 +85,7 @@ void saveCatalogConfiguration(fs::path const& p_folder) {
   xml::putAttribute(l_tree, L"nominal-sizes-file", UsedSizes::CanonicalPath().wstring());
   xml::putAttribute(l_tree, L"pipe-classes-file", UsedPipes::CanonicalPath().wstring());
   xml::putAttribute(l_tree, L"elbow-classes-file", UsedCurvatureClasses::CanonicalPath().wstring());
-  xml::putAttribute(l_tree, L"components-path", g_componentsCanonicalPath.wstring());
+  xml::putAttribute(l_tree, L"components-path", UsedComponents::CanonicalPath().wstring());
   fs::path const l_file = p_folder / "catalog.xml";
   try {
     xml::writeFile(L"catalog", l_tree, l_file);

@@ -12,6 +12,7 @@
 #include "component/Component.h"
 #include "component/Family.h"
 #include "component/io/Component.h"
+#include "component/io/UsedComponents.h"
 #include "hostkit/alert.h"
 #include "on/CommonPerpendicular.h"
 #include "on/Tolerance.h"
@@ -31,9 +32,7 @@ typedef ::io::UsedCatalogData<::component::Component*> UsedComponents;
 void recordRead(::component::Component* p) {
   boost::shared_ptr<UsedComponents::ReadData> const& l_record = UsedComponents::ReadData_();
   if (!l_record) return;
-  ::component::Family::ItemKey const l_key(p->get_nds(),
-                                           ::component::Family::AsterKey(p->get_aster()));
-  l_record->a_read.emplace(UsedComponents::key_type(p->get_name(), l_key), p);
+  l_record->a_read.emplace(UsedComponents::MakeKey(p), p);
 }
 
 }  // namespace

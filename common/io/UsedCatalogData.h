@@ -1,7 +1,8 @@
 #pragma once
 // io::UsedCatalogData<T>: what a model uses of one kind of catalog items (nominal sizes, pipes,
-// elbow classes, curved pipes, components). Static members only; each kind's library defines
-// the statics of its own instance.
+// elbow classes, curved pipes, components). Static members only. The records below are the
+// template's own; each kind's library defines the kind's constants and operations and
+// instantiates the template once (its header declares the instantiation extern).
 //
 //   - While a whole model is saved, WrittenData() holds the items already written, so that only
 //     the first reference of an item writes its definition.
@@ -19,6 +20,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <boost/filesystem/path.hpp>
@@ -96,13 +98,20 @@ class UsedCatalogData {
     different_type a_versions;
   };
 
-  // The kind's statics, defined by the kind's library.
+  // The kind's constants, defined by the kind's library.
   static std::wstring const& ClassString();
   static boost::filesystem::path const& CanonicalPath();
   static boost::filesystem::path& Path();
   static CatalogAccessRight const& AccessRight();
-  static boost::shared_ptr<ReadData>& ReadData_();
-  static boost::shared_ptr<WrittenMap>& WrittenData();
+  // The records, empty outside a whole-model open or save.
+  static boost::shared_ptr<ReadData>& ReadData_() {
+    static boost::shared_ptr<ReadData> s_data;
+    return s_data;
+  }
+  static boost::shared_ptr<WrittenMap>& WrittenData() {
+    static boost::shared_ptr<WrittenMap> s_data;
+    return s_data;
+  }
 
   // While a whole model is saved: true for the first reference of the key, which is then
   // recorded with the item; false for the others and outside a save.
@@ -125,7 +134,35 @@ class UsedCatalogData {
                           definition_type const& p_modelVersion, hostkit::Doc& p_doc,
                           std::set<ON_UUID>& p_changedObjects);
 
+  // Kinds whose items are found by key (components): the key of an item (UCDkeyError for a
+  // null one), the catalog's item of a key (null when none), and the writing of the model's
+  // version of every read item back to the catalog.
+  static key_type MakeKey(T const& p_item);
+  static T Find(key_type const& p_key);
+  static void UpdateCatalog();
+
   UsedCatalogData() = delete;
+};
+
+// The message of an update that failed for some items: the header, then per item "\n\t- " and
+// its description, separated by ","; shown with "." appended.
+class ItemListMessage {
+ public:
+  explicit ItemListMessage(std::wstring const& p_classString) {
+    a_text << L"The update of the following " << p_classString << L" failed:";
+  }
+  void add(std::wstring const& p_description) {
+    if (a_added) a_text << L",";
+    a_added = true;
+    a_text << L"\n\t- " << p_description;
+  }
+  bool empty() const { return !a_added; }
+  // The text to show.
+  std::wstring text() const { return a_text.str() + L"."; }
+
+ private:
+  bool a_added = false;
+  std::wostringstream a_text;
 };
 
 }  // namespace io

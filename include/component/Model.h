@@ -63,6 +63,11 @@ class Model {
   // The selection as the component's shape file, exploded first when asked (a failed Explode is
   // ignored).
   static void Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_explode);
+  // Drops the component's definition entry and shape file, takes it out of its family and
+  // deletes it, then the family when it is left empty (assertions "p_f == p->get_family()",
+  // "l_it != p_f->get_items().end()", "l_it2 != l_it->second.end()" when the family does not
+  // file it). A shape file that cannot be removed throws the file-system error first.
+  static void Remove(::component::Component* p);
   // Records the document's definition of the component (the import's last step).
   static void Register(::component::Component const& p, int p_definitionIndex);
   // Forgets every definition (the document closes).

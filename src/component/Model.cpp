@@ -12,6 +12,7 @@
 #include "common/core/TW_error.h"
 #include "common/io/copy.h"
 #include "component/Component.h"
+#include "component/Family.h"
 #include "component/LayerSpec.h"
 #include "hostkit/App.h"
 #include "hostkit/Command.h"
@@ -217,6 +218,22 @@ void Model::Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_
     }
   }
   ExportSelection(FilePath(p), p_doc);
+}
+
+void Model::Remove(::component::Component* p) {
+  ::component::Family* const p_f = p->get_family();
+  if (p_f) {
+    blocks().erase(p->get_id());
+    TW_ASSERT(p_f == p->get_family());
+    auto const l_it = p_f->get_items().find(p->get_nds());
+    TW_ASSERT(l_it != p_f->get_items().end());
+    auto const l_it2 = l_it->second.find(::component::Family::AsterKey(p->get_aster()));
+    TW_ASSERT(l_it2 != l_it->second.end());
+    fs::remove(FilePath(*p));
+    p_f->erase_item(p);
+  }
+  delete p;
+  if (p_f && p_f->empty()) delete p_f;
 }
 
 void Model::Register(::component::Component const& p, int p_definitionIndex) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "component/io/Component.h"
+#include "component/io/UsedComponents.h"
 #include "elbow/io/CurvatureCurvedPipe.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/Doc.h"

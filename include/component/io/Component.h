@@ -61,10 +61,6 @@ struct UsedCatalogDataTraits<::component::Component*> {
   typedef boost::shared_ptr<tw::component::io::Component> definition_type;
   typedef std::pair<definition_type, definition_type> different_type;
 };
-// The components read while a whole model opens.
-template <>
-boost::shared_ptr<UsedCatalogData<::component::Component*>::ReadData>&
-UsedCatalogData<::component::Component*>::ReadData_();
 }  // namespace io
 
 namespace tw {
@@ -117,6 +113,14 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   // existing one of another family with other data throws KeyChanged. Then the record's
   // stereotypes are added. An empty family name is the assertion "!a_familyName.empty()".
   ::component::Component* makeComponent() const;
+
+  // Writes the geometry of the active document's block of the record's component to its shape
+  // file (the block exploded one level); io::UCDupdateFailure with the description when the
+  // document has no such block (a stale registry entry is dropped) or the export fails (its
+  // error shown first).
+  static void updateShapeFile(Component const& p);
+  // updateShapeFile; a host script error that escapes it is shown, not thrown.
+  static void exportShape(Component const& p);
 
   std::wstring a_id;
   std::wstring a_familyName;

@@ -96,12 +96,6 @@ template <>
 boost::filesystem::path& UsedCatalogData<tw::elbow::io::CurvedPipePtr>::Path();
 template <>
 CatalogAccessRight const& UsedCatalogData<tw::elbow::io::CurvedPipePtr>::AccessRight();
-template <>
-boost::shared_ptr<UsedCatalogData<tw::elbow::io::CurvedPipePtr>::ReadData>&
-UsedCatalogData<tw::elbow::io::CurvedPipePtr>::ReadData_();
-template <>
-boost::shared_ptr<UsedCatalogData<tw::elbow::io::CurvedPipePtr>::WrittenMap>&
-UsedCatalogData<tw::elbow::io::CurvedPipePtr>::WrittenData();
 // Takes out of each class that the read model used the curved pipes it did not use; the other
 // classes keep theirs. Assertion "ReadData_()" without a read record.
 template <>
@@ -112,5 +106,7 @@ void WriteBinaryArchive::write<tw::elbow::io::CurvedPipePtr>(tw::elbow::io::Curv
 template <>
 void Access::Read<tw::elbow::io::CurvedPipePtr>(ReadBinaryArchive& p_in,
                                                 tw::elbow::io::CurvedPipePtr& p);
+
+extern template class UsedCatalogData<tw::elbow::io::CurvedPipePtr>;
 
 }  // namespace io

@@ -75,12 +75,6 @@ template <>
 boost::filesystem::path& UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::Path();
 template <>
 CatalogAccessRight const& UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::AccessRight();
-template <>
-boost::shared_ptr<UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::ReadData>&
-UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::ReadData_();
-template <>
-boost::shared_ptr<UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::WrittenMap>&
-UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::WrittenData();
 // Deletes every curvature class that the read model did not use; assertion "ReadData_()"
 // without a read record.
 template <>
@@ -93,5 +87,7 @@ void WriteBinaryArchive::write<pipingStandard::elbow::CurvatureClass*>(
 template <>
 void Access::Read<pipingStandard::elbow::CurvatureClass*>(
     ReadBinaryArchive& p_in, pipingStandard::elbow::CurvatureClass*& p);
+
+extern template class UsedCatalogData<pipingStandard::elbow::CurvatureClass*>;
 
 }  // namespace io

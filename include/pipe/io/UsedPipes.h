@@ -36,12 +36,6 @@ template <>
 boost::filesystem::path& UsedCatalogData<pipingStandard::pipe::Pipe*>::Path();
 template <>
 CatalogAccessRight const& UsedCatalogData<pipingStandard::pipe::Pipe*>::AccessRight();
-template <>
-boost::shared_ptr<UsedCatalogData<pipingStandard::pipe::Pipe*>::ReadData>&
-UsedCatalogData<pipingStandard::pipe::Pipe*>::ReadData_();
-template <>
-boost::shared_ptr<UsedCatalogData<pipingStandard::pipe::Pipe*>::WrittenMap>&
-UsedCatalogData<pipingStandard::pipe::Pipe*>::WrittenData();
 // Destroys the classes the read model did not use and takes out of the others the sizes it did
 // not use (a class or size that a surviving curvature class bends stays); assertion
 // "ReadData_()" without a read record.
@@ -63,5 +57,7 @@ void Access::Read<pipingStandard::pipe::Pipe*>(ReadBinaryArchive& p_in,
 template <>
 void Access::Read<pipingStandard::pipe::Class*>(ReadBinaryArchive& p_in,
                                                 pipingStandard::pipe::Class*& p);
+
+extern template class UsedCatalogData<pipingStandard::pipe::Pipe*>;
 
 }  // namespace io

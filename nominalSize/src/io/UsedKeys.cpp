@@ -34,18 +34,6 @@ CatalogAccessRight const& Used::AccessRight() {
 }
 
 template <>
-boost::shared_ptr<Used::ReadData>& Used::ReadData_() {
-  static boost::shared_ptr<ReadData> l_value;
-  return l_value;
-}
-
-template <>
-boost::shared_ptr<Used::WrittenMap>& Used::WrittenData() {
-  static boost::shared_ptr<WrittenMap> l_value;
-  return l_value;
-}
-
-template <>
 void Used::KeepOnlyRead() {
   TW_ASSERT(ReadData_());
   std::map<unsigned int, nominalSize::Key> const& l_read = ReadData_()->a_read;
@@ -84,4 +72,8 @@ void Used::UpdateModel(nominalSize::io::Key const& p_catalogVersion, nominalSize
     l_modelVersion->change_id(p_catalogVersion.a_NPS);
 }
 
+}  // namespace io
+
+namespace io {
+template class UsedCatalogData<nominalSize::Key>;
 }  // namespace io

@@ -234,15 +234,3 @@ bool nameWithoutSpace(std::wstring const& p) { return p.find(L' ') == std::wstri
 }  // namespace io
 }  // namespace component
 }  // namespace tw
-
-namespace io {
-
-typedef UsedCatalogData<::component::Component*> UsedComponents;
-
-template <>
-boost::shared_ptr<UsedComponents::ReadData>& UsedComponents::ReadData_() {
-  static boost::shared_ptr<ReadData> s_data;
-  return s_data;
-}
-
-}  // namespace io

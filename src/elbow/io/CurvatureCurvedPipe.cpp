@@ -104,16 +104,6 @@ CatalogAccessRight const& Used::AccessRight() {
   static CatalogAccessRight const s_right = UsedClasses::AccessRight();
   return s_right;
 }
-template <>
-boost::shared_ptr<Used::ReadData>& Used::ReadData_() {
-  static boost::shared_ptr<ReadData> s_data;
-  return s_data;
-}
-template <>
-boost::shared_ptr<Used::WrittenMap>& Used::WrittenData() {
-  static boost::shared_ptr<WrittenMap> s_data;
-  return s_data;
-}
 
 template <>
 void Used::KeepOnlyRead() {
@@ -188,4 +178,8 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
   p = l_result;
 }
 
+}  // namespace io
+
+namespace io {
+template class UsedCatalogData<tw::elbow::io::CurvedPipePtr>;
 }  // namespace io

@@ -114,16 +114,6 @@ CatalogAccessRight const& Used::AccessRight() {
   static CatalogAccessRight const s_right = ReadWrite;
   return s_right;
 }
-template <>
-boost::shared_ptr<Used::ReadData>& Used::ReadData_() {
-  static boost::shared_ptr<ReadData> s_data;
-  return s_data;
-}
-template <>
-boost::shared_ptr<Used::WrittenMap>& Used::WrittenData() {
-  static boost::shared_ptr<WrittenMap> s_data;
-  return s_data;
-}
 
 template <>
 void Used::KeepOnlyRead() {
@@ -195,4 +185,8 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
   p = l_result;
 }
 
+}  // namespace io
+
+namespace io {
+template class UsedCatalogData<pipingStandard::elbow::CurvatureClass*>;
 }  // namespace io

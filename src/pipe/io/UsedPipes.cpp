@@ -72,16 +72,6 @@ CatalogAccessRight const& Used::AccessRight() {
   static CatalogAccessRight const s_right = ReadWrite;
   return s_right;
 }
-template <>
-boost::shared_ptr<Used::ReadData>& Used::ReadData_() {
-  static boost::shared_ptr<ReadData> s_data;
-  return s_data;
-}
-template <>
-boost::shared_ptr<Used::WrittenMap>& Used::WrittenData() {
-  static boost::shared_ptr<WrittenMap> s_data;
-  return s_data;
-}
 
 template <>
 void Used::KeepOnlyRead() {
@@ -210,3 +200,7 @@ Pipe::Pipe(::io::ReadBinaryArchive& p_in, std::pair<Class*, nominalSize::Key> co
 }  // namespace io
 }  // namespace pipe
 }  // namespace pipingStandard
+
+namespace io {
+template class UsedCatalogData<pipingStandard::pipe::Pipe*>;
+}  // namespace io

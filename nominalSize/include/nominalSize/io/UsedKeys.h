@@ -22,12 +22,6 @@ boost::filesystem::path& UsedCatalogData<nominalSize::Key>::Path();
 template <>
 CatalogAccessRight const& UsedCatalogData<nominalSize::Key>::AccessRight();
 template <>
-boost::shared_ptr<UsedCatalogData<nominalSize::Key>::ReadData>&
-UsedCatalogData<nominalSize::Key>::ReadData_();
-template <>
-boost::shared_ptr<UsedCatalogData<nominalSize::Key>::WrittenMap>&
-UsedCatalogData<nominalSize::Key>::WrittenData();
-template <>
 void UsedCatalogData<nominalSize::Key>::KeepOnlyRead();
 template <>
 boost::optional<std::wstring> UsedCatalogData<nominalSize::Key>::OnBeginReleaseRead(
@@ -37,5 +31,7 @@ void UsedCatalogData<nominalSize::Key>::UpdateModel(nominalSize::io::Key const& 
                                                     nominalSize::io::Key const& p_modelVersion,
                                                     hostkit::Doc& p_doc,
                                                     std::set<ON_UUID>& p_changedObjects);
+
+extern template class UsedCatalogData<nominalSize::Key>;
 
 }  // namespace io

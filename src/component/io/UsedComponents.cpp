@@ -1,0 +1,200 @@
+#include "component/io/UsedComponents.h"
+
+#include <cmath>
+#include <list>
+#include <map>
+
+#include <platform/rhino.h>
+#include <boost/filesystem/operations.hpp>
+
+#include "CatalogConfiguration.h"
+#include "common/core/TW_error.h"
+#include "component/Builder.h"
+#include "component/Component.h"
+#include "component/Model.h"
+#include "hostkit/App.h"
+#include "hostkit/Doc.h"
+#include "hostkit/alert.h"
+#include "on/Tolerance.h"
+
+namespace io {
+
+namespace {
+typedef UsedCatalogData<::component::Component*> Used;
+using ::component::Family;
+}  // namespace
+
+template <>
+std::wstring const& Used::ClassString() {
+  static std::wstring const s_text = L"components";
+  return s_text;
+}
+template <>
+boost::filesystem::path const& Used::CanonicalPath() {
+  static boost::filesystem::path const s_path = "components";
+  return s_path;
+}
+template <>
+boost::filesystem::path& Used::Path() {
+  return tw::componentsFolder();
+}
+template <>
+CatalogAccessRight const& Used::AccessRight() {
+  static CatalogAccessRight const s_right = ReadWrite;
+  return s_right;
+}
+
+template <>
+Used::key_type Used::MakeKey(::component::Component* const& p) {
+  if (!p) throw UCDkeyError();
+  return key_type(p->get_name(), Family::ItemKey(p->get_nds(), Family::AsterKey(p->get_aster())));
+}
+
+template <>
+::component::Component* Used::Find(key_type const& p_key) {
+  Family const* const l_family = Family::Get_Instance(p_key.first);
+  Family::Items const& l_items = l_family->get_items();
+  auto const l_sizes = l_items.find(p_key.second.first);
+  if (l_sizes == l_items.end()) return nullptr;
+  auto const l_item = l_sizes->second.find(p_key.second.second);
+  return l_item == l_sizes->second.end() ? nullptr : l_item->second;
+}
+
+template <>
+void Used::KeepOnlyRead() {
+  TW_ASSERT(ReadData_());
+  std::map<std::wstring, std::map<Family::Nds, std::set<Family::AsterKey>>> l_read;
+  for (auto const& l_entry : ReadData_()->a_read)
+    l_read[l_entry.first.first][l_entry.first.second.first].insert(l_entry.first.second.second);
+  for (Family* const l_family : Family::InstanceList()) {
+    std::wstring const l_name = l_family->get_name();
+    Family::Items const l_items = l_family->get_items();
+    auto const l_readFamily = l_read.find(l_name);
+    if (l_readFamily == l_read.end()) {
+      tw::component::io::removeComponents(l_name, l_items);
+      continue;
+    }
+    Family::Items l_unread;
+    for (auto const& l_sizes : l_items) {
+      auto const l_readSizes = l_readFamily->second.find(l_sizes.first);
+      if (l_readSizes == l_readFamily->second.end()) {
+        l_unread.insert(l_sizes);
+        continue;
+      }
+      for (auto const& l_item : l_sizes.second)
+        if (!l_readSizes->second.count(l_item.first)) l_unread[l_sizes.first].insert(l_item);
+    }
+    tw::component::io::removeComponents(l_name, l_unread);
+  }
+}
+
+template <>
+boost::optional<std::wstring> Used::OnBeginReleaseRead(hostkit::Doc&) {
+  std::set<std::wstring> const& l_missing = ::component::Builder::Get_Missing();
+  if (l_missing.empty()) return boost::none;
+  std::wstring l_message = L"The builder of some automatic components have not been found:";
+  for (std::wstring const& l_name : l_missing) l_message += L"\n\t- " + l_name;
+  l_message +=
+      L".\n\nThese components are no longer "
+      L"considered as automatic components.";
+  ::component::Builder::Clear_Missing();
+  return l_message;
+}
+
+template <>
+void Used::UpdateCatalog() {
+  ItemListMessage l_message(ClassString());
+  TW_ASSERT(ReadData_());
+  for (auto const& l_entry : ReadData_()->a_read) {
+    try {
+      tw::component::io::Component::updateShapeFile(tw::component::io::Component(*l_entry.second));
+    } catch (UCDupdateFailure const& l_failure) {
+      l_message.add(l_failure.a_description);
+    }
+  }
+  if (!l_message.empty()) hostkit::alert(l_message.text().c_str());
+}
+
+template class UsedCatalogData<::component::Component*>;
+
+}  // namespace io
+
+namespace tw {
+namespace component {
+namespace io {
+
+namespace fs = boost::filesystem;
+
+bool sameAsterFrame(::io::UsedCatalogData<::component::Component*>::different_type const& p) {
+  ::component::Component::AsterData const l_catalog = p.first->asterData();
+  ::component::Component::AsterData const l_model = p.second->asterData();
+  double const l_absTol = on::Tolerance::Absolute();
+  if (l_catalog.aster->get_dim() != l_model.aster->get_dim()) return false;
+  if (!l_catalog.aster->matches(*l_model.aster, l_absTol, on::Tolerance::Angle())) return false;
+  if (l_catalog.coordinates.size() != l_model.coordinates.size()) return false;
+  for (std::size_t l_i = 0; l_i < l_catalog.coordinates.size(); ++l_i)
+    if (!(std::fabs(l_catalog.coordinates[l_i] - l_model.coordinates[l_i]) < l_absTol))
+      return false;
+  return true;
+}
+
+void removeComponents(std::wstring const& p_familyName, ::component::Family::Items const& p_items) {
+  for (auto const& l_sizes : p_items)
+    for (auto const& l_item : l_sizes.second) {
+      ::component::Component* const l_comp = l_item.second;
+      ::component::Family const* const l_fam = ::component::Family::Get_Instance(p_familyName);
+      TW_ASSERT(l_comp->get_family() == l_fam);
+      Model::Remove(l_comp);
+    }
+}
+
+void Component::updateShapeFile(Component const& p) {
+  CRhinoDoc* const l_host = RhinoApp().ActiveDoc();
+  if (!l_host) throw ::io::UCDupdateFailure{p.description()};
+  hostkit::Doc l_doc(*l_host);
+  if (!Model::Has_Definition(p.a_id, l_doc)) throw ::io::UCDupdateFailure{p.description()};
+  CRhinoInstanceDefinition const* const l_definition = Model::Get_Definition(p.a_id, l_doc);
+  l_doc.unselectAll();
+  CRhinoInstanceObject* const l_instance =
+      l_doc.addInstanceObject(l_definition->Index(), ON_Xform::IdentityTransformation, nullptr);
+  l_instance->Select(true);
+  try {
+    hostkit::App().runScript(L"-_Explode", 1);
+  } catch (hostkit::App::ScriptError const&) {
+  }
+  std::list<CRhinoObject*> l_pieces;
+  CRhinoObjectIterator l_it(*l_host);
+  l_it.EnableSelectedFilter();
+  for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+    l_pieces.push_back(l_object);
+  auto const deletePieces = [&] {
+    for (CRhinoObject* const l_piece : l_pieces) l_doc.deleteObject(l_piece);
+  };
+  try {
+    Model::ExportSelection(Model::FilePath(p.idString(), p.a_familyName), l_doc);
+  } catch (hostkit::App::ScriptError const& l_error) {
+    l_error.alert();
+    deletePieces();
+    throw ::io::UCDupdateFailure{p.description()};
+  } catch (fs::filesystem_error const& l_error) {
+    hostkit::alert(l_error.what());
+    deletePieces();
+    throw ::io::UCDupdateFailure{p.description()};
+  } catch (Model::ImportFailed const&) {
+    deletePieces();
+    throw ::io::UCDupdateFailure{p.description()};
+  }
+  deletePieces();
+}
+
+void Component::exportShape(Component const& p) {
+  try {
+    updateShapeFile(p);
+  } catch (hostkit::App::ScriptError const& l_error) {
+    l_error.alert();
+  }
+}
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw
