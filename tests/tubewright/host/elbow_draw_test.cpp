@@ -144,6 +144,32 @@ TEST_F(ElbowDrawTest, AFailingPipeScriptLeavesNothingAndSaysWhichElbow) {
   EXPECT_NE(l_designers->IsSelected(), 0);
 }
 
+// A Pipe command that adds two objects, or none: the elbow fails at once, its arc and whatever
+// the command added removed, the designer's object and selection as they were.
+TEST_F(ElbowDrawTest, APipeCommandAddingTwoObjectsOrNoneLeavesNothing) {
+  struct Row {
+    char const* hook;
+    char const* said;  // in the transcript
+  };
+  Row const l_rows[] = {
+      {"twice", "Failure: an extra object has been build by command '_Pipe'."},
+      {"none", "l_return"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.hook);
+    run("-_New\n");
+    CRhinoObject* const l_designers = doc().AddPointObject(ON_3dPoint(5, 5, 5));
+    ASSERT_EQ(l_designers->Select(), 2);
+    pf::RunResult const l_run =
+        run(std::string("@hook Pipe ") + l_row.hook +
+            "\n-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
+    EXPECT_TRUE(has(l_run, l_row.said)) << twtest::transcriptOf(l_run);
+    EXPECT_TRUE(twtest::printedLines(l_run, "elbow #").empty()) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(doc().LiveObjects(), std::vector<CRhinoObject*>{l_designers});
+    EXPECT_NE(l_designers->IsSelected(), 0);
+  }
+}
+
 // A pipe between two points: the Tube script in shortest round-trip numbers, the first circle
 // at the first point facing away from the second, the second at the second point facing on.
 TEST_F(ElbowDrawTest, PipeBetweenPointsWithItsCircles) {
