@@ -77,9 +77,6 @@ class ChangeElbows : public Pipeline<names::ChangeElbows> {
 class Connect : public Pipeline<names::Connect> {
   using Pipeline::Pipeline;
 };
-class CreatePipeline : public Pipeline<names::CreatePipeline> {
-  using Pipeline::Pipeline;
-};
 class Cut : public Pipeline<names::Cut> {
   using Pipeline::Pipeline;
 };
@@ -147,7 +144,6 @@ CC_Save g_save("1BEAA21B-20D2-4A0D-AF9D-D06D879B96D9");
 CC_SetStereotypes g_setStereotypes("F78CFB66-DD52-4CE8-A55B-757D3710B4BB");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");
 Connect g_connect("BE10F18D-C96C-421C-9227-F9D5695FF054");
-CreatePipeline g_createPipeline("C7081A5C-0EF5-48CF-8651-A6B5E863A2EC");
 Cut g_cut("400F7AD3-38AF-43E9-B5FA-36E95AFF8E01");
 Disconnect g_disconnect("57C88E77-FD71-4791-9C28-00BC416FF7B6");
 DrawAxes g_drawAxes("203AE712-73DB-4633-BA5A-790EA1AC0371");

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include <platform/rhino.h>
+#include <platform/session/session.h>
 
 #include "common/core/TW_error.h"
 #include "component/Model.h"
 #include "constraint/discrete/Graph.h"
 #include "drawing_fixture.h"
+#include "hostkit/Command.h"
 #include "nominalSize/io/Key.h"
 #include "on/Tolerance.h"
+#include "pipeline/Options.h"
 #include "pipeline/Parameters.h"
 #include "pipeline/PolylineVariable.h"
 #include "tapping/AutomaticClass.h"
@@ -350,6 +353,44 @@ TEST_F(ParameterGraphTest, TheOuterRadiusFollowsClassAndDiameter) {
   EXPECT_DOUBLE_EQ(l_radius.value(), 30.0);
   params().a_ndParam.assign(dn(80));
   EXPECT_DOUBLE_EQ(l_radius.value(), 45.0);
+}
+
+TEST_F(ParameterGraphTest, TheOptionBuilders) {
+  typedef std::unique_ptr<Parameters::PipeOption::Usage> PipeOption;
+  // Empty registries give no class option.
+  EXPECT_FALSE(tw::pipeline::newTappingOption({}, true));
+  EXPECT_FALSE(tw::pipeline::newElbowOption({}, true));
+  EXPECT_FALSE(tw::pipeline::newPipeOption({}, true));
+  twoFamilies();
+  pipingStandard::pipe::Class::WithDefault::Set_Default(a_pipeB);
+  tw::tapping::Class::WithDefault::Set_Default(a_tappingB);
+  Class::WithDefault::Set_Default(a_elbowA);
+  Key::Set_Default(dn(80));
+  PipeOption const l_pipes(tw::pipeline::newPipeOption({}, true));
+  std::unique_ptr<Parameters::TappingOption::Usage> const l_tappings(
+      tw::pipeline::newTappingOption({}, true));
+  std::unique_ptr<Parameters::ElbowOption::Usage> const l_elbows(
+      tw::pipeline::newElbowOption({}, true));
+  EXPECT_EQ(*l_pipes->get_selectedKey(), L"B");
+  EXPECT_EQ(*l_tappings->get_selectedKey(), L"TB");
+  EXPECT_EQ(*l_elbows->get_selectedKey(), L"EA");
+  std::unique_ptr<tw::NdOption> const l_nd(tw::pipeline::newNdOption({}, true));
+  EXPECT_EQ(*l_nd->get_selected(), dn(80));
+  EXPECT_EQ(l_nd->domain(), Key::Keys());
+
+  // A class name that is no option value: alerted, the command ends.
+  pf::Session l_session;
+  new pipingStandard::pipe::Class(L"two words");
+  try {
+    tw::pipeline::newPipeOption({}, true);
+    ADD_FAILURE() << "no CommandException";
+  } catch (hostkit::CommandException const& l_error) {
+    EXPECT_EQ(l_error.status, 3);
+  }
+  bool l_alerted = false;
+  for (std::string const& l_record : l_session.records())
+    l_alerted = l_alerted || l_record.find("contain unaccepted characters:") != std::string::npos;
+  EXPECT_TRUE(l_alerted);
 }
 
 // Vertices drawn by hand: the interior ones carry the elbows of the given classes.

@@ -416,3 +416,54 @@ TEST(Settings, SurviveTwoRuns) {
 }
 
 }  // namespace
+
+// The drawing settings of TW_CreatePipeline through two runs of the plug-in.
+TEST(Settings, TheDrawingSettingsSurviveTwoRuns) {
+  fs::path const l_catalog = twtest::copySample();
+  fs::path const l_profile = l_catalog / "home" / "profile.txt";
+  std::string const l_every =
+      "free angles : bool = false\nangle values# : int = 2\nangle values : bytes = "
+      "000034420000b442\ndefault DN : int = 80\ndraw mode : int = 1\nsnap mode : int = 261\n"
+      "keep axis line : int = 7\noffset axis : int = 2\noffset negate : bool = true\n"
+      "offset shift : double = 12.5\n";
+  struct Row {
+    char const* name;
+    std::string profile;  // the command's entries before the first run
+    std::vector<std::string> saved;
+  } const l_rows[] = {
+      {"no entries",
+       "",
+       {"free angles : bool = true\n", "angle values# : int = 1\n",
+        "angle values : bytes = 0000b442\n", "draw mode : int = 0\n", "snap mode : int = 15\n",
+        "keep axis line : int = 0\n", "offset axis : int = 0\n", "offset negate : bool = false\n",
+        "offset shift : double = 0\n"}},
+      // The snap mode keeps its low byte, the axis line flag is 0 or 1.
+      {"every entry",
+       l_every,
+       {"free angles : bool = false\n", "angle values# : int = 2\n",
+        "angle values : bytes = 000034420000b442\n", "default DN : int = 80\n",
+        "draw mode : int = 1\n", "snap mode : int = 5\n", "keep axis line : int = 1\n",
+        "offset axis : int = 2\n", "offset negate : bool = true\n",
+        "offset shift : double = 12.5\n"}},
+      {"no angle values",
+       "angle values# : int = 0\n",
+       {"angle values# : int = 1\n", "angle values : bytes = 0000b442\n"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    write(l_profile, "[Tubewright\\TW_CreatePipeline]\n" + l_row.profile);
+    for (int l_run = 1; l_run <= 2; ++l_run) {
+      SCOPED_TRACE(l_run);
+      HostRun const l_host =
+          runTwhost(l_catalog, true, "", twtest::plugIn("Tubewright.so"), "@echo \"ran\"\n");
+      EXPECT_EQ(l_host.exitCode, 0) << l_host.transcript;
+      EXPECT_EQ(l_host.transcript.find("host-error"), std::string::npos) << l_host.transcript;
+      std::string const l_saved = fileText(l_profile);
+      std::string const l_section = l_saved.substr(l_saved.find("[Tubewright\\TW_CreatePipeline]"));
+      for (std::string const& l_text : l_row.saved)
+        EXPECT_NE(l_section.find(l_text), std::string::npos) << l_text << "\n" << l_saved;
+    }
+  }
+  boost::system::error_code l_error;
+  fs::remove_all(l_catalog, l_error);
+}

@@ -1,0 +1,28 @@
+// The pipeline picker's settings through the host:
+//
+//   PF_PickerSettings snap     the allowed snaps typed at their prompt, then "snap mode N"
+#include <platform/rhino.h>
+
+#include "SnapMode.h"
+#include "pipeline/Settings.h"
+#include "piping_probe.h"
+
+namespace {
+
+using namespace piping_probe;
+
+class PickerSettingsCommand : public PipingCommand {
+ public:
+  PickerSettingsCommand() : PipingCommand(L"PF_PickerSettings", 0x4A) {}
+
+ private:
+  void run(CRhinoDoc&, hostkit::Doc&) override {
+    std::wstring const l_what = getString();
+    if (l_what == L"snap") {
+      tw::pipeline::chooseSnaps(true);
+      print("snap mode " + std::to_string(tw::snapMode()));
+    }
+  }
+} g_pickerSettings;
+
+}  // namespace
