@@ -11,6 +11,8 @@
 #include "nominalSize/io/Binary.h"
 #include "nominalSize/io/UsedKeys.h"
 
+#include "../support/bareArchive.h"
+
 namespace {
 
 typedef io::UsedCatalogData<nominalSize::Key> Used;
@@ -64,26 +66,9 @@ void OpenCircles(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_circles);
 }
 
-void BareWrite(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = save();
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive;
-    l_archive.WriteByte(l_bytes.size(), l_bytes.data());
-    benchmark::DoNotOptimize(l_archive.takeBytes());
-  }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
-}
+void BareWrite(benchmark::State& p_state) { benchBare::writeBytes(p_state, save()); }
 
-void BareRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = save();
-  std::vector<unsigned char> l_target(l_bytes.size());
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    l_archive.ReadByte(l_target.size(), l_target.data());
-    benchmark::DoNotOptimize(l_target.data());
-  }
-  p_state.SetBytesProcessed(p_state.iterations() * l_bytes.size());
-}
+void BareRead(benchmark::State& p_state) { benchBare::readBytes(p_state, save()); }
 
 }  // namespace
 

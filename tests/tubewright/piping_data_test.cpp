@@ -122,13 +122,16 @@ class PipingDataTest : public StandardsTest {
     pf::MemoryArchive l_archive(p_bytes);
     return p.Read(l_archive);
   }
-  // The user-data chunk of p, then its type information, as separate records.
-  static void parts(PipingElementUD const& p, io::WriteBinaryArchive& p_out) {
+  // The user-data chunk of p, then its type information (or what p_info writes in its place),
+  // as separate records.
+  static void parts(PipingElementUD const& p, io::WriteBinaryArchive& p_out,
+                    Writer const& p_info = {}) {
     {
       io::WriteChunk const l_chunk(p_out, io::Version(1, 0));
       p_out.archive().WriteUuid(p.get_ownerId());
       p.writeLinks(p_out);
     }
+    if (p_info) return p_info(p_out);
     std::unique_ptr<info::PipingTypeInfo> const l_info(p.newInfo());
     l_info->Write(p_out);
   }
@@ -206,6 +209,30 @@ TEST_F(PipingDataTest, ElementChunkVersions) {
               std::string::npos)
         << trace();
   }
+}
+
+TEST_F(PipingDataTest, AnOldElbowIsUpgradedOnRead) {
+  // Elbow data of version 1.4 (class id, curvature, tangent length, base part) keep their old
+  // part when read alone; the element's read upgrades them.
+  ElbowUD* const l_elbow = addElbow(ON_3dPoint(0, 0, 0));
+  twtest::Bytes const l_bytes = twtest::written([&](io::WriteBinaryArchive& p_out) {
+    io::WriteChunk const l_chunk(p_out, io::Version(1, 2));
+    parts(*l_elbow, p_out, [](io::WriteBinaryArchive& p_info) {
+      io::WriteChunk const l_info(p_info, io::Version(1, 0));
+      p_info.write(2);
+      io::WriteChunk const l_typed(p_info, io::Version(1, 4));
+      p_info.write(std::wstring(L"CurvatureFactor:LR:ASME/Sch40"));
+      p_info.write(1.0);
+      p_info.write(42.5);
+      io::WriteChunk const l_base(p_info, io::Version(1, 0));
+    });
+  });
+  ElbowUD l_read;
+  ASSERT_TRUE(readInto(l_read, l_bytes));
+  EXPECT_FALSE(l_read.get_data().a_old);
+  EXPECT_EQ(l_read.get_data().a_curvedPipe, l_elbow->get_data().a_curvedPipe);
+  EXPECT_EQ(l_read.get_data().a_tangentLength, 42.5);
+  EXPECT_EQ(l_read.get_ccs().size(), 2u);
 }
 
 // A user data whose records hold the given link records.

@@ -112,15 +112,26 @@ TEST_F(NetworkHostTest, ExtendingAndShortening) {
 }
 
 TEST_F(NetworkHostTest, RebuiltPipesKeepCentresAndLayer) {
+  // Rebuilt after the catalogue pipe's outside diameter changed from 60.3 to 70 mm.
   pf::RunResult const l_run =
       run("-PF_AddLayer \"Other\"\n"
-          "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n-PF_Rebuild 1\n-PF_Network\n");
+          "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n-_TWP_SetOD \"ASME/Sch40\" 50 70\n"
+          "-PF_Rebuild 1\n-PF_Network\n-_TWP_SetOD \"ASME/Sch40\" 50 60.3\n");
   std::vector<std::string> const l_lines = printedLines(l_run);
   ASSERT_EQ(l_lines.size(), 6u) << twtest::transcriptOf(l_run);
   EXPECT_EQ(l_lines[2], "rebuilt");
   EXPECT_EQ(l_lines[3].substr(l_lines[3].size() - 7), "layer 1");
   EXPECT_EQ(l_lines[4], "  cc 0 (0,0,0)[-1,0,0] ND50 free");
   EXPECT_EQ(l_lines[5], "  cc 1 (1000,0,0)[1,0,0] ND50 free");
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  std::size_t const l_tube = l_trace.rfind("Running command : -_Tube ");
+  ASSERT_NE(l_tube, std::string::npos) << l_trace;
+  std::string const l_script = l_trace.substr(l_tube, l_trace.find('\n', l_tube) - l_tube);
+  // The outside diameter goes through metres: 70 give or take the last digit.
+  EXPECT_EQ(l_script.find("60.3"), std::string::npos) << l_script;
+  EXPECT_TRUE(l_script.find(" _Diameter 70") != std::string::npos ||
+              l_script.find(" _Diameter 69.99") != std::string::npos)
+      << l_script;
   // A pipe of no length between two elements links them.
   pf::RunResult const l_empty =
       run("-_New\n-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"

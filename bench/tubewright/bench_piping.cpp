@@ -1,0 +1,198 @@
+// The piping data model against bare baselines in the same program:
+//   - Write and Read of the data of 10^5 two-circle pipes, linked in a chain, on memory
+//     archives, against the bare write and read of the same chunks and bytes;
+//   - one redraw of a chain of 10^4 pipes through the connection-circle draw callback, against
+//     one redraw of as many bare DrawCircle calls through a callback.
+#include <platform/rhino.h>
+#include <platform/session/session.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+#include <boost/make_shared.hpp>
+
+#include "ConnectionCircle.h"
+#include "ConnectionCircleDrawCallBack.h"
+#include "ObjectLinks.h"
+#include "PipeUD.h"
+#include "assembling/Links.h"
+#include "hostkit/Doc.h"
+#include "info/PipeInfo.h"
+#include "nominalSize/Units.h"
+#include "pipe/Class.h"
+#include "pipe/io/UsedPipes.h"
+#include "tracekit/File.h"
+
+#include "../support/bareArchive.h"
+#include "../support/benchHost.h"
+#include "../support/redraw.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using pipingStandard::pipe::Class;
+typedef io::UsedCatalogData<pipingStandard::pipe::Pipe*> Used;
+
+constexpr int g_elements = 100000;
+constexpr int g_drawn = 10000;
+constexpr unsigned g_sizes = 20;
+
+nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
+
+// The sizes DN 10..200, one pipe class of them and the link classes, once; the trace in a
+// temporary folder.
+Class& pipeClass() {
+  static Class* const l_class = [] {
+    fs::path const l_path = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
+    fs::create_directories(l_path);
+    logging::trace::File::a_Path = l_path;
+    nominalSize::Key::Clear_Instances();
+    for (unsigned l_size = 1; l_size <= g_sizes; ++l_size)
+      nominalSize::Key(nominalSize::DN(10 * l_size), nominalSize::NPS(l_size));
+    nominalSize::Units::NotifyUnitChange();
+    Class* const l_new = new Class(L"P");
+    for (unsigned l_size = 1; l_size <= g_sizes; ++l_size) {
+      using boost::units::si::meters;
+      double const l_od = 0.012 * l_size;
+      l_new->add(dn(10 * l_size), nominalSize::PipeDiameter(l_od * meters, 0.9 * l_od * meters,
+                                                            0.05 * l_od * meters));
+    }
+    tw::registerLinkClassIds();
+    return l_new;
+  }();
+  return *l_class;
+}
+
+// p_count pipes of 1000 along x on point objects of the document, each linked to the next.
+std::vector<tw::PipeUD*> chain(CRhinoDoc& p_host, int p_count) {
+  hostkit::Doc l_doc(p_host);
+  std::vector<tw::PipeUD*> l_pipes;
+  l_pipes.reserve(static_cast<std::size_t>(p_count));
+  for (int l_i = 0; l_i < p_count; ++l_i) {
+    nominalSize::Key const l_key = dn(10 * (1 + static_cast<unsigned>(l_i / 100) % g_sizes));
+    auto* const l_pipe = const_cast<pipingStandard::pipe::Pipe*>(&pipeClass().get(l_key));
+    ON_3dPoint const l_from(1000.0 * l_i, 100.0 * (l_i % 7), 0);
+    ON_3dPoint const l_to(1000.0 * (l_i + 1), 100.0 * ((l_i + 1) % 7), 0);
+    ON_3dVector l_axis = l_to - l_from;
+    l_axis.Unitize();
+    l_pipes.push_back(new tw::PipeUD(l_doc, info::PipeInfo(info::PipeData(l_pipe)),
+                                     l_doc.addPoint(l_from),
+                                     {nominalSize::Circle(ON_Plane(l_from, -l_axis), l_key),
+                                      nominalSize::Circle(ON_Plane(l_to, l_axis), l_key)},
+                                     0));
+    if (l_i > 0 && l_pipes[l_i - 1]->get_ccs().back()->circle.a_nd == l_key)
+      l_pipes[l_i - 1]->get_ccs().back()->connect(l_pipes.back()->get_ccs().front(), l_doc);
+  }
+  return l_pipes;
+}
+
+// The written pipes, in a document of their own.
+std::vector<tw::PipeUD*> const& written() {
+  static CRhinoDoc s_host;
+  static std::vector<tw::PipeUD*> const l_pipes = chain(s_host, g_elements);
+  return l_pipes;
+}
+
+// Each pipe's data written in turn, as the document save writes them (linked ends registered,
+// the catalogue pipes referenced by the model's used pipes).
+benchBare::Bytes writeAll() {
+  Used::WrittenData() = boost::make_shared<Used::WrittenMap>();
+  pf::MemoryArchive l_archive;
+  for (tw::PipeUD const* l_pipe : written())
+    if (!l_pipe->Write(l_archive)) throw std::runtime_error("write failed");
+  Used::WrittenData().reset();
+  assembling::clearRegisteredLinks();
+  return l_archive.takeBytes();
+}
+
+void Write(benchmark::State& p_state) {
+  written();
+  for (auto _ : p_state) benchmark::DoNotOptimize(writeAll());
+  p_state.SetItemsProcessed(p_state.iterations() * g_elements);
+}
+
+// Each record read into new pipe data, as the host reads user data, then dropped untimed.
+void Read(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  std::vector<std::unique_ptr<tw::PipeUD>> l_read(g_elements);
+  for (auto _ : p_state) {
+    Used::ReadData_() = boost::make_shared<Used::ReadData>();
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    for (std::unique_ptr<tw::PipeUD>& l_pipe : l_read) {
+      l_pipe.reset(new tw::PipeUD);
+      if (!l_pipe->Read(l_archive)) p_state.SkipWithError("read failed");
+    }
+    Used::ReadData_().reset();
+    p_state.PauseTiming();
+    for (std::unique_ptr<tw::PipeUD>& l_pipe : l_read) l_pipe.reset();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_elements);
+}
+
+void BareChunkWrite(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::writeChunks(p_state, benchBare::payloads(l_bytes, g_elements), l_bytes);
+}
+
+void BareChunkRead(benchmark::State& p_state) {
+  benchBare::readChunks(p_state, writeAll(), g_elements);
+}
+
+pf::Host& host() { return benchHost::host({"pf_probe.so"}); }
+
+// A callback that draws nothing, so that the frame is the plug-in callback's.
+struct NoDrawing : CRhinoDrawCallback {
+  void DrawMiddleground(CRhinoViewport&, CRhinoDoc&) override {}
+};
+
+// The circles one redraw of the network draws (the draw log's circle lines).
+std::int64_t drawnCircles(tw::ConnectionCircleDrawCallBack& p_callback) {
+  CRhinoView::AddDrawCallback(&p_callback);
+  pf::activeDocument()->Redraw();
+  CRhinoView::RemoveDrawCallback(&p_callback);
+  std::int64_t l_count = 0;
+  for (std::string const& l_line : host().session().logLines(pf::Session::Log::Draw))
+    if (l_line.find("circle") != std::string::npos) ++l_count;
+  host().session().clearLogs();
+  return l_count;
+}
+
+void RedrawNetwork(benchmark::State& p_state) {
+  host().newDocument();
+  pipeClass();
+  chain(*pf::activeDocument(), g_drawn);
+  tw::ConnectionCircleDrawCallBack l_callback;
+  std::int64_t const l_circles = drawnCircles(l_callback);
+  CRhinoView::AddDrawCallback(&l_callback);
+  NoDrawing l_none;
+  benchRedraw::redrawLoop(p_state, l_none);
+  CRhinoView::RemoveDrawCallback(&l_callback);
+  p_state.counters["circles"] = static_cast<double>(l_circles);
+}
+
+// As many bare circles as the network's redraw draws.
+void RedrawBareCircles(benchmark::State& p_state) {
+  host().newDocument();
+  pipeClass();
+  chain(*pf::activeDocument(), g_drawn);
+  tw::ConnectionCircleDrawCallBack l_callback;
+  std::int64_t const l_circles = drawnCircles(l_callback);
+  host().newDocument();
+  benchRedraw::BareCircles l_bare(benchRedraw::circles(static_cast<int>(l_circles)));
+  benchRedraw::redrawLoop(p_state, l_bare);
+  p_state.counters["circles"] = static_cast<double>(l_circles);
+}
+
+}  // namespace
+
+BENCHMARK(Write)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareChunkWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareChunkRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawNetwork)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawBareCircles)->Unit(benchmark::kMillisecond);
