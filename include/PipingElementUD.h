@@ -98,6 +98,8 @@ class PipingElementUD : public UserData {
   ON_wString const& get_name() const { return a_name; }
 
   CCs get_ccs() const { return a_ccs; }
+  // The circles in port order, not copied.
+  CCs const& ccs() const { return a_ccs; }
   ConstCCs get_constCcs() const { return ConstCCs(a_ccs.begin(), a_ccs.end()); }
   CCs selectCCs(boost::function<bool(ConnectionCircle*)> const& p_predicate) const;
   std::set<nominalSize::Key> get_nds() const;

@@ -1,6 +1,7 @@
 // The piping data model against bare baselines in the same program:
 //   - Write and Read of the data of 10^5 two-circle pipes, linked in a chain, on memory
-//     archives, against the bare write and read of the same chunks and bytes;
+//     archives, against the bare write and read of the same chunks (nested ones included) and
+//     bytes, and, for comparison, of the element chunks alone, each holding its bytes whole;
 //   - one redraw of a chain of 10^4 pipes through the connection-circle draw callback, against
 //     one redraw of as many bare DrawCircle calls through a callback.
 #include <platform/rhino.h>
@@ -29,6 +30,7 @@
 
 #include "../support/bareArchive.h"
 #include "../support/benchHost.h"
+#include "../support/keptHeap.h"
 #include "../support/redraw.h"
 
 namespace {
@@ -69,12 +71,13 @@ Class& pipeClass() {
 
 // p_count pipes of 1000 along x on point objects of the document, each linked to the next.
 std::vector<tw::PipeUD*> chain(CRhinoDoc& p_host, int p_count) {
+  Class& l_class = pipeClass();
   hostkit::Doc l_doc(p_host);
   std::vector<tw::PipeUD*> l_pipes;
   l_pipes.reserve(static_cast<std::size_t>(p_count));
   for (int l_i = 0; l_i < p_count; ++l_i) {
     nominalSize::Key const l_key = dn(10 * (1 + static_cast<unsigned>(l_i / 100) % g_sizes));
-    auto* const l_pipe = const_cast<pipingStandard::pipe::Pipe*>(&pipeClass().get(l_key));
+    auto* const l_pipe = const_cast<pipingStandard::pipe::Pipe*>(&l_class.get(l_key));
     ON_3dPoint const l_from(1000.0 * l_i, 100.0 * (l_i % 7), 0);
     ON_3dPoint const l_to(1000.0 * (l_i + 1), 100.0 * ((l_i + 1) % 7), 0);
     ON_3dVector l_axis = l_to - l_from;
@@ -134,12 +137,24 @@ void Read(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_elements);
 }
 
+// The same chunks, nested ones included, and the bytes between them.
 void BareChunkWrite(benchmark::State& p_state) {
   benchBare::Bytes const l_bytes = writeAll();
-  benchBare::writeChunks(p_state, benchBare::payloads(l_bytes, g_elements), l_bytes);
+  benchBare::writeTree(p_state, benchBare::tree(l_bytes), l_bytes);
 }
 
 void BareChunkRead(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::readTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+// Only the element chunks, each holding its bytes in one piece.
+void BareElementChunkWrite(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::writeChunks(p_state, benchBare::payloads(l_bytes), l_bytes);
+}
+
+void BareElementChunkRead(benchmark::State& p_state) {
   benchBare::readChunks(p_state, writeAll(), g_elements);
 }
 
@@ -194,5 +209,7 @@ BENCHMARK(Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareChunkWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareChunkRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElementChunkWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElementChunkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNetwork)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawBareCircles)->Unit(benchmark::kMillisecond);

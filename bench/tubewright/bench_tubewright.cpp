@@ -37,6 +37,7 @@
 #include "tracekit/File.h"
 
 #include "../../tests/tubewright/elbow_support.h"
+#include "../support/bareArchive.h"
 
 namespace {
 
@@ -218,65 +219,14 @@ void OpenPipeReferences(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-// The top-level chunks of saved bytes (version and payload), so that a bare round writes and
-// reads the same chunks and bytes through the archive.
-struct SavedChunk {
-  int a_major, a_minor;
-  std::vector<unsigned char> a_payload;
-};
-
-std::vector<SavedChunk> chunksOf(std::vector<unsigned char> const& p_bytes) {
-  std::vector<SavedChunk> l_out;
-  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
-  int l_major = 0, l_minor = 0;
-  while (l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor)) {
-    l_out.push_back({l_major, l_minor, std::vector<unsigned char>(l_archive.BytesLeftInChunk())});
-    l_archive.ReadByte(l_out.back().a_payload.size(), l_out.back().a_payload.data());
-    l_archive.EndRead3dmChunk();
-  }
-  return l_out;
-}
-
-std::vector<unsigned char> bareWrite(std::vector<SavedChunk> const& p_chunks) {
-  pf::MemoryArchive l_archive;
-  io::WriteBinaryArchive l_out(l_archive);
-  for (SavedChunk const& l_chunk : p_chunks) {
-    io::WriteChunk const l_write(l_out, io::Version(l_chunk.a_major, l_chunk.a_minor));
-    l_archive.WriteByte(l_chunk.a_payload.size(), l_chunk.a_payload.data());
-  }
-  return l_archive.takeBytes();
-}
-
-void bareRead(benchmark::State& p_state, std::vector<unsigned char> const& p_bytes,
-              std::size_t p_chunks) {
-  std::vector<unsigned char> l_target;
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
-    io::ReadBinaryArchive l_in(l_archive);
-    for (std::size_t l_i = 0; l_i < p_chunks; ++l_i) {
-      io::ReadChunk const l_chunk(l_in);
-      l_target.resize(l_archive.BytesLeftInChunk());
-      l_archive.ReadByte(l_target.size(), l_target.data());
-    }
-    benchmark::DoNotOptimize(l_target.data());
-  }
-  p_state.SetItemsProcessed(p_state.iterations() * p_chunks);
-}
-
-std::vector<SavedChunk> const& referenceChunks() {
-  static std::vector<SavedChunk> const l_chunks = chunksOf(saveReferences());
-  return l_chunks;
-}
-
+// The bare rounds write and read the same top-level chunks and bytes through the archive.
 void BareArchiveWrite(benchmark::State& p_state) {
-  std::size_t const l_size = bareWrite(referenceChunks()).size();
-  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite(referenceChunks()));
-  p_state.SetItemsProcessed(p_state.iterations() * g_references);
-  p_state.counters["same_bytes"] = l_size == saveReferences().size();
+  std::vector<unsigned char> const l_bytes = saveReferences();
+  benchBare::writeChunks(p_state, benchBare::payloads(l_bytes), l_bytes);
 }
 
 void BareArchiveRead(benchmark::State& p_state) {
-  bareRead(p_state, bareWrite(referenceChunks()), referenceChunks().size());
+  benchBare::readChunks(p_state, saveReferences(), g_references);
 }
 
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClasses;
@@ -332,20 +282,14 @@ void OpenElbows(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
-std::vector<SavedChunk> const& elbowChunks() {
-  static std::vector<SavedChunk> const l_chunks = chunksOf(saveElbows());
-  return l_chunks;
-}
-
 void BareElbowBytesWrite(benchmark::State& p_state) {
-  bool const l_same = bareWrite(elbowChunks()) == saveElbows();
-  for (auto _ : p_state) benchmark::DoNotOptimize(bareWrite(elbowChunks()));
-  p_state.SetItemsProcessed(p_state.iterations() * g_references);
-  p_state.counters["same_bytes"] = l_same;
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  benchBare::writeChunks(p_state, benchBare::payloads(l_bytes), l_bytes);
 }
 
 void BareElbowBytesRead(benchmark::State& p_state) {
-  bareRead(p_state, bareWrite(elbowChunks()), elbowChunks().size());
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  benchBare::readChunks(p_state, l_bytes, benchBare::payloads(l_bytes).size());
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};

@@ -12,7 +12,7 @@ bool similar(double p_a, double p_b, double p_scale) {
 }
 }  // namespace
 
-ON_Circle::ON_Circle(ON_Plane const& p_plane, double p_radius) { Create(p_plane, p_radius); }
+ON_Circle::ON_Circle(ON_Plane const& p_plane, double p_radius) : plane(p_plane), radius(p_radius) {}
 
 ON_Circle::ON_Circle(ON_3dPoint const& p_centre, double p_radius) { Create(p_centre, p_radius); }
 
