@@ -10,6 +10,7 @@
 
 #include "../support/ArchiveRoundTrip.h"
 #include "../support/Assertion.h"
+#include "CatalogConfiguration.h"
 #include "ComponentUD.h"
 #include "ConnectionCircle.h"
 #include "ObjectLinks.h"
@@ -17,7 +18,9 @@
 #include "attribute/sdk/Errors.h"
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/WithAttributeValues.h"
+#include "common/io/copy.h"
 #include "component/Family.h"
+#include "component/Model.h"
 #include "component/io/Component.h"
 #include "component/io/ComponentAttributes.h"
 #include "fixture.h"
@@ -388,6 +391,37 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(folder() / "none.xml"));
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(
       write("bad/attributes.xml", "<components-attributes><node>")));
+}
+
+TEST_F(ComponentDataTest, ChangeFamilyMovesTheComponentAndItsShape) {
+  fs::path const l_saved = tw::componentsFolder();
+  tw::componentsFolder() = folder() / "components";
+  ::component::Component* const l_valve = straight(L"Move/Old");
+  fs::path const l_oldFile = tw::component::Model::FilePath(*l_valve);
+  write("components/Move/Old/" + l_oldFile.filename().string(), "shape");
+  EXPECT_FALSE(tw::component::io::changeFamily(L"Move/Old", l_valve));
+
+  // Placed in the document, or a part of another component: refused.
+  ComponentUD* const l_placed = place(l_valve);
+  EXPECT_FALSE(tw::component::io::changeFamily(L"Move/New", l_valve));
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Move/New"));
+  l_placed->detach();
+  delete l_placed;
+
+  ASSERT_TRUE(tw::component::io::changeFamily(L"Move/New", l_valve));
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Move/Old"));
+  ::component::Component const* const l_moved =
+      ::component::Family::Get_Instance(L"Move/New")->itemList().front();
+  EXPECT_EQ(l_moved->get_name(), L"Move/New");
+  EXPECT_FALSE(fs::exists(l_oldFile));
+  EXPECT_EQ(twtest::fileBytes(tw::component::Model::FilePath(*l_moved)), "shape");
+
+  // No shape file: the copy fails, the family it made is gone, the component stays.
+  ::component::Component* const l_bare = straight(L"Move/Bare");
+  EXPECT_THROW(tw::component::io::changeFamily(L"Move/Elsewhere", l_bare), io::copy_error);
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Move/Elsewhere"));
+  EXPECT_EQ(l_bare->get_name(), L"Move/Bare");
+  tw::componentsFolder() = l_saved;
 }
 
 }  // namespace

@@ -15,9 +15,16 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <platform/rhino.h>
+#include <boost/filesystem/operations.hpp>
+
+#include "ComponentUD.h"
+#include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
+#include "common/io/copy.h"
 #include "component/Builder.h"
 #include "component/DressedInfo.h"
+#include "component/Model.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Binary.h"
@@ -227,6 +234,61 @@ std::wstring Component::description() const { return a_familyName + L":" + idStr
   for (std::wstring const& l_name : a_stereotypeNames)
     l_component->add_stereotype(Stereotype::Get_Instance(l_name));
   return l_component;
+}
+
+namespace {
+
+// Whether a placed component of the active document shows p.
+bool placed(::component::Component const* p) {
+  if (!RhinoApp().ActiveDoc()) return false;
+  for (PipingObjectIt<ComponentUD> l_it(0); l_it.get_object(); l_it.next())
+    if (l_it.get_ud()->get_component() == p) return true;
+  return false;
+}
+
+}  // namespace
+
+namespace fs = boost::filesystem;
+
+bool changeFamily(std::wstring const& p_name, ::component::Component* p) {
+  if (p->get_name() == p_name) return false;
+  if (placed(p)) {
+    hostkit::alert(
+        "At least one chosen component is used in the current document. Command canceled.");
+    return false;
+  }
+  if (p->has_client()) {
+    std::wstring l_text = L"The component '" + p->get_name() + L"/" + p->idString() +
+                          L"' won't be moved as it is used by the following components:";
+    for (::component::Dependency<::component::Component>* l_client : p->get_clients())
+      if (auto const* l_user = dynamic_cast<::component::Component const*>(l_client))
+        l_text += L"\n\t- " + l_user->get_name() + L"/" + l_user->idString();
+    hostkit::alert((l_text + L".").c_str());
+    return false;
+  }
+  bool const l_madeFamily = !::component::Family::Has_Instance(p_name);
+  ::component::Family* const l_family = ::component::Family::Get_Instance(p_name);
+  Component l_record(*p);
+  fs::path const l_oldPath = Model::FilePath(*p);
+  l_record.a_familyName = l_family->get_name();
+  fs::path const l_newPath = Model::FilePath(l_record.idString(), l_record.a_familyName);
+  auto const undo = [&] {
+    boost::system::error_code l_ignored;
+    fs::remove(l_newPath, l_ignored);
+    if (l_madeFamily && l_family->empty()) delete l_family;
+  };
+  try {
+    ::io::copy(l_oldPath, l_newPath);
+  } catch (fs::filesystem_error const&) {
+    undo();
+    throw;
+  } catch (::io::copy_error const&) {
+    undo();
+    throw;
+  }
+  Model::Remove(p);
+  l_record.makeComponent();
+  return true;
 }
 
 bool nameWithoutSpace(std::wstring const& p) { return p.find(L' ') == std::wstring::npos; }
