@@ -81,7 +81,8 @@ class UserData : public ON_UserData, public assembling::Assemblable {
   UserData* duplicateAssembly(hostkit::Doc& p_doc, std::set<ON_UUID>* p_done = nullptr);
   // Moves the owner, or every owner of the assembly, to the layer.
   void setLayer(hostkit::Layer const& p_layer, bool p_wholeAssembly);
-  // Takes the data off its owner (assertion "l_status") and returns the former owner.
+  // Takes the data off its owner, which deletes it (assertion "l_status"), and returns the
+  // former owner.
   CRhinoObject* detach();
   void select();
   void selectAssembly(std::set<CRhinoObject*>* p_objects = nullptr);

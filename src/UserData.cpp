@@ -201,8 +201,8 @@ void UserData::setLayer(hostkit::Layer const& p_layer, bool p_wholeAssembly) {
 CRhinoObject* UserData::detach() {
   CRhinoObject* const l_owner = a_owner;
   bool const l_status = l_owner && l_owner->DeleteGeometryUserData(m_userdata_uuid);
+  // The owner deleted this data with it.
   TW_ASSERT(l_status);
-  a_owner = nullptr;
   return l_owner;
 }
 

@@ -6,6 +6,7 @@
 // the active document.
 
 #include <exception>
+#include <list>
 #include <string>
 
 #include <platform/on/xform.h>
@@ -16,7 +17,8 @@ class CRhinoObject;
 
 namespace component {
 class Component;
-}
+class Family;
+}  // namespace component
 namespace hostkit {
 class Doc;
 }
@@ -66,8 +68,12 @@ class Model {
   // Drops the component's definition entry and shape file, takes it out of its family and
   // deletes it, then the family when it is left empty (assertions "p_f == p->get_family()",
   // "l_it != p_f->get_items().end()", "l_it2 != l_it->second.end()" when the family does not
-  // file it). A shape file that cannot be removed throws the file-system error first.
+  // file it). A shape file that cannot be removed throws the file-system error first. A
+  // component that others are made of is the assertion "!p->has_client()" (callers refuse it).
   static void Remove(::component::Component* p);
+  // Drops the definition entries of every component of the families, then removes their shape
+  // files; a file-system error reaches the caller. The families are left as they are.
+  static void RemoveFamilyFiles(std::list<::component::Family*> const& p_families);
   // Records the document's definition of the component (the import's last step).
   static void Register(::component::Component const& p, int p_definitionIndex);
   // Forgets every definition (the document closes).

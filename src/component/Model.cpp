@@ -221,6 +221,9 @@ void Model::Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_
 }
 
 void Model::Remove(::component::Component* p) {
+  // clang-format off
+  TW_ASSERT(!p->has_client());
+  // clang-format on
   ::component::Family* const p_f = p->get_family();
   if (p_f) {
     blocks().erase(p->get_id());
@@ -234,6 +237,15 @@ void Model::Remove(::component::Component* p) {
   }
   delete p;
   if (p_f && p_f->empty()) delete p_f;
+}
+
+void Model::RemoveFamilyFiles(std::list<::component::Family*> const& p_families) {
+  for (::component::Family const* const l_family : p_families)
+    for (::component::Component const* const l_component : l_family->itemList())
+      blocks().erase(l_component->get_id());
+  for (::component::Family const* const l_family : p_families)
+    for (::component::Component const* const l_component : l_family->itemList())
+      fs::remove(FilePath(*l_component));
 }
 
 void Model::Register(::component::Component const& p, int p_definitionIndex) {

@@ -3,8 +3,10 @@
 // node populations of the family tree, relocated component attributes and "attributes.xml".
 #include <platform/rhino.h>
 
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <settingskit/actualOptions.h>
 
@@ -19,6 +21,7 @@
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/WithAttributeValues.h"
 #include "common/io/copy.h"
+#include "component/DressedInfo.h"
 #include "component/Family.h"
 #include "component/Model.h"
 #include "component/io/Component.h"
@@ -27,6 +30,7 @@
 #include "hostkit/Doc.h"
 #include "pipe/io/Pipe.h"
 #include "tapping/Load.h"
+#include "tracekit/File.h"
 
 namespace tubewright_test {
 namespace {
@@ -393,35 +397,151 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
       write("bad/attributes.xml", "<components-attributes><node>")));
 }
 
-TEST_F(ComponentDataTest, ChangeFamilyMovesTheComponentAndItsShape) {
-  fs::path const l_saved = tw::componentsFolder();
-  tw::componentsFolder() = folder() / "components";
-  ::component::Component* const l_valve = straight(L"Move/Old");
-  fs::path const l_oldFile = tw::component::Model::FilePath(*l_valve);
-  write("components/Move/Old/" + l_oldFile.filename().string(), "shape");
-  EXPECT_FALSE(tw::component::io::changeFamily(L"Move/Old", l_valve));
+// Components moved or removed with their shape files, in a components folder of the test.
+class ComponentFilesTest : public ComponentDataTest {
+ protected:
+  void SetUp() override {
+    ComponentDataTest::SetUp();
+    a_savedFolder = tw::componentsFolder();
+    tw::componentsFolder() = folder() / "components";
+  }
+  void TearDown() override {
+    tw::component::Model::Clear();
+    tw::componentsFolder() = a_savedFolder;
+    ComponentDataTest::TearDown();
+  }
+  // The component's shape file, written with the text.
+  fs::path shape(::component::Component const* p, std::string const& p_text) {
+    fs::path const l_file = tw::component::Model::FilePath(*p);
+    fs::create_directories(l_file.parent_path());
+    twtest::writeBytes(l_file, p_text);
+    return l_file;
+  }
+  // A definition of the document registered for the component.
+  void define(::component::Component const* p) {
+    ON_InstanceDefinition l_settings;
+    l_settings.SetName(p->get_id().c_str());
+    ON_SimpleArray<CRhinoObject const*> l_objects;
+    l_objects.Append(a_doc.addPoint(ON_3dPoint(0, 0, 0)));
+    int const l_index =
+        a_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
+    ASSERT_GE(l_index, 0);
+    tw::component::Model::Register(*p, l_index);
+  }
+  bool defined(::component::Component const* p) {
+    return tw::component::Model::Has_Definition(p->get_id(), a_doc);
+  }
+  // Whether the trace (alerts are traced) holds the text. Each test runs in its own process,
+  // whose trace file is the test's.
+  static bool traced(std::string const& p_text) {
+    return twtest::fileBytes(logging::trace::File::FilePath()).find(p_text) != std::string::npos;
+  }
+  // A dressed component of the family: p between two copies of itself.
+  static ::component::Component* dressedOf(::component::Component* p,
+                                           std::wstring const& p_family) {
+    ON_Xform l_left, l_right;
+    l_left.Translation(ON_3dVector(-200, 0, 0));
+    l_right.Translation(ON_3dVector(200, 0, 0));
+    ::component::DressedInfo const l_dressing(
+        p, {{p, l_left}, {p, l_right}}, {{{0, 1}, {2, 0}}, {{1, 0}, {2, 1}}}, {{0, 0}, {1, 1}});
+    return new ::component::Component(::component::Family::Get_Instance(p_family),
+                                      l_dressing.circles(), l_dressing,
+                                      ON_UnitSystem(ON::millimeters), p_family + L"/d");
+  }
 
-  // Placed in the document, or a part of another component: refused.
+  fs::path a_savedFolder;
+};
+
+TEST_F(ComponentFilesTest, ChangeFamilyMovesTheComponentAndItsShape) {
+  using tw::component::io::changeFamily;
+  ::component::Component* const l_valve = straight(L"Move/Old");
+  std::wstring const l_id = l_valve->get_id();
+  fs::path const l_oldFile = shape(l_valve, "shape");
+  define(l_valve);
+  EXPECT_FALSE(changeFamily(L"Move/Old", l_valve));
+  EXPECT_TRUE(defined(l_valve));
+
+  // Placed in the document: refused, nothing made.
   ComponentUD* const l_placed = place(l_valve);
-  EXPECT_FALSE(tw::component::io::changeFamily(L"Move/New", l_valve));
+  EXPECT_FALSE(changeFamily(L"Move/New", l_valve));
+  EXPECT_TRUE(
+      traced("At least one chosen component is used in the current document. Command canceled."));
   EXPECT_FALSE(::component::Family::Has_Instance(L"Move/New"));
   l_placed->detach();
-  delete l_placed;
 
-  ASSERT_TRUE(tw::component::io::changeFamily(L"Move/New", l_valve));
+  // A part of a dressed component: refused, its users listed.
+  ::component::Component* const l_dressed = dressedOf(l_valve, L"Move/Dressed");
+  EXPECT_FALSE(changeFamily(L"Move/New", l_valve));
+  EXPECT_TRUE(traced("The component 'Move/Old/" + fs::path(l_valve->idString()).string() +
+                     "' won't be moved as it is used by the following components:\n\t- "
+                     "Move/Dressed/"));
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Move/New"));
+  EXPECT_EQ(twtest::assertionOf([&] { tw::component::Model::Remove(l_valve); }),
+            L"!p->has_client()");
+  tw::component::Model::Remove(l_dressed);  // its family goes with it
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Move/Dressed"));
+
+  ASSERT_TRUE(changeFamily(L"Move/New", l_valve));
   EXPECT_FALSE(::component::Family::Has_Instance(L"Move/Old"));
-  ::component::Component const* const l_moved =
-      ::component::Family::Get_Instance(L"Move/New")->itemList().front();
+  ::component::Component const* const l_moved = ::component::Component::Get_Instances().at(l_id);
   EXPECT_EQ(l_moved->get_name(), L"Move/New");
+  EXPECT_EQ(::component::Family::Get_Instance(L"Move/New")->itemList(),
+            std::list<::component::Component*>{const_cast<::component::Component*>(l_moved)});
   EXPECT_FALSE(fs::exists(l_oldFile));
+  EXPECT_FALSE(defined(l_moved));
   EXPECT_EQ(twtest::fileBytes(tw::component::Model::FilePath(*l_moved)), "shape");
 
+  // Into a family that files a component of the same key: refused before any change.
+  ::component::Component* const l_twin = straight(L"Move/Twin", 120);
+  fs::path const l_twinFile = shape(l_twin, "twin");
+  EXPECT_THROW(changeFamily(L"Move/New", l_twin), ::component::ComponentAlreadyExisting);
+  EXPECT_EQ(twtest::fileBytes(tw::component::Model::FilePath(*l_moved)), "shape");
+  EXPECT_EQ(twtest::fileBytes(l_twinFile), "twin");
+  EXPECT_EQ(l_twin->get_name(), L"Move/Twin");
+
   // No shape file: the copy fails, the family it made is gone, the component stays.
-  ::component::Component* const l_bare = straight(L"Move/Bare");
-  EXPECT_THROW(tw::component::io::changeFamily(L"Move/Elsewhere", l_bare), io::copy_error);
+  ::component::Component* const l_bare = straight(L"Move/Bare", 89, 80);
+  EXPECT_THROW(changeFamily(L"Move/Elsewhere", l_bare), io::copy_error);
   EXPECT_FALSE(::component::Family::Has_Instance(L"Move/Elsewhere"));
   EXPECT_EQ(l_bare->get_name(), L"Move/Bare");
-  tw::componentsFolder() = l_saved;
+  // Into an existing family, a file already at the new path is not the move's to remove.
+  fs::path const l_stray = tw::component::Model::FilePath(l_bare->idString(), L"Move/New");
+  twtest::writeBytes(l_stray, "stray");
+  EXPECT_THROW(changeFamily(L"Move/New", l_bare), io::copy_error);
+  EXPECT_EQ(twtest::fileBytes(l_stray), "stray");
+  EXPECT_TRUE(::component::Family::Has_Instance(L"Move/New"));
+}
+
+TEST_F(ComponentFilesTest, FamilyFilesRemovedWithTheirDefinitions) {
+  ::component::Component* const l_parts[] = {straight(L"Gone/A"), straight(L"Gone/A", 89, 80),
+                                             straight(L"Gone/B"), straight(L"Kept")};
+  std::vector<fs::path> l_files;
+  for (::component::Component* const l_part : l_parts) {
+    l_files.push_back(shape(l_part, "shape"));
+    define(l_part);
+  }
+  std::list<::component::Family*> const l_families = {l_parts[0]->get_family(),
+                                                      l_parts[2]->get_family()};
+  tw::component::Model::RemoveFamilyFiles(l_families);
+  for (int l_i = 0; l_i < 3; ++l_i) {
+    SCOPED_TRACE(l_i);
+    EXPECT_FALSE(fs::exists(l_files[l_i]));
+    EXPECT_FALSE(defined(l_parts[l_i]));
+  }
+  EXPECT_TRUE(fs::exists(l_files[3]));
+  EXPECT_TRUE(defined(l_parts[3]));
+  EXPECT_EQ(l_parts[0]->get_family()->itemList().size(), 2u);  // the families stay
+
+  // A shape path that cannot be removed: every entry dropped first, then the error.
+  ::component::Component* const l_stuck = straight(L"Stuck");
+  fs::path const l_path = tw::component::Model::FilePath(*l_stuck);
+  fs::create_directories(l_path / "inside");
+  define(l_stuck);
+  EXPECT_THROW(
+      tw::component::Model::RemoveFamilyFiles({l_parts[3]->get_family(), l_stuck->get_family()}),
+      fs::filesystem_error);
+  EXPECT_FALSE(defined(l_stuck));
+  EXPECT_FALSE(fs::exists(l_files[3]));
 }
 
 }  // namespace

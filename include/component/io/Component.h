@@ -140,13 +140,14 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   void serialize(Archive& p_archive, unsigned int p_version);
 };
 
-// True when the name holds no blank.
 // Moves the component to the family of that name (made when missing): its shape file copied
 // under the new family, the component removed with its old file and made again from its record.
 // False when it is in that family already, and, with an alert, when it is placed in the
-// active document or other components are made of it. A failed copy removes what it wrote and
-// a family it made, and throws.
+// active document or other components are made of it. A family that already files a component
+// of the same key throws ComponentAlreadyExisting before any change. A failed copy removes the
+// file it made and a family it made, and throws.
 bool changeFamily(std::wstring const& p_name, ::component::Component* p);
+// True when the name holds no blank.
 bool nameWithoutSpace(std::wstring const& p);
 
 }  // namespace io

@@ -267,14 +267,20 @@ bool changeFamily(std::wstring const& p_name, ::component::Component* p) {
     return false;
   }
   bool const l_madeFamily = !::component::Family::Has_Instance(p_name);
+  // A component of the same key there would lose its shape file to the copy, and the moved
+  // one could not be filed after its removal.
+  if (!l_madeFamily && ::component::Family::Get_Instance(p_name)->has_item(
+                           p->get_nds(), ::component::Family::AsterKey(p->get_aster())))
+    throw ::component::ComponentAlreadyExisting();
   ::component::Family* const l_family = ::component::Family::Get_Instance(p_name);
   Component l_record(*p);
   fs::path const l_oldPath = Model::FilePath(*p);
   l_record.a_familyName = l_family->get_name();
   fs::path const l_newPath = Model::FilePath(l_record.idString(), l_record.a_familyName);
+  bool const l_newFile = !fs::exists(l_newPath);
   auto const undo = [&] {
     boost::system::error_code l_ignored;
-    fs::remove(l_newPath, l_ignored);
+    if (l_newFile) fs::remove(l_newPath, l_ignored);
     if (l_madeFamily && l_family->empty()) delete l_family;
   };
   try {
