@@ -21,6 +21,7 @@
 #include "commands/Pending.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
+#include "component/Model.h"
 #include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
 #include "info/ComponentInfo.h"
@@ -65,16 +66,6 @@ void reportRecreatedSizes() {
   }
   l_text << L".\n";
   hostkit::alert(l_text.str().c_str());
-}
-
-// The former component-blocks chunk, read and dropped: empty from 1.3 on, legacy entries
-// before.
-void skipBlocksChunk(io::ReadBinaryArchive& p_in) {
-  io::ReadChunk const l_chunk(p_in);
-  // clang-format off
-  if (l_chunk.get_version().get_major() != 1 || l_chunk.get_version().get_minor() > 4)
-    TW_ASSERT(l_chunk.get_version() == ::io::Version());
-  // clang-format on
 }
 
 std::wstring rebuildText(wchar_t const* p_what, wchar_t const* p_command) {
@@ -133,13 +124,13 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
         }
         assembling::readPendingLinks(l_in);
         if (l_version == g_blockVersion) {
-          skipBlocksChunk(l_in);
+          component::Model::SkipBlocksChunk(l_in);
           if (!l_pasting) info::PipeData::ReadUsedPipes(l_in);
         } else {
           TW_ASSERT(l_block.get_version().get_major() == 1);
           if (l_version.get_minor() != 0) {
             TW_ASSERT(l_block.get_version().get_minor() == 1);
-            skipBlocksChunk(l_in);
+            component::Model::SkipBlocksChunk(l_in);
           }
         }
       } catch (io::ReadChunkError const&) {

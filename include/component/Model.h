@@ -22,6 +22,9 @@ class Family;
 namespace hostkit {
 class Doc;
 }
+namespace io {
+class ReadBinaryArchive;
+}
 
 namespace tw {
 namespace component {
@@ -74,6 +77,12 @@ class Model {
   // Drops the definition entries of every component of the families, then removes their shape
   // files; a file-system error reaches the caller. The families are left as they are.
   static void RemoveFamilyFiles(std::list<::component::Family*> const& p_families);
+  // Reads and drops the former component-blocks chunk of the model data: 1.0 a count of
+  // (text, int) entries, 1.1 and 1.2 a count of (text, int, record in its model chunk form)
+  // entries, 1.3 and 1.4 empty; any other version is the assertion
+  // "l_chunk.get_version() == ::io::Version()". A refused chunk throws io::ReadChunkError, a
+  // failed read io::ReadError.
+  static void SkipBlocksChunk(::io::ReadBinaryArchive& p_in);
   // Records the document's definition of the component (the import's last step).
   static void Register(::component::Component const& p, int p_definitionIndex);
   // Forgets every definition (the document closes).

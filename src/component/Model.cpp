@@ -10,10 +10,12 @@
 #include "CatalogConfiguration.h"
 #include "ComponentUD.h"
 #include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
 #include "common/io/copy.h"
 #include "component/Component.h"
 #include "component/Family.h"
 #include "component/LayerSpec.h"
+#include "component/io/Component.h"
 #include "hostkit/App.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
@@ -246,6 +248,26 @@ void Model::RemoveFamilyFiles(std::list<::component::Family*> const& p_families)
   for (::component::Family const* const l_family : p_families)
     for (::component::Component const* const l_component : l_family->itemList())
       fs::remove(FilePath(*l_component));
+}
+
+void Model::SkipBlocksChunk(::io::ReadBinaryArchive& p_in) {
+  ::io::ReadChunk const l_chunk(p_in);
+  int const l_minor = l_chunk.get_version().get_minor();
+  if (l_chunk.get_version().get_major() != 1 || l_minor < 0 || l_minor > 4) {
+    // clang-format off
+    TW_ASSERT(l_chunk.get_version() == ::io::Version());
+    // clang-format on
+  }
+  if (l_minor > 2) return;
+  std::size_t l_count = 0;
+  ::io::Access::Read(p_in, l_count);
+  for (std::size_t l_i = 0; l_i < l_count; ++l_i) {
+    std::wstring l_id;
+    int l_index = 0;
+    p_in.read(l_id);
+    p_in.read(l_index);
+    if (l_minor > 0) io::Component().read(p_in);
+  }
 }
 
 void Model::Register(::component::Component const& p, int p_definitionIndex) {

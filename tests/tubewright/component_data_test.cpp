@@ -3,6 +3,7 @@
 // node populations of the family tree, relocated component attributes and "attributes.xml".
 #include <platform/rhino.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -395,6 +396,75 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(folder() / "none.xml"));
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(
       write("bad/attributes.xml", "<components-attributes><node>")));
+}
+
+TEST_F(ComponentDataTest, FormerBlocksChunkReadAndDropped) {
+  tw::component::io::Component const l_record(*straight(L"Valves/Old"));
+  std::size_t const l_components = ::component::Component::Get_Instances().size();
+  enum Outcome { skipped, refused, readError, chunkError };
+  struct Row {
+    char const* name;
+    int major, minor;
+    int entries;   // -1: no count
+    bool records;  // each entry followed by a record
+    Outcome outcome;
+  } const l_rows[] = {
+      {"1.0: entries of a text and an int", 1, 0, 2, false, skipped},
+      {"1.1: entries with their records", 1, 1, 1, true, skipped},
+      {"1.2: entries with their records", 1, 2, 2, true, skipped},
+      {"1.3: empty", 1, 3, -1, false, skipped},
+      {"1.4: empty", 1, 4, -1, false, skipped},
+      {"1.4 holding bytes: left unread", 1, 4, 3, false, skipped},
+      {"1.5 refused", 1, 5, -1, false, refused},
+      {"2.0 refused", 2, 0, -1, false, refused},
+      {"0.4 refused", 0, 4, -1, false, refused},
+      {"1.0 without its count", 1, 0, -1, false, readError},
+      {"1.0 with an entry short", 1, 0, 0, false, readError},
+      {"1.2 without an entry's record", 1, 2, 1, false, chunkError},
+      {"no chunk", 0, 0, -1, false, chunkError},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::MemoryArchive l_archive;
+    io::WriteBinaryArchive l_out(l_archive);
+    if (std::string(l_row.name) != "no chunk") {
+      io::WriteChunk const l_chunk(l_out, io::Version(l_row.major, l_row.minor));
+      if (l_row.entries >= 0) {
+        // "short": a count of one and no entry.
+        l_out.write(static_cast<std::size_t>(std::max(l_row.entries, 1)));
+        for (int l_i = 0; l_i < l_row.entries; ++l_i) {
+          l_out.write(std::wstring(L"Valves/Old/ND50-ND50-1_-1"));
+          l_out.write(l_i);
+          if (l_row.records) l_record.write(l_out);
+        }
+      }
+    }
+    int const l_marker = 77;
+    l_out.write(l_marker);
+
+    pf::MemoryArchive l_bytes(l_archive.bytes());
+    io::ReadBinaryArchive l_in(l_bytes);
+    switch (l_row.outcome) {
+      case skipped: {
+        tw::component::Model::SkipBlocksChunk(l_in);
+        int l_next = 0;
+        l_in.read(l_next);
+        EXPECT_EQ(l_next, l_marker);  // the archive is after the chunk
+        break;
+      }
+      case refused:
+        EXPECT_EQ(twtest::assertionOf([&] { tw::component::Model::SkipBlocksChunk(l_in); }),
+                  L"l_chunk.get_version() == ::io::Version()");
+        break;
+      case readError:
+        EXPECT_THROW(tw::component::Model::SkipBlocksChunk(l_in), io::ReadError);
+        break;
+      case chunkError:
+        EXPECT_THROW(tw::component::Model::SkipBlocksChunk(l_in), io::ReadChunkError);
+        break;
+    }
+  }
+  EXPECT_EQ(::component::Component::Get_Instances().size(), l_components);  // nothing made
 }
 
 // Components moved or removed with their shape files, in a components folder of the test.
