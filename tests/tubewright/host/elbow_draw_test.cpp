@@ -170,6 +170,45 @@ TEST_F(ElbowDrawTest, APipeCommandAddingTwoObjectsOrNoneLeavesNothing) {
   }
 }
 
+// The host's Pipe command failing (adding two or none: above), and the Tube command failing,
+// adding nothing or adding two objects, under the elbow and pipe builders: the failure is shown (a
+// failed script with what was being made; the command base alerts it and the command ends), the
+// designer's selection is kept and nothing is left in the document.
+TEST_F(ElbowDrawTest, HookedPipeAndTubeScriptsLeaveNothing) {
+  struct Row {
+    char const* command;  // hooked
+    char const* hook;
+    std::vector<char const*> texts;  // in the records
+    bool failed;                     // the probe command's result
+  };
+  Row const l_rows[] = {
+      {"Pipe", "fail", {"action: create-elbow", "class CurvatureFactor:LR:ASME/Sch40"}, false},
+      {"Tube", "fail", {"action: create-pipe", "height 1000"}, false},
+      {"Tube", "none", {": !a_objects.empty()"}, true},
+      {"Tube", "twice", {}, true},
+  };
+  for (Row const& l_row : l_rows) {
+    std::string const l_command = l_row.command;
+    SCOPED_TRACE(l_command + " " + l_row.hook);
+    run("-_New\n");
+    CRhinoObject* const l_designers = doc().AddPointObject(ON_3dPoint(5, 5, 5));
+    ASSERT_EQ(l_designers->Select(), 2);
+    pf::RunResult const l_run =
+        run("@hook " + l_command + " " + l_row.hook + "\n" +
+            (l_command == "Pipe"
+                 ? "-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n"
+                 : "-_TWP_PipeBetween \"ASME/Sch40\" 50 0 0 0 0 0 1000\n"));
+    ASSERT_EQ(l_run.commands.size(), 2u) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(l_run.commands[0].command, std::wstring(l_command.begin(), l_command.end()));
+    EXPECT_EQ(l_run.commands[0].result != 0, std::string(l_row.hook) == "fail");
+    EXPECT_EQ(l_run.commands[1].result != 0, l_row.failed) << twtest::transcriptOf(l_run);
+    for (char const* const l_text : l_row.texts)
+      EXPECT_TRUE(has(l_run, l_text)) << l_text << "\n" << twtest::transcriptOf(l_run);
+    EXPECT_EQ(doc().LiveObjects(), std::vector<CRhinoObject*>{l_designers});
+    EXPECT_NE(l_designers->IsSelected(), 0);
+  }
+}
+
 // A pipe between two points: the Tube script in shortest round-trip numbers, the first circle
 // at the first point facing away from the second, the second at the second point facing on.
 TEST_F(ElbowDrawTest, PipeBetweenPointsWithItsCircles) {
