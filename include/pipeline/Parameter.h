@@ -156,17 +156,13 @@ class Parameter
 
  private:
   struct Deleter {
-    // Map options are deleted through their usage base; a diameter option is always made as
-    // an NdOption itself.
+    // Map options have the virtual destructor of their usage base; a diameter option, whose
+    // destructor is not virtual, is always made as an NdOption itself.
     void operator()(Option* p) const {
-      if constexpr (std::is_same<Option, NdOption>::value) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
-        delete p;
+      delete p;
 #pragma GCC diagnostic pop
-      } else {
-        delete static_cast<typename Option::Usage*>(p);
-      }
     }
   };
   std::unique_ptr<Option, Deleter> a_option;
