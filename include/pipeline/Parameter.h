@@ -19,7 +19,6 @@
 
 #include <boost/function.hpp>
 #include <boost/make_shared.hpp>
-#include <type_traits>
 
 #include "NdOption.h"
 #include "OptionMapItem.h"

@@ -7,11 +7,11 @@
 #include <platform/rhino.h>
 #include <platform/testing/snapshot.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "network_lines.h"
 #include "sample.h"
 
 namespace {
@@ -43,45 +43,10 @@ class ModelHostTest : public twtest::SampleHostTest {
     return l_texts;
   }
 
-  // The lines with the serials renamed #1, #2... in order of appearance.
-  static std::vector<std::string> renamed(std::vector<std::string> const& p_lines) {
-    std::map<std::string, std::string> l_names;
-    std::vector<std::string> l_lines;
-    for (std::string const& l_line : p_lines) {
-      std::string l_out;
-      for (std::size_t l_at = 0; l_at < l_line.size();) {
-        if (l_line[l_at] != '#') {
-          l_out += l_line[l_at++];
-          continue;
-        }
-        std::size_t l_end = l_at + 1;
-        while (l_end < l_line.size() && isdigit(static_cast<unsigned char>(l_line[l_end]))) ++l_end;
-        std::string const l_serial = l_line.substr(l_at, l_end - l_at);
-        auto const l_it = l_names.emplace(l_serial, "#" + std::to_string(l_names.size() + 1)).first;
-        l_out += l_it->second;
-        l_at = l_end;
-      }
-      l_lines.push_back(l_out);
-    }
-    return l_lines;
-  }
-  // The lines of PF_Network, renamed; elements are read under newly drawn default names, so
-  // the names are left out.
+  // The lines of PF_Network with the serials renumbered and without the elements' names:
+  // elements are read under newly drawn default names.
   static std::vector<std::string> network(pf::RunResult const& p_run) {
-    return renamed(withoutNames(printedLines(p_run)));
-  }
-  static std::vector<std::string> withoutNames(std::vector<std::string> const& p_lines) {
-    std::vector<std::string> l_lines;
-    for (std::string l_line : p_lines) {
-      if (l_line.rfind("element", 0) == 0) {
-        std::size_t const l_kind = l_line.find(' ', l_line.find(' ') + 1);
-        l_line.erase(l_kind, l_line.find(" layer") - l_kind);
-      } else if (l_line.rfind("  cc", 0) != 0) {
-        continue;
-      }
-      l_lines.push_back(l_line);
-    }
-    return l_lines;
+    return twtest::networkLines(p_run);
   }
 
   // The plug-in's record of a model file (or of the clipboard's bytes).
@@ -202,7 +167,7 @@ TEST_F(ModelHostTest, ClipboardCopiesRelinkWhereverPasted) {
     // The pasted elements come last and are joined like the originals.
     std::vector<std::string> const l_copies(l_lines.begin() + 3 * (l_row.elements - 3),
                                             l_lines.begin() + 3 * l_row.elements);
-    EXPECT_EQ(renamed(withoutNames(l_copies)), l_original) << transcriptOf(l_pasted);
+    EXPECT_EQ(twtest::networkLines(l_copies), l_original) << transcriptOf(l_pasted);
     // The receiving model's counters, with the names drawn for the pasted elements.
     EXPECT_EQ(printedLines(l_pasted, "counters"), std::vector<std::string>{"counters 6 7 5"});
     EXPECT_EQ(printedLines(l_pasted, "reading"), std::vector<std::string>{"reading no objects 0"});

@@ -10,7 +10,7 @@
 
 namespace twtest {
 
-inline std::vector<std::string> networkLines(pf::RunResult const& p_run,
+inline std::vector<std::string> networkLines(std::vector<std::string> const& p_printed,
                                              std::vector<std::string> const& p_others = {}) {
   std::map<std::string, std::string> l_numbers;
   std::vector<std::string> l_lines;
@@ -20,7 +20,7 @@ inline std::vector<std::string> networkLines(pf::RunResult const& p_run,
       if (p_line.rfind(l_prefix, 0) == 0) return true;
     return false;
   };
-  for (std::string l_line : printedLines(p_run)) {
+  for (std::string l_line : p_printed) {
     if (!kept(l_line)) continue;
     std::string l_out;
     if (l_line.rfind("element ", 0) == 0) {
@@ -42,6 +42,11 @@ inline std::vector<std::string> networkLines(pf::RunResult const& p_run,
     l_lines.push_back(l_out);
   }
   return l_lines;
+}
+
+inline std::vector<std::string> networkLines(pf::RunResult const& p_run,
+                                             std::vector<std::string> const& p_others = {}) {
+  return networkLines(printedLines(p_run), p_others);
 }
 
 }  // namespace twtest
