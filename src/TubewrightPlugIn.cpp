@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <platform/on/uuid.h>
+#include <platform/ui/module.h>
 #include <settingskit/actualOptions.h>
 #include <boost/program_options/errors.hpp>
 
@@ -24,9 +25,12 @@
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Errors.h"
 #include "attribute/sdk/Population.h"
+#include "attribute/sdk/Stereotype.h"
+#include "attribute/sdk/Type.h"
 #include "attribute/sdk/spec/Parse.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "common/io/BinaryArchive.h"
 #include "component/Catalog.h"
 #include "component/Family.h"
 #include "component/io/ComponentAttributes.h"
@@ -178,6 +182,9 @@ void loadStandards() {
   pipingStandard::pipe::io::loadPipeClassesFile(
       io::UsedCatalogData<pipingStandard::pipe::Pipe*>::Path());
   tapping::loadAutomaticClasses();
+  attribute::sdk::Type::Init();
+  attribute::sdk::LabelStereotype::Get_Instance();
+  attribute::sdk::LabelPrefixStereotype::Get_Instance();
   tapping::loadTappingBuilders();
   if (!component::Catalog::_Instance()) new component::Catalog;
   component::io::loadComponentsAttributes(componentsFolder() / "attributes.xml");
@@ -199,6 +206,7 @@ void releaseStandards() {
 }  // namespace
 
 int TubewrightPlugIn::OnLoadPlugIn() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   int const l_result = load();
   if (l_result <= 0) {
     try {
@@ -237,6 +245,8 @@ int TubewrightPlugIn::load() {
       registerWatchers();
     } catch (std::logic_error const& l_error) {
       hostkit::alert(widen(l_error.what()).c_str());
+      return 0;
+    } catch (io::ReadError const&) {
       return 0;
     }
     if (CRhinoDoc* const l_doc = RhinoApp().ActiveDoc()) {

@@ -155,6 +155,24 @@ TEST(StartUp, WhereTheConfigurationComesFrom) {
        {},
        {g_started, "SDK version = 201103035\n", g_loaded},
        {}},
+      // A "\\" in a configured path is a separator; the names are UTF-8.
+      {"a backslash and accented letters in a configured path",
+       [](fs::path const& p_catalog) {
+         fs::create_directories(p_catalog / "sp\u00e9cification");
+         fs::rename(p_catalog / "attributes-specification.xml",
+                    p_catalog / "sp\u00e9cification" / "attributes-specification.xml");
+         write(p_catalog / "tubewright.cfg",
+               "catalog-path=catalog.xml\n"
+               "component-catalog-config-file=catalog-configuration.xml\n"
+               "attribute-specification-file=sp\u00e9cification\\attributes-specification.xml\n");
+       },
+       true,
+       "",
+       0,
+       {},
+       {g_started, g_loaded},
+       {},
+       {"msgbox \"Alert\""}},
       {"the environment over the registry",
        [](fs::path const& p_catalog) {
          write(p_catalog / "home" / "registry.txt",
@@ -341,6 +359,19 @@ TEST(StartUp, CatalogConfigurationsAndAttributeSpecifications) {
        {"elbow-classes.xml"},
        {},
        {g_loaded}},
+      // The label stereotypes exist before the specification is read, whatever else is loaded.
+      {"a label prefix in the specification",
+       writing("attributes-specification.xml",
+               "<attribute-specification><population class='Pipe'>"
+               "<attribute name='tag' stereotype='label-prefix'/>"
+               "</population></attribute-specification>"),
+       true,
+       "",
+       0,
+       {},
+       {g_started, g_loaded},
+       {},
+       {"Unknown stereotype", "msgbox \"Alert\""}},
       // Alerted; the plug-in loads.
       {"a bad attribute specification",
        writing("attributes-specification.xml", "<attribute-specification><oops"),
