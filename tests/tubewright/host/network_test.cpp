@@ -144,6 +144,21 @@ TEST_F(NetworkHostTest, RebuiltPipesKeepCentresAndLayer) {
   EXPECT_EQ(l_ccs[2], "  cc 0 (1000,0,0)[-1,0,0] ND50 #1 1");
 }
 
+TEST_F(NetworkHostTest, RefusedRebuildChangesNothing) {
+  // A pipe without a catalogue pipe, linked on both sides: refused while it is still joined.
+  run("-_New\n-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
+      "-PF_PipeData \"\" 50 1000,0,0 2000,0,0 0\n"
+      "-PF_PipeData \"ASME/Sch40\" 50 2000,0,0 3000,0,0 0\n"
+      "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n");
+  std::vector<std::string> const l_before = network(run("-PF_Network\n"));
+  ASSERT_EQ(l_before.size(), 9u);
+  pf::RunResult const l_rebuild = run("-PF_Rebuild 2\n");
+  EXPECT_TRUE(printedLines(l_rebuild, "rebuilt").empty()) << twtest::transcriptOf(l_rebuild);
+  EXPECT_NE(twtest::transcriptOf(l_rebuild).find("a_pipe"), std::string::npos)
+      << twtest::transcriptOf(l_rebuild);
+  EXPECT_EQ(network(run("-PF_Network\n")), l_before);
+}
+
 TEST_F(NetworkHostTest, FreeEndsJoinedAfterMovingTheSecondNetwork) {
   // The first end: an elbow's free end at (75,0,0) facing +x, on the piping layer 1 (piping
   // objects move only between piping layers).

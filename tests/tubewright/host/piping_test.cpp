@@ -101,7 +101,10 @@ TEST_F(PipingHostTest, AttributesOfElements) {
           "-PF_Attribute 2 \"tubewright:OD\"\n"
           "-PF_Attribute 3 \"tubewright:OD\"\n"
           "-PF_Attribute 4 \"tubewright:angle\"\n"
-          "-PF_Attribute 4 \"tubewright:elbow_class\"\n");
+          "-PF_Attribute 4 \"tubewright:elbow_class\"\n"
+          // Straight through an oblique direction: the product of the normals rounds past 1.
+          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,3000,0 1,1,1 1,1,1 0\n"
+          "-PF_Attribute 5 \"tubewright:angle\"\n");
   EXPECT_EQ(printedLines(l_run, "attribute"),
             (std::vector<std::string>{
                 "attribute tubewright:nominal_diameters DN100, DN50, DN100",
@@ -110,7 +113,8 @@ TEST_F(PipingHostTest, AttributesOfElements) {
                 "attribute tubewright:OD error The pipe has no pipe class.",
                 "attribute tubewright:angle 90 deg",
                 "attribute tubewright:elbow_class "
-                "CurvatureFactor:LR:ASME/Sch40"}))
+                "CurvatureFactor:LR:ASME/Sch40",
+                "attribute tubewright:angle 0 deg"}))
       << twtest::transcriptOf(l_run);
 }
 
