@@ -28,6 +28,7 @@
 #include "attribute/sdk/Stereotype.h"
 #include "attribute/sdk/Type.h"
 #include "attribute/sdk/spec/Parse.h"
+#include "cloneConnectedObjects.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
 #include "common/io/BinaryArchive.h"
@@ -211,6 +212,7 @@ int TubewrightPlugIn::OnLoadPlugIn() {
   if (l_result <= 0) {
     try {
       removeObjectSorter();
+      removeCloneFinisher();
       releaseLinkClassIds();
       releaseStandards();
     } catch (...) {
@@ -285,6 +287,7 @@ int TubewrightPlugIn::load() {
     }
     if (l_result < 1) return l_result;
     declareAttributes();
+    installCloneFinisher();
     installObjectSorter();
     loadToolbars(*this);
     if (a_Menu.Attach(::LoadMenuW(nullptr, 11002)))
@@ -316,6 +319,7 @@ void TubewrightPlugIn::OnUnloadPlugIn() {
     CRhinoView::RemoveDrawCallback(a_DrawCallback.get());
     CRhinoPlugIn::OnUnloadPlugIn();
     removeObjectSorter();
+    removeCloneFinisher();
     releaseLinkClassIds();
     releaseStandards();
   } catch (...) {

@@ -169,6 +169,31 @@ TEST_F(NetworkWalkTest, PipingObjectsComeInWalkingOrder) {
   }
 }
 
+TEST_F(NetworkWalkTest, CopiedObjectsBringTheirNetwork) {
+  struct Row {
+    char const* name;
+    std::string setup;
+    char const* given;  // PF_Clone's serials
+    char const* clones;
+  } const l_rows[] = {
+      {"one pipe of an L: the whole L", g_corner, "3", "clones #1 #2 #3 copies 3"},
+      {"the L with its pipeline label", g_corner + "-PF_Label 1 1\n", "2",
+       "clones #1 #2 #3 #4 copies 4"},
+      {"the whole L given: each object copied once", g_corner, "1 3 2", "clones #1 #2 #3 copies 3"},
+      {"a lone pipe beside the L",
+       g_corner + "-PF_PipeData \"ASME/Sch40\" 50 0,5000,0 10,5000,0 0\n", "4",
+       "clones #4 copies 1"},
+      {"an object without piping data", g_corner + "-_Plane _3Point 0,0,9 1,0,9 1,1,9\n", "4",
+       "clones #4 copies 1"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run = fresh(l_row.setup + "-PF_Clone " + l_row.given + " _Enter\n");
+    EXPECT_EQ(printedLines(l_run, "clones"), std::vector<std::string>{l_row.clones})
+        << transcriptOf(l_run);
+  }
+}
+
 TEST_F(NetworkWalkTest, TeeBranchesAreWalkedOneAfterTheOther) {
   // Tee #1; pipe #2 before it, branch pipes #3 then #5, main pipe #4 after it.
   pf::RunResult const l_run = fresh(

@@ -26,6 +26,9 @@
 //   PF_Closed "MODE" S ... _Enter          "closed yes|no": the selection is closed under it
 //   PF_Sort S ... _Enter                   the objects through the host's chain of sorters;
 //                                          "sorted #S..."
+//   PF_Clone S ... _Enter                  copies of the objects through the attribute library's
+//                                          cloner finisher; "clones #S... copies N" (the
+//                                          objects of the finished table, N distinct new copies)
 //   PF_Classless                           as after reading a pipe without pipe class
 //   PF_Grips S                             "grips on|off"
 //   PF_Tube "CLASS" DN X,Y,Z X,Y,Z LAYER     the host's Tube between the points, outside
@@ -49,6 +52,7 @@
 #include "ScriptCommand.h"
 #include "TubewrightPlugIn.h"
 #include "assembling/Links.h"
+#include "attribute/sdk/ObjectCloner.h"
 #include "attribute/sdk/ObjectsSorter.h"
 #include "common/io/Chunk.h"
 #include "info/ComponentInfo.h"
@@ -286,6 +290,25 @@ struct SortCommand : ModelCommand {
     print(l_line);
   }
 } g_sort;
+
+struct CloneCommand : ModelCommand {
+  CloneCommand() : ModelCommand(L"PF_Clone", 13) {}
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    attribute::sdk::ObjectCloner::Clones l_clones;
+    for (CRhinoObject* l_object : getObjects(p_host)) l_clones[l_object] = l_object->Duplicate();
+    attribute::sdk::ObjectCloner::a_Finisher(l_clones);
+    std::set<unsigned> l_serials;
+    std::set<CRhinoObject const*> l_copies;
+    for (auto const& l_entry : l_clones) {
+      l_serials.insert(l_entry.first->RuntimeSerialNumber());
+      if (l_entry.second && l_entry.second != l_entry.first) l_copies.insert(l_entry.second);
+    }
+    std::string l_line = "clones";
+    for (unsigned l_serial : l_serials) l_line += " #" + std::to_string(l_serial);
+    print(l_line + " copies " + std::to_string(l_copies.size()));
+    for (auto const& l_entry : l_clones) delete l_entry.second;
+  }
+} g_clone;
 
 struct ClasslessCommand : ModelCommand {
   ClasslessCommand() : ModelCommand(L"PF_Classless", 7) {}
