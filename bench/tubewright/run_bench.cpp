@@ -14,7 +14,7 @@
 
 #include <boost/filesystem.hpp>
 
-#include "../support/benchHost.h"
+#include "../support/sampleHost.h"
 
 namespace {
 
@@ -22,42 +22,7 @@ namespace fs = boost::filesystem;
 
 constexpr char const* g_vertices = "200";
 
-// A copy of the sample catalog, the plug-in's configuration pointing at it.
-fs::path const& catalog() {
-  static fs::path const l_copy = [] {
-    fs::path const l_sample(TW_SAMPLE_CATALOG);
-    fs::path const l_to = fs::temp_directory_path() / fs::unique_path("tw-run-%%%%-%%%%");
-    for (fs::recursive_directory_iterator l_it(l_sample), l_end; l_it != l_end; ++l_it) {
-      fs::path const l_target = l_to / fs::relative(l_it->path(), l_sample);
-      if (fs::is_directory(l_it->path())) {
-        fs::create_directories(l_target);
-      } else {
-        fs::create_directories(l_target.parent_path());
-        fs::copy_file(l_it->path(), l_target);
-      }
-    }
-    setenv("TubewrightConfig", (l_to / "tubewright.cfg").c_str(), 1);
-    setenv("TubewrightComponentIconPath", (l_to / "icons").c_str(), 1);
-    setenv("TubewrightComponentTreePath", l_to.c_str(), 1);
-    setenv("TubewrightIconPath", (l_to / "icons").c_str(), 1);
-    return l_to;
-  }();
-  return l_copy;
-}
-
-void removeCatalog() {
-  boost::system::error_code l_error;
-  fs::remove_all(catalog(), l_error);
-}
-
-pf::Host& host() {
-  static pf::Host& l_host = []() -> pf::Host& {
-    catalog();
-    std::atexit(removeCatalog);  // runs after the host's shutdown
-    return benchHost::host({"Tubewright.so", "tubewright_run_bench.so"});
-  }();
-  return l_host;
-}
+pf::Host& host() { return benchSample::host({"Tubewright.so", "tubewright_run_bench.so"}); }
 
 // Runs the command in a new document; the seconds and the object count it printed.
 std::pair<double, int> timed(std::string const& p_command) {

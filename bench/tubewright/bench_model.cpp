@@ -1,0 +1,143 @@
+// Save and open of a piping model of 10^5 objects with the plug-in loaded in the host, against
+// the bare file-archive write and read of the same bytes. The model is a chain of pipes of the
+// sample catalog's default class (point objects carrying the pipes' piping data, each linked to
+// the next, made by the bench plug-in of model_bench_plugin.cpp), saved with its model data and
+// opened again into a new document (the read record, the model data, the links restored at the
+// end of the open). The closing of the opened document is not timed; the host's event log is
+// emptied between rounds.
+#include <platform/host/modelfile.h>
+#include <platform/rhino.h>
+#include <platform/session/session.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "../support/keptHeap.h"
+#include "../support/sampleHost.h"
+
+namespace {
+
+constexpr int g_objects = 100000;
+
+pf::Host& host() { return benchSample::host({"Tubewright.so", "tubewright_model_bench.so"}); }
+
+std::string path(char const* p_name) {
+  return (benchSample::catalog() / (std::to_string(::getpid()) + "_" + p_name)).string();
+}
+
+// The model in the active document, saved once to a file of its own.
+std::string const& model() {
+  static std::string const l_file = [] {
+    host().newDocument();
+    pf::activeDocument()->EnableUndoRecording(false);
+    pf::RunResult const l_run =
+        host().run("-_TWB_PipeChain " + std::to_string(g_objects) + "\n", "bench.tws");
+    if (l_run.exitCode != 0) throw std::runtime_error("TWB_PipeChain failed");
+    std::string const l_path = path("model.3dm");
+    if (!pf::ModelFile::save(*pf::activeDocument(), l_path, CRhinoFileWriteOptions()))
+      throw std::runtime_error("the model cannot be saved");
+    return l_path;
+  }();
+  return l_file;
+}
+
+std::vector<unsigned char> fileBytes(std::string const& p_path) {
+  std::ifstream l_in(p_path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)),
+                                    std::istreambuf_iterator<char>());
+}
+
+void clearLogs() {
+  if (pf::Session* const l_session = pf::Session::current()) l_session->clearLogs();
+}
+
+void Save(benchmark::State& p_state) {
+  std::string const l_path = path("save.3dm");
+  model();
+  for (auto _ : p_state) {
+    benchmark::DoNotOptimize(
+        pf::ModelFile::save(*pf::activeDocument(), l_path, CRhinoFileWriteOptions()));
+    p_state.PauseTiming();
+    clearLogs();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_objects);
+  p_state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(l_path));
+  std::filesystem::remove(l_path);
+}
+
+void Open(benchmark::State& p_state) {
+  std::string const& l_path = model();
+  std::size_t l_objects = 0;
+  for (auto _ : p_state) {
+    pf::ModelImage l_image = pf::ModelFile::parseFile(l_path);
+    auto* const l_doc = new CRhinoDoc;
+    l_doc->EnableUndoRecording(false);
+    l_objects =
+        pf::ModelFile::replay(l_image, *l_doc, CRhinoFileReadOptions(), L"model.3dm").size();
+    p_state.PauseTiming();
+    delete l_doc;
+    clearLogs();
+    p_state.ResumeTiming();
+  }
+  if (l_objects != static_cast<std::size_t>(g_objects)) p_state.SkipWithError("objects lost");
+  p_state.SetItemsProcessed(p_state.iterations() * g_objects);
+}
+
+// The same bytes through a file archive: one chunk per object's share of the file, the chunk
+// headers under the CRC, as in the model file.
+void writePieces(std::string const& p_path, std::vector<unsigned char> const& p_bytes) {
+  std::size_t const l_piece = p_bytes.size() / g_objects;
+  pf::FileArchive l_archive(p_path, ON::archive_mode::write);
+  l_archive.SetChunkHeaderCheck(true);
+  for (std::size_t l_i = 0; l_i < static_cast<std::size_t>(g_objects); ++l_i) {
+    l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
+    l_archive.WriteByte(l_piece, p_bytes.data() + l_i * l_piece);
+    l_archive.EndWrite3dmChunk();
+  }
+  l_archive.Close();
+}
+
+void BareWrite(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = fileBytes(model());
+  std::string const l_path = path("bare.bin");
+  for (auto _ : p_state) writePieces(l_path, l_bytes);
+  p_state.counters["bytes"] = static_cast<double>(l_bytes.size());
+  std::filesystem::remove(l_path);
+}
+
+void BareRead(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = fileBytes(model());
+  std::string const l_path = path("bare_read.bin");
+  writePieces(l_path, l_bytes);
+  std::size_t const l_piece = l_bytes.size() / g_objects;
+  std::vector<unsigned char> l_buffer(l_piece);
+  for (auto _ : p_state) {
+    pf::FileArchive l_archive(l_path, ON::archive_mode::read);
+    l_archive.SetChunkHeaderCheck(true);
+    unsigned int l_type = 0;
+    int l_major = 0, l_minor = 0;
+    for (int l_i = 0; l_i < g_objects; ++l_i) {
+      l_archive.BeginRead3dmChunk(&l_type, &l_major, &l_minor);
+      l_archive.ReadByte(l_piece, l_buffer.data());
+      l_archive.EndRead3dmChunk();
+    }
+    benchmark::DoNotOptimize(l_buffer.data());
+  }
+  std::filesystem::remove(l_path);
+}
+
+}  // namespace
+
+BENCHMARK(Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
