@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "../support/filePieces.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ std::unique_ptr<CRhinoDoc> model(int p_count) {
     l_point->AttachGeometryUserData(l_data);
   }
   return l_doc;
-}
-
-std::vector<unsigned char> fileBytes(const std::string& p_path) {
-  std::ifstream l_in(p_path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)),
-                                    std::istreambuf_iterator<char>());
 }
 
 void BM_Save(benchmark::State& p_state) {
@@ -102,20 +97,10 @@ void BM_BareWrite(benchmark::State& p_state) {
     auto l_doc = model(static_cast<int>(p_state.range(0)));
     pf::ModelFile::save(*l_doc, l_model, CRhinoFileWriteOptions());
   }
-  const std::vector<unsigned char> l_bytes = fileBytes(l_model);
+  const std::vector<unsigned char> l_bytes = benchPieces::fileBytes(l_model);
   const std::size_t l_count = static_cast<std::size_t>(p_state.range(0));
-  const std::size_t l_piece = l_bytes.size() / l_count;
   const std::string l_path = benchPath("bare.bin");
-  for (auto _ : p_state) {
-    pf::FileArchive l_archive(l_path, ON::archive_mode::write);
-    l_archive.SetChunkHeaderCheck(true);
-    for (std::size_t i = 0; i < l_count; ++i) {
-      l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
-      l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
-      l_archive.EndWrite3dmChunk();
-    }
-    benchmark::DoNotOptimize(l_archive.Close());
-  }
+  for (auto _ : p_state) benchmark::DoNotOptimize(benchPieces::write(l_path, l_bytes, l_count));
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations()) *
                             static_cast<std::int64_t>(l_bytes.size()));
   p_state.SetComplexityN(p_state.range(0));
@@ -129,31 +114,13 @@ void BM_BareRead(benchmark::State& p_state) {
     auto l_doc = model(static_cast<int>(p_state.range(0)));
     pf::ModelFile::save(*l_doc, l_model, CRhinoFileWriteOptions());
   }
-  const std::vector<unsigned char> l_bytes = fileBytes(l_model);
+  const std::vector<unsigned char> l_bytes = benchPieces::fileBytes(l_model);
   const std::size_t l_count = static_cast<std::size_t>(p_state.range(0));
-  const std::size_t l_piece = l_bytes.size() / l_count;
   const std::string l_path = benchPath("bare_read.bin");
-  {
-    pf::FileArchive l_archive(l_path, ON::archive_mode::write);
-    l_archive.SetChunkHeaderCheck(true);
-    for (std::size_t i = 0; i < l_count; ++i) {
-      l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
-      l_archive.WriteByte(l_piece, l_bytes.data() + i * l_piece);
-      l_archive.EndWrite3dmChunk();
-    }
-    l_archive.Close();
-  }
-  std::vector<unsigned char> l_buffer(l_piece);
+  benchPieces::write(l_path, l_bytes, l_count);
+  std::vector<unsigned char> l_buffer(l_bytes.size() / l_count);
   for (auto _ : p_state) {
-    pf::FileArchive l_archive(l_path, ON::archive_mode::read);
-    l_archive.SetChunkHeaderCheck(true);
-    unsigned int l_type = 0;
-    int l_major = 0, l_minor = 0;
-    for (std::size_t i = 0; i < l_count; ++i) {
-      l_archive.BeginRead3dmChunk(&l_type, &l_major, &l_minor);
-      l_archive.ReadByte(l_piece, l_buffer.data());
-      l_archive.EndRead3dmChunk();
-    }
+    benchPieces::read(l_path, l_count, l_buffer);
     benchmark::DoNotOptimize(l_buffer.data());
   }
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations()) *

@@ -16,12 +16,13 @@ namespace benchSample {
 
 namespace fs = boost::filesystem;
 
-// The copy of TW_SAMPLE_CATALOG, p_from, made on first use.
-inline fs::path const& catalog(fs::path const& p_from = fs::path()) {
-  static fs::path const l_copy = [&] {
+// The copy of TW_SAMPLE_CATALOG (the program's definition), made on first use.
+inline fs::path const& catalog() {
+  static fs::path const l_copy = [] {
+    fs::path const l_from(TW_SAMPLE_CATALOG);
     fs::path const l_to = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
-    for (fs::recursive_directory_iterator l_it(p_from), l_end; l_it != l_end; ++l_it) {
-      fs::path const l_target = l_to / fs::relative(l_it->path(), p_from);
+    for (fs::recursive_directory_iterator l_it(l_from), l_end; l_it != l_end; ++l_it) {
+      fs::path const l_target = l_to / fs::relative(l_it->path(), l_from);
       if (fs::is_directory(l_it->path())) {
         fs::create_directories(l_target);
       } else {
@@ -48,7 +49,7 @@ inline void removeCatalog() {
 // The host, started on first use with the plug-ins of p_plugIns.
 inline pf::Host& host(std::vector<std::string> const& p_plugIns) {
   static pf::Host& l_host = [&]() -> pf::Host& {
-    catalog(TW_SAMPLE_CATALOG);
+    catalog();
     std::atexit(detail::removeCatalog);  // runs after the host's shutdown
     return benchHost::host(p_plugIns);
   }();

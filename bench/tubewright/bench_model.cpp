@@ -13,13 +13,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "../support/filePieces.h"
 #include "../support/keptHeap.h"
 #include "../support/sampleHost.h"
 
@@ -47,12 +47,6 @@ std::string const& model() {
     return l_path;
   }();
   return l_file;
-}
-
-std::vector<unsigned char> fileBytes(std::string const& p_path) {
-  std::ifstream l_in(p_path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(l_in)),
-                                    std::istreambuf_iterator<char>());
 }
 
 void clearLogs() {
@@ -92,44 +86,29 @@ void Open(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_objects);
 }
 
-// The same bytes through a file archive: one chunk per object's share of the file, the chunk
-// headers under the CRC, as in the model file.
-void writePieces(std::string const& p_path, std::vector<unsigned char> const& p_bytes) {
-  std::size_t const l_piece = p_bytes.size() / g_objects;
-  pf::FileArchive l_archive(p_path, ON::archive_mode::write);
-  l_archive.SetChunkHeaderCheck(true);
-  for (std::size_t l_i = 0; l_i < static_cast<std::size_t>(g_objects); ++l_i) {
-    l_archive.BeginWrite3dmChunk(ON_BinaryArchive::AnonymousChunk, 1, 0);
-    l_archive.WriteByte(l_piece, p_bytes.data() + l_i * l_piece);
-    l_archive.EndWrite3dmChunk();
-  }
-  l_archive.Close();
+// The host's check pass of the open alone (the file read and parsed, nothing built).
+void Parse(benchmark::State& p_state) {
+  std::string const& l_path = model();
+  for (auto _ : p_state) benchmark::DoNotOptimize(pf::ModelFile::parseFile(l_path));
 }
 
+// The same bytes through a file archive: one chunk per object's share of the file, the chunk
+// headers under the CRC, as in the model file.
 void BareWrite(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = fileBytes(model());
+  std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(model());
   std::string const l_path = path("bare.bin");
-  for (auto _ : p_state) writePieces(l_path, l_bytes);
+  for (auto _ : p_state) benchmark::DoNotOptimize(benchPieces::write(l_path, l_bytes, g_objects));
   p_state.counters["bytes"] = static_cast<double>(l_bytes.size());
   std::filesystem::remove(l_path);
 }
 
 void BareRead(benchmark::State& p_state) {
-  std::vector<unsigned char> const l_bytes = fileBytes(model());
+  std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(model());
   std::string const l_path = path("bare_read.bin");
-  writePieces(l_path, l_bytes);
-  std::size_t const l_piece = l_bytes.size() / g_objects;
-  std::vector<unsigned char> l_buffer(l_piece);
+  benchPieces::write(l_path, l_bytes, g_objects);
+  std::vector<unsigned char> l_buffer(l_bytes.size() / g_objects);
   for (auto _ : p_state) {
-    pf::FileArchive l_archive(l_path, ON::archive_mode::read);
-    l_archive.SetChunkHeaderCheck(true);
-    unsigned int l_type = 0;
-    int l_major = 0, l_minor = 0;
-    for (int l_i = 0; l_i < g_objects; ++l_i) {
-      l_archive.BeginRead3dmChunk(&l_type, &l_major, &l_minor);
-      l_archive.ReadByte(l_piece, l_buffer.data());
-      l_archive.EndRead3dmChunk();
-    }
+    benchPieces::read(l_path, g_objects, l_buffer);
     benchmark::DoNotOptimize(l_buffer.data());
   }
   std::filesystem::remove(l_path);
@@ -139,5 +118,6 @@ void BareRead(benchmark::State& p_state) {
 
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
