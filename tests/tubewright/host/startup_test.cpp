@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,19 @@ std::string catalogConfiguration(std::string const& p_attributes) {
          p_attributes + "/>";
 }
 
+// Every file of the catalog copy with its bytes, but the run's own: the trace, the script, the
+// transcript and the host's profile.
+std::map<std::string, std::string> filesOf(fs::path const& p_catalog) {
+  std::map<std::string, std::string> l_files;
+  for (fs::recursive_directory_iterator l_it(p_catalog), l_end; l_it != l_end; ++l_it) {
+    std::string const l_name = fs::relative(l_it->path(), p_catalog).generic_string();
+    if (fs::is_regular_file(l_it->path()) && l_name != "trace.log" && l_name != "home/script.tws" &&
+        l_name != "home/out.txt" && l_name != "home/profile.txt")
+      l_files[l_name] = fileText(l_it->path());
+  }
+  return l_files;
+}
+
 struct HostRun {
   int exitCode = -1;
   std::string transcript;
@@ -102,8 +116,19 @@ void start(Start const& p_row) {
     fs::copy_file(l_plugIn, l_catalog / "alone" / "Tubewright.so");
     l_plugIn = (l_catalog / "alone" / "Tubewright.so").string();
   }
+  std::map<std::string, std::string> const l_before = filesOf(l_catalog);
   HostRun const l_run = runTwhost(l_catalog, p_row.environment, l_expand(p_row.options), l_plugIn,
                                   "@echo \"still running\"\n");
+  // A refused start-up writes nothing.
+  if (p_row.exitCode == 3) {
+    std::map<std::string, std::string> const l_after = filesOf(l_catalog);
+    for (auto const& l_file : l_after) {
+      auto const l_it = l_before.find(l_file.first);
+      EXPECT_TRUE(l_it != l_before.end() && l_it->second == l_file.second) << l_file.first;
+    }
+    EXPECT_EQ(l_after.size(), l_before.size());
+    EXPECT_EQ(fileText(l_catalog / "home" / "profile.txt").find("[Tubewright"), std::string::npos);
+  }
   EXPECT_EQ(l_run.exitCode, p_row.exitCode);
   std::string const& l_transcript = l_run.transcript;
   EXPECT_NE(l_transcript.find(p_row.exitCode == 3 ? "plugin refused" : "plugin load"),
