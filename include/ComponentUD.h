@@ -7,6 +7,8 @@
 // Reading a component while a whole model opens records it in the component kind's read
 // record (first one of a key kept).
 
+#include <string>
+
 #include <platform/on/point.h>
 
 #include "TypedPipingElementUD.h"
@@ -38,6 +40,8 @@ class ComponentUD : public TypedPipingElementUD<ComponentUD, info::ComponentInfo
   ON_UUID classUuid() const override { return ClassUuid(); }
 
   ::component::Component* get_component() const { return a_data.a_component; }
+  // The component's identifier, empty without one.
+  std::wstring get_componentId() const;
   // Where the axes meet, for a component of exactly three circles: those of the first two
   // circles, or of the first and the third when the first two are parallel (a tee's run)
   // (assertions "a_ccs.size() == 3" and "l_delta.IsTiny (on::Tolerance::Absolute())").

@@ -58,6 +58,10 @@ bool ComponentUD::Read(ON_BinaryArchive& p_archive) {
   return l_result;
 }
 
+std::wstring ComponentUD::get_componentId() const {
+  return a_data.a_component ? a_data.a_component->get_id() : std::wstring();
+}
+
 pipingStandard::pipe::Class* ComponentUD::get_pipeClass() const {
   if (!a_data.a_component) return nullptr;
   TappingBuilder const* const l_builder =

@@ -12,12 +12,17 @@
 #include <platform/on/xform.h>
 #include <boost/filesystem/path.hpp>
 
+#include <set>
+
+#include "nominalSize/Circle.h"
+
 class CRhinoInstanceDefinition;
 class CRhinoObject;
 
 namespace component {
 class Component;
 class Family;
+class DressedInfo;
 }  // namespace component
 namespace hostkit {
 class Doc;
@@ -27,6 +32,9 @@ class ReadBinaryArchive;
 }
 
 namespace tw {
+class ComponentUD;
+class ConnectionCircle;
+
 namespace component {
 
 class Model {
@@ -83,6 +91,26 @@ class Model {
   // "l_chunk.get_version() == ::io::Version()". A refused chunk throws io::ReadChunkError, a
   // failed read io::ReadError.
   static void SkipBlocksChunk(::io::ReadBinaryArchive& p_in);
+  // Rebuilds the registry from the placed components of the active document: each one's
+  // definition under its component (the last placement met wins). A component data whose owner
+  // is not a block instance is given the walked object as its owner.
+  static void RefreshBlocks();
+  // The dressed component placed: the main component with the identity, then each item with
+  // its placement, all without piping data on the current layer, and all selected (assertion
+  // "l_component" without a main component).
+  static void InsertDressing(::component::DressedInfo const& p, hostkit::Doc& p_doc);
+  // The description of a dressed component made of the placed components: the others as items
+  // placed relative to the main one (in set order, indices 0, 1, ...; the main one last), the
+  // joints between them once each, every other circle free.
+  static ::component::DressedInfo* BuildDressedInfo(ComponentUD const& p_main,
+                                                    std::set<ComponentUD const*> const& p_others);
+  // The placement of the component's instance (assertion "l_obj" when its owner is not one).
+  static ON_Xform Get_InstanceXform(ComponentUD const& p);
+  // The catalog circle of the component at the position of the placed circle among its
+  // element's circles (assertions "l_data->get_componentId() == p->id()",
+  // "p->get_circles().size() == l_ccs.size()", "l_it != l_last").
+  static nominalSize::Circle Get_CatalogCircle(::component::Component const* p,
+                                               ConnectionCircle const* p_circle);
   // Records the document's definition of the component (the import's last step).
   static void Register(::component::Component const& p, int p_definitionIndex);
   // Forgets every definition (the document closes).

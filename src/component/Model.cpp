@@ -1,5 +1,7 @@
 #include "component/Model.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -9,10 +11,13 @@
 
 #include "CatalogConfiguration.h"
 #include "ComponentUD.h"
+#include "ConnectionCircle.h"
+#include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "common/io/copy.h"
 #include "component/Component.h"
+#include "component/DressedInfo.h"
 #include "component/Family.h"
 #include "component/LayerSpec.h"
 #include "component/io/Component.h"
@@ -268,6 +273,93 @@ void Model::SkipBlocksChunk(::io::ReadBinaryArchive& p_in) {
     p_in.read(l_index);
     if (l_minor > 0) io::Component().read(p_in);
   }
+}
+
+void Model::RefreshBlocks() {
+  std::map<CRhinoInstanceDefinition const*, ::component::Component const*> l_used;
+  for (PipingObjectIt<ComponentUD> l_it; l_it.get_object(); l_it.next()) {
+    ComponentUD* const l_data = l_it.get_ud();
+    if (!dynamic_cast<CRhinoInstanceObject const*>(l_data->get_owner()))
+      l_data->set_owner(l_it.get_object());
+    auto const* const l_instance = dynamic_cast<CRhinoInstanceObject const*>(l_it.get_object());
+    if (!l_instance || !l_instance->InstanceDefinition() || !l_data->get_component()) continue;
+    l_used[l_instance->InstanceDefinition()] = l_data->get_component();
+  }
+  for (auto const& l_entry : l_used) Register(*l_entry.second, l_entry.first->Index());
+}
+
+void Model::InsertDressing(::component::DressedInfo const& p, hostkit::Doc& p_doc) {
+  ::component::Component const* const l_component = p.a_mainComponent;
+  TW_ASSERT(l_component);
+  int const l_layer = p_doc.currentLayerIndex();
+  std::list<CRhinoObject*> l_placed;
+  Import(*l_component, p_doc);
+  l_placed.push_back(AddInstance(*l_component, p_doc, ON_Xform(1), false, l_layer));
+  for (::component::DressedInfo::DressingItem const& l_item : p.a_dressingItems) {
+    Import(*l_item.a_component, p_doc);
+    l_placed.push_back(
+        AddInstance(*l_item.a_component, p_doc, l_item.a_transformation, false, l_layer));
+  }
+  for (CRhinoObject* const l_object : l_placed) {
+    bool const l_status = l_object->Select(true) != 0;
+    TW_ASSERT(l_status);
+  }
+}
+
+::component::DressedInfo* Model::BuildDressedInfo(ComponentUD const& p_main,
+                                                  std::set<ComponentUD const*> const& p_others) {
+  ON_Xform const l_inverse = Get_InstanceXform(p_main).Inverse();
+  ::component::DressedInfo::DressingItems l_items;
+  std::map<PipingElementUD const*, int> l_index;
+  for (ComponentUD const* const l_other : p_others) {
+    l_items.emplace_back(l_other->get_component(), l_inverse * Get_InstanceXform(*l_other));
+    l_index.emplace(l_other, static_cast<int>(l_index.size()));
+  }
+  l_index.emplace(&p_main, static_cast<int>(p_others.size()));
+  std::set<ComponentUD const*> l_all(p_others);
+  l_all.insert(&p_main);
+  ::component::DressedInfo::Connections l_connections;
+  ::component::DressedInfo::CircleRefs l_free;
+  auto const portOf = [](ConnectionCircle const* p) {
+    PipingElementUD::CCs const l_ccs = p->get_element()->get_ccs();
+    return static_cast<int>(std::distance(l_ccs.begin(), std::find(l_ccs.begin(), l_ccs.end(), p)));
+  };
+  for (ComponentUD const* const l_element : l_all)
+    for (ConnectionCircle const* const l_circle : l_element->get_ccs()) {
+      ConnectionCircle const* const l_partner = l_circle->get_linkedCircle();
+      auto const l_inside = l_partner ? l_index.find(l_partner->get_element()) : l_index.end();
+      if (l_inside == l_index.end()) {
+        l_free.emplace_back(l_index.at(l_element), portOf(l_circle));
+      } else if (l_circle < l_partner) {
+        l_connections.emplace_back(
+            ::component::DressedInfo::CircleRef(l_index.at(l_element), portOf(l_circle)),
+            ::component::DressedInfo::CircleRef(l_inside->second, portOf(l_partner)));
+      }
+    }
+  return new ::component::DressedInfo(p_main.get_component(), l_items, l_connections, l_free);
+}
+
+ON_Xform Model::Get_InstanceXform(ComponentUD const& p) {
+  auto const* const l_obj = dynamic_cast<CRhinoInstanceObject const*>(p.get_owner());
+  TW_ASSERT(l_obj);
+  return l_obj->InstanceXform();
+}
+
+nominalSize::Circle Model::Get_CatalogCircle(::component::Component const* p,
+                                             ConnectionCircle const* p_circle) {
+  ComponentUD const* const l_data = dynamic_cast<ComponentUD const*>(p_circle->get_element());
+  TW_ASSERT(l_data);
+  // clang-format off
+  TW_ASSERT(l_data->get_componentId() == p->id());
+  // clang-format on
+  PipingElementUD::CCs const l_ccs = l_data->get_ccs();
+  // clang-format off
+  TW_ASSERT(p->get_circles().size() == l_ccs.size());
+  // clang-format on
+  auto const l_last = l_ccs.end();
+  auto const l_it = std::find(l_ccs.begin(), l_last, p_circle);
+  TW_ASSERT(l_it != l_last);
+  return *p->get_circles()[static_cast<std::size_t>(std::distance(l_ccs.begin(), l_it))];
 }
 
 void Model::Register(::component::Component const& p, int p_definitionIndex) {
