@@ -30,6 +30,11 @@ unsigned char snapModeOf(std::wstring const& p_text);
 // else through the snap-mode dialog.
 void chooseSnaps(bool p_scripted);
 
+// The "OffsetParameters" prompt over the offset settings: "Axis" (X, Y, Z), "Negate" (Off,
+// On), "Gap" (any number), "Disable". Enter keeps the offset; Escape or "Disable" remove it.
+// Whether the offset is still on.
+bool editOffsetParameters();
+
 // The command's cells that the picker's options change.
 struct CommandCells {
   deducedVariable::s<bool>* a_freeAngles;

@@ -1,9 +1,12 @@
 #include "pipeline/Settings.h"
 
+#include <vector>
+
 #include <platform/rhino.h>
 
 #include "PipelineDrawMode.h"
 #include "SnapMode.h"
+#include "common/core/TW_error.h"
 #include "hostkit/ProfileContext.h"
 
 namespace tw {
@@ -78,6 +81,42 @@ void chooseSnaps(bool p_scripted) {
                      false, l_text) != CRhinoCommand::success)
     return;
   snapMode() = snapModeOf(static_cast<wchar_t const*>(l_text));
+}
+
+bool editOffsetParameters() {
+  CRhinoGetOption l_get;
+  l_get.SetCommandPrompt(L"OffsetParameters");
+  l_get.AcceptNothing(true);
+  std::vector<CRhinoCommandOptionValue> const l_axes = {CRhinoCommandOptionValue(L"X"),
+                                                        CRhinoCommandOptionValue(L"Y"),
+                                                        CRhinoCommandOptionValue(L"Z")};
+  for (;;) {
+    l_get.ClearCommandOptions();
+    int const l_axis =
+        l_get.AddCommandOptionList(CRhinoCommandOptionName(L"Axis"), l_axes, offsetAxis());
+    l_get.AddCommandOptionToggle(CRhinoCommandOptionName(L"Negate"),
+                                 CRhinoCommandOptionValue(L"Off"), CRhinoCommandOptionValue(L"On"),
+                                 offsetNegate(), &offsetNegate());
+    l_get.AddCommandOptionNumber(CRhinoCommandOptionName(L"Gap"), &offsetGap());
+    int const l_disable = l_get.AddCommandOption(CRhinoCommandOptionName(L"Disable"));
+    switch (l_get.GetOption()) {
+      case CRhinoGet::cancel:
+        return false;
+      case CRhinoGet::nothing:
+        return true;
+      case CRhinoGet::option: {
+        CRhinoCommandOption const* const l_option = l_get.Option();
+        TW_ASSERT(l_option);
+        if (l_option->m_option_index == l_axis)
+          offsetAxis() = l_option->m_list_option_current;
+        else if (l_option->m_option_index == l_disable)
+          return false;
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 void loadSettings(hostkit::ProfileContext const& p_context, CommandCells const& p_cells) {

@@ -1,5 +1,6 @@
 #include <platform/host/get.h>
 
+#include "get_number.h"
 #include "host_state.h"
 
 #include <platform/host/doc.h>
@@ -161,6 +162,9 @@ std::wstring CRhinoGet::fullPrompt() const {
             L"=" +
             l_option.m_list_values[static_cast<std::size_t>(l_option.m_list_option_current)].Std();
         break;
+      case CRhinoCommandOption::number_option:
+        l_item += L"=" + pf::utf8ToWide(pf::numberText(*l_option.m_number_value));
+        break;
     }
     l_options += (l_options.empty() ? L"" : L"  ") + l_item;
   }
@@ -256,6 +260,25 @@ CRhinoGet::result CRhinoGet::runGet() {
             else
               l_option.m_list_option_current =
                   static_cast<int>(l_found - l_option.m_list_values.begin());
+            break;
+          }
+          case CRhinoCommandOption::number_option: {
+            std::wstring l_value = l_parsed->value;
+            if (!l_parsed->hasValue) {
+              const std::wstring l_numberPrompt =
+                  l_option.m_local_name.Std() + L" <" +
+                  pf::utf8ToWide(pf::numberText(*l_option.m_number_value)) + L">";
+              auto l_next = pf::ScriptRunner::nextToken(*l_session);
+              if (!l_next) {
+                l_session->starved(l_numberPrompt);
+                return a_result = cancel;
+              }
+              l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
+                                pf::wideToUtf8(l_next->text));
+              if (pf::isCancel(l_next->text)) return a_result = cancel;
+              l_value = l_next->text;
+            }
+            l_taken = pf::takeNumber(l_option, l_value);
             break;
           }
         }

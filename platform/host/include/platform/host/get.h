@@ -5,7 +5,9 @@
 // the directives it meets first. Options are offered alongside every getter:
 //   Name         chooses an option (a toggle flips; a list option takes its value from the next
 //                token, which must be one of its values)
-//   Name=Value   sets a toggle (the bool* is written first) or a list option's current value
+//   Name=Value   sets a toggle (the bool* is written first), a list option's current value or a
+//                number option's number (the double* is written; "Name" alone takes the next
+//                token)
 // Each exchange is recorded: `prompt "P ( A=1  B  C=Yes )" TOKEN`. A token the getter cannot
 // take is consumed, recorded `refused TOKEN "P"`, and the getter asks again. At the end of the
 // input the getter gives cancel (`starved "P"`); the host stops a command that keeps asking.
@@ -51,6 +53,7 @@ class CRhinoCommandOption {
     simple_option = 0,
     toggle_option = 1,
     list_option = 2,
+    number_option = 3,
   };
 
   // From 1, in the order options were added.
@@ -68,6 +71,11 @@ class CRhinoCommandOption {
   // List: the value names and the current index.
   std::vector<ON_wString> m_list_values;
   int m_list_option_current = -1;
+  // Number: where the host writes it, whether it must be whole, and its limits (unset: none).
+  double* m_number_value = nullptr;
+  bool m_number_integer = false;
+  double m_number_lower = ON_UNSET_VALUE;
+  double m_number_upper = ON_UNSET_VALUE;
   bool m_hidden = false;
 
   const wchar_t* EnglishOptionName() const { return m_english_name; }
@@ -116,6 +124,10 @@ class CRhinoGet {
   int AddCommandOptionList(CRhinoCommandOptionName p_name,
                            const std::vector<CRhinoCommandOptionValue>& p_values,
                            int p_currentIndex);
+  // A number option over the value (shown with it; a number outside the limits is refused).
+  int AddCommandOptionNumber(CRhinoCommandOptionName p_name, double* p_value,
+                             const wchar_t* p_prompt = nullptr, bool p_integer = false,
+                             double p_lower = ON_UNSET_VALUE, double p_upper = ON_UNSET_VALUE);
   void ClearCommandOptions();
   int OptionCount() const { return static_cast<int>(a_options.size()); }
 
