@@ -3,11 +3,11 @@
 // A Variable_Base knows the computed values that take it as an input (not owned); a
 // Deduced_Base owns its inputs and knows whether its kept value is that of the current inputs.
 // The inputs of a computed value are fixed at its construction, so the graph stays acyclic.
+// Both sides hold a handful of entries each, kept without duplicates in small inline vectors.
 
+#include <boost/container/small_vector.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
-
-#include <set>
 
 namespace deducedVariable {
 
@@ -15,6 +15,8 @@ class Deduced_Base;
 
 class Variable_Base {
  public:
+  typedef boost::container::small_vector<Deduced_Base*, 4> Dependents;
+
   Variable_Base() = default;
   // A copy has no dependents of its own.
   Variable_Base(Variable_Base const&) {}
@@ -25,11 +27,11 @@ class Variable_Base {
   // Marks every dependent stale, recursively through the values that were up to date.
   void invalidate();
 
-  std::set<Deduced_Base*> const& dependents() const { return a_dependents; }
+  Dependents const& dependents() const { return a_dependents; }
 
  private:
   friend class Deduced_Base;
-  std::set<Deduced_Base*> a_dependents;
+  Dependents a_dependents;
 };
 
 class Deduced_Base : private boost::noncopyable {
@@ -50,7 +52,7 @@ class Deduced_Base : private boost::noncopyable {
  protected:
   friend class Variable_Base;
   bool a_valid = true;
-  std::set<boost::shared_ptr<Variable_Base>> a_inputs;
+  boost::container::small_vector<boost::shared_ptr<Variable_Base>, 4> a_inputs;
   bool a_upToDate = false;
 };
 

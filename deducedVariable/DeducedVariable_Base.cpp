@@ -1,8 +1,20 @@
 #include "deducedVariable/Base.h"
 
+#include <algorithm>
+
 #include "common/core/TW_error.h"
 
 namespace deducedVariable {
+
+namespace {
+
+template <class V, class T>
+void eraseOne(V& p_values, T const& p_value) {
+  auto const l_it = std::find(p_values.begin(), p_values.end(), p_value);
+  if (l_it != p_values.end()) p_values.erase(l_it);
+}
+
+}  // namespace
 
 Variable_Base::~Variable_Base() {
   while (!a_dependents.empty()) {
@@ -31,15 +43,18 @@ void Variable_Base::invalidate() {
 
 Deduced_Base::~Deduced_Base() {
   while (!a_inputs.empty()) {
-    auto l_first = a_inputs.begin();
-    (*l_first)->a_dependents.erase(this);
-    a_inputs.erase(l_first);
+    auto l_last = a_inputs.end() - 1;
+    eraseOne((*l_last)->a_dependents, this);
+    a_inputs.erase(l_last);
   }
 }
 
 void Deduced_Base::addInput(boost::shared_ptr<Variable_Base> const& p_input) {
-  a_inputs.insert(p_input);
-  p_input->a_dependents.insert(this);
+  if (std::find(a_inputs.begin(), a_inputs.end(), p_input) == a_inputs.end())
+    a_inputs.push_back(p_input);
+  Variable_Base::Dependents& l_dependents = p_input->a_dependents;
+  if (std::find(l_dependents.begin(), l_dependents.end(), this) == l_dependents.end())
+    l_dependents.push_back(this);
 }
 
 void Deduced_Base::removeInput(Variable_Base const* p_input) {
@@ -47,7 +62,7 @@ void Deduced_Base::removeInput(Variable_Base const* p_input) {
   auto const l_last = a_inputs.end();
   while (l_it != l_last && l_it->get() != p_input) ++l_it;
   TW_ASSERT(l_it != l_last);
-  (*l_it)->a_dependents.erase(this);
+  eraseOne((*l_it)->a_dependents, this);
   a_inputs.erase(l_it);
 }
 

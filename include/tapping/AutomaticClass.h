@@ -48,7 +48,7 @@ class AutomaticClass : public Class,
   // pipingStandard::pipe::Class::NotFound.
   Lengths lengths(double p_angle, Key const& p_main, Key const& p_branch) const override;
   // pi/4, pi/2 and 3 pi/4, whatever the sizes.
-  Angles angleTable(Key const& p_main, Key const& p_branch) const override;
+  Angles const& angleTable(Key const& p_main, Key const& p_branch) const override;
   bool acceptsOnCircle(nominalSize::Circle const& p_pipeEnd, Key const& p_branch) const override;
   bool acceptsBranchPipeClass(PipeClass const* p_pipeClass) const override;
   // False when the branch is larger than the main pipe.

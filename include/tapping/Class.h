@@ -90,8 +90,8 @@ class Class : public instance::indexedWithDefault<Class, std::wstring> {
   // The angles of the table whose L1 and L2 do not exceed the maximum lengths.
   virtual Angles angles(Key const& p_main, Key const& p_branch,
                         MaximumLengths const& p_maximum) const;
-  // Every angle the class offers for the pair.
-  virtual Angles angleTable(Key const& p_main, Key const& p_branch) const = 0;
+  // Every angle the class offers for the pair (kept by the class).
+  virtual Angles const& angleTable(Key const& p_main, Key const& p_branch) const = 0;
   // Whether a branch of that size can be tapped on a pipe end of that circle.
   virtual bool acceptsOnCircle(nominalSize::Circle const& p_pipeEnd, Key const& p_branch) const = 0;
   // Whether a pipeline of that pipe class may start from a tapping of this class.

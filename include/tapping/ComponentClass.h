@@ -34,7 +34,7 @@ class ComponentClass : public extension::componentClass<ComponentClass, Class> {
   // "l_it != a_components.end()"; coordinates other than three "l_coords.size() == 3".
   Lengths lengths(double p_angle, Key const& p_main, Key const& p_branch) const override;
   // The pair's angles; none for a pair without component.
-  Angles angleTable(Key const& p_main, Key const& p_branch) const override;
+  Angles const& angleTable(Key const& p_main, Key const& p_branch) const override;
   bool acceptsOnCircle(nominalSize::Circle const& p_pipeEnd, Key const& p_branch) const override;
   bool acceptsBranchPipeClass(PipeClass const* p_pipeClass) const override;
   bool acceptsKeys(Key const& p_main, Key const& p_branch) const override;

@@ -96,7 +96,9 @@ Lengths AutomaticClass::lengths(double p_angle, Key const& p_main, Key const& p_
   return Lengths(l_L, l_L1, l_L2);
 }
 
-Class::Angles AutomaticClass::angleTable(Key const&, Key const&) const { return AllowedAngles(); }
+Class::Angles const& AutomaticClass::angleTable(Key const&, Key const&) const {
+  return AllowedAngles();
+}
 
 bool AutomaticClass::acceptsOnCircle(nominalSize::Circle const& p_pipeEnd,
                                      Key const& p_branch) const {

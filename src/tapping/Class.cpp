@@ -14,7 +14,6 @@
 #include "common/core/TW_error.h"
 #include "component/Component.h"
 #include "component/Model.h"
-#include "on/Line.h"
 #include "on/Tolerance.h"
 #include "on/numbers.h"
 #include "pipeline/Polyline.h"
@@ -125,25 +124,47 @@ Class::Candidates Class::candidatesFromPolyline(pipeline::Polyline& p_polyline, 
   // clang-format off
   TW_ASSERT(!p_polyline.empty());
   // clang-format on
+  Candidates l_candidates;
   ON_3dPoint const l_P = p_polyline.lastPoint();
   ON_3dPoint const l_C0 = p_pipeEnd->circle.center();
-  ON_3dPoint const l_C1 = p_pipeEnd->otherCC()->circle.center();
-  on::Line const l_axis(l_C0, l_C1);
-  double const l_length = l_axis.length();
+  ON_3dVector const l_along = p_pipeEnd->otherCC()->circle.center() - l_C0;
+  double const l_length = l_along.Length();
+  if (!(l_length > 0)) return l_candidates;
+  ON_3dVector const l_axis = l_along / l_length;
+  ON_3dVector const l_toP = l_P - l_C0;
+  // The last point's coordinates along the axis and away from it.
+  double const l_e = l_toP * l_axis;
+  double const l_f = (l_toP - l_e * l_axis).Length();
   double const l_tolerance = actualOptions::Tolerance::Absolute();
-  Candidates l_candidates;
   // No plane through the axis and a point on it.
-  if (l_axis.distanceTo(l_P, true) <= l_tolerance) return l_candidates;
-  ON_Plane const l_plane(l_C0, l_C1 - l_C0, l_P - l_C0);
-  double l_e = 0, l_f = 0;
-  l_plane.ClosestPointTo(l_P, &l_e, &l_f);
-  for (double const l_angle : angleTable(p_pipeEnd->circle.a_nd, p_branch)) {
+  if (l_f <= l_tolerance) return l_candidates;
+  Key const& l_main = p_pipeEnd->circle.a_nd;
+  PipeUD const* l_pud = nullptr;
+  bool l_accepted = false;
+  for (double const l_angle : angleTable(l_main, p_branch)) {
     double const l_K = l_e - l_f * std::cos(l_angle) / std::sin(l_angle);
     if (!(0 < l_K && l_K < l_length)) continue;
-    ON_3dPoint const l_T = l_C0 + l_K * l_axis.tangent();
-    PipeUD const* const l_pud = dynamic_cast<PipeUD const*>(p_pipeEnd->get_element());
-    TW_ASSERT(l_pud);
-    if (exactlyTiny(l_T - l_P) || !acceptsMainPipeClass(l_pud->pipeClass())) continue;
+    ON_3dPoint const l_T = l_C0 + l_K * l_axis;
+    if (!l_pud) {
+      l_pud = dynamic_cast<PipeUD const*>(p_pipeEnd->get_element());
+      TW_ASSERT(l_pud);
+    }
+    if (exactlyTiny(l_T - l_P)) continue;
+    // Asked once, when first needed.
+    if (!l_accepted) {
+      if (!acceptsMainPipeClass(l_pud->pipeClass())) return l_candidates;
+      l_accepted = true;
+    }
+    // A tapping that keeps this angle has these lengths, measured from the end its angle
+    // gives it (the other end of the pipe above a right angle, where it is stored folded): the
+    // footprint must stay strictly inside the pipe and the branch end be reached. Checked
+    // before the tapping is made.
+    bool const l_folded = l_angle > 0.5 * ON_PI;
+    Lengths const l_lengths = lengths(l_folded ? ON_PI - l_angle : l_angle, l_main, p_branch);
+    double const l_fromReference = l_folded ? l_length - l_K : l_K;
+    if (!(l_fromReference > l_lengths.L1() && l_fromReference < l_length - l_lengths.L2()))
+      continue;
+    if (l_T.DistanceTo(l_P) < l_lengths.L() - l_tolerance) continue;
     ON_3dPoint l_target = l_P;
     boost::shared_ptr<Tapping> l_tapping;
     try {
@@ -151,18 +172,12 @@ Class::Candidates Class::candidatesFromPolyline(pipeline::Polyline& p_polyline, 
     } catch (NoAngle const&) {
       continue;
     }
+    // The allowed angle nearest to the real one is this one.
     if (!(l_target - l_P).IsTiny(l_tolerance)) continue;
-    Lengths const& l_lengths = l_tapping->lengths();
-    // The footprint from the tapping's reference end, which a folded angle moved to the other
-    // end of the pipe.
-    double const l_fromReference = l_tapping->pipeEnd() == p_pipeEnd ? l_K : l_length - l_K;
-    if (!(l_fromReference > l_lengths.L1() && l_fromReference < l_length - l_lengths.L2()))
-      continue;
-    if (l_T.DistanceTo(l_P) < l_lengths.L() - l_tolerance) continue;
     ON_3dPoint const l_branchEnd = l_tapping->circle().center();
     ON_3dPoint l_checked = l_branchEnd;
     boost::shared_ptr<pipingStandard::elbow::Elbow> l_elbow;
-    p_polyline.elbowTowards(l_checked, l_plane, l_elbow);
+    p_polyline.elbowTowards(l_checked, ON_Plane(l_C0, l_along, l_toP), l_elbow);
     if (!(l_checked - l_branchEnd).IsTiny(l_tolerance)) continue;
     if (p_start && l_tapping->overlaps(*p_start)) continue;
     l_candidates.push_back(l_tapping);

@@ -62,9 +62,10 @@ Lengths ComponentClass::lengths(double p_angle, Key const& p_main, Key const& p_
   return Lengths(l_coords[2], l_coords[0], l_coords[1]);
 }
 
-Class::Angles ComponentClass::angleTable(Key const& p_main, Key const& p_branch) const {
+Class::Angles const& ComponentClass::angleTable(Key const& p_main, Key const& p_branch) const {
+  static Angles const s_none;
   auto const l_it = a_components.find({p_main, p_branch});
-  return l_it == a_components.end() ? Angles() : l_it->second.second;
+  return l_it == a_components.end() ? s_none : l_it->second.second;
 }
 
 bool ComponentClass::acceptsOnCircle(nominalSize::Circle const& p_pipeEnd,

@@ -60,9 +60,7 @@ class FixedClass : public Class {
     if (p_angle > 0.5 * g_pi + 1e-12) return Lengths(a_lengths.L(), a_lengths.L2(), a_lengths.L1());
     return a_lengths;
   }
-  Angles angleTable(Key const&, Key const&) const override {
-    return {g_pi / 4, g_pi / 2, 3 * g_pi / 4};
-  }
+  Angles const& angleTable(Key const&, Key const&) const override { return a_angles; }
   bool acceptsOnCircle(nominalSize::Circle const&, Key const&) const override { return true; }
   bool acceptsBranchPipeClass(PipeClass const*) const override { return a_accepts; }
   bool acceptsKeys(Key const&, Key const&) const override { return true; }
@@ -74,6 +72,7 @@ class FixedClass : public Class {
   }
 
   Lengths a_lengths;
+  Angles const a_angles{g_pi / 4, g_pi / 2, 3 * g_pi / 4};
   bool a_accepts = true;
   mutable int a_made = 0;
 };
