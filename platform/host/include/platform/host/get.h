@@ -268,6 +268,8 @@ class CRhinoGetObject : public CRhinoGet {
     open_curve = 2,
   };
 
+  // Preselection is off until EnablePreSelect is called: a getter reads the script unless its
+  // caller takes the preselection.
   CRhinoGetObject();
 
   // <pick REF> tokens through the filters, each pick selecting, until p_max (0: no limit); or
@@ -300,7 +302,8 @@ class CRhinoGetNumber : public CRhinoGet {
  public:
   CRhinoGetNumber();
   // Numbers within the limits; _Enter gives the default when there is one (result number),
-  // else nothing under AcceptNothing.
+  // else nothing under AcceptNothing. Without a command prompt the getter's own, "Number", is
+  // shown; the prompt's default text is the default number's, else SetCommandPromptDefault's.
   result GetNumber();
   void SetDefaultNumber(double p_number);
   void ClearDefault() { a_hasDefault = false; }

@@ -1,0 +1,217 @@
+// Picking piping objects in the headless host with the plug-in loaded, against bare baselines in
+// the same program, over documents of pipelines of ten pipes joined end to end (100 and 10000
+// pipes):
+//   - one mouse move of the connection-circle picker (its index over the circles in the
+//     construction plane built) against the walk over every candidate it replaces;
+//   - the same for the selector's nearest axis;
+//   - the picker's candidate collection against one walk over the piping objects with the
+//     pipelines' objects gathered (assemblyObjects);
+//   - the axes of the selection, every pipe selected, against one walk over their circles.
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+
+#include <platform/rhino.h>
+
+#include "../support/benchHost.h"
+#include "CCpicker.h"
+#include "ConnectionCircle.h"
+#include "PipeUD.h"
+#include "PipingObjectIterator.h"
+#include "PipingObjectSelector.h"
+#include "Selection.h"
+#include "hostkit/Doc.h"
+#include "info/PipeInfo.h"
+#include "nominalSize/Key.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+constexpr int g_perPipeline = 10;
+constexpr double g_length = 100;
+constexpr double g_rowStep = 200;
+
+// The host with the plug-in on a copy of the sample catalog.
+pf::Host& host() {
+  static bool s_started = false;
+  if (!s_started) {
+    s_started = true;
+    fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tw-bench-cat-%%%%-%%%%");
+    fs::path const l_sample(TW_SAMPLE_CATALOG);
+    for (fs::recursive_directory_iterator l_it(l_sample), l_end; l_it != l_end; ++l_it) {
+      fs::path const l_target = l_copy / fs::relative(l_it->path(), l_sample);
+      if (fs::is_directory(l_it->path())) {
+        fs::create_directories(l_target);
+      } else {
+        fs::create_directories(l_target.parent_path());
+        fs::copy_file(l_it->path(), l_target);
+      }
+    }
+    setenv("TubewrightConfig", (l_copy / "tubewright.cfg").c_str(), 1);
+    setenv("TubewrightComponentIconPath", (l_copy / "icons").c_str(), 1);
+    setenv("TubewrightComponentTreePath", l_copy.c_str(), 1);
+    setenv("TubewrightIconPath", (l_copy / "icons").c_str(), 1);
+  }
+  return benchHost::host({"Tubewright.so"});
+}
+
+double columns(int p_pipes) {
+  return std::ceil(std::sqrt(static_cast<double>(p_pipes / g_perPipeline)));
+}
+
+// A new document of that many pipes (DN 50, no class), in pipelines of ten laid in a square.
+void makeDocument(int p_pipes, bool p_selected) {
+  pf::Host& l_host = host();
+  l_host.newDocument();
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  nominalSize::Key const l_key = nominalSize::Key::Get_Instance(nominalSize::DN(50));
+  int const l_columns = static_cast<int>(columns(p_pipes));
+  tw::ConnectionCircle* l_previous = nullptr;
+  for (int l_i = 0; l_i < p_pipes; ++l_i) {
+    int const l_pipeline = l_i / g_perPipeline;
+    double const l_x = (l_pipeline % l_columns) * (g_perPipeline + 1) * g_length +
+                       (l_i % g_perPipeline) * g_length;
+    double const l_y = (l_pipeline / l_columns) * g_rowStep;
+    ON_3dPoint const l_from(l_x, l_y, 0), l_to(l_x + g_length, l_y, 0);
+    CRhinoObject* const l_point = l_doc.addPoint(l_from);
+    auto* const l_pipe =
+        new tw::PipeUD(l_doc, info::PipeInfo(), l_point,
+                       {nominalSize::Circle(ON_Plane(l_from, ON_3dVector(-1, 0, 0)), l_key),
+                        nominalSize::Circle(ON_Plane(l_to, ON_3dVector(1, 0, 0)), l_key)},
+                       0);
+    if (p_selected) l_point->Select(true, true, true);
+    tw::PipingElementUD::CCs const l_ccs = l_pipe->get_ccs();
+    if (l_previous && l_i % g_perPipeline) l_previous->connect(l_ccs.front(), l_doc);
+    l_previous = l_ccs.back();
+  }
+}
+
+std::vector<ON_3dPoint> cursors(int p_pipes) {
+  std::mt19937 l_random(11);
+  double const l_columns = columns(p_pipes);
+  std::uniform_real_distribution<double> l_x(0, l_columns * (g_perPipeline + 1) * g_length);
+  std::uniform_real_distribution<double> l_y(-50, l_columns * g_rowStep);
+  std::vector<ON_3dPoint> l_points;
+  for (int l_i = 0; l_i < 256; ++l_i) l_points.emplace_back(l_x(l_random), l_y(l_random), 0);
+  return l_points;
+}
+
+// Moves over the picker's candidates, through its index or comparing every one.
+void pickerMoves(benchmark::State& p_state, bool p_index) {
+  int const l_pipes = static_cast<int>(p_state.range(0));
+  makeDocument(l_pipes, false);
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  tw::CCpicker l_picker(l_doc);
+  std::vector<ON_3dPoint> const l_points = cursors(l_pipes);
+  l_picker.chooseNearest(l_points.front(), ON_Plane::World_xy);
+  std::size_t l_i = 0;
+  for (auto _ : p_state) {
+    ON_3dPoint const& l_point = l_points[l_i++ % l_points.size()];
+    if (p_index)
+      l_picker.chooseNearest(l_point, ON_Plane::World_xy);
+    else
+      l_picker.scanNearest(l_point, ON_Plane::World_xy);
+    benchmark::DoNotOptimize(l_picker.get_selected());
+  }
+  p_state.counters["candidates"] = static_cast<double>(l_picker.get_pipelines().size());
+}
+
+void PickerMove(benchmark::State& p_state) { pickerMoves(p_state, true); }
+BENCHMARK(PickerMove)->Arg(100)->Arg(10000);
+
+void BarePickerScan(benchmark::State& p_state) { pickerMoves(p_state, false); }
+BENCHMARK(BarePickerScan)->Arg(100)->Arg(10000);
+
+// The selector's candidates, one per pipe, without a pick.
+class Selector : public tw::PipingObjectSelector {
+ public:
+  Selector(hostkit::Doc& p_doc, Selection& p_selection)
+      : tw::PipingObjectSelector(p_doc, p_selection, nullptr) {
+    Selection l_pool;
+    for (tw::PipingObjectIt<tw::PipingElementUD> l_it; l_it.get_object(); l_it.next())
+      l_pool.insert(l_it.get_ud());
+    buildCandidates(l_pool);
+  }
+};
+
+// Moves over the selector's candidates, through its index or comparing every one.
+void selectorMoves(benchmark::State& p_state, bool p_index) {
+  int const l_pipes = static_cast<int>(p_state.range(0));
+  makeDocument(l_pipes, false);
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  tw::PipingObjectSelector::Selection l_selection;
+  Selector l_selector(l_doc, l_selection);
+  std::vector<ON_3dPoint> const l_points = cursors(l_pipes);
+  l_selector.nearestCandidate(l_points.front());
+  std::size_t l_i = 0;
+  for (auto _ : p_state) {
+    ON_3dPoint const& l_point = l_points[l_i++ % l_points.size()];
+    benchmark::DoNotOptimize(p_index ? l_selector.nearestCandidate(l_point)
+                                     : l_selector.scanNearest(l_point));
+  }
+}
+
+void SelectorMove(benchmark::State& p_state) { selectorMoves(p_state, true); }
+BENCHMARK(SelectorMove)->Arg(100)->Arg(10000);
+
+void BareSelectorScan(benchmark::State& p_state) { selectorMoves(p_state, false); }
+BENCHMARK(BareSelectorScan)->Arg(100)->Arg(10000);
+
+void CollectCandidates(benchmark::State& p_state) {
+  makeDocument(10000, false);
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  tw::CCpicker l_picker(l_doc);
+  for (auto _ : p_state) {
+    l_picker.setCandidates(false, 14, tw::TruePredicate<tw::ConnectionCircle const*>(),
+                           tw::TruePredicate<tw::PipingElementUD const*>(), true);
+    benchmark::DoNotOptimize(l_picker.get_pipelines().size());
+  }
+}
+BENCHMARK(CollectCandidates);
+
+void BareWalkAndAssemblies(benchmark::State& p_state) {
+  makeDocument(10000, false);
+  for (auto _ : p_state) {
+    std::unordered_set<tw::UserData*> l_reached;
+    std::size_t l_objects = 0;
+    for (tw::PipingObjectIt<tw::PipingElementUD> l_it; l_it.get_object(); l_it.next()) {
+      tw::PipingElementUD* const l_element = l_it.get_ud();
+      if (l_reached.count(l_element)) continue;
+      std::set<CRhinoObject*> l_pipeline;
+      std::set<tw::UserData*> l_members;
+      l_element->assemblyObjects(l_pipeline, tw::ConnectionCircle::Get_ClassId(), &l_members);
+      l_reached.insert(l_members.begin(), l_members.end());
+      l_objects += l_pipeline.size();
+    }
+    benchmark::DoNotOptimize(l_objects);
+  }
+}
+BENCHMARK(BareWalkAndAssemblies);
+
+void SelectionAxes(benchmark::State& p_state) {
+  makeDocument(10000, true);
+  for (auto _ : p_state) benchmark::DoNotOptimize(tw::selectionAxes().size());
+}
+BENCHMARK(SelectionAxes);
+
+void BareWalkOverCircles(benchmark::State& p_state) {
+  makeDocument(10000, true);
+  for (auto _ : p_state) {
+    ON_3dVector l_sum(0, 0, 0);
+    for (tw::PipingObjectIt<tw::PipingElementUD> l_it(1); l_it.get_object(); l_it.next())
+      for (tw::ConnectionCircle const* const l_cc : l_it.get_ud()->get_constCcs())
+        l_sum += ON_3dVector(l_cc->circle.center()) + l_cc->circle.normal();
+    benchmark::DoNotOptimize(l_sum);
+  }
+}
+BENCHMARK(BareWalkOverCircles);
+
+}  // namespace
