@@ -20,7 +20,7 @@
 
 #include <platform/rhino.h>
 
-#include "../support/benchHost.h"
+#include "../support/sampleHost.h"
 #include "CCpicker.h"
 #include "ConnectionCircle.h"
 #include "PipeUD.h"
@@ -33,35 +33,12 @@
 
 namespace {
 
-namespace fs = boost::filesystem;
-
 constexpr int g_perPipeline = 10;
 constexpr double g_length = 100;
 constexpr double g_rowStep = 200;
 
 // The host with the plug-in on a copy of the sample catalog.
-pf::Host& host() {
-  static bool s_started = false;
-  if (!s_started) {
-    s_started = true;
-    fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tw-bench-cat-%%%%-%%%%");
-    fs::path const l_sample(TW_SAMPLE_CATALOG);
-    for (fs::recursive_directory_iterator l_it(l_sample), l_end; l_it != l_end; ++l_it) {
-      fs::path const l_target = l_copy / fs::relative(l_it->path(), l_sample);
-      if (fs::is_directory(l_it->path())) {
-        fs::create_directories(l_target);
-      } else {
-        fs::create_directories(l_target.parent_path());
-        fs::copy_file(l_it->path(), l_target);
-      }
-    }
-    setenv("TubewrightConfig", (l_copy / "tubewright.cfg").c_str(), 1);
-    setenv("TubewrightComponentIconPath", (l_copy / "icons").c_str(), 1);
-    setenv("TubewrightComponentTreePath", l_copy.c_str(), 1);
-    setenv("TubewrightIconPath", (l_copy / "icons").c_str(), 1);
-  }
-  return benchHost::host({"Tubewright.so"});
-}
+pf::Host& host() { return benchSample::host({"Tubewright.so"}); }
 
 double columns(int p_pipes) {
   return std::ceil(std::sqrt(static_cast<double>(p_pipes / g_perPipeline)));

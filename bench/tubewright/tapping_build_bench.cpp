@@ -8,7 +8,6 @@
 #include <platform/rhino.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -25,30 +24,19 @@
 
 #include "../../tests/support/FollowDocument.h"
 #include "../support/benchHost.h"
+#include "../support/sampleHost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using pipingStandard::pipe::Class;
 
 nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
 
 // The host on a copy of the sample catalog, its document's units followed.
 pf::Host& host() {
-  static fs::path const s_catalog = [] {
-    fs::path const l_copy =
-        fs::temp_directory_path() / ("tw-tapping-bench-" + std::to_string(::getpid()));
-    fs::copy(TW_SAMPLE_CATALOG, l_copy, fs::copy_options::recursive);
-    setenv("TubewrightConfig", (l_copy / "tubewright.cfg").c_str(), 1);
-    setenv("TubewrightComponentIconPath", (l_copy / "icons").c_str(), 1);
-    setenv("TubewrightComponentTreePath", l_copy.c_str(), 1);
-    setenv("TubewrightIconPath", (l_copy / "icons").c_str(), 1);
-    return l_copy;
-  }();
-  static_cast<void>(s_catalog);
   // The program links the plug-in's library: its start-up is run here, not by the loader.
   static bool const s_loaded = [] {
-    benchHost::host({});
+    benchSample::host({});
     return instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance->OnLoadPlugIn() == 1;
   }();
   if (!s_loaded) throw std::runtime_error("the plug-in refused to load");
