@@ -72,7 +72,10 @@ class GraphTappingClass : public tw::tapping::Class {
   tw::tapping::Lengths lengths(double, Key const&, Key const&) const override {
     return tw::tapping::Lengths(0, 0, 0);
   }
-  Angles angleTable(Key const&, Key const&) const override { return {}; }
+  Angles const& angleTable(Key const&, Key const&) const override {
+    static Angles const s_none;
+    return s_none;
+  }
   bool acceptsOnCircle(nominalSize::Circle const&, Key const&) const override { return true; }
   bool acceptsBranchPipeClass(PipeClass const* p) const override { return p == a_pipeClass; }
   bool acceptsKeys(Key const&, Key const&) const override { return true; }
