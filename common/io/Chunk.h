@@ -93,7 +93,7 @@ class ReadChunk : private boost::noncopyable {
     if (a_closed) return;
     a_closed = true;
     bool const l_status = a_archive.archive().EndRead3dmChunk();
-    if (!p_check) return;
+    if (!p_check || l_status) return;
     if (std::uncaught_exceptions() <= a_uncaught)
       TW_ASSERT(l_status);
     else
@@ -117,6 +117,7 @@ class WriteChunk : private boost::noncopyable {
   }
   virtual ~WriteChunk() noexcept(false) {
     bool const l_status = a_archive.archive().EndWrite3dmChunk();
+    if (l_status) return;
     if (std::uncaught_exceptions() <= a_uncaught)
       TW_ASSERT(l_status);
     else

@@ -1,5 +1,6 @@
 #include "info/PipingTypeInfo.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,17 @@ void PipingTypeInfo::addNamePrefix(ON_wString& p_name) {
 }
 
 ON_wString PipingTypeInfo::nextName(wchar_t const* p_kind, std::uint32_t& p_counter) {
-  return ON_wString((p_kind + std::to_wstring(++p_counter)).c_str());
+  // Every info built draws a name, records read too: no formatting through the C library.
+  wchar_t l_digits[10];
+  wchar_t* l_first = std::end(l_digits);
+  std::uint32_t l_value = ++p_counter;
+  do {
+    *--l_first = static_cast<wchar_t>(L'0' + l_value % 10);
+    l_value /= 10;
+  } while (l_value != 0);
+  ON_wString l_name(p_kind);
+  l_name.Append(l_first, static_cast<int>(std::end(l_digits) - l_first));
+  return l_name;
 }
 
 void PipingTypeInfo::writeCounter(::io::WriteBinaryArchive& p_out, ::io::Version const& p_version,

@@ -346,6 +346,20 @@ TEST_F(TypeInfoTest, CountersAndUsedPipes) {
   EXPECT_EQ(info::ElbowInfo::NextName(), ON_wString(L"Elbow8"));
   EXPECT_EQ(info::PipeInfo::NextName(), ON_wString(L"Pipe4"));
   EXPECT_EQ(info::ComponentInfo::NextName(), ON_wString(L"Component12"));
+  // Names across digit counts, up to the counter's wrap.
+  struct NameRow {
+    std::uint32_t counter;
+    wchar_t const* pipe;
+  };
+  for (NameRow const& l_row :
+       {NameRow{0, L"Pipe1"}, NameRow{9, L"Pipe10"}, NameRow{99, L"Pipe100"},
+        NameRow{999999, L"Pipe1000000"}, NameRow{4294967294u, L"Pipe4294967295"},
+        NameRow{4294967295u, L"Pipe0"}}) {
+    SCOPED_TRACE(l_row.pipe);
+    info::PipeInfo::a_Counter = info::ElbowInfo::a_Counter = l_row.counter;
+    EXPECT_EQ(info::PipeInfo::NextName(), ON_wString(l_row.pipe));
+    EXPECT_EQ(info::ElbowInfo::NextName(), ON_wString(L"Elbow") + ON_wString(l_row.pipe + 4));
+  }
   twtest::Bytes const l_pipe12 = twtest::written([](io::WriteBinaryArchive& p_out) {
     io::WriteChunk const l_chunk(p_out, io::Version(1, 2));
     p_out.write(1);
