@@ -14,14 +14,18 @@
 // attribute, or a text that does not convert, leaves it empty (the attribute then stays).
 
 #include <algorithm>
+#include <iterator>
 #include <locale>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/filesystem/path.hpp>
 #include <boost/optional.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -52,21 +56,110 @@ inline std::wistringstream& classicStream() {
   }();
   return l_in;
 }
-// Removes one attribute, and "<xmlattr>" when it was the last.
-inline void eraseAttribute(Tree& p, Tree& p_attributes, std::wstring const& p_name) {
-  p_attributes.erase(p_name);
+// The first attribute of that name, or end(). An element has few attributes: a walk in
+// document order costs less than the ordered index, and needs no key string.
+inline Tree::iterator findAttribute(Tree& p_attributes, std::wstring_view p_name) {
+  auto l_it = p_attributes.begin();
+  while (l_it != p_attributes.end() && l_it->first != p_name) ++l_it;
+  return l_it;
+}
+// Removes every attribute of that name, and "<xmlattr>" when it was the last.
+inline void eraseAttribute(Tree& p, Tree& p_attributes, std::wstring_view p_name) {
+  for (auto l_it = p_attributes.begin(); l_it != p_attributes.end();)
+    l_it = l_it->first == p_name ? p_attributes.erase(l_it) : std::next(l_it);
   if (p_attributes.empty()) p.erase(attributesKey());
 }
+
+// An element's attributes as the items of a parse see them: its own, then the defaults it
+// lacks, as if addDefaultAttributes had copied them in. The defaults are read, never moved
+// or removed: one set serves many elements.
+class Attributes {
+ public:
+  Attributes(Tree& p, Tree const* p_defaults) : a_element(p), a_own(attributesOf(p)) {
+    if (!p_defaults) return;
+    for (auto const& l_default : *p_defaults)
+      if (!a_own ||
+          (findAttribute(*a_own, l_default.first) == a_own->end() && !findDefault(l_default.first)))
+        a_defaults.push_back(&l_default);
+  }
+
+  // The attribute's node: an own one (movable), else a default; both null when absent.
+  struct Found {
+    Tree* own;
+    Tree const* shared;
+  };
+  Found find(std::wstring_view p_name) {
+    if (a_own) {
+      auto const l_it = findAttribute(*a_own, p_name);
+      if (l_it != a_own->end()) return {&l_it->second, nullptr};
+    }
+    Tree::value_type const* const* const l_default = findDefault(p_name);
+    return {nullptr, l_default ? &(*l_default)->second : nullptr};
+  }
+
+  // Removes the attribute (every one of that name).
+  void erase(std::wstring_view p_name) {
+    if (a_own) {
+      for (auto l_it = a_own->begin(); l_it != a_own->end();)
+        l_it = l_it->first == p_name ? a_own->erase(l_it) : std::next(l_it);
+      if (a_own->empty()) {
+        a_element.erase(attributesKey());
+        a_own = nullptr;
+      }
+    }
+    for (Tree::value_type const*& l_default : a_defaults)
+      if (l_default && l_default->first == p_name) l_default = nullptr;
+  }
+
+  // After a caller's item changed the element.
+  void refresh() { a_own = attributesOf(a_element); }
+
+  // The names left, own ones first, each in document order.
+  template <class F>
+  void forEachLeft(F&& p_each) const {
+    if (a_own)
+      for (auto const& l_attribute : *a_own) p_each(l_attribute.first);
+    for (Tree::value_type const* l_default : a_defaults)
+      if (l_default) p_each(l_default->first);
+  }
+  bool empty() const {
+    return !a_own && std::none_of(a_defaults.begin(), a_defaults.end(),
+                                  [](Tree::value_type const* p) { return p != nullptr; });
+  }
+
+ private:
+  Tree::value_type const* const* findDefault(std::wstring_view p_name) const {
+    for (Tree::value_type const* const& l_default : a_defaults)
+      if (l_default && l_default->first == p_name) return &l_default;
+    return nullptr;
+  }
+
+  Tree& a_element;
+  Tree* a_own;
+  boost::container::small_vector<Tree::value_type const*, 8> a_defaults;
+};
 }  // namespace detail
+
+// Gives the element each attribute of p_defaults (an "<xmlattr>" tree) that it lacks, after its
+// own ones; an element without attributes takes them all, first among its children.
+inline void addDefaultAttributes(Tree& p, Tree const& p_defaults) {
+  Tree* const l_own = detail::attributesOf(p);
+  if (!l_own) {
+    p.push_front(Tree::value_type(detail::attributesKey(), p_defaults));
+    return;
+  }
+  for (auto const& l_default : p_defaults)
+    if (l_own->find(l_default.first) == l_own->not_found()) l_own->push_back(l_default);
+}
 
 // Removes the named attribute, when present, into the result (left unchanged otherwise).
 inline void takeAttribute(Tree& p, std::wstring const& p_name,
                           boost::optional<std::wstring>& p_result) {
   Tree* const l_attributes = detail::attributesOf(p);
   if (!l_attributes) return;
-  auto l_it = l_attributes->find(p_name);
-  if (l_it == l_attributes->not_found()) return;
-  p_result = l_it->second.data();
+  auto l_it = detail::findAttribute(*l_attributes, p_name);
+  if (l_it == l_attributes->end()) return;
+  p_result = std::move(l_it->second.data());
   detail::eraseAttribute(p, *l_attributes, p_name);
 }
 
@@ -102,13 +195,26 @@ class AttributeParser {
    public:
     explicit Item_(T& p_target) : a_target(&p_target) {}
 
-    void parse(Tree& p, std::wstring const& p_name) override {
-      Tree* const l_attributes = detail::attributesOf(p);
-      auto l_it = l_attributes ? l_attributes->find(p_name) : Tree::assoc_iterator();
-      if (!l_attributes || l_it == l_attributes->not_found())
-        throw ParseError(L"Field not found : '" + p_name + L"'");
-      convert(l_it->second, *a_target);
-      detail::eraseAttribute(p, *l_attributes, p_name);
+    void parse(Tree& p, std::wstring const& p_name) override { take(p, p_name, *a_target); }
+
+    // What parse does, for a target given at the call.
+    static void take(Tree& p, std::wstring_view p_name, T& p_target) {
+      detail::Attributes l_attributes(p, nullptr);
+      take(l_attributes, p_name, p_target);
+    }
+    static void take(detail::Attributes& p, std::wstring_view p_name, T& p_target) {
+      detail::Attributes::Found const l_found = p.find(p_name);
+      if (!l_found.own && !l_found.shared)
+        throw ParseError(L"Field not found : '" + std::wstring(p_name) + L"'");
+      if constexpr (std::is_same_v<T, std::wstring>) {
+        if (l_found.own)
+          p_target = std::move(l_found.own->data());  // the attribute goes next
+        else
+          p_target = l_found.shared->data();
+      } else {
+        convert(l_found.own ? *l_found.own : *l_found.shared, p_target);
+      }
+      p.erase(p_name);
     }
 
     // The attribute's text into the target: numbers in the classic locale, other types by
@@ -140,20 +246,33 @@ class AttributeParser {
    public:
     explicit Item_(boost::optional<T>& p_target) : a_target(&p_target) {}
 
-    void parse(Tree& p, std::wstring const& p_name) override {
-      a_target->reset();
-      Tree* const l_attributes = detail::attributesOf(p);
-      if (!l_attributes) return;
-      auto l_it = l_attributes->find(p_name);
-      if (l_it == l_attributes->not_found()) return;
-      T l_value{};
-      try {
-        Item_<T>::convert(l_it->second, l_value);
-      } catch (boost::property_tree::ptree_error const&) {
-        return;
+    void parse(Tree& p, std::wstring const& p_name) override { take(p, p_name, *a_target); }
+
+    // What parse does, for a target given at the call.
+    static void take(Tree& p, std::wstring_view p_name, boost::optional<T>& p_target) {
+      detail::Attributes l_attributes(p, nullptr);
+      take(l_attributes, p_name, p_target);
+    }
+    static void take(detail::Attributes& p, std::wstring_view p_name,
+                     boost::optional<T>& p_target) {
+      p_target.reset();
+      detail::Attributes::Found const l_found = p.find(p_name);
+      if (!l_found.own && !l_found.shared) return;
+      if constexpr (std::is_same_v<T, std::wstring>) {
+        if (l_found.own)
+          p_target = std::move(l_found.own->data());  // the attribute goes next
+        else
+          p_target = l_found.shared->data();
+      } else {
+        T l_value{};
+        try {
+          Item_<T>::convert(l_found.own ? *l_found.own : *l_found.shared, l_value);
+        } catch (boost::property_tree::ptree_error const&) {
+          return;
+        }
+        p_target = std::move(l_value);
       }
-      *a_target = std::move(l_value);
-      detail::eraseAttribute(p, *l_attributes, p_name);
+      p.erase(p_name);
     }
 
    private:
@@ -162,20 +281,31 @@ class AttributeParser {
 
   // Declares an attribute and its target (kept by reference: it must outlive the parse).
   template <class T>
-  void add(std::wstring const& p_name, T& p_target) {
-    a_items[p_name] = std::make_shared<Item_<T>>(p_target);
+  void add(std::wstring_view p_name, T& p_target) {
+    put(p_name, &takeInto<T>, &p_target, nullptr);
   }
-  void add(std::wstring const& p_name, std::shared_ptr<Item> p_item) {
-    a_items[p_name] = std::move(p_item);
+  void add(std::wstring_view p_name, std::shared_ptr<Item> p_item) {
+    put(p_name, nullptr, nullptr, std::move(p_item));
   }
 
   // Runs every item, then fails on attributes left over:
   // "Unexpected fields:" and "\n\t- " + name for each, in document order.
-  void parse(Tree& p) const {
-    runItems(p);
-    if (Tree const* const l_attributes = detail::attributesOf(p)) {
+  void parse(Tree& p) const { parse(p, nullptr); }
+
+  // The same, as if the element had first been given the attributes of p_defaults (an
+  // "<xmlattr>" tree, or null) through addDefaultAttributes. The defaults are not changed.
+  void parse(Tree& p, Tree const* p_defaults) const {
+    if (p_defaults &&
+        std::any_of(a_entries.begin(), a_entries.end(), [](Entry const& e) { return !e.a_take; })) {
+      addDefaultAttributes(p, *p_defaults);  // an item given whole reads the element itself
+      p_defaults = nullptr;
+    }
+    detail::Attributes l_attributes(p, p_defaults);
+    runItems(p, l_attributes);
+    if (!l_attributes.empty()) {
       std::wstring l_message = L"Unexpected fields:";
-      for (auto const& l_attribute : *l_attributes) l_message += L"\n\t- " + l_attribute.first;
+      l_attributes.forEachLeft(
+          [&](std::wstring const& p_name) { l_message += L"\n\t- " + p_name; });
       throw ParseError(l_message);
     }
   }
@@ -183,20 +313,65 @@ class AttributeParser {
   // Runs every item, then moves the attributes left over into p_others (a name already there
   // keeps its value).
   void parseWithOthers(Tree& p, std::map<std::wstring, std::wstring>& p_others) const {
-    runItems(p);
-    if (Tree const* const l_attributes = detail::attributesOf(p)) {
-      for (auto const& l_attribute : *l_attributes)
+    detail::Attributes l_attributes(p, nullptr);
+    runItems(p, l_attributes);
+    if (Tree const* const l_left = detail::attributesOf(p)) {
+      for (auto const& l_attribute : *l_left)
         p_others.emplace(l_attribute.first, l_attribute.second.data());
-      p.erase(L"<xmlattr>");
+      p.erase(detail::attributesKey());
     }
   }
 
  private:
-  void runItems(Tree& p) const {
-    for (auto const& l_item : a_items) l_item.second->parse(p, l_item.first);
+  using Take = void (*)(detail::Attributes&, std::wstring_view, void*);
+
+  // One declared attribute; its name is a_names[a_nameAt, a_nameAt + a_nameSize). The items
+  // made here are a function and a target, kept inline: a parser is made per element read.
+  struct Entry {
+    std::size_t a_nameAt;
+    std::size_t a_nameSize;
+    Take a_take;
+    void* a_target;
+    std::shared_ptr<Item> a_item;  // an item given whole, a_take null
+  };
+
+  template <class T>
+  static void takeInto(detail::Attributes& p, std::wstring_view p_name, void* p_target) {
+    Item_<T>::take(p, p_name, *static_cast<T*>(p_target));
   }
 
-  std::map<std::wstring, std::shared_ptr<Item>> a_items;
+  std::wstring_view nameOf(Entry const& p) const {
+    return std::wstring_view(a_names.data() + p.a_nameAt, p.a_nameSize);
+  }
+
+  // Keeps the entries in name order; a name added again takes the new item.
+  void put(std::wstring_view p_name, Take p_take, void* p_target, std::shared_ptr<Item> p_item) {
+    auto l_it = a_entries.begin();
+    while (l_it != a_entries.end() && nameOf(*l_it) < p_name) ++l_it;
+    if (l_it != a_entries.end() && nameOf(*l_it) == p_name) {
+      l_it->a_take = p_take;
+      l_it->a_target = p_target;
+      l_it->a_item = std::move(p_item);
+      return;
+    }
+    std::size_t const l_at = a_names.size();
+    a_names.insert(a_names.end(), p_name.begin(), p_name.end());
+    a_entries.insert(l_it, Entry{l_at, p_name.size(), p_take, p_target, std::move(p_item)});
+  }
+
+  void runItems(Tree& p, detail::Attributes& p_attributes) const {
+    for (Entry const& l_entry : a_entries) {
+      if (l_entry.a_take) {
+        l_entry.a_take(p_attributes, nameOf(l_entry), l_entry.a_target);
+      } else {
+        l_entry.a_item->parse(p, std::wstring(nameOf(l_entry)));
+        p_attributes.refresh();
+      }
+    }
+  }
+
+  boost::container::small_vector<Entry, 10> a_entries;
+  boost::container::small_vector<wchar_t, 128> a_names;
 };
 
 // Paths are taken as written; a "\" is a separator.

@@ -9,6 +9,7 @@
 // xml::build<Param> builds one value from one element: Param is constructed on an
 // AttributeParser (registering its items), the element's attributes are parsed, then
 // Param::create(element) gives the value; the element must then be empty.
+// xml::buildWithDefaults does the same with default attributes read beside the element's.
 //
 // xml::buildPath reads a path element (attribute "path" only, made absolute against a base
 // folder).
@@ -91,16 +92,22 @@ class Builder {
   Table a_table;
 };
 
-// Builds a value through its builder parameter (see above). Extra arguments go to Param's
-// constructor after the parser.
+// Builds a value through its builder parameter (see above), the element's attributes read as
+// if it had first been given those of p_defaults (null: none; see AttributeParser::parse).
+// Extra arguments go to Param's constructor after the parser.
 template <class Param, class... Args>
-auto build(Tree& p, Args&&... p_args) {
+auto buildWithDefaults(Tree& p, Tree const* p_defaults, Args&&... p_args) {
   AttributeParser l_parser;
   Param l_param(l_parser, std::forward<Args>(p_args)...);
-  l_parser.parse(p);
+  l_parser.parse(p, p_defaults);
   auto l_result = l_param.create(p);
   TW_ASSERT(p.empty());
   return l_result;
+}
+
+template <class Param, class... Args>
+auto build(Tree& p, Args&&... p_args) {
+  return buildWithDefaults<Param>(p, nullptr, std::forward<Args>(p_args)...);
 }
 
 // A path element: the attribute "path", made absolute against p_base; nothing else inside.

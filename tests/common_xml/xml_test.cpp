@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
@@ -223,6 +225,47 @@ TEST(AttributeParser, ReadsDeclaredAttributesInNameOrder) {
   EXPECT_EQ(l_radius, 2.5);
   EXPECT_EQ(l_dir, fs::path("a/b"));
   EXPECT_EQ(l_e.count(L"<xmlattr>"), 0u);
+}
+
+// Items given whole run in their name's place; a name added again keeps only its last item;
+// more items than a parser holds inline.
+TEST(AttributeParser, ItemsAddedAgainAndManyItems) {
+  struct Recorder : xml::AttributeParser::Item {
+    Recorder(std::vector<std::wstring>& p_seen) : a_seen(p_seen) {}
+    void parse(Tree& p, std::wstring const& p_name) override {
+      a_seen.push_back(p_name + L"=" + xml::takeAttribute(p, p_name).value_or(L"-"));
+    }
+    std::vector<std::wstring>& a_seen;
+  };
+  Tree l_e = parse(L"<root><e c=\"3\" b=\"2\" a=\"1\" d=\"4\"/></root>").get_child(L"e");
+  std::vector<std::wstring> l_seen;
+  std::wstring l_a, l_b;
+  std::wstring const l_dName = L"d";
+  xml::AttributeParser l_parser;
+  l_parser.add(L"b", std::make_shared<Recorder>(l_seen));
+  l_parser.add(l_dName, std::make_shared<Recorder>(l_seen));
+  l_parser.add(L"a", l_a);
+  l_parser.add(L"c", std::make_shared<Recorder>(l_seen));
+  l_parser.add(L"b", l_b);
+  l_parser.add(L"a", l_a);
+  l_parser.parse(l_e);
+  EXPECT_EQ(l_a, L"1");
+  EXPECT_EQ(l_b, L"2");
+  EXPECT_EQ(l_seen, (std::vector<std::wstring>{L"c=3", L"d=4"}));
+  EXPECT_EQ(l_e.count(L"<xmlattr>"), 0u);
+
+  std::wstring l_text = L"<root><e";
+  for (int l_i = 0; l_i < 14; ++l_i)
+    l_text += L" attribute" + std::to_wstring(l_i) + L"=\"" + std::to_wstring(10 * l_i) + L"\"";
+  Tree l_many = parse(l_text + L"/></root>").get_child(L"e");
+  std::vector<int> l_values(14, -1);
+  xml::AttributeParser l_manyParser;
+  for (int l_i = 13; l_i >= 0; --l_i)
+    l_manyParser.add(L"attribute" + std::to_wstring(l_i), l_values[std::size_t(l_i)]);
+  xml::AttributeParser const l_copy = l_manyParser;
+  l_copy.parse(l_many);
+  for (int l_i = 0; l_i < 14; ++l_i) EXPECT_EQ(l_values[std::size_t(l_i)], 10 * l_i) << l_i;
+  EXPECT_TRUE(l_many.empty());
 }
 
 TEST(AttributeParser, Errors) {

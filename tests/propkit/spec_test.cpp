@@ -302,6 +302,96 @@ TEST_F(PropkitSpecification, OtherFailuresPassUnchanged) {
   EXPECT_EQ(Parse::Get_State(), 1);
 }
 
+// Common blocks: their attributes are defaults of every element inside, nested blocks
+// included; an element's own attribute wins, an inner block's wins over an outer one's.
+TEST_F(PropkitSpecification, CommonBlocksGiveTheirAttributesToWhatTheyHold) {
+  std::wstring const p = uniqueName(L"commons");
+  fs::path const l_main = file(
+      L"commons.xml",
+      L"<common category=\"" + p +
+          L"c\" type=\"length\" description=\"outer\">"
+          L"  <attribute name=\"plain\"/>"
+          L"  <attribute name=\"own\" type=\"string\" read-only=\"true\"/>"
+          L"  <common type=\"pressure\" read-only=\"true\">"
+          L"    <attribute name=\"inner\"/>"
+          L"    <common description=\"innermost\"><attribute name=\"deep\" type=\"mass\"/></common>"
+          L"  </common>"
+          L"  <attribute name=\"after\" description=\"mine\"/>"
+          L"</common>"
+          L"<common name=\"" +
+          p +
+          L"named\"><attribute default=\"7\"/></common>"
+          L"<population class=\"Propkit2Marked\">"
+          L"  <common category=\"" +
+          p +
+          L"pop\" type=\"mass\"><attribute name=\"m\"/></common>"
+          L"</population>");
+  EXPECT_EQ(load(l_main), L"");
+  struct Row {
+    std::wstring name;
+    wchar_t const* type;
+    bool writable;
+    wchar_t const* description;
+  };
+  Row const l_rows[] = {
+      {p + L"c:plain", L"length", true, L"outer"},    {p + L"c:own", L"string", false, L"outer"},
+      {p + L"c:inner", L"pressure", false, L"outer"}, {p + L"c:deep", L"mass", false, L"innermost"},
+      {p + L"c:after", L"length", true, L"mine"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Attribute const* const l_attribute = global()->get_attribute(l_row.name, true);
+    ASSERT_NE(l_attribute, nullptr);
+    EXPECT_EQ(l_attribute->get_type(), Type::Get_Instance(l_row.type));
+    EXPECT_EQ(l_attribute->is_writable(), l_row.writable);
+    EXPECT_EQ(l_attribute->get_description(), l_row.description);
+  }
+  auto const* const l_named =
+      dynamic_cast<StoredAttribute const*>(global()->get_attribute(p + L"named", true));
+  ASSERT_NE(l_named, nullptr);
+  EXPECT_TRUE(l_named->get_default() == boost::optional<std::wstring>(L"7"));
+  Attribute const* const l_m = propkit2_test::markedPopulation()->get_attributes().at(p + L"pop:m");
+  EXPECT_EQ(l_m->get_type(), Type::Get_Instance(L"mass"));
+  EXPECT_FALSE(a_duplicates);
+
+  // A default no declaration takes is an unexpected field, after the element's own ones; an
+  // element other than a declaration takes the defaults as its own attributes.
+  struct ErrorRow {
+    char const* name;
+    std::wstring body;
+    std::wstring message;
+  };
+  ErrorRow const l_errors[] = {
+      {"unknown default", L"<common kind=\"x\"><attribute name=\"" + p + L"k\"/></common>",
+       L"Unexpected fields:\n\t- kind"},
+      {"own unknown first",
+       L"<common kind=\"x\" type=\"length\"><attribute name=\"" + p + L"k2\" z=\"1\"/></common>",
+       L"Unexpected fields:\n\t- z\n\t- kind"},
+      {"nested unknown defaults",
+       L"<common kind=\"x\"><common other=\"y\"><attribute name=\"" + p +
+           L"k3\"/></common></common>",
+       L"Unexpected fields:\n\t- other\n\t- kind"},
+      {"a default that does not convert",
+       L"<common read-only=\"maybe\"><attribute name=\"" + p + L"k4\"/></common>",
+       L"Unexpected fields:\n\t- read-only"},
+      {"an enumeration in a block",
+       L"<common type=\"length\"><enum name=\"" + p + L"e\"><literal value=\"x\"/></enum></common>",
+       L"Unexpected fields:\n\t- type"},
+  };
+  for (ErrorRow const& l_row : l_errors) {
+    SCOPED_TRACE(l_row.name);
+    ParseTesting::reset(1);
+    fs::path const l_path = file(L"bad-common.xml", l_row.body);
+    std::wstring const l_message = load(l_path);
+    std::size_t const l_at = l_message.find(L"\n\n");
+    ASSERT_NE(l_at, std::wstring::npos) << narrow(l_message);
+    EXPECT_EQ(l_message.substr(l_at + 2),
+              std::wstring(L"In context : node: ") +
+                  (l_row.body.find(L"<enum") != std::wstring::npos ? L"enum" : L"attribute") +
+                  L"\n\n" + l_row.message);
+  }
+}
+
 TEST_F(PropkitSpecification, AFullSpecificationDeclaresEverythingInDocumentOrder) {
   std::wstring const p = uniqueName(L"full");
   file(L"parts/material.xml",

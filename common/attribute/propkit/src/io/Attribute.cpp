@@ -139,7 +139,9 @@ Attribute AttributeBuilderParameter::create(Tree& p) {
   return Attribute(l_name, a_type, a_default, a_description, l_writable, a_stereotype, a_formula);
 }
 
-Attribute readAttribute(Tree& p) { return xml::build<AttributeBuilderParameter>(p); }
+Attribute readAttribute(Tree& p, Tree const* p_defaults) {
+  return xml::buildWithDefaults<AttributeBuilderParameter>(p, p_defaults);
+}
 
 sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
   std::wstring const& l_name = p_record.get_name();
@@ -205,8 +207,8 @@ sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
   return l_new;
 }
 
-void declareAttribute(Population* p_population, Tree& p) {
-  declareAttribute(readAttribute(p), p_population);
+void declareAttribute(Population* p_population, Tree& p, Tree const* p_defaults) {
+  declareAttribute(readAttribute(p, p_defaults), p_population);
 }
 
 CategoryBuilderParameter::CategoryBuilderParameter(xml::AttributeParser& p_parser) {

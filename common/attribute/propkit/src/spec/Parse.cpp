@@ -102,54 +102,46 @@ Tree readSpecification(fs::path const& p_file) {
   }
 }
 
-// Moves p_entry to the end of p_out without copying its subtree.
-void moveBack(Tree& p_out, Tree::value_type& p_entry) {
-  p_out.push_back(Tree::value_type(p_entry.first, Tree()))->second.swap(p_entry.second);
-}
+// The children an element stands for, in document order: a "common" child stands for its own
+// children (a "common" among them in turn), which take its XML attributes as defaults. An
+// "attribute" declaration reads the defaults where they are, beside its own attributes; any
+// other child is given a copy of them.
+class Children {
+ public:
+  struct Child {
+    Tree::value_type* entry;
+    Tree const* defaults;  // null: none
+  };
 
-void expandInto(Tree& p_out, Tree& p_parent);
+  explicit Children(Tree& p_parent) { add(p_parent, nullptr, nullptr); }
 
-// The children of a "common" element, which take its XML attributes as defaults, in its place.
-void expandCommonInto(Tree& p_out, Tree::value_type& p_common) {
-  Tree& l_commonTree = p_common.second;
-  auto const l_attrIt = l_commonTree.find(l_attributes);
-  TW_ASSERT(l_attrIt != l_commonTree.not_found());
-  Tree l_defaults;
-  l_defaults.swap(l_attrIt->second);
-  l_commonTree.erase(l_commonTree.to_iterator(l_attrIt));
-  for (auto& l_child : l_commonTree) {
-    auto const l_own = l_child.second.find(l_attributes);
-    if (l_own == l_child.second.not_found()) {
-      l_child.second.push_front(Tree::value_type(l_attributes, l_defaults));
-    } else {
-      for (auto const& l_default : l_defaults)
-        if (l_own->second.find(l_default.first) == l_own->second.not_found())
-          l_own->second.push_back(l_default);
+  std::vector<Child> const& list() const { return a_children; }
+
+ private:
+  void add(Tree& p_parent, Tree::value_type const* p_skipped, Tree const* p_defaults) {
+    for (auto& l_entry : p_parent) {
+      if (&l_entry == p_skipped) continue;
+      if (l_entry.first == L"common")
+        addCommon(l_entry.second);
+      else
+        a_children.push_back(
+            {&l_entry, l_entry.first == Parse::a_AttributeString ? p_defaults : nullptr});
     }
   }
-  expandInto(p_out, l_commonTree);
-}
 
-void expandInto(Tree& p_out, Tree& p_parent) {
-  for (auto& l_entry : p_parent) {
-    if (l_entry.first == L"common")
-      expandCommonInto(p_out, l_entry);
-    else
-      moveBack(p_out, l_entry);
+  void addCommon(Tree& l_commonTree) {
+    auto const l_attrIt = l_commonTree.find(l_attributes);
+    TW_ASSERT(l_attrIt != l_commonTree.not_found());
+    Tree const& l_defaults = l_attrIt->second;
+    Tree::value_type const* const l_attrEntry = &*l_commonTree.to_iterator(l_attrIt);
+    for (auto& l_child : l_commonTree)
+      if (&l_child != l_attrEntry && l_child.first != Parse::a_AttributeString)
+        xml::addDefaultAttributes(l_child.second, l_defaults);
+    add(l_commonTree, l_attrEntry, &l_defaults);
   }
-}
 
-// Replaces each "common" child by its children, which take its XML attributes as defaults (a
-// "common" among them is replaced in turn), in one pass.
-void expandCommon(Tree& p_parent) {
-  if (std::none_of(p_parent.begin(), p_parent.end(),
-                   [](Tree::value_type const& p) { return p.first == L"common"; }))
-    return;
-  Tree l_expanded;
-  l_expanded.data().swap(p_parent.data());
-  expandInto(l_expanded, p_parent);
-  p_parent.swap(l_expanded);
-}
+  std::vector<Child> a_children;
+};
 
 void addNodeContext(xml::ParseError& p_error, std::wstring const& p_name) {
   xml::ParseError::addContext(p_error, xml::ParseError::Node, p_name);
@@ -171,15 +163,15 @@ class Loader {
   // The children of a document element (common elements expanded first).
   void processFile(Tree& p_root, fs::path const& p_file) {
     a_reading.push_back(canonical(p_file));
-    expandCommon(p_root);
-    for (auto& l_child : p_root) {
+    Children const l_children(p_root);
+    for (Children::Child const& l_child : l_children.list()) {
       try {
-        processChild(l_child, p_file);
+        processChild(*l_child.entry, l_child.defaults, p_file);
       } catch (xml::ParseError& l_error) {
-        addNodeContext(l_error, l_child.first);
+        addNodeContext(l_error, l_child.entry->first);
         throw;
       } catch (instance::indexed_duplicate_key_base const& l_error) {
-        throw takenName(l_error, l_child.first);
+        throw takenName(l_error, l_child.entry->first);
       }
     }
     a_reading.pop_back();
@@ -192,19 +184,19 @@ class Loader {
     return l_error ? fs::absolute(p) : l_path;
   }
 
-  void declare(Population* p_population, Tree& p) {
+  void declare(Population* p_population, Tree& p, Tree const* p_defaults) {
     try {
-      io::declareAttribute(p_population, p);
+      io::declareAttribute(p_population, p, p_defaults);
     } catch (DuplicateAttribute const& l_duplicate) {
       DuplicateAttribute::Merge(a_duplicates, l_duplicate);
     }
   }
 
-  void processChild(Tree::value_type& p_child, fs::path const& p_file) {
+  void processChild(Tree::value_type& p_child, Tree const* p_defaults, fs::path const& p_file) {
     std::wstring const& l_name = p_child.first;
     Tree& l_tree = p_child.second;
     if (l_name == Parse::a_AttributeString)
-      declare(GlobalPopulation::Get_Instance(), l_tree);
+      declare(GlobalPopulation::Get_Instance(), l_tree, p_defaults);
     else if (l_name == L"population")
       processPopulation(l_tree);
     else if (l_name == L"enum")
@@ -228,16 +220,16 @@ class Loader {
     auto const l_it = l_populations.find(l_class);
     if (l_it == l_populations.end()) throw Parse::Error(L"Unknown attribute class : " + l_class);
     Population* const l_population = l_it->second;
-    expandCommon(p);
-    for (auto& l_child : p) {
+    Children const l_children(p);
+    for (Children::Child const& l_child : l_children.list()) {
       try {
-        if (l_child.first != Parse::a_AttributeString) TW_FAIL();
-        declare(l_population, l_child.second);
+        if (l_child.entry->first != Parse::a_AttributeString) TW_FAIL();
+        declare(l_population, l_child.entry->second, l_child.defaults);
       } catch (xml::ParseError& l_error) {
-        addNodeContext(l_error, l_child.first);
+        addNodeContext(l_error, l_child.entry->first);
         throw;
       } catch (instance::indexed_duplicate_key_base const& l_error) {
-        throw takenName(l_error, l_child.first);
+        throw takenName(l_error, l_child.entry->first);
       }
     }
   }

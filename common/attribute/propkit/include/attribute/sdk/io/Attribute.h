@@ -105,8 +105,9 @@ class AttributeBuilderParameter {
   boost::optional<std::wstring> a_category;
 };
 
-// Reads one declaration element (consumed).
-Attribute readAttribute(Tree& p);
+// Reads one declaration element (consumed), with the attributes of p_defaults (an "<xmlattr>"
+// tree) that it lacks read as its own.
+Attribute readAttribute(Tree& p, Tree const* p_defaults = nullptr);
 
 // The live attribute of the record in the population, or the redefinition of the attribute
 // of that name that a super population has. Null when a redefinition was refused with an
@@ -115,8 +116,8 @@ Attribute readAttribute(Tree& p);
 // assertions "!a_default", "!a_type", "!a_writable" for a computed record that has them; the
 // errors of building an attribute (DuplicateAttribute, Attribute::NameError...).
 sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population);
-// Reads the element and declares it.
-void declareAttribute(Population* p_population, Tree& p);
+// Reads the element (with its defaults, as readAttribute) and declares it.
+void declareAttribute(Population* p_population, Tree& p, Tree const* p_defaults = nullptr);
 
 // A category path and whether it is shown.
 struct CategoryDeclaration {
