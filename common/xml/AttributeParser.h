@@ -87,6 +87,11 @@ class Attributes {
   struct Found {
     Tree* own;
     Tree const* shared;
+
+    explicit operator bool() const { return own || shared; }
+    Tree const& node() const { return own ? *own : *shared; }
+    // The text, moved out of an own attribute (which the caller removes next).
+    std::wstring text() const { return own ? std::move(own->data()) : shared->data(); }
   };
   Found find(std::wstring_view p_name) {
     if (a_own) {
@@ -204,16 +209,11 @@ class AttributeParser {
     }
     static void take(detail::Attributes& p, std::wstring_view p_name, T& p_target) {
       detail::Attributes::Found const l_found = p.find(p_name);
-      if (!l_found.own && !l_found.shared)
-        throw ParseError(L"Field not found : '" + std::wstring(p_name) + L"'");
-      if constexpr (std::is_same_v<T, std::wstring>) {
-        if (l_found.own)
-          p_target = std::move(l_found.own->data());  // the attribute goes next
-        else
-          p_target = l_found.shared->data();
-      } else {
-        convert(l_found.own ? *l_found.own : *l_found.shared, p_target);
-      }
+      if (!l_found) throw ParseError(L"Field not found : '" + std::wstring(p_name) + L"'");
+      if constexpr (std::is_same_v<T, std::wstring>)
+        p_target = l_found.text();
+      else
+        convert(l_found.node(), p_target);
       p.erase(p_name);
     }
 
@@ -257,16 +257,13 @@ class AttributeParser {
                      boost::optional<T>& p_target) {
       p_target.reset();
       detail::Attributes::Found const l_found = p.find(p_name);
-      if (!l_found.own && !l_found.shared) return;
+      if (!l_found) return;
       if constexpr (std::is_same_v<T, std::wstring>) {
-        if (l_found.own)
-          p_target = std::move(l_found.own->data());  // the attribute goes next
-        else
-          p_target = l_found.shared->data();
+        p_target = l_found.text();
       } else {
         T l_value{};
         try {
-          Item_<T>::convert(l_found.own ? *l_found.own : *l_found.shared, l_value);
+          Item_<T>::convert(l_found.node(), l_value);
         } catch (boost::property_tree::ptree_error const&) {
           return;
         }
