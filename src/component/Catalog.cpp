@@ -30,6 +30,7 @@
 #include "commands/Names.h"
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
+#include "common/io/Utf8Conversions.h"
 #include "common/io/utf8.h"
 #include "component/Component.h"
 #include "component/io/Component.h"
@@ -217,6 +218,7 @@ void Catalog::Load(fs::path const& p_path) {
     l_in.clear();
     return "line " + std::to_string(lineAt(l_text, l_in.tellg())) + ": ";
   };
+  ::io::Utf8Conversions const l_utf8;  // the file's text is UTF-8
   try {
     boost::archive::xml_iarchive l_archive(l_in, 0);
     l_archive >> boost::serialization::make_nvp("Catalog", *this);
@@ -248,6 +250,7 @@ void Catalog::Save(fs::path const& p_path) const {
       failure();
       return;
     }
+    ::io::Utf8Conversions const l_utf8;
     try {
       boost::archive::xml_oarchive l_archive(l_out, 0);
       l_archive << boost::serialization::make_nvp("Catalog", *this);

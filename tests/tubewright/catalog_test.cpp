@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <platform/session/session.h>
 #include <settingskit/actualOptions.h>
 #include <boost/filesystem/operations.hpp>
 
@@ -117,6 +118,19 @@ TEST_F(CatalogTest, ArchiveOfLibraryVersion10Loads) {
   expectCatalogHolds(l_records);
 }
 
+// Names beyond ASCII are written as UTF-8 and read back.
+TEST_F(CatalogTest, NamesBeyondAsciiThroughTheFile) {
+  makeSampleCatalog(L"Vannes/Sph\u00E8re\u4E2D");
+  Records const l_records = records();
+  std::string const l_text = saveAndClear();
+  EXPECT_NE(l_text.find("<name>Vannes/Sph\xC3\xA8re\xE4\xB8\xAD</name>"), std::string::npos);
+  new Catalog;
+  expectCatalogHolds(l_records);
+  EXPECT_EQ(
+      ::component::Component::Get_Instances().count(L"Vannes/Sph\u00E8re\u4E2D/ND50-ND50-1_-1"),
+      1u);
+}
+
 // The sample catalog's file is the sample table saved.
 TEST_F(CatalogTest, SampleFileIsTheSampleTableSaved) {
   makeSampleCatalog();
@@ -142,11 +156,20 @@ TEST_F(CatalogTest, DressingOfAMissingPartEndsThePostLoad) {
   std::string const l_flange = "<a_id>Flanges/WeldNeck150/ND50-ND50-1_-1</a_id>";
   l_text.replace(l_text.find(l_flange), l_flange.size(), "<a_id>Flanges/Other</a_id>");
   writeCatalog(l_text);
+  pf::Session l_session;
   new Catalog;
   auto const& l_components = ::component::Component::Get_Instances();
   EXPECT_EQ(l_components.count(L"Valves/Gate150WN/ND50-ND50-1_-1"), 0u);
   EXPECT_EQ(l_components.count(L"Flanges/Other"), 1u);
   EXPECT_EQ(l_components.size(), twtest::sampleComponents().size());
+  // The one left waiting is reported, once.
+  std::string const l_report =
+      "msgbox \"Alert\" \"The following components refer to components that the catalog does "
+      "not hold; they have not been loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1.\"";
+  int l_reports = 0;
+  for (std::string const& l_record : l_session.records())
+    if (l_record.rfind(l_report, 0) == 0) ++l_reports;
+  EXPECT_EQ(l_reports, 1) << ::testing::PrintToString(l_session.records());
 }
 
 TEST_F(CatalogTest, RefusedCatalogs) {
