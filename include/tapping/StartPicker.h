@@ -27,6 +27,8 @@ class Tapping::StartPicker {
            hostkit::Doc& p_doc);
   // The oriented tapping ("a_impl" before pick).
   boost::shared_ptr<Tapping> result() const;
+  // The orientation point the pick ended on ("a_impl" before pick).
+  ON_3dPoint point() const;
 
  private:
   Class const* a_class;

@@ -76,6 +76,8 @@ class Tapping {
   void orientTowards(ON_3dPoint& p_point);
   // The direction is kept as given; the angle is the allowed one nearest to it.
   void setOrientation(ON_3dVector const& p_direction);
+  // Moves the tapping point (on the pipe's axis); what depends on it follows.
+  void setPoint(ON_3dPoint const& p_point) { a_point.set(p_point); }
   // A point nearer to the tapping point than the branch length is moved onto the branch end
   // (true).
   bool clampToBranchEnd(ON_3dPoint& p_point) const;

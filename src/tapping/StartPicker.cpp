@@ -39,6 +39,11 @@ boost::shared_ptr<Tapping> Tapping::StartPicker::result() const {
   return a_impl->a_tapping;
 }
 
+ON_3dPoint Tapping::StartPicker::point() const {
+  TW_ASSERT(a_impl);
+  return a_impl->getter().currentPoint();
+}
+
 Tapping::StartPicker::Impl::Impl(hostkit::Doc& p_doc, boost::shared_ptr<Tapping> const& p_tapping)
     : pick::PointPicker(p_doc), a_tapping(p_tapping) {}
 
