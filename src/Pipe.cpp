@@ -59,21 +59,22 @@ Pipe::Circles portCircles(nominalSize::Circle p_start, nominalSize::Circle const
   return Pipe::Circles{p_start, p_end};
 }
 
-// A number as the trace's wide stream writes it (default format).
-std::wstring traced(double p) {
+// "Arc: ", the start point, ", ", the tangent of its circle at angle 0 as "[x, y, z]", ", ",
+// the end point and a line end, each number in the trace's default form; the line is written
+// in one insertion, so that it costs one write to the file.
+std::wstring arcLine(ON_Arc const& p_arc) {
   std::wostringstream l_text;
-  l_text << p;
-  return l_text.str();
-}
-
-// The start point, ", ", the tangent of its circle at angle 0 as "[x, y, z]", ", ", the end
-// point, then a line end. The file is flushed after each number (and after each point), the
-// text between two numbers written with the next one: each flush is a write of its own.
-void traceArc(ON_Arc const& p_arc) {
+  l_text.imbue(std::locale::classic());
+  auto const l_point = [&l_text](ON_3dPoint const& p) {
+    l_text << L'[' << p.x << L',' << p.y << L',' << p.z << L']';
+  };
   ON_3dVector const l_tangent = p_arc.TangentAt(0.0);
-  traceFile() << p_arc.StartPoint() << (L", [" + traced(l_tangent.x))
-              << (L", " + traced(l_tangent.y)) << (L", " + traced(l_tangent.z) + L"], ")
-              << p_arc.EndPoint() << L"\n";
+  l_text << L"Arc: ";
+  l_point(p_arc.StartPoint());
+  l_text << L", [" << l_tangent.x << L", " << l_tangent.y << L", " << l_tangent.z << L"], ";
+  l_point(p_arc.EndPoint());
+  l_text << L'\n';
+  return l_text.str();
 }
 
 // While it lives, the only selected object is the given one; then the selection it found is
@@ -254,8 +255,7 @@ CRhinoObject* Pipe::addCurvedElbow(
   pipingStandard::elbow::CurvatureCurvedPipe const& l_curvedPipe = *p_curvedPipe;
   Leftovers l_leftovers(p_doc);
   try {
-    traceFile() << L"Arc: ";
-    traceArc(l_arc);
+    traceFile() << arcLine(l_arc);
     CRhinoObject* const l_axisObject = p_doc.addCurveObject(l_arc);
     TW_ASSERT(l_axisObject);
     l_leftovers.add(l_axisObject);

@@ -3,7 +3,8 @@
 //     archives, against the bare write and read of the same chunks (nested ones included) and
 //     bytes, and, for comparison, of the element chunks alone, each holding its bytes whole;
 //   - one redraw of a chain of 10^4 pipes through the connection-circle draw callback, against
-//     one redraw of as many bare DrawCircle calls through a callback.
+//     one redraw of as many bare DrawCircle calls through a callback; both also turn about in
+//     one benchmark, whose "ratio" counter is the median of the pairs' ratios.
 #include <platform/rhino.h>
 #include <platform/session/session.h>
 
@@ -177,12 +178,17 @@ std::int64_t drawnCircles(tw::ConnectionCircleDrawCallBack& p_callback) {
   return l_count;
 }
 
-void RedrawNetwork(benchmark::State& p_state) {
+// A new document holding a chain of g_drawn pipes; the circles its redraw draws.
+std::int64_t newNetwork(tw::ConnectionCircleDrawCallBack& p_callback) {
   host().newDocument();
   pipeClass();
   chain(*pf::activeDocument(), g_drawn);
+  return drawnCircles(p_callback);
+}
+
+void RedrawNetwork(benchmark::State& p_state) {
   tw::ConnectionCircleDrawCallBack l_callback;
-  std::int64_t const l_circles = drawnCircles(l_callback);
+  std::int64_t const l_circles = newNetwork(l_callback);
   CRhinoView::AddDrawCallback(&l_callback);
   NoDrawing l_none;
   benchRedraw::redrawLoop(p_state, l_none);
@@ -192,14 +198,20 @@ void RedrawNetwork(benchmark::State& p_state) {
 
 // As many bare circles as the network's redraw draws.
 void RedrawBareCircles(benchmark::State& p_state) {
-  host().newDocument();
-  pipeClass();
-  chain(*pf::activeDocument(), g_drawn);
   tw::ConnectionCircleDrawCallBack l_callback;
-  std::int64_t const l_circles = drawnCircles(l_callback);
+  std::int64_t const l_circles = newNetwork(l_callback);
   host().newDocument();
   benchRedraw::BareCircles l_bare(benchRedraw::circles(static_cast<int>(l_circles)));
   benchRedraw::redrawLoop(p_state, l_bare);
+  p_state.counters["circles"] = static_cast<double>(l_circles);
+}
+
+// The network's redraw and as many bare circles, turn about in the same document.
+void RedrawNetworkAgainstBare(benchmark::State& p_state) {
+  tw::ConnectionCircleDrawCallBack l_callback;
+  std::int64_t const l_circles = newNetwork(l_callback);
+  benchRedraw::BareCircles l_bare(benchRedraw::circles(static_cast<int>(l_circles)));
+  benchRedraw::pairedRedrawLoop(p_state, l_callback, l_bare);
   p_state.counters["circles"] = static_cast<double>(l_circles);
 }
 
@@ -213,3 +225,4 @@ BENCHMARK(BareElementChunkWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElementChunkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNetwork)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawBareCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawNetworkAgainstBare)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,8 @@ void CRhinoObjectIterator::IncludeInstanceDefinitionGeometry(bool p_include) {
 }
 
 bool CRhinoObjectIterator::accepts(const CRhinoObject& p_object) const {
+  // The cheap selection test first: walks over the selection skip most objects here.
+  if (a_selectedFilter && p_object.IsSelected() == 0) return false;
   if (p_object.IsInstanceDefinitionGeometry() && !a_idefGeometry) return false;
   int l_state;
   if (p_object.IsDeleted())
@@ -62,7 +64,6 @@ bool CRhinoObjectIterator::accepts(const CRhinoObject& p_object) const {
   if (!(a_state & l_state)) return false;
   int l_category = p_object.IsReference() ? reference_objects : active_objects;
   if (!(a_category & l_category)) return false;
-  if (a_selectedFilter && p_object.IsSelected() == 0) return false;
   if (a_visibleFilter && !p_object.IsVisible()) return false;
   if (a_layerFilter >= 0 && p_object.Attributes().m_layer_index != a_layerFilter) return false;
   if (a_objectFilter != 0 && !(a_objectFilter & static_cast<unsigned int>(p_object.ObjectType())))

@@ -72,6 +72,20 @@ TEST_F(ElbowDrawTest, CurvatureElbowIsTheHostsPipeAlongItsArc) {
       << l_trace;
 }
 
+// The arc's line holds each number in the trace's default form (six significant digits), the
+// vector's numbers separated by ", ".
+TEST_F(ElbowDrawTest, ArcLineHoldsTheTracesNumberForm) {
+  run("-_New\n");
+  pf::RunResult const l_run =
+      run("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 100.5 -20.25 3 1 0.5 0 0 1 2\n");
+  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  std::size_t const l_arc = l_trace.rfind("Arc: [");
+  ASSERT_NE(l_arc, std::string::npos) << l_trace;
+  EXPECT_EQ(l_trace.substr(l_arc, l_trace.find('\n', l_arc) + 1 - l_arc),
+            "Arc: [45.7277,-47.6361,3], [0, 0.447214, 0.894427], [100.5,7.13613,57.7723]\n");
+}
+
 // Axes: the arc; pipes and bents: the pipe's circle turned about the arc's axis; another
 // value: nothing.
 TEST_F(ElbowDrawTest, DrawnByTheDrawMode) {
