@@ -4,7 +4,8 @@
 //   - save and open of 10^4 pipe references over 20 classes against the bare archive write and
 //     read of the same chunks and bytes;
 //   - save and open of the data of 10^4 elbows over 20 curvature-factor classes against the bare
-//     archive write and read of the same chunks and bytes;
+//     archive write and read of the same chunks and bytes (the elbow chunks alone, and the whole
+//     tree of chunks, nested ones included);
 //   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
 //     directions.
 
@@ -31,6 +32,7 @@
 #include "hostkit/Doc.h"
 #include "info/ElbowInfo.h"
 #include "nominalSize/Units.h"
+#include "nominalSize/io/UsedKeys.h"
 #include "pipe/Class.h"
 #include "pipe/io/Pipe.h"
 #include "pipe/io/UsedPipes.h"
@@ -229,6 +231,7 @@ void BareArchiveRead(benchmark::State& p_state) {
   benchBare::readChunks(p_state, saveReferences(), g_references);
 }
 
+typedef io::UsedCatalogData<nominalSize::Key> UsedSizes;
 typedef io::UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClasses;
 typedef io::UsedCatalogData<tw::elbow::io::CurvedPipePtr> UsedCurvedPipes;
 
@@ -248,12 +251,16 @@ std::vector<info::ElbowData> const& elbows() {
   return l_elbows;
 }
 
+// Elbows are saved and opened with the records of a whole-model save and open (sizes, elbow
+// classes, curved pipes), as the plug-in's document watcher keeps them.
 std::vector<unsigned char> saveElbows() {
+  UsedSizes::WrittenData() = boost::make_shared<UsedSizes::WrittenMap>();
   UsedClasses::WrittenData() = boost::make_shared<UsedClasses::WrittenMap>();
   UsedCurvedPipes::WrittenData() = boost::make_shared<UsedCurvedPipes::WrittenMap>();
   pf::MemoryArchive l_archive;
   io::WriteBinaryArchive l_out(l_archive);
   for (info::ElbowData const& l_elbow : elbows()) l_elbow.write(l_out);
+  UsedSizes::WrittenData().reset();
   UsedClasses::WrittenData().reset();
   UsedCurvedPipes::WrittenData().reset();
   return l_archive.takeBytes();
@@ -270,11 +277,13 @@ void OpenElbows(benchmark::State& p_state) {
   info::Keys const l_nds;
   info::ElbowData l_elbow;
   for (auto _ : p_state) {
+    UsedSizes::ReadData_() = boost::make_shared<UsedSizes::ReadData>();
     UsedClasses::ReadData_() = boost::make_shared<UsedClasses::ReadData>();
     UsedCurvedPipes::ReadData_() = boost::make_shared<UsedCurvedPipes::ReadData>();
     pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
     io::ReadBinaryArchive l_in(l_archive);
     for (int l_i = 0; l_i < g_references; ++l_i) l_elbow.read(l_in, l_nds);
+    UsedSizes::ReadData_().reset();
     UsedClasses::ReadData_().reset();
     UsedCurvedPipes::ReadData_().reset();
   }
@@ -290,6 +299,17 @@ void BareElbowBytesWrite(benchmark::State& p_state) {
 void BareElbowBytesRead(benchmark::State& p_state) {
   std::vector<unsigned char> const l_bytes = saveElbows();
   benchBare::readChunks(p_state, l_bytes, benchBare::payloads(l_bytes).size());
+}
+
+// The same bytes as the same tree of chunks, the nested ones included.
+void BareElbowTreeWrite(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  benchBare::writeTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+void BareElbowTreeRead(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  benchBare::readTree(p_state, benchBare::tree(l_bytes), l_bytes);
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
@@ -369,5 +389,7 @@ BENCHMARK(SaveElbows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenElbows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElbowBytesWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElbowBytesRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElbowTreeWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareElbowTreeRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(DiscreteCandidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareDirectionLoop)->Unit(benchmark::kMicrosecond);

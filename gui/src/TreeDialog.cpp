@@ -1,7 +1,7 @@
 #include "gui/TreeDialog.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/algorithm/string/replace.hpp>
@@ -198,7 +198,7 @@ class Impl : public CRhinoDialog {
   std::wstring a_selection;
   std::wstring a_chosen;
   CImageList a_images;
-  std::map<std::wstring, HICON> a_loaded;  // null: the file did not load
+  std::unordered_map<std::wstring, HICON> a_loaded;  // null: the file did not load
 };
 
 BEGIN_MESSAGE_MAP(Impl, CRhinoDialog)

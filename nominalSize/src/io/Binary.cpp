@@ -20,9 +20,11 @@ nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
 
 // The registered key of the DN, recreated from the DN alone when the registry lacks it.
 nominalSize::Key catalogKey(nominalSize::DN const& p_dn) {
-  auto const& l_map = nominalSize::Key::Impl::Get_Instances();
-  if (l_map.find(p_dn) == l_map.end()) return nominalSize::io::Key::Recreate(p_dn);
-  return nominalSize::Key::Get_Instance(p_dn);
+  try {
+    return nominalSize::Key::Get_Instance(p_dn);
+  } catch (nominalSize::Key::UnknownKey const&) {
+    return nominalSize::io::Key::Recreate(p_dn);
+  }
 }
 
 // The first chunk of a DN met during a document read: its definition r = (DN, NPS).
@@ -89,7 +91,7 @@ void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p
   auto const Version = [] { return nominalSize::io::Key::a_Version; };
   TW_ASSERT(l_chunk.get_version() == Version());
   p_in.read(l_dn);
-  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
   if (!l_data) {
     p = catalogKey(nominalSize::DN(l_dn));
     return;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 using namespace pf::win32::internal;
@@ -16,14 +17,17 @@ struct Font {
   std::wstring face;
   int pointSize = 0;
 };
+// An icon's file, shared by the icon and every image made from it.
+typedef std::shared_ptr<std::wstring const> File;
+
 struct ImageList {
   int count = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::wstring> icons;  // per image: its icon's file (empty: none)
+  std::vector<File> icons;  // per image: its icon's file (null: none)
 };
 struct Icon {
-  std::wstring file;
+  File file;
   int width = 0;
   int height = 0;
 };
@@ -100,7 +104,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR p_name, UINT p_type, int p_cx, int p
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(pf::wideToUtf8(p_name)), l_error))
     return nullptr;
   std::uintptr_t l_key = nextHandle();
-  icons()[l_key] = Icon{p_name, p_cx, p_cy};
+  icons()[l_key] = Icon{std::make_shared<std::wstring const>(p_name), p_cx, p_cy};
   return handle<HANDLE>(l_key);
 }
 
@@ -124,7 +128,11 @@ int liveIcons() { return static_cast<int>(icons().size()); }
 ImageListInfo imageListInfo(HIMAGELIST p_list) {
   auto l_it = imageLists().find(key(p_list));
   if (l_it == imageLists().end()) throw std::invalid_argument("not an image list");
-  return ImageListInfo{l_it->second.width, l_it->second.height, l_it->second.icons};
+  std::vector<std::wstring> l_files;
+  l_files.reserve(l_it->second.icons.size());
+  for (File const& l_file : l_it->second.icons)
+    l_files.push_back(l_file ? *l_file : std::wstring());
+  return ImageListInfo{l_it->second.width, l_it->second.height, l_files};
 }
 
 }  // namespace win32

@@ -71,9 +71,12 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
     case TVM_INSERTITEMW: {
       auto const* l_insert = reinterpret_cast<TVINSERTSTRUCTW const*>(p_lParam);
       std::uintptr_t l_parent = 0;
+      std::vector<std::uintptr_t>* l_siblings = &p_tree.roots;
       if (l_insert->hParent && l_insert->hParent != TVI_ROOT) {
         l_parent = key(l_insert->hParent);
-        if (!p_tree.items.count(l_parent)) return 0;
+        auto const l_found = p_tree.items.find(l_parent);
+        if (l_found == p_tree.items.end()) return 0;
+        l_siblings = &l_found->second.children;
       }
       TreeItem l_item;
       if ((l_insert->item.mask & TVIF_TEXT) && l_insert->item.pszText)
@@ -84,14 +87,14 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       if (l_insert->item.mask & TVIF_PARAM) l_item.param = l_insert->item.lParam;
       l_item.parent = l_parent;
       std::uintptr_t l_key = g_nextItem++;
-      auto& l_siblings = l_parent ? p_tree.items[l_parent].children : p_tree.roots;
+      std::vector<std::uintptr_t>& l_list = *l_siblings;
       if (l_insert->hInsertAfter == TVI_LAST) {
-        l_siblings.push_back(l_key);
+        l_list.push_back(l_key);
       } else if (l_insert->hInsertAfter == TVI_FIRST) {
-        l_siblings.insert(l_siblings.begin(), l_key);
+        l_list.insert(l_list.begin(), l_key);
       } else {
-        auto l_after = std::find(l_siblings.begin(), l_siblings.end(), key(l_insert->hInsertAfter));
-        l_siblings.insert(l_after == l_siblings.end() ? l_siblings.end() : l_after + 1, l_key);
+        auto l_after = std::find(l_list.begin(), l_list.end(), key(l_insert->hInsertAfter));
+        l_list.insert(l_after == l_list.end() ? l_list.end() : l_after + 1, l_key);
       }
       p_tree.items.emplace(l_key, std::move(l_item));
       return static_cast<LRESULT>(l_key);

@@ -12,6 +12,10 @@ namespace pf::win32::internal {
 
 namespace {
 std::uintptr_t g_nextHandle = 0x1000;
+// The window found last (messages come in runs to one window); handles are never reused, so it
+// is forgotten only when that window goes.
+std::uintptr_t g_lastKey = 0;
+Window* g_last = nullptr;
 }  // namespace
 
 std::map<std::uintptr_t, std::unique_ptr<Window>>& windows() {
@@ -22,8 +26,13 @@ std::map<std::uintptr_t, std::unique_ptr<Window>>& windows() {
 std::uintptr_t nextHandle() { return g_nextHandle++; }
 
 Window* find(HWND p_wnd) {
-  auto l_it = windows().find(key(p_wnd));
-  return l_it == windows().end() ? nullptr : l_it->second.get();
+  std::uintptr_t const l_key = key(p_wnd);
+  if (l_key && l_key == g_lastKey) return g_last;
+  auto l_it = windows().find(l_key);
+  if (l_it == windows().end()) return nullptr;
+  g_lastKey = l_key;
+  g_last = l_it->second.get();
+  return g_last;
 }
 
 Window& get(HWND p_wnd) {
@@ -124,6 +133,7 @@ BOOL WINAPI DestroyWindow(HWND p_wnd) {
     l_list.erase(std::remove(l_list.begin(), l_list.end(), p_wnd), l_list.end());
   }
   if (g_focus == p_wnd) g_focus = nullptr;
+  if (g_lastKey == key(p_wnd)) g_lastKey = 0;
   windows().erase(key(p_wnd));
   return TRUE;
 }

@@ -144,7 +144,7 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
   nominalSize::Key l_key;
   Read(p_in, l_key);
   Used::key_type const l_id(l_class, l_key);
-  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
   if (!l_data) {
     boost::optional<CurvedPipePtr> const l_found = tw::elbow::io::findCurvedPipe(l_class, l_key);
     if (!l_found) throw tw::elbow::io::CurvedPipeNotFound(tw::printClassAndKey(l_class, l_key));

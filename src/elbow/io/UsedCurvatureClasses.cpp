@@ -137,20 +137,26 @@ void WriteBinaryArchive::write<CurvatureClass*>(CurvatureClass* const& p) {
 template <>
 void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) {
   typedef pipingStandard::elbow::Class::Registry Registry;
-  std::wstring l_id;
-  Read(p_in, l_id);
-  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  // Most references repeat a class already read: their ids are read into one buffer, which
+  // keeps its room from one reference to the next.
+  static thread_local std::wstring s_read;
+  s_read.clear();
+  Read(p_in, s_read);
+  boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
+  if (l_data) {
+    auto const l_read = l_data->a_read.find(s_read);
+    if (l_read != l_data->a_read.end()) {
+      p = l_read->second;
+      return;
+    }
+  }
+  std::wstring const l_id = s_read;
   if (!l_data) {
     // A class of another kind is not found either.
     p = dynamic_cast<CurvatureClass*>(Registry::Get_Instance(l_id));
     if (!p)
       throw instance::detail::indexed_lookup_failure<pipingStandard::elbow::Class, std::wstring>(
           l_id);
-    return;
-  }
-  auto const l_read = l_data->a_read.find(l_id);
-  if (l_read != l_data->a_read.end()) {
-    p = l_read->second;
     return;
   }
   CurvatureClassDefinition l_model;
