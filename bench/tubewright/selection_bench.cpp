@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "PipingObjectIterator.h"
 #include "PipingObjectSelector.h"
 #include "Selection.h"
+#include "TubewrightPlugIn.h"
 #include "hostkit/Doc.h"
 #include "info/PipeInfo.h"
 #include "nominalSize/Key.h"
@@ -38,7 +40,16 @@ constexpr double g_length = 100;
 constexpr double g_rowStep = 200;
 
 // The host with the plug-in on a copy of the sample catalog.
-pf::Host& host() { return benchSample::host({"Tubewright.so"}); }
+// The program links the plug-in's library: its start-up is run here, not by the host's loader
+// (which refuses a library already loaded).
+pf::Host& host() {
+  static bool const s_loaded = [] {
+    benchSample::host({});
+    return instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance->OnLoadPlugIn() == 1;
+  }();
+  if (!s_loaded) throw std::runtime_error("the plug-in refused to load");
+  return benchSample::host({});
+}
 
 double columns(int p_pipes) {
   return std::ceil(std::sqrt(static_cast<double>(p_pipes / g_perPipeline)));
