@@ -119,28 +119,31 @@ bool PipingElementUD::GetDescription(ON_wString& p_description) {
 bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
   bool l_failed = false;
   try {
-    ::io::WriteBinaryArchive l_out(p_archive);
-    ::io::WriteChunk const l_chunk(l_out, a_Version);
-    try {
-      writeUserData(l_out);
-      std::unique_ptr<info::PipingTypeInfo> const l_info(newInfo());
-      TW_ASSERT(l_info);
-      l_info->Write(l_out);
-    } catch (::io::WriteError const&) {
-      l_failed = true;
-    } catch (::io::UCDkeyError const&) {
-      l_failed = true;
-      std::wstring l_text = L"A component misses its piping informations.";
-      if (hostkit::ScriptCommand::Has_RequiredCommand())
-        l_text += L"\n\nSome commands are posted. You should run 'TW_RunPostedCommands'.";
-      hostkit::alert(l_text.c_str());
+    {
+      ::io::WriteBinaryArchive l_out(p_archive);
+      ::io::WriteChunk const l_chunk(l_out, a_Version);
+      try {
+        writeUserData(l_out);
+        std::unique_ptr<info::PipingTypeInfo> const l_info(newInfo());
+        TW_ASSERT(l_info);
+        l_info->Write(l_out);
+      } catch (::io::WriteError const&) {
+        l_failed = true;
+      } catch (::io::UCDkeyError const&) {
+        l_failed = true;
+        std::wstring l_text = L"A component misses its piping informations.";
+        if (hostkit::ScriptCommand::Has_RequiredCommand())
+          l_text += L"\n\nSome commands are posted. You should run 'TW_RunPostedCommands'.";
+        hostkit::alert(l_text.c_str());
+      }
     }
-    if (l_failed) assembling::unregisterLinksOf(this);
-    return !l_failed;
+    if (!l_failed) return true;
   } catch (...) {
     // A chunk that cannot be closed after a refused write says nothing more.
     if (!l_failed) hostkit::alert(unknownExceptionText("src\\PipingElementUD", __LINE__).c_str());
   }
+  // Whatever failed, the pairs this element registered are not written without it.
+  assembling::unregisterLinksOf(this);
   return false;
 }
 

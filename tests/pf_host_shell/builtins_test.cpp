@@ -109,6 +109,33 @@ TEST_F(Builtins, PointsOnSwitchesTheGripsOfSelectedCurvesAndBreps) {
   EXPECT_EQ(l_other->GripsOn(), 0);
 }
 
+// ---- Visibility ----
+
+TEST_F(Builtins, HideHidesTheSelectionUntilUndone) {
+  ASSERT_EQ(run("-_Tube 0,0,0 20 10 100,0,0\n-_Tube 0,0,0 20 10 0,100,0\n"
+                "-_Tube 0,0,0 20 10 0,0,100\n")
+                .exitCode,
+            0);
+  EXPECT_EQ(ends(run("_Hide\n")), std::vector<std::string>{"end Hide nothing"});
+  EXPECT_EQ(ends(run("@select #1 #3\n_Hide\n")), std::vector<std::string>{"end Hide success"});
+  auto const visible = [&] {
+    std::vector<int> l_slots;
+    CRhinoObjectIterator l_it(doc(), CRhinoObjectIterator::all_objects);
+    l_it.EnableVisibleFilter(true);
+    for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+      for (int l_slot = 0; l_slot < doc().SlotCount(); ++l_slot)
+        if (doc().SlotObject(l_slot) == l_object) l_slots.push_back(l_slot);
+    return l_slots;
+  };
+  EXPECT_EQ(visible(), std::vector<int>{1});
+  EXPECT_TRUE(doc().SlotObject(0)->IsHidden());
+  EXPECT_TRUE(doc().SlotObject(2)->IsHidden());
+  EXPECT_TRUE(selected().empty());
+  // Both come back with one undo.
+  ASSERT_EQ(ends(run("_Undo\n")), std::vector<std::string>{"end Undo success"});
+  EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2}));
+}
+
 // ---- Plane surfaces ----
 
 TEST_F(Builtins, PlaneFromThreePoints) {

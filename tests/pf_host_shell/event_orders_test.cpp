@@ -83,6 +83,10 @@ TEST_F(EventOrders, EveryOperation) {
        "UndoEvent begin_recording R1\nOnBeginCommand ChangeLayer scripted\n"
        "OnModifyObjectAttributes #1 layer 0->2\n"
        "OnEndCommand ChangeLayer success\nUndoEvent end_recording R1\n"},
+      {"hide", l_tube + "@select all\n", nullptr, "_Hide\n", nullptr,
+       "UndoEvent begin_recording R1\nOnBeginCommand Hide interactive\n"
+       "OnModifyObjectAttributes #1 layer 0->0\n"
+       "OnEndCommand Hide success\nUndoEvent end_recording R1\n"},
       {"layer added, then current", "", nullptr, "",
        [&] {
          ON_Layer l_layer;

@@ -235,6 +235,38 @@ TEST_F(PipingDataTest, AnOldElbowIsUpgradedOnRead) {
   EXPECT_EQ(l_read.get_ccs().size(), 2u);
 }
 
+TEST_F(PipingDataTest, AFailedElementWriteForgetsOnlyItsOwnPairs) {
+  // Two joints: the first pipe's, registered by a good write, and the third pipe's, whose
+  // write fails at every byte in turn (inside its records or when a chunk closes).
+  PipeUD* const l_first = addPipe(ON_3dPoint(0, 0, 0), ON_3dPoint(1000, 0, 0));
+  PipeUD* const l_second = addPipe(ON_3dPoint(1000, 0, 0), ON_3dPoint(2000, 0, 0));
+  PipeUD* const l_third = addPipe(ON_3dPoint(0, 500, 0), ON_3dPoint(1000, 500, 0));
+  PipeUD* const l_fourth = addPipe(ON_3dPoint(1000, 500, 0), ON_3dPoint(2000, 500, 0));
+  cc(l_first, 1)->connect(cc(l_second, 0), a_doc);
+  cc(l_third, 1)->connect(cc(l_fourth, 0), a_doc);
+  assembling::clearRegisteredLinks();
+  std::size_t const l_size = bytesOf(*l_third).size();
+  EXPECT_EQ(assembling::registeredLinkCount(), 1u);
+  assembling::clearRegisteredLinks();
+  bytesOf(*l_first);
+  ASSERT_EQ(assembling::registeredLinkCount(), 1u);
+  for (std::size_t l_at = 0; l_at < l_size; ++l_at) {
+    SCOPED_TRACE("writes fail after byte " + std::to_string(l_at));
+    pf::MemoryArchive l_failing(pf::FaultPlan::FailWritesAfter(l_at));
+    EXPECT_FALSE(l_third->Write(l_failing));
+    EXPECT_EQ(assembling::registeredLinkCount(), 1u);
+  }
+  // The first pipe's pair is the one left to write.
+  std::vector<ON_UUID> l_written;
+  twtest::written([&](io::WriteBinaryArchive& p_out) {
+    assembling::writeRegisteredLinks(p_out, [&](assembling::Assemblable* p) {
+      l_written.push_back(dynamic_cast<tw::UserData*>(p)->get_ownerId());
+      return l_written.back();
+    });
+  });
+  EXPECT_EQ(l_written, (std::vector<ON_UUID>{l_first->get_ownerId(), l_second->get_ownerId()}));
+}
+
 // A user data whose records hold the given link records.
 twtest::Bytes userDataChunk(io::Version const& p_version, int p_count, Writer const& p_links) {
   return twtest::written([&](io::WriteBinaryArchive& p_out) {
@@ -517,6 +549,16 @@ TEST_F(PipingDataTest, IteratorsWalkInDocumentOrder) {
   EXPECT_EQ(walk(tw::PipingObjectIt<PipeUD>(0, l_layer)), (std::vector<PipingElementUD*>{l_other}));
   l_pipe->select();
   EXPECT_EQ(walk(tw::PipingObjectIt<PipingElementUD>(1)), (std::vector<PipingElementUD*>{l_pipe}));
+  // An object that is not visible, though neither hidden nor locked: the visible filter alone
+  // leaves it out.
+  ON_3dmObjectAttributes l_unseen = l_elbow->get_owner()->Attributes();
+  l_unseen.SetVisible(false);
+  ASSERT_TRUE(a_host.ModifyObjectAttributes(l_elbow->get_owner(), l_unseen));
+  EXPECT_EQ(walk(tw::PipingObjectIt<PipingElementUD>(2)),
+            (std::vector<PipingElementUD*>{l_pipe, l_other}));
+  EXPECT_EQ(walk(tw::PipingObjectIt<PipingElementUD>(3)), (std::vector<PipingElementUD*>{l_pipe}));
+  EXPECT_EQ(walk(tw::PipingObjectIt<PipingElementUD>()),
+            (std::vector<PipingElementUD*>{l_pipe, l_elbow, l_other}));
   // A next on a fresh walk ends on the second accepted object.
   tw::PipingObjectIt<PipeUD> l_it;
   l_it.next();

@@ -25,6 +25,16 @@ namespace fs = boost::filesystem;
 class PipingHostTest : public twtest::SampleHostTest {
  protected:
   std::string model(std::string const& p_name) { return temporaryFolder() + "/" + p_name; }
+  // The circles drawn by one redraw of the document.
+  std::vector<std::string> redrawnCircles() {
+    std::size_t const l_start = host().drawLog().size();
+    doc().Redraw();
+    std::vector<std::string> l_circles;
+    for (std::size_t l_i = l_start; l_i < host().drawLog().size(); ++l_i)
+      if (host().drawLog()[l_i].find("circle ") != std::string::npos)
+        l_circles.push_back(host().drawLog()[l_i]);
+    return l_circles;
+  }
 };
 
 TEST_F(PipingHostTest, RecordsOfEveryLayoutThroughSaveAndOpen) {
@@ -126,10 +136,13 @@ TEST_F(PipingHostTest, IteratorsFilterKindSelectionAndLayer) {
           "-PF_PipeData \"ASME/Sch40\" 50 0,500,0 100,500,0 1\n"
           "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,500,0 1,0,0 0,1,0 1\n"
           "-PF_Walk \"piping\" 0 -1\n-PF_Walk \"elbow\" 0 -1\n-PF_Walk \"pipe\" 0 1\n"
-          "@select #1 #4\n-PF_Walk \"piping\" 1 -1\n-PF_Walk \"elbow\" 3 1\n");
+          "@select #1 #4\n-PF_Walk \"piping\" 1 -1\n-PF_Walk \"elbow\" 3 1\n"
+          // A hidden element is walked by none (hidden is neither normal nor locked).
+          "@unselect all\n@select #2\n_Hide\n-PF_Walk \"piping\" 2 -1\n"
+          "-PF_Walk \"piping\" 0 -1\n@select #1 #2 #4\n-PF_Walk \"piping\" 3 -1\n");
   EXPECT_EQ(printedLines(l_run, "walk"),
             (std::vector<std::string>{"walk #1 #2 #3 #4", "walk #2 #4", "walk #3", "walk #1 #4",
-                                      "walk #4"}))
+                                      "walk #4", "walk #1 #3 #4", "walk #1 #3 #4", "walk #1 #4"}))
       << twtest::transcriptOf(l_run);
 }
 
@@ -173,17 +186,36 @@ TEST_F(PipingHostTest, DrawCallbackShowsEachPortOnce) {
       run("-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
           "-PF_PipeData \"ASME/Sch40\" 50 1000,0,0 2000,0,0 0\n-PF_Link 1 1 2 0\n"
           "-_Layout \"A3\"\n");
-  std::size_t const l_start = host().drawLog().size();
-  doc().Redraw();
-  std::vector<std::string> l_circles;
-  for (std::size_t l_i = l_start; l_i < host().drawLog().size(); ++l_i)
-    if (host().drawLog()[l_i].find("circle ") != std::string::npos)
-      l_circles.push_back(host().drawLog()[l_i]);
+  std::vector<std::string> const l_circles = redrawnCircles();
   // Two free ends in green, the joint once in blue, thickness 5; nothing on the page.
   ASSERT_EQ(l_circles.size(), 3u) << twtest::transcriptOf(l_run);
   EXPECT_NE(l_circles[0].find("color 0x007F00 thickness 5"), std::string::npos) << l_circles[0];
   EXPECT_NE(l_circles[1].find("color 0xFF0000 thickness 5"), std::string::npos) << l_circles[1];
   EXPECT_NE(l_circles[2].find("color 0x007F00 thickness 5"), std::string::npos) << l_circles[2];
+}
+
+TEST_F(PipingHostTest, DrawCallbackColoursMarkedJointsAndSkipsHiddenElements) {
+  // Two joints, one of them marked (the mark comes only from a model that holds it: saved and
+  // opened again), and a free pipe that is hidden.
+  std::string const l_file = model("marked.3dm");
+  pf::RunResult const l_run =
+      run("-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
+          "-PF_PipeData \"ASME/Sch40\" 50 1000,0,0 2000,0,0 0\n"
+          "-PF_PipeData \"ASME/Sch40\" 50 2000,0,0 3000,0,0 0\n"
+          "-PF_PipeData \"ASME/Sch40\" 50 0,500,0 1000,500,0 0\n"
+          "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n-PF_Mark 2 1\n-PF_Mark 3 0\n-_Save \"" +
+          l_file + "\"\n-_Open \"" + l_file + "\"\n-PF_Network\n@select #4\n_Hide\n");
+  EXPECT_EQ(containing(l_run, " marked\"").size(), 2u) << twtest::transcriptOf(l_run);
+  std::vector<std::string> const l_circles = redrawnCircles();
+  // Free, the joint at 1000 in blue, the marked joint at 2000 in red, free; nothing of the
+  // hidden pipe.
+  ASSERT_EQ(l_circles.size(), 4u) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(l_circles[0].substr(0, 13), "circle 0,0,0 ") << l_circles[0];
+  EXPECT_EQ(l_circles[1].substr(0, 16), "circle 1000,0,0 ") << l_circles[1];
+  EXPECT_NE(l_circles[1].find("color 0xFF0000 thickness 5"), std::string::npos) << l_circles[1];
+  EXPECT_EQ(l_circles[2].substr(0, 16), "circle 2000,0,0 ") << l_circles[2];
+  EXPECT_NE(l_circles[2].find("color 0x0000FF thickness 5"), std::string::npos) << l_circles[2];
+  EXPECT_EQ(l_circles[3].substr(0, 16), "circle 3000,0,0 ") << l_circles[3];
 }
 
 // A pipe-classes file that declares "tubewright:OD" for pipes.

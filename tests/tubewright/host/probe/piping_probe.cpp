@@ -11,6 +11,7 @@
 //   PF_Tee "CLASS" MAIN BRANCH X,Y,Z         pipe data with three circles (main, branch, main)
 //                                            around the centre, on a point; "tee #SERIAL"
 //   PF_Link S I S I                          links two circles without any check
+//   PF_Mark S I                              sets the circle's mark, as a model may hold it
 //   PF_Reserve LENGTH S I [S I ...] _Enter   reservePipeShortening in turn; "reserve yes|no"
 //   PF_Label S I                             a pipeline label on the linked circle, linked to
 //                                            the elements of its network that have none
@@ -256,6 +257,14 @@ struct LinkCommand : PipingCommand {
     print("linked");
   }
 } g_link;
+
+struct MarkCommand : PipingCommand {
+  MarkCommand() : PipingCommand(L"PF_Mark", 0x30) {}
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    getCircle(p_host)->a_marked = true;
+    print("marked");
+  }
+} g_mark;
 
 template <class UD>
 std::string walk(int p_flags, int p_layer) {

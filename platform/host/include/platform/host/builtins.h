@@ -27,6 +27,7 @@
 //                               instance placed and selected (builtins_blocks.cpp)
 //   -_Explode                   selected instances into their selected pieces, one level
 //   -_Layout "NAME"             a new page view (builtins_views.cpp)
+//   _Hide                       hides the selection (builtins_visibility.cpp)
 //
 // "@fault save-write N" makes the Nth archive call of the next save fail.
 #include <platform/on.h>
