@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the headless host with the Tubewright plug-in on a copy of the sample catalog, then the
 # sample script with the probe plug-in, then its shell script (commands, menu, options page), and
-# prints the transcripts and the plug-in's trace; then the piping sample with the plug-in's own
-# probe; then the Extrafield plug-in on the sample attribute specification, with the report it
-# writes.
+# prints the transcripts and the plug-in's trace; then the piping and the pipeline samples with
+# the plug-in's own probe; then the Extrafield plug-in on the sample attribute specification,
+# with the report it writes.
 # Usage: bash examples/run-sample.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: run-sample.sh BUILD_DIR}
@@ -36,6 +36,15 @@ cp "$here/scripts/piping.tws" "$home/"
 echo "--- Piping"
 "$build/bin/twhost" --home "$home" --plugin "$build/lib/Tubewright.so" \
   --plugin "$build/lib/tubewright_probe.so" piping.tws || exec_status=$?
+# A pipeline drawn point by point with the pipeline picker (the probe's PF_DrawPipeline): two
+# pipes and an elbow, a second pipeline continuing the first one's free end, the model saved and
+# opened again. Its profile is a new one: the script types DN sizes, and the shell script's
+# options page left the sizes shown as NPS in the other.
+cp "$here/scripts/pipeline.tws" "$home/"
+echo "--- Pipeline drawing"
+"$build/bin/twhost" --home "$home" --profile "$home/pipeline-profile.txt" \
+  --plugin "$build/lib/Tubewright.so" --plugin "$build/lib/tubewright_probe.so" pipeline.tws ||
+  exec_status=$?
 # The Extrafield plug-in with the probe plug-in: the sample attribute specification, values set
 # and read back, and a report of them from a sample template.
 cp -r "$here/extrafield" "$home/extrafield"

@@ -49,6 +49,10 @@ class NdOption : public pick::OptionItem {
   virtual void changed();
 
  private:
+  // The offered diameter of a typed option text; the end of the domain when the text is no
+  // diameter's text in the current display or names one not offered.
+  Domain::const_iterator typedKey(std::wstring const& p_text) const;
+
   Domain a_domain;
   Domain::const_iterator a_selected;
   SelectionCallback a_callback;

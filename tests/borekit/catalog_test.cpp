@@ -162,7 +162,9 @@ TEST_F(CatalogFile, BadFiles) {
        l_assertion(L"l_sub.first == _S (\"item\")")},
       {"item child", document("<item DN=\"15\" NPS=\"1/2\"><x/></item>"),
        l_assertion(L"p.empty()")},
-      {"empty NPS", document("<item DN=\"15\" NPS=\"\"/>"), l_assertion(L"l_status")},
+      {"empty NPS", document("<item DN=\"15\" NPS=\"\"/>"),
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': failed to parse NPS value from ''.")},
       {"bad DN", document("<item DN=\"15mm\" NPS=\"1/2\"/>"),
        l_error("Unable to load nominal size file '" + l_bad +
                "': failed to parse DN value from '15mm'.")},
@@ -187,7 +189,7 @@ TEST_F(CatalogFile, FailureKeepsEarlierItems) {
       "bad.xml",
       document(
           "<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\" NPS=\"x\"/><item DN=\"25\" NPS=\"1\"/>"));
-  EXPECT_THROW(nio::Key::Init(l_path), TW_error::TW_Exception);
+  EXPECT_THROW(nio::Key::Init(l_path), nio::Key::Error);
   EXPECT_EQ(Key::DNs(), (std::list<DN>{15}));
 }
 

@@ -51,7 +51,7 @@ TEST_F(KeyText, DisplayAndOptionForms) {
   l_nps << l_40;
   EXPECT_EQ(l_nps.str(), L"1 1/2");
   // Option texts of the other form no longer read back.
-  EXPECT_EQ(assertionOf([&] { nio::Key::FromOptionString(l_dnOption); }), L"l_status");
+  EXPECT_THROW(nio::Key::FromOptionString(l_dnOption), nio::NPSparseError);
 
   for (nio::Key::PreferedDisplay l_form : {nio::Key::DNdisplay, nio::Key::NPSdisplay}) {
     nio::Key::a_PreferedDisplay = l_form;
@@ -66,8 +66,7 @@ TEST_F(KeyText, DisplayAndOptionForms) {
 }
 
 TEST_F(KeyText, OptionErrors) {
-  EXPECT_EQ(assertionOf([] { nio::Key::FromOptionString(L"40"); }),
-            L"p.substr (0, g_prefix.length()) == g_prefix");
+  EXPECT_THROW(nio::Key::FromOptionString(L"40"), nio::DNparseError);
   EXPECT_THROW(nio::Key::FromOptionString(L"DN32"), Key::UnknownKey);
   nio::Key::a_PreferedDisplay = nio::Key::NPSdisplay;
   EXPECT_THROW(nio::Key::FromOptionString(L"1_1/4"), Key::UnknownKey);

@@ -17,8 +17,6 @@ using nominalSize::DN;
 using nominalSize::NPS;
 namespace nio = nominalSize::io;
 
-using borekitTest::assertionOf;
-
 namespace {
 
 TEST(DN, ValueAndSizes) {
@@ -49,8 +47,10 @@ TEST(DN, BadTexts) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
     EXPECT_THROW(nio::DN::Translator().get_value(l_text), nio::DNparseError);
   }
-  EXPECT_EQ(assertionOf([] { nio::DN::FromOptionString(L"50"); }),
-            L"p.substr (0, g_prefix.length()) == g_prefix");
+  for (std::wstring const l_text : {L"50", L"", L"D50", L"dn50", L"NPS_2"}) {
+    SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
+    EXPECT_THROW(nio::DN::FromOptionString(l_text), nio::DNparseError);
+  }
   EXPECT_THROW(nio::DN::FromOptionString(L"DN"), boost::bad_lexical_cast);
   EXPECT_THROW(nio::DN::FromOptionString(L"DN-1"), boost::bad_lexical_cast);
 }
@@ -92,9 +92,10 @@ TEST(NPS, ReaderAcceptsTheGrammar) {
 }
 
 TEST(NPS, ReaderRefusals) {
-  // A size followed by anything, and a signed size: NPSparseError with the whole text.
-  for (std::wstring const l_text :
-       {L"1/16", L"1/3", L"1 ", L"1-1/2", L"1_1/2", L"-1/2", L"+2", L"1 -1/2", L"-0"}) {
+  // A size followed by anything, a signed size, and a text that does not begin with a size
+  // (the empty text among them): NPSparseError with the whole text.
+  for (std::wstring const l_text : {L"1/16", L"1/3", L"1 ", L"1-1/2", L"1_1/2", L"-1/2", L"+2",
+                                    L"1 -1/2", L"-0", L"", L" 1", L"a1/2", L"/2", L"DN80"}) {
     SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
     try {
       nio::NPS::Translator().get_value(l_text);
@@ -102,11 +103,6 @@ TEST(NPS, ReaderRefusals) {
     } catch (nio::NPSparseError const& l_error) {
       EXPECT_EQ(l_error.a_text, l_text);
     }
-  }
-  // No size at the start: the assertion.
-  for (std::wstring const l_text : {L"", L" 1", L"a1/2", L"/2"}) {
-    SCOPED_TRACE(std::string(l_text.begin(), l_text.end()));
-    EXPECT_EQ(assertionOf([&] { nio::NPS::Translator().get_value(l_text); }), L"l_status");
   }
   EXPECT_THROW(nio::NPS::FromOptionString(L"1 1/2"), nio::NPSparseError);
 }

@@ -34,9 +34,7 @@ std::wstring DN::DisplayString(nominalSize::DN const& p, wchar_t) {
 }
 
 nominalSize::DN DN::FromOptionString(std::wstring const& p) {
-  // clang-format off
-  TW_ASSERT(p.substr (0, g_prefix.length()) == g_prefix);
-  // clang-format on
+  if (p.compare(0, g_prefix.length(), g_prefix) != 0) throw DNparseError();
   return nominalSize::DN(toNumber(p.substr(g_prefix.length())));
 }
 

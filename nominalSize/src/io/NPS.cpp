@@ -115,9 +115,8 @@ nominalSize::NPS NPS::Read(std::wstring const& p, wchar_t p_separator) {
   InchReader const l_reader(p, p_separator);
   std::size_t l_end = 0;
   std::int64_t l_eighths = 0;
-  bool const l_status = l_reader.size(l_end, l_eighths);
-  TW_ASSERT(l_status);
-  if (l_end != p.size()) throw NPSparseError{p};
+  // A text that does not begin with a size (the empty text among them) is refused too.
+  if (!l_reader.size(l_end, l_eighths) || l_end != p.size()) throw NPSparseError{p};
   if (l_eighths > std::numeric_limits<unsigned int>::max()) throw NPSparseError{p};
   return nominalSize::NPS(static_cast<unsigned int>(l_eighths));
 }

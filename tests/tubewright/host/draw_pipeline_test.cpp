@@ -142,6 +142,49 @@ TEST_F(DrawPipelineTest, EnterEscapeAndTheLastVertexRemoved) {
   EXPECT_EQ(l_prompts.back().find("RemoveLastVertex"), std::string::npos) << l_prompts.back();
 }
 
+// A typed diameter in either display: the text of an offered diameter selects it; any other
+// text (the other display's, one that reads as no size, an unknown or a not offered size) is
+// alerted and the diameter stays, so the pipe is drawn with it.
+TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
+  struct Row {
+    char const* name;
+    bool nps;
+    std::string typed;
+    bool refused;
+    char const* diameter;  // of the pipe drawn
+  };
+  Row const l_rows[] = {
+      {"DN: an offered diameter", false, "DN50", false, "ND50"},
+      {"DN: an NPS text", false, "3", true, "ND80"},
+      {"DN: a number without DN", false, "80", true, "ND80"},
+      {"DN: DN and no number", false, "DNx", true, "ND80"},
+      {"DN: a size not in the catalogue", false, "DN33", true, "ND80"},
+      {"DN: a signed size", false, "DN-50", true, "ND80"},
+      {"NPS: an offered diameter", true, "2", false, "ND50"},
+      {"NPS: a DN text", true, "DN80", true, "ND80"},
+      {"NPS: a text that is no size", true, "x", true, "ND80"},
+      {"NPS: a size followed by more", true, "2x", true, "ND80"},
+      {"NPS: a fraction of no size", true, "1/3", true, "ND80"},
+      {"NPS: a size not in the catalogue", true, "7", true, "ND80"},
+  };
+  std::string const l_page = "@answer options page \"Tubewright Options\" check ";
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    run(l_page + (l_row.nps ? "11003" : "11002") + " ok\n_Options\n");
+    pf::RunResult const l_run =
+        run(std::string("-PF_DrawPipeline NominalDiameter ") + (l_row.nps ? "3" : "DN80") +
+            " NominalDiameter " + l_row.typed + " 0,0,0 1000,0,0 _Enter\n");
+    EXPECT_EQ(has(l_run, "\"Unknown key: '" + l_row.typed + "'.\""), l_row.refused)
+        << twtest::transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
+    std::vector<std::string> const l_network = network();
+    ASSERT_EQ(l_network.size(), 3u) << twtest::transcriptOf(l_run);
+    EXPECT_NE(l_network[1].find(l_row.diameter), std::string::npos) << l_network[1];
+  }
+  run(l_page + "11002 ok\n_Options\n");
+}
+
 // Offset: "Offset" until chosen, then "OffsetParam"; Escape at its prompt disables it.
 TEST_F(DrawPipelineTest, OffsetOptionsAndPipesAndBentsPreview) {
   fresh();

@@ -1,5 +1,6 @@
 // The main job's sample run (examples/run-sample.sh, what scripts/run.sh runs after building) on
-// this build: every section runs to its end, and the piping sample's network is opened whole.
+// this build: every section runs to its end, and the networks of the piping and the pipeline
+// samples are opened whole.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,7 @@ TEST(MainJobTest, SampleRunEndsWellAndThePipingModelReopensWhole) {
   EXPECT_EQ(l_text.find("Assertion failed"), std::string::npos) << l_text;
   std::size_t l_previous = 0;
   for (char const* l_head : {"--- Tubewright shell", "--- Tubewright trace", "--- Piping",
-                             "--- Extrafield", "--- items.csv"}) {
+                             "--- Pipeline drawing", "--- Extrafield", "--- items.csv"}) {
     std::size_t const l_at = l_text.find(std::string("\n") + l_head + "\n");
     EXPECT_NE(l_at, std::string::npos) << l_head;
     EXPECT_GT(l_at, l_previous) << l_head;
@@ -76,6 +77,24 @@ TEST(MainJobTest, SampleRunEndsWellAndThePipingModelReopensWhole) {
   EXPECT_EQ(l_listings[1], l_saved);
   EXPECT_EQ(l_listings[2], l_saved);
   EXPECT_NE(std::find(l_piping.begin(), l_piping.end(), "read piping.3dm ok"), l_piping.end());
+
+  // The pipeline sample: a DN 80 pipe, elbow and pipe; the second pipeline continues the free
+  // end (five elements, merged with the pipe it continues); the same network after the open.
+  std::vector<std::string> const l_pipeline = section(l_text, "--- Pipeline drawing");
+  std::vector<std::vector<std::string>> const l_drawn = listings(l_pipeline);
+  ASSERT_EQ(l_drawn.size(), 3u) << l_text;
+  EXPECT_EQ(l_drawn[0], (std::vector<std::string>{"print \"  cc 0 (0,0,0)[-1,0,0] free",
+                                                  "print \"  cc 1 (1920,0,0)[1,0,0] joined",
+                                                  "print \"  cc 0 (1920,0,0)[-1,0,0] joined",
+                                                  "print \"  cc 1 (2000,80,0)[0,1,0] joined",
+                                                  "print \"  cc 0 (2000,80,0)[0,-1,0] joined",
+                                                  "print \"  cc 1 (2000,1500,0)[0,1,0] free"}));
+  EXPECT_EQ(l_drawn[1].size(), 10u) << l_text;
+  EXPECT_EQ(l_drawn[2], l_drawn[1]);
+  EXPECT_NE(std::find(l_pipeline.begin(), l_pipeline.end(), "read pipeline.3dm ok"),
+            l_pipeline.end());
+  for (std::string const& l_line : l_pipeline)
+    EXPECT_EQ(l_line.find("msgbox "), std::string::npos) << l_line;
 }
 
 }  // namespace

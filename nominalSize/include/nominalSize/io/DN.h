@@ -19,7 +19,7 @@ struct DNparseError {};
 struct DN {
   // "DN" and the decimal number; the separator is not used.
   static std::wstring DisplayString(nominalSize::DN const& p, wchar_t p_separator = L' ');
-  // Reads the display form back. A text without the "DN" prefix raises the assertion; a rest
+  // Reads the display form back. A text without the "DN" prefix raises DNparseError; a rest
   // that is no number raises boost::bad_lexical_cast.
   static nominalSize::DN FromOptionString(std::wstring const& p);
 

@@ -13,7 +13,7 @@
 namespace nominalSize {
 namespace io {
 
-// A text that begins with a size but holds more (or a signed size): the whole text.
+// A text that is not an inch size alone (or a signed size): the whole text.
 struct NPSparseError {
   std::wstring a_text;
 };
@@ -23,8 +23,8 @@ struct NPS {
   static std::wstring DisplayString(nominalSize::NPS const& p, wchar_t p_separator);
   // Reads the inch text whose separator is '_'.
   static nominalSize::NPS FromOptionString(std::wstring const& p);
-  // Reads the inch text with the given separator. A text that does not begin with a size
-  // raises the assertion "l_status"; a size followed by anything, NPSparseError.
+  // Reads the inch text with the given separator. A text that is not a size alone (one that
+  // does not begin with a size, or a size followed by anything) raises NPSparseError.
   static nominalSize::NPS Read(std::wstring const& p, wchar_t p_separator);
 
   // Property-tree translator of the inch text with the separator ' '.
