@@ -217,15 +217,24 @@ class AttributeParser {
       p.erase(p_name);
     }
 
-    // The attribute's text into the target: numbers in the classic locale, other types by
-    // their property-tree translator. A text that does not convert throws ptree_bad_data.
+    // The attribute's text into the target: numbers and truth values in the classic locale,
+    // other types by their property-tree translator. A text that does not convert throws
+    // ptree_bad_data.
     static void convert(Tree const& p_attribute, T& p_target) {
-      if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+      if constexpr (std::is_arithmetic_v<T>) {
         std::wistringstream& l_in = detail::classicStream();
         l_in.clear();
+        l_in.unsetf(std::ios_base::boolalpha);
         l_in.str(p_attribute.data());
         T l_value{};
         l_in >> l_value;
+        if constexpr (std::is_same_v<T, bool>) {
+          if (l_in.fail()) {  // "0" or "1", else "false" or "true"
+            l_in.clear();
+            l_in.setf(std::ios_base::boolalpha);
+            l_in >> l_value;
+          }
+        }
         if (!l_in.fail() && !l_in.eof()) l_in >> std::ws;
         if (l_in.fail() || !l_in.eof())
           throw boost::property_tree::ptree_bad_data(

@@ -336,6 +336,47 @@ TEST(AttributeParser, NumbersInARowConvertEachOnItsOwn) {
   }
 }
 
+// Truth values as the property tree reads them: "0" or "1", else "false" or "true", blanks
+// around allowed.
+TEST(AttributeParser, TruthValues) {
+  struct Row {
+    std::wstring text;
+    boost::optional<bool> value;  // none: refused
+  };
+  Row const l_rows[] = {{L"true", true},        {L"false", false},     {L"1", true},
+                        {L"0", false},          {L" true ", true},     {L"\t0\n", false},
+                        {L"True", boost::none}, {L"2", boost::none},   {L"yes", boost::none},
+                        {L"", boost::none},     {L"1 0", boost::none}, {L"truex", boost::none},
+                        {L"1.0", boost::none}};
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(testing::Message() << "row " << &l_row - l_rows);
+    Tree l_e;
+    xml::putAttribute(l_e, L"b", l_row.text);
+    xml::putAttribute(l_e, L"n", L"2.5");
+    boost::optional<bool> l_b;
+    double l_n = 0.;
+    xml::AttributeParser l_parser;
+    l_parser.add(L"b", l_b);
+    l_parser.add(L"n", l_n);
+    std::map<std::wstring, std::wstring> l_others;
+    l_parser.parseWithOthers(l_e, l_others);
+    EXPECT_EQ(l_b, l_row.value);
+    EXPECT_EQ(l_n, 2.5);
+    EXPECT_EQ(l_others.size(), l_row.value ? 0u : 1u);
+    Tree l_required;
+    xml::putAttribute(l_required, L"b", l_row.text);
+    bool l_value = false;
+    xml::AttributeParser l_requiring;
+    l_requiring.add(L"b", l_value);
+    if (l_row.value) {
+      l_requiring.parse(l_required);
+      EXPECT_EQ(l_value, *l_row.value);
+    } else {
+      EXPECT_THROW(l_requiring.parse(l_required), boost::property_tree::ptree_bad_data);
+    }
+  }
+}
+
 TEST(AttributeParser, OthersAndOptional) {
   Tree l_e = parse(L"<root><e a=\"1\" z=\"2\" y=\"3\"/></root>").get_child(L"e");
   std::wstring l_a;
