@@ -11,11 +11,10 @@
 #include <platform/rhino.h>
 #include <platform/session/session.h>
 
+#include "paired.h"
+
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -71,26 +70,11 @@ inline void redrawLoop(benchmark::State& p_state, CRhinoDrawCallback& p_callback
 
 namespace detail {
 
-inline double threadSeconds() {
-  timespec l_now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &l_now);
-  return static_cast<double>(l_now.tv_sec) + 1e-9 * static_cast<double>(l_now.tv_nsec);
-}
-
-inline double median(std::vector<double> p_values) {
-  if (p_values.empty()) return 0;
-  auto const l_middle = p_values.begin() + static_cast<std::ptrdiff_t>(p_values.size() / 2);
-  std::nth_element(p_values.begin(), l_middle, p_values.end());
-  return *l_middle;
-}
-
 // The processor time of one redraw with p_callback added alone; the log emptied afterwards.
 inline double timedRedraw(CRhinoDoc& p_doc, pf::Session& p_session,
                           CRhinoDrawCallback& p_callback) {
   CRhinoView::AddDrawCallback(&p_callback);
-  double const l_start = threadSeconds();
-  p_doc.Redraw();
-  double const l_seconds = threadSeconds() - l_start;
+  double const l_seconds = benchPaired::seconds([&] { p_doc.Redraw(); });
   CRhinoView::RemoveDrawCallback(&p_callback);
   p_session.clearLogs();
   return l_seconds;
@@ -109,15 +93,9 @@ inline void pairedRedrawLoop(benchmark::State& p_state, CRhinoDrawCallback& p_me
     p_state.SkipWithError("no host document");
     return;
   }
-  std::vector<double> l_measured, l_bare, l_ratios;
-  for (auto _ : p_state) {
-    l_measured.push_back(detail::timedRedraw(*l_doc, *l_session, p_measured));
-    l_bare.push_back(detail::timedRedraw(*l_doc, *l_session, p_bare));
-    l_ratios.push_back(l_measured.back() / l_bare.back());
-  }
-  p_state.counters["measured_ms"] = 1e3 * detail::median(l_measured);
-  p_state.counters["bare_ms"] = 1e3 * detail::median(l_bare);
-  p_state.counters["ratio"] = detail::median(l_ratios);
+  benchPaired::pairedLoop(
+      p_state, [&] { return detail::timedRedraw(*l_doc, *l_session, p_measured); },
+      [&] { return detail::timedRedraw(*l_doc, *l_session, p_bare); });
 }
 
 }  // namespace benchRedraw

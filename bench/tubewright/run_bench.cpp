@@ -2,7 +2,9 @@
 // of the sample catalog) in the headless host with the plug-in, against running the same Tube
 // and Pipe scripts bare (each elbow's arc added and selected for the Pipe script, then deleted).
 // The bench plug-in beside Tubewright (run_bench_plugin.cpp) times the work itself, in a new
-// document each iteration; the ratio of the two times is the measure.
+// document each iteration; the ratio of the two times is the measure, taken pair by pair in
+// BM_BuildAgainstBareScripts (the build and the bare scripts by turns, so that both meet the
+// same load).
 #include <platform/rhino.h>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "../support/paired.h"
 #include "../support/sampleHost.h"
 
 namespace {
@@ -53,7 +56,8 @@ void BM_BuildFromPolyline(benchmark::State& p_state) {
 }
 BENCHMARK(BM_BuildFromPolyline)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_BareScripts(benchmark::State& p_state) {
+// The scripts of one run and its elbows' arcs, kept once for the bare side.
+void keepScripts() {
   static bool const l_kept = [] {
     host().newDocument();
     pf::RunResult const l_run =
@@ -62,6 +66,10 @@ void BM_BareScripts(benchmark::State& p_state) {
     return true;
   }();
   benchmark::DoNotOptimize(l_kept);
+}
+
+void BM_BareScripts(benchmark::State& p_state) {
+  keepScripts();
   int l_objects = 0;
   for (auto _ : p_state) {
     std::pair<double, int> const l_time = timed("-_TWB_BareScripts");
@@ -71,5 +79,15 @@ void BM_BareScripts(benchmark::State& p_state) {
   p_state.counters["objects"] = l_objects;
 }
 BENCHMARK(BM_BareScripts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Counters: the medians of the build, of the bare scripts and of the pairs' ratios.
+void BM_BuildAgainstBareScripts(benchmark::State& p_state) {
+  keepScripts();
+  std::string const l_build = std::string("-_TWB_BuildRun ") + g_vertices;
+  benchPaired::pairedLoop(
+      p_state, [&] { return timed(l_build).first; },
+      [] { return timed("-_TWB_BareScripts").first; });
+}
+BENCHMARK(BM_BuildAgainstBareScripts)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <platform/host/plugin.h>
 #include <platform/rhino.h>
 
-#include <ctime>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "../support/threadTime.h"
 #include "AngleValues.h"
 #include "Pipe.h"
 #include "deducedVariable/DeducedVariable.h"
@@ -67,20 +67,7 @@ int getCount() {
   return static_cast<int>(l_get.Number());
 }
 
-double threadSeconds() {
-  timespec l_now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &l_now);
-  return static_cast<double>(l_now.tv_sec) + 1e-9 * static_cast<double>(l_now.tv_nsec);
-}
-
-// The processor time of the work (system time included), steadier than the wall clock on a
-// shared machine.
-template <class F>
-double seconds(F p_f) {
-  double const l_start = threadSeconds();
-  p_f();
-  return threadSeconds() - l_start;
-}
+using benchTime::seconds;
 
 void printTime(double p_seconds, CRhinoDoc const& p_doc) {
   RhinoApp().Print("seconds %.9g objects %d\n", p_seconds,

@@ -8,10 +8,8 @@
 //     pipelines' objects gathered (assemblyObjects);
 //   - the axes of the selection, every pipe selected, against one walk over their circles.
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -21,14 +19,13 @@
 
 #include <platform/rhino.h>
 
-#include "../support/sampleHost.h"
+#include "../support/linkedPlugIn.h"
 #include "CCpicker.h"
 #include "ConnectionCircle.h"
 #include "PipeUD.h"
 #include "PipingObjectIterator.h"
 #include "PipingObjectSelector.h"
 #include "Selection.h"
-#include "TubewrightPlugIn.h"
 #include "hostkit/Doc.h"
 #include "info/PipeInfo.h"
 #include "nominalSize/Key.h"
@@ -40,16 +37,7 @@ constexpr double g_length = 100;
 constexpr double g_rowStep = 200;
 
 // The host with the plug-in on a copy of the sample catalog.
-// The program links the plug-in's library: its start-up is run here, not by the host's loader
-// (which refuses a library already loaded).
-pf::Host& host() {
-  static bool const s_loaded = [] {
-    benchSample::host({});
-    return instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance->OnLoadPlugIn() == 1;
-  }();
-  if (!s_loaded) throw std::runtime_error("the plug-in refused to load");
-  return benchSample::host({});
-}
+pf::Host& host() { return benchSample::linkedPlugInHost(); }
 
 double columns(int p_pipes) {
   return std::ceil(std::sqrt(static_cast<double>(p_pipes / g_perPipeline)));

@@ -7,24 +7,18 @@
 
 #include <platform/rhino.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
-
 #include "TappingBuilder.h"
-#include "TubewrightPlugIn.h"
 #include "component/Family.h"
 #include "hostkit/Doc.h"
 #include "on/Uuid.h"
 #include "pipe/Class.h"
 #include "tapping/AutomaticClass.h"
 
-#include "../../tests/support/FollowDocument.h"
-#include "../support/benchHost.h"
-#include "../support/sampleHost.h"
+#include "../support/linkedPlugIn.h"
 
 namespace {
 
@@ -33,17 +27,7 @@ using pipingStandard::pipe::Class;
 nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
 
 // The host on a copy of the sample catalog, its document's units followed.
-pf::Host& host() {
-  // The program links the plug-in's library: its start-up is run here, not by the loader.
-  static bool const s_loaded = [] {
-    benchSample::host({});
-    return instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance->OnLoadPlugIn() == 1;
-  }();
-  if (!s_loaded) throw std::runtime_error("the plug-in refused to load");
-  pf::Host& l_host = benchHost::host({});
-  twtest::followDocument(*l_host.doc());
-  return l_host;
-}
+pf::Host& host() { return benchSample::linkedPlugInHost(); }
 
 // A pipe class of DN 25 and DN 50 with its automatic tapping class and builder.
 Class* newClass() {

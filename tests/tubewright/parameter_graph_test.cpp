@@ -58,43 +58,7 @@ class GraphElbowClass : public TestCurvatureClass {
   double a_limit = 10;
 };
 
-// A tapping class for the branches of one pipe class, with given sizes.
-class GraphTappingClass : public tw::tapping::Class {
- public:
-  GraphTappingClass(std::wstring const& p_id, pipingStandard::pipe::Class const* p_pipeClass,
-                    std::list<Key> const& p_keys)
-      : Class(p_id), a_pipeClass(p_pipeClass), a_keys(p_keys) {}
-  bool acceptsMainPipeClass(PipeClass const* p) const override { return p == a_pipeClass; }
-  tw::tapping::Tapping* newTapping(tw::ConnectionCircle*, ON_3dPoint const&, Key const&,
-                                   hostkit::Doc&) const override {
-    return nullptr;
-  }
-  tw::tapping::Lengths lengths(double, Key const&, Key const&) const override {
-    return tw::tapping::Lengths(0, 0, 0);
-  }
-  Angles const& angleTable(Key const&, Key const&) const override {
-    static Angles const s_none;
-    return s_none;
-  }
-  bool acceptsOnCircle(nominalSize::Circle const&, Key const&) const override { return true; }
-  bool acceptsBranchPipeClass(PipeClass const* p) const override { return p == a_pipeClass; }
-  bool acceptsKeys(Key const&, Key const&) const override { return true; }
-  bool acceptsBranchKey(Key const&) const override { return true; }
-  std::list<Key> keys() const override { return a_keys; }
-  void importModels(hostkit::Doc&) const override {
-    ++a_imports;
-    if (a_failImport) throw tw::component::Model::ImportFailed();
-  }
-  ::component::Component* buildComponent(Key const&, Key const&, double,
-                                         hostkit::Doc&) const override {
-    return nullptr;
-  }
-
-  pipingStandard::pipe::Class const* a_pipeClass;
-  std::list<Key> a_keys;
-  bool a_failImport = false;
-  mutable int a_imports = 0;
-};
+using GraphTappingClass = KeysTappingClass;
 
 template <class Map>
 std::vector<std::wstring> names(Map const& p) {

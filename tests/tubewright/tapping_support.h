@@ -3,11 +3,15 @@
 // with 100 mm (outside radii 25 and 50 in millimetres), and straight pipes of it.
 #include <boost/units/systems/si/length.hpp>
 
+#include <list>
+
 #include "PipeUD.h"
+#include "component/Model.h"
 #include "hostkit/Doc.h"
 #include "info/PipeInfo.h"
 #include "nominalSize/Key.h"
 #include "pipe/Class.h"
+#include "tapping/Class.h"
 
 namespace tubewright_test {
 
@@ -37,5 +41,44 @@ inline tw::PipeUD* addPipe(hostkit::Doc& p_doc, pipingStandard::pipe::Class cons
                          nominalSize::Circle(ON_Plane(l_to, ON_3dVector(1, 0, 0)), l_key)},
                         0);
 }
+
+// A tapping class for the branches of one pipe class, with given sizes, that builds nothing;
+// its imports are counted, and fail when asked to.
+class KeysTappingClass : public tw::tapping::Class {
+ public:
+  KeysTappingClass(std::wstring const& p_id, pipingStandard::pipe::Class const* p_pipeClass,
+                   std::list<Key> const& p_keys)
+      : Class(p_id), a_pipeClass(p_pipeClass), a_keys(p_keys) {}
+  bool acceptsMainPipeClass(PipeClass const* p) const override { return p == a_pipeClass; }
+  tw::tapping::Tapping* newTapping(tw::ConnectionCircle*, ON_3dPoint const&, Key const&,
+                                   hostkit::Doc&) const override {
+    return nullptr;
+  }
+  tw::tapping::Lengths lengths(double, Key const&, Key const&) const override {
+    return tw::tapping::Lengths(0, 0, 0);
+  }
+  Angles const& angleTable(Key const&, Key const&) const override {
+    static Angles const s_none;
+    return s_none;
+  }
+  bool acceptsOnCircle(nominalSize::Circle const&, Key const&) const override { return true; }
+  bool acceptsBranchPipeClass(PipeClass const* p) const override { return p == a_pipeClass; }
+  bool acceptsKeys(Key const&, Key const&) const override { return true; }
+  bool acceptsBranchKey(Key const&) const override { return true; }
+  std::list<Key> keys() const override { return a_keys; }
+  void importModels(hostkit::Doc&) const override {
+    ++a_imports;
+    if (a_failImport) throw tw::component::Model::ImportFailed();
+  }
+  ::component::Component* buildComponent(Key const&, Key const&, double,
+                                         hostkit::Doc&) const override {
+    return nullptr;
+  }
+
+  pipingStandard::pipe::Class const* a_pipeClass;
+  std::list<Key> a_keys;
+  bool a_failImport = false;
+  mutable int a_imports = 0;
+};
 
 }  // namespace tubewright_test
