@@ -21,7 +21,6 @@ namespace {
 
 wchar_t const g_pipeline[] = L"the pipeline commands";
 wchar_t const g_catalog[] = L"the catalog and utility commands";
-wchar_t const g_update[] = L"the catalog updates";
 
 // A pipeline command.
 template <wchar_t const* Name>
@@ -119,13 +118,6 @@ class Stretch : public Pipeline<names::Stretch> {
 class TurnAround : public Pipeline<names::TurnAround> {
   using Pipeline::Pipeline;
 };
-class UpdateFromCatalogs : public PendingCommand,
-                           public instance::singleton_rough<UpdateFromCatalogs> {
- public:
-  UpdateFromCatalogs()
-      : PendingCommand("6D11F9DF-62B7-40B7-9816-C30F452DB8C5", names::UpdateFromCatalogs,
-                       g_update) {}
-};
 class Util_FixComponentsNames : public Catalog<names::Util_FixComponentsNames>,
                                 public instance::singleton_rough<Util_FixComponentsNames> {
   using Catalog::Catalog;
@@ -158,7 +150,6 @@ SelectWholePipeline g_selectWholePipeline("86CBE025-D83D-4F21-BA06-536C7E0D32F8"
 Slide g_slide("B96C5D5D-F856-442D-8E49-01BD3B0E799F");
 Stretch g_stretch("EDBC2A90-D7EE-4E29-AA46-93E354B5567D");
 TurnAround g_turnAround("29F04741-77B0-4070-A542-60B2717F61DE");
-UpdateFromCatalogs g_updateFromCatalogs;
 Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace
 

@@ -49,6 +49,18 @@ boost::optional<std::wstring> UsedCatalogData<::component::Component*>::OnBeginR
 template <>
 void UsedCatalogData<::component::Component*>::UpdateCatalog();
 
+// Replaces every document placement of the model's version (instances with or without piping
+// data) by one of the catalog's version, placed so that its ports lie where the old ones lay and
+// joined to what they were joined to; the model's version leaves the catalogue, and the
+// definitions no object uses are deleted. Refused with UCDupdateFailure before any change when
+// the port frames differ, the catalog's version has no shape file or something is made of the
+// model's version; UCDupdateFailure also when a port could not be joined again.
+template <>
+void UsedCatalogData<::component::Component*>::UpdateModel(definition_type const& p_catalogVersion,
+                                                           definition_type const& p_modelVersion,
+                                                           hostkit::Doc& p_doc,
+                                                           std::set<ON_UUID>& p_changedObjects);
+
 extern template class UsedCatalogData<::component::Component*>;
 
 }  // namespace io

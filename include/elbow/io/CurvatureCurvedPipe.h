@@ -107,6 +107,11 @@ template <>
 void Access::Read<tw::elbow::io::CurvedPipePtr>(ReadBinaryArchive& p_in,
                                                 tw::elbow::io::CurvedPipePtr& p);
 
+// Nothing to report.
+template <>
+boost::optional<std::wstring> UsedCatalogData<tw::elbow::io::CurvedPipePtr>::OnBeginReleaseRead(
+    hostkit::Doc& p_doc);
+
 extern template class UsedCatalogData<tw::elbow::io::CurvedPipePtr>;
 
 }  // namespace io

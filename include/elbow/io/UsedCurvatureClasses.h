@@ -88,6 +88,11 @@ template <>
 void Access::Read<pipingStandard::elbow::CurvatureClass*>(
     ReadBinaryArchive& p_in, pipingStandard::elbow::CurvatureClass*& p);
 
+// Nothing to report.
+template <>
+boost::optional<std::wstring>
+UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::OnBeginReleaseRead(hostkit::Doc& p_doc);
+
 extern template class UsedCatalogData<pipingStandard::elbow::CurvatureClass*>;
 
 }  // namespace io

@@ -82,8 +82,8 @@ bool isNumberWord(std::wstring const& p_word) {
 void checkDialogActions(std::vector<std::wstring> const& p_words, std::size_t p_first,
                         std::string const& p_where) {
   static const std::pair<const wchar_t*, std::size_t> s_verbs[] = {
-      {L"set", 1},  {L"check", 1}, {L"uncheck", 1},  {L"click", 1}, {L"select", 2},
-      {L"tree", 2}, {L"key", 2},   {L"dblclick", 2}, {L"ok", 0},    {L"cancel", 0}};
+      {L"set", 1}, {L"check", 1},    {L"uncheck", 1}, {L"click", 1}, {L"select", 2}, {L"tree", 2},
+      {L"key", 2}, {L"dblclick", 2}, {L"radio", 3},   {L"ok", 0},    {L"cancel", 0}};
   for (std::size_t l_i = p_first; l_i < p_words.size(); ++l_i) {
     std::wstring const& l_verb = p_words[l_i];
     auto l_known = std::find_if(std::begin(s_verbs), std::end(s_verbs),
@@ -95,7 +95,9 @@ void checkDialogActions(std::vector<std::wstring> const& p_words, std::size_t p_
     if (l_i + l_known->second >= p_words.size())
       throw ScriptSyntaxError(p_where,
                               "the dialog action " + quotedToken(l_verb) + " needs " +
-                                  (l_known->second == 1 ? "a control" : "a control and a value"));
+                                  (l_known->second == 1   ? "a control"
+                                   : l_known->second == 2 ? "a control and a value"
+                                                          : "a control, a row and a button"));
     if (l_verb == L"set" && p_words[l_i + 1].find(L'=') == std::wstring::npos)
       throw ScriptSyntaxError(p_where, "the dialog action 'set' needs CONTROL=\"text\"");
     l_i += l_known->second;

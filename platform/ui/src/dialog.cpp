@@ -2,6 +2,7 @@
 
 #include <platform/ui/controls.h>
 #include <platform/ui/modal.h>
+#include <platform/ui/options_radio.h>
 
 #include <platform/on/string.h>
 #include <platform/session/session.h>
@@ -393,6 +394,14 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
         if (!p_dialog.PreTranslateMessage(&l_msg)) pressKey(p_dialog, l_stroke);
         l_done = true;
       }
+    } else if (l_verb == L"radio" && l_i + 3 < p_words.size()) {
+      std::wstring const& l_arg = p_words[++l_i];
+      std::wstring const& l_row = p_words[++l_i];
+      std::wstring const& l_button = p_words[++l_i];
+      l_action += L" " + l_arg + L" " + l_row + L" " + l_button;
+      if (isNumber(l_row) && isNumber(l_button))
+        l_done = pf::ui::userSelectRadioButton(findControl(p_dialog.m_hWnd, l_arg),
+                                               std::stoi(l_row), std::stoi(l_button));
     } else if ((l_verb == L"select" || l_verb == L"dblclick") && l_i + 2 < p_words.size()) {
       std::wstring const& l_arg = p_words[++l_i];
       std::wstring const& l_which = p_words[++l_i];

@@ -1,13 +1,23 @@
 #include "component/io/UsedComponents.h"
 
 #include <cmath>
+#include <iterator>
 #include <list>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <platform/rhino.h>
+#include <settingskit/actualOptions.h>
 #include <boost/filesystem/operations.hpp>
 
 #include "CatalogConfiguration.h"
+#include "ComponentUD.h"
+#include "ConnectCircles.h"
+#include "ConnectionCircle.h"
+#include "aster/CoordinateSystem.h"
+#include "blocksCleanup.h"
 #include "common/core/TW_error.h"
 #include "component/Builder.h"
 #include "component/Component.h"
@@ -15,11 +25,13 @@
 #include "hostkit/App.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
+#include "nominalSize/Units.h"
 #include "on/Tolerance.h"
 
 namespace io {
 
 namespace {
+namespace fs = boost::filesystem;
 typedef UsedCatalogData<::component::Component*> Used;
 using ::component::Family;
 }  // namespace
@@ -90,6 +102,7 @@ void Used::KeepOnlyRead() {
 
 template <>
 boost::optional<std::wstring> Used::OnBeginReleaseRead(hostkit::Doc&) {
+  tw::component::Model::RefreshBlocks();
   std::set<std::wstring> const& l_missing = ::component::Builder::Get_Missing();
   if (l_missing.empty()) return boost::none;
   std::wstring l_message = L"The builder of some automatic components have not been found:";
@@ -113,6 +126,116 @@ void Used::UpdateCatalog() {
     }
   }
   if (!l_message.empty()) hostkit::alert(l_message.text().c_str());
+}
+
+namespace {
+
+// A placement of a component replaced by the model update: where it was (without the scaling
+// from its definition's unit), on which layer, whether it carried piping data, its ports and
+// what each was joined to.
+struct Placement {
+  ON_Xform a_xform;
+  int a_layer;
+  bool a_piped;
+  std::vector<tw::ConnectionCircle*> a_partners;
+  tw::ComponentUD* a_replacement;
+};
+
+}  // namespace
+
+template <>
+void Used::UpdateModel(definition_type const& p_catalogVersion,
+                       definition_type const& p_modelVersion, hostkit::Doc& p_doc,
+                       std::set<ON_UUID>& p_changedObjects) {
+  typedef tw::component::Model Model;
+  // Every check before the first change: the catalog's version fits the placed ports, its shape
+  // file exists and nothing is made of the model's version.
+  UCDupdateFailure const l_failure{p_catalogVersion->description()};
+  if (!tw::component::io::sameAsterFrame(different_type(p_catalogVersion, p_modelVersion)))
+    throw l_failure;
+  if (!fs::exists(Model::FilePath(p_catalogVersion->idString(), p_catalogVersion->a_familyName)))
+    throw l_failure;
+  ::component::Component* const l_old = p_modelVersion->makeComponent();
+  if (l_old->has_client()) throw l_failure;
+
+  // The document's instances of the old version's block.
+  std::list<Placement> l_placements;
+  std::map<tw::ConnectionCircle*, std::pair<Placement*, std::size_t>> l_ports;
+  if (Model::Has_Definition(l_old->get_id(), p_doc)) {
+    CRhinoInstanceDefinition const* const l_definition =
+        Model::Get_Definition(l_old->get_id(), p_doc);
+    ON_Xform l_unscale;
+    l_unscale.Scale(ON_3dPoint(0, 0, 0),
+                    actualOptions::Units::Get_LengthUnit() /
+                        nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()));
+    ON_SimpleArray<CRhinoInstanceObject*> l_references;
+    l_definition->GetReferences(l_references);
+    std::vector<CRhinoObject*> l_objects;
+    for (int l_i = 0; l_i < l_references.Count(); ++l_i) l_objects.push_back(l_references[l_i]);
+    for (CRhinoObject* l_object : l_objects) {
+      tw::ComponentUD* l_ud = tw::ComponentUD::Get(l_object);
+      if (l_ud) {
+        l_ud = dynamic_cast<tw::ComponentUD*>(l_ud->duplicateAssembly(p_doc, &p_changedObjects));
+        TW_ASSERT(l_ud);
+        l_object = l_ud->get_owner();
+      }
+      auto const* const l_instance = dynamic_cast<CRhinoInstanceObject const*>(l_object);
+      TW_ASSERT(l_instance);
+      l_placements.push_back(Placement{l_instance->InstanceXform() * l_unscale,
+                                       l_object->Attributes().m_layer_index,
+                                       l_ud != nullptr,
+                                       {},
+                                       nullptr});
+      Placement& l_placement = l_placements.back();
+      if (l_ud)
+        for (tw::ConnectionCircle* const l_cc : l_ud->get_ccs()) {
+          l_ports.emplace(l_cc, std::make_pair(&l_placement, l_placement.a_partners.size()));
+          l_placement.a_partners.push_back(l_cc->isLinked() ? l_cc->disconnect(p_doc) : nullptr);
+        }
+      p_doc.deleteObject(l_object);
+    }
+  }
+
+  std::unique_ptr<aster::CoordinateSystem> const l_oldFrame(l_old->get_coordinateSystem().clone());
+  if (::component::Family* const l_family = l_old->get_family()) l_family->erase_item(l_old);
+  delete l_old;
+  tw::blocksCleanup(p_doc);
+
+  ::component::Component* const l_new = p_catalogVersion->makeComponent();
+  // The new version's frame onto the old one's.
+  ON_Xform const l_frame = l_oldFrame->transformFrom(l_new->get_coordinateSystem());
+  Model::Import(*l_new, p_doc);
+  for (Placement& l_placement : l_placements) {
+    CRhinoObject* const l_object = Model::AddInstance(*l_new, p_doc, l_placement.a_xform * l_frame,
+                                                      l_placement.a_piped, l_placement.a_layer);
+    if (!l_placement.a_piped) continue;
+    l_placement.a_replacement = tw::ComponentUD::Get(l_object);
+    TW_ASSERT(l_placement.a_replacement);
+  }
+  // Each port joined to what the old port of the same index was joined to, or to the
+  // replacement of that port.
+  auto const portOf = [](tw::ComponentUD const* p, std::size_t p_index) {
+    return *std::next(p->get_ccs().begin(), static_cast<long>(p_index));
+  };
+  bool l_joined = true;
+  for (Placement const& l_placement : l_placements) {
+    for (std::size_t l_i = 0; l_i < l_placement.a_partners.size(); ++l_i) {
+      tw::ConnectionCircle* l_other = l_placement.a_partners[l_i];
+      if (!l_other) continue;
+      auto const l_replaced = l_ports.find(l_other);
+      if (l_replaced != l_ports.end())
+        l_other = portOf(l_replaced->second.first->a_replacement, l_replaced->second.second);
+      if (l_i >= l_placement.a_replacement->get_ccs().size()) break;
+      tw::ConnectionCircle* const l_cc = portOf(l_placement.a_replacement, l_i);
+      if (l_cc->isLinked() || l_other->isLinked()) continue;
+      try {
+        tw::connectCircles(p_doc, l_cc, l_other, false);
+      } catch (tw::ImpossibleConnectionException const&) {
+        l_joined = false;
+      }
+    }
+  }
+  if (!l_joined) throw l_failure;
 }
 
 template class UsedCatalogData<::component::Component*>;

@@ -181,5 +181,11 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
 }  // namespace io
 
 namespace io {
+template <>
+boost::optional<std::wstring> UsedCatalogData<tw::elbow::io::CurvedPipePtr>::OnBeginReleaseRead(
+    hostkit::Doc&) {
+  return boost::none;
+}
+
 template class UsedCatalogData<tw::elbow::io::CurvedPipePtr>;
 }  // namespace io

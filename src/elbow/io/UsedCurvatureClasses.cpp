@@ -194,5 +194,11 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
 }  // namespace io
 
 namespace io {
+template <>
+boost::optional<std::wstring>
+UsedCatalogData<pipingStandard::elbow::CurvatureClass*>::OnBeginReleaseRead(hostkit::Doc&) {
+  return boost::none;
+}
+
 template class UsedCatalogData<pipingStandard::elbow::CurvatureClass*>;
 }  // namespace io
