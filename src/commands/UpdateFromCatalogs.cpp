@@ -34,10 +34,10 @@ struct Kept {
   Records a_records;
   unsigned int a_docSerial;
 };
-boost::shared_ptr<Kept>& kept() {
-  static boost::shared_ptr<Kept> s_kept;
-  return s_kept;
-}
+// Built when the plug-in is loaded, so that it outlives the host's closing of its documents at
+// exit.
+boost::shared_ptr<Kept> g_kept;
+boost::shared_ptr<Kept>& kept() { return g_kept; }
 
 // Drawing switched off for the document while it lives.
 class DrawingOff {

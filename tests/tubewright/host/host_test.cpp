@@ -114,7 +114,7 @@ TEST_F(TubewrightHostTest, AlteredCatalogueOnReopen) {
       "\"\n"
       "-_TWP_SetOD \"ASME/Sch40\" 50 61\n-_TWP_SetOD \"EN10220/S1\" 100 0\n");
   pf::RunResult const l_open =
-      run("-_Open \"" + l_file +
+      run("@answer dialog 11011 click 11041 ok\n-_Open \"" + l_file +
           "\"\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_Pipe \"EN10220/S1\" 100\n"
           "-_TWP_UpdateCatalog\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_TWP_KeepOnlyRead\n-_TWP_Classes\n");
   EXPECT_EQ(
@@ -124,18 +124,26 @@ TEST_F(TubewrightHostTest, AlteredCatalogueOnReopen) {
           "read missing EN10220/S1 100", "read changed ASME/Sch40 50 61 -> 60.3",
           "pipe ASME/Sch40 50 60.3 52.48 3.91", "pipe EN10220/S1 100 114.3 107.1 3.6",
           "pipe ASME/Sch40 50 61 53.18 3.91", "class ASME/Sch40 50", "class EN10220/S1 100"}));
+  // Update model is posted and left waiting: the probe gives the catalogue back itself.
+  EXPECT_TRUE(has(l_open, "dialog 11011 \"Choose update actions\" click 11041 -> ok"));
+  EXPECT_TRUE(has(l_open, "The command 'TW_UpdateFromCatalogs' has been posted."));
 }
 
 TEST_F(TubewrightHostTest, RepairedDiametersAreAlertedAfterTheOpen) {
   std::string const l_file = model("repaired.3dm");
   run("-_TWP_SetOD \"EN10220/S1\" 15 5000\n-_TWP_Refs \"EN10220/S1\" 15 1\n-_Save \"" + l_file +
       "\"\n-_TWP_SetOD \"EN10220/S1\" 15 21.3\n");
-  pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n-_TWP_Pipe \"EN10220/S1\" 15\n");
+  pf::RunResult const l_open = run(
+      "@answer dialog 11011 click 11041 ok\n-_Open \"" + l_file +
+      "\"\n-_TWP_Pipe \"EN10220/S1\" 15\n-_TW_RunPostedCommands\n-_TWP_Pipe \"EN10220/S1\" 15\n");
   EXPECT_TRUE(has(l_open,
                   "The reading of diameters has failed for the following pipe class "
                   "items:\\n\\t- EN10220/S1(DN 15)"));
+  // Update model: the open leaves the repaired pipe; the posted command gives the catalog's.
+  EXPECT_TRUE(has(l_open, "dialog 11011 \"Choose update actions\" click 11041 -> ok"));
   EXPECT_EQ(twtest::printedLines(l_open, "pipe"),
-            std::vector<std::string>{"pipe EN10220/S1 15 16.5 15.75 0.375"});
+            (std::vector<std::string>{"pipe EN10220/S1 15 16.5 15.75 0.375",
+                                      "pipe EN10220/S1 15 21.3 17.3 2"}));
 }
 
 TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue) {

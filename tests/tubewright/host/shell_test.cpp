@@ -66,9 +66,9 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
       {"TW_CC_SetStereotypes",
        "TW_CC_SetStereotypes is not available yet: the catalog and "
        "utility commands are not built."},
-      {"TW_UpdateFromCatalogs",
-       "TW_UpdateFromCatalogs is not available yet: the catalog updates "
-       "are not built."},
+      {"TW_Util_FixComponentsNames",
+       "TW_Util_FixComponentsNames is not available yet: the catalog and "
+       "utility commands are not built."},
       {"TW_Iso3D", "TW_Iso3D is not available yet: the isometric drawings are not built."},
   };
   for (Row const& l_row : l_rows) {
