@@ -195,6 +195,27 @@ TEST_F(CurvatureReferencesTest, ChangedTabulatedRadiusAndPipeClass) {
   EXPECT_EQ(l_class->pipeClass(), pipeClass(L"ASME/Sch40"));
   EXPECT_EQ(l_class->TabulatedRegistry::id().second, pipeClass(L"ASME/Sch40"));
   EXPECT_EQ(classes().a_different.at(g_tabulated).first.a_pipeClass, pipeClass(L"EN10220/S1"));
+  // Given back: the catalogue's pipe class, under its key.
+  tw::elbow::io::updateFromCatalog(classes().a_different.at(g_tabulated).first);
+  EXPECT_EQ(l_class->pipeClass(), pipeClass(L"EN10220/S1"));
+  EXPECT_EQ(l_class->TabulatedRegistry::id().second, pipeClass(L"EN10220/S1"));
+}
+
+TEST_F(CurvatureReferencesTest, ChangedFactorAndPipeClassAreGivenBackTogether) {
+  twtest::Bytes const l_bytes = save({curvedPipe(g_lr, 50)}, true);
+  CurvatureFactorClass* const l_class = dynamic_cast<CurvatureFactorClass*>(curvature(g_lr));
+  l_class->setPipeClass(pipeClass(L"EN10220/S1"));
+  l_class->setCurvatureFactor(nominalSize::CurvatureFactor(L"XR", 2.5));
+  open(l_bytes, 1, true);
+  EXPECT_EQ(l_class->pipeClass(), pipeClass(L"ASME/Sch40"));
+  tw::elbow::io::updateFromCatalog(classes().a_different.at(g_lr).first);
+  EXPECT_EQ(l_class->pipeClass(), pipeClass(L"EN10220/S1"));
+  EXPECT_EQ(l_class->curvatureFactor(), nominalSize::CurvatureFactor(L"XR", 2.5));
+  EXPECT_EQ(CurvatureFactorClass::Find(
+                {nominalSize::CurvatureFactor(L"", 2.5), pipeClass(L"EN10220/S1")}),
+            l_class);
+  EXPECT_FALSE(CurvatureFactorClass::Find(
+      {nominalSize::CurvatureFactor(L"", 2.5), pipeClass(L"ASME/Sch40")}));
 }
 
 TEST_F(CurvatureReferencesTest, ReferenceOfVersion10CarriesTheRadiusOnly) {

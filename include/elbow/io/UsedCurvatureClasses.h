@@ -51,7 +51,9 @@ struct CurvatureClassDefinition {
   pipingStandard::elbow::CurvatureClass* applyTo(pipingStandard::elbow::CurvatureClass* p) const;
 };
 
-// The curvature-factor class of the catalogue definition's id takes back its factor.
+// The class of the catalogue definition's id takes back its definition: its pipe class, and for a
+// curvature-factor class its factor (the bends' radii follow); assertion "l_cast" or "l_cfc"
+// when its kind differs.
 void updateFromCatalog(CurvatureClassDefinition const& p_catalog);
 }  // namespace io
 }  // namespace elbow

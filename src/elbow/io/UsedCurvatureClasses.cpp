@@ -75,10 +75,17 @@ CurvatureClass* CurvatureClassDefinition::applyTo(CurvatureClass* p) const {
 }
 
 void updateFromCatalog(CurvatureClassDefinition const& p_catalog) {
-  TW_ASSERT(p_catalog.a_cf);
-  CurvatureFactorClass* const l_cfc = dynamic_cast<CurvatureFactorClass*>(
+  CurvatureClass* const l_class = dynamic_cast<CurvatureClass*>(
       pipingStandard::elbow::Class::Registry::Get_Instance(p_catalog.a_name));
+  TW_ASSERT(l_class);
+  if (!p_catalog.a_cf) {
+    p_catalog.applyTo(l_class);
+    return;
+  }
+  CurvatureFactorClass* const l_cfc = dynamic_cast<CurvatureFactorClass*>(l_class);
   TW_ASSERT(l_cfc);
+  // The pipe class first: the factor's key is taken with it and the bends get its radii.
+  l_cfc->setPipeClass(p_catalog.a_pipeClass);
   l_cfc->setCurvatureFactor(*p_catalog.a_cf);
 }
 
