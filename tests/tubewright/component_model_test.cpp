@@ -15,8 +15,8 @@
 #include "ComponentUD.h"
 #include "ConnectionCircle.h"
 #include "ObjectLinks.h"
-#include "catalog_support.h"
 #include "component/Model.h"
+#include "component_doc.h"
 #include "hostkit/Doc.h"
 #include "on/Circle.h"
 
@@ -28,37 +28,12 @@ using tw::component::Model;
 std::wstring const g_valve = L"Valves/Gate150/ND50-ND50-1_-1";
 std::wstring const g_flange = L"Flanges/WeldNeck150/ND50-ND50-1_-1";
 
-class ComponentModelTest : public CatalogFolderTest {
+class ComponentModelTest : public ComponentDocTest {
  protected:
   void SetUp() override {
-    CatalogFolderTest::SetUp();
-    makeSampleCatalog();
-    tw::registerLinkClassIds();
-    pf::setActiveDocument(&a_host);
-    for (std::wstring const& l_id : {g_valve, g_flange}) a_index[l_id] = define(*component(l_id));
-  }
-  void TearDown() override {
-    Model::Clear();
-    pf::setActiveDocument(nullptr);
-    tw::releaseLinkClassIds();
-    CatalogFolderTest::TearDown();
-  }
-  static ::component::Component* component(std::wstring const& p_id) {
-    return ::component::Component::Get_Instances().at(p_id);
-  }
-  // A point definition registered as the component's shape.
-  int define(::component::Component const& p) {
-    ON_InstanceDefinition l_settings;
-    l_settings.SetName((L"shape " + std::to_wstring(a_index.size())).c_str());
-    l_settings.SetUnitSystem(ON_UnitSystem(ON::millimeters));
-    ON_SimpleArray<CRhinoObject const*> l_objects;
-    CRhinoObject const* const l_point = a_doc.addPoint(ON_3dPoint(0, 0, 0));
-    l_objects.Append(l_point);
-    int const l_index =
-        a_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
-    a_doc.deleteObject(l_point);
-    Model::Register(p, l_index);
-    return l_index;
+    ComponentDocTest::SetUp();
+    for (std::wstring const& l_id : {g_valve, g_flange})
+      a_index[l_id] = definePoint(*component(l_id), L"shape " + std::to_wstring(a_index.size()));
   }
   // The component placed with its piping data, moved along x.
   tw::ComponentUD* place(std::wstring const& p_id, double p_x) {
@@ -70,8 +45,6 @@ class ComponentModelTest : public CatalogFolderTest {
     return *std::next(p->get_ccs().begin(), static_cast<long>(p_index));
   }
 
-  CRhinoDoc a_host;
-  hostkit::Doc a_doc{a_host};
   std::map<std::wstring, int> a_index;
 };
 

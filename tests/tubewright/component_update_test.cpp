@@ -17,9 +17,9 @@
 #include "ComponentUD.h"
 #include "ConnectionCircle.h"
 #include "ObjectLinks.h"
-#include "catalog_support.h"
 #include "component/Model.h"
 #include "component/io/UsedComponents.h"
+#include "component_doc.h"
 #include "hostkit/Doc.h"
 
 namespace tubewright_test {
@@ -30,36 +30,12 @@ typedef io::UsedCatalogData<::component::Component*> Used;
 
 std::wstring const g_tee = L"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_";
 
-class ComponentUpdateTest : public CatalogFolderTest {
+class ComponentUpdateTest : public ComponentDocTest {
  protected:
-  void SetUp() override {
-    CatalogFolderTest::SetUp();
-    makeSampleCatalog();
-    tw::registerLinkClassIds();
-    pf::setActiveDocument(&a_host);
-  }
-  void TearDown() override {
-    Model::Clear();
-    pf::setActiveDocument(nullptr);
-    tw::releaseLinkClassIds();
-    CatalogFolderTest::TearDown();
-  }
-  static ::component::Component* component(std::wstring const& p_id) {
-    return ::component::Component::Get_Instances().at(p_id);
-  }
   // A point definition registered as the component's shape; when held, kept by a placed
   // definition that holds an instance of it, and the shape file exists.
   void define(::component::Component const& p, bool p_held = true) {
-    ON_InstanceDefinition l_settings;
-    l_settings.SetName(p.get_id().c_str());
-    l_settings.SetUnitSystem(ON_UnitSystem(ON::millimeters));
-    ON_SimpleArray<CRhinoObject const*> l_objects;
-    CRhinoObject const* const l_point = a_doc.addPoint(ON_3dPoint(0, 0, 0));
-    l_objects.Append(l_point);
-    int const l_index =
-        a_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
-    a_doc.deleteObject(l_point);
-    Model::Register(p, l_index);
+    int const l_index = definePoint(p, p.get_id());
     if (!p_held) return;
     ON_InstanceDefinition l_holder;
     l_holder.SetName(L"holder");
@@ -108,9 +84,6 @@ class ComponentUpdateTest : public CatalogFolderTest {
     }
     return {l_catalog, l_model};
   }
-
-  CRhinoDoc a_host;
-  hostkit::Doc a_doc{a_host};
 };
 
 TEST_F(ComponentUpdateTest, PlacementsTakeTheCatalogVersionJoinedAsBefore) {
