@@ -219,20 +219,22 @@ void MoveIn10kAgainst100(benchmark::State& p_state) {
 BENCHMARK(MoveIn10kAgainst100)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The next tools rebuilt and applied, against the end pluggers of the same ends built and
-// deleted.
+// deleted; "apply_ms": the median time of applying the rebuilt tools to the getter (the zones'
+// partition), within measured_ms.
 void RebuildAgainstBarePluggers(benchmark::State& p_state) {
   Model& l_model = large();
   tw::pipeline::Picker& l_picker = l_model.picker();
   std::vector<tw::ConnectionCircle const*> const l_ends = l_model.freeEnds();
   Model::Active const l_active(l_model);
   std::size_t l_pluggers = 0;
+  std::vector<double> l_applied;
   benchPaired::pairedLoop(
       p_state,
       [&] {
-        return benchPaired::seconds([&] {
-          l_picker.rebuildSnapTools();
-          l_picker.manager().applyTo(l_picker.getter());
-        });
+        double const l_rebuilt = benchPaired::seconds([&] { l_picker.rebuildSnapTools(); });
+        l_applied.push_back(
+            benchPaired::seconds([&] { l_picker.manager().applyTo(l_picker.getter()); }));
+        return l_rebuilt + l_applied.back();
       },
       [&] {
         return benchPaired::seconds([&] {
@@ -247,10 +249,11 @@ void RebuildAgainstBarePluggers(benchmark::State& p_state) {
           l_pluggers = l_built.size();
         });
       });
+  p_state.counters["apply_ms"] = 1e3 * benchPaired::median(l_applied);
   p_state.counters["free_ends"] = static_cast<double>(l_ends.size());
   p_state.counters["pluggers"] = static_cast<double>(l_pluggers);
   p_state.counters["snap_zones"] = static_cast<double>(l_picker.manager().snapZones().size());
 }
-BENCHMARK(RebuildAgainstBarePluggers)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(RebuildAgainstBarePluggers)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
