@@ -101,6 +101,8 @@ class CCpicker : public pick::PointPicker {
                          ElementPredicate const& p_elementPredicate, bool p_wholePipeline,
                          Pipelines& p_pipelines) const;
   void choose(Pipelines::iterator p_it, ON_3dPoint const& p_point);
+  // The same, with the candidate of its linked circle (else the end).
+  void choose(Pipelines::iterator p_it, Pipelines::iterator p_linked, ON_3dPoint const& p_point);
 
   std::unique_ptr<Index> a_index;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/make_shared.hpp>
@@ -13,10 +14,10 @@
 #include <platform/host/selection_color.h>
 
 #include "ConnectionCircle.h"
+#include "NearestWalk.h"
 #include "PipingElementUD.h"
 #include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
-#include "on/Line.h"
 #include "on/Tolerance.h"
 #include "pick/DisplayPipeline.h"
 
@@ -69,65 +70,123 @@ bool samePlane(ON_Plane const& p_a, ON_Plane const& p_b) {
          p_a.zaxis == p_b.zaxis;
 }
 
+double seenDistance(nominalSize::Circle const& p_circle, ON_Plane const& p_plane,
+                    ON_3dPoint const& p_point) {
+  ON_3dVector const& l_n = p_circle.normal();
+  ON_3dVector const& l_z = p_plane.zaxis;
+  double const l_r = p_circle.radiusWOunit();
+  ON_3dPoint const l_centre = p_plane.ClosestPointTo(p_circle.center());
+  double const l_angle = on::Tolerance::Angle();
+  if (l_n.IsParallelTo(l_z, l_angle) != 0) {
+    nominalSize::Circle l_moved(p_circle);
+    l_moved.center() = l_centre;
+    return l_moved.distanceTo(p_point);
+  }
+  if (l_n.IsPerpendicularTo(l_z, l_angle)) {
+    ON_3dVector const l_v = ON_CrossProduct(l_n, l_z).UnitVector();
+    // The distance to the segment (as on::Line's, without its cache).
+    return ON_Line(l_centre - l_r * l_v, l_centre + l_r * l_v).MinimumDistanceTo(p_point);
+  }
+  ON_3dVector const l_u = ON_CrossProduct(l_n, l_z).UnitVector();
+  ON_3dVector const l_w = ON_CrossProduct(l_z, l_u);
+  ON_3dVector const l_offset = p_point - l_centre;
+  return distanceToEllipse(l_r, l_r * std::fabs(l_n * l_z), l_offset * l_u, l_offset * l_w);
+}
+
+bool seenCloser(nominalSize::Circle const& p_a, nominalSize::Circle const& p_b,
+                ON_Plane const& p_plane, ON_3dPoint const& p_point) {
+  ON_3dPoint const l_projected = p_plane.ClosestPointTo(p_point);
+  double const l_a = seenDistance(p_a, p_plane, l_projected);
+  double const l_b = seenDistance(p_b, p_plane, l_projected);
+  double const l_t = on::Tolerance::Absolute();
+  if (l_a < l_b - l_t) return true;
+  if (l_b < l_a - l_t) return false;
+  return p_a.distanceTo(p_point) < p_b.distanceTo(p_point) - l_t;
+}
+
 }  // namespace
 
 // The candidates' circles seen in one plane: each in the square of its radius about its
 // projected centre, in plane coordinates. The nearest candidate is the one the walk over all
 // of them chooses: projected distances are taken in increasing order up to the first gap wider
 // than twice the tolerance. Every candidate beyond the gap loses to every one before it, so
-// the walk over those before it, in map order, chooses as the walk over all.
+// the walk over those before it, in map order, chooses as the walk over all. Each entry keeps
+// a copy of its circle and its linked candidate, so that a move reads the index only.
 class CCpicker::Index {
  public:
   typedef bg::model::point<double, 2, bg::cs::cartesian> Point;
   typedef bg::model::box<Point> Box;
   typedef std::pair<Box, std::size_t> Value;
+  struct Entry {
+    Pipelines::iterator a_it;
+    // The candidate of the linked circle, else the end.
+    Pipelines::iterator a_linked;
+    nominalSize::Circle a_circle;
+  };
 
   Index(Pipelines& p_pipelines, ON_Plane const& p_plane) : a_plane(p_plane) {
     std::vector<Value> l_values;
     l_values.reserve(p_pipelines.size());
+    a_entries.reserve(p_pipelines.size());
     for (auto l_it = p_pipelines.begin(); l_it != p_pipelines.end(); ++l_it) {
-      Point const l_centre = planePoint(l_it->first->circle.center());
-      double const l_radius = l_it->first->circle.radiusWOunit();
+      nominalSize::Circle const& l_circle = l_it->first->circle;
+      Point const l_centre = planePoint(l_circle.center());
+      double const l_radius = l_circle.radiusWOunit();
       l_values.emplace_back(Box(Point(l_centre.get<0>() - l_radius, l_centre.get<1>() - l_radius),
                                 Point(l_centre.get<0>() + l_radius, l_centre.get<1>() + l_radius)),
                             a_entries.size());
-      a_entries.push_back(l_it);
+      ConnectionCircle const* const l_linked = l_it->first->get_linkedCircle();
+      a_entries.push_back(
+          Entry{l_it, l_linked ? p_pipelines.find(l_linked) : p_pipelines.end(), l_circle});
     }
     a_tree = Tree(l_values.begin(), l_values.end());
   }
 
   bool isFor(ON_Plane const& p_plane) const { return samePlane(a_plane, p_plane); }
 
-  Pipelines::iterator nearest(ON_3dPoint const& p_point) const {
+  Entry const& nearest(ON_3dPoint const& p_point) const {
     ON_3dPoint const l_projected = a_plane.ClosestPointTo(p_point);
     Point const l_point = planePoint(l_projected);
     double const l_gap = 2 * on::Tolerance::Absolute();
     // (projected distance, position in map order), and the end of the chain of distances
     // that lie within the gap of each other from the least one.
-    std::vector<std::pair<double, std::size_t>> l_found;
-    double l_end = std::numeric_limits<double>::infinity();
-    for (auto l_it = a_tree.qbegin(bgi::nearest(l_point, static_cast<unsigned>(a_tree.size())));
-         l_it != a_tree.qend(); ++l_it) {
-      if (bg::distance(l_point, l_it->first) > l_end + l_gap) break;
-      l_found.emplace_back(projectedDistance(a_entries[l_it->second]->first, a_plane, l_projected),
-                           l_it->second);
-      std::sort(l_found.begin(), l_found.end());
-      l_end = l_found.front().first;
-      for (auto const& l_entry : l_found) {
-        if (l_entry.first > l_end + l_gap) break;
-        l_end = l_entry.first;
-      }
+    struct Walk {
+      boost::container::small_vector<std::pair<double, std::size_t>, 8> a_found;
+      double a_end = std::numeric_limits<double>::infinity();
+    };
+    Walk l_walk = detail::walkNearest(
+        a_tree, l_point, Walk(),
+        [this, l_gap, &l_projected](Walk& p_walk, double p_distance, Value const& p_value) {
+          if (p_distance > p_walk.a_end + l_gap) return false;
+          p_walk.a_found.emplace_back(
+              seenDistance(a_entries[p_value.second].a_circle, a_plane, l_projected),
+              p_value.second);
+          std::sort(p_walk.a_found.begin(), p_walk.a_found.end());
+          p_walk.a_end = p_walk.a_found.front().first;
+          for (auto const& l_entry : p_walk.a_found) {
+            if (l_entry.first > p_walk.a_end + l_gap) break;
+            p_walk.a_end = l_entry.first;
+          }
+          return true;
+        });
+    // The chain is the first of the distances found, walked in map order.
+    auto const l_chainEnd = std::find_if(l_walk.a_found.begin(), l_walk.a_found.end(),
+                                         [&l_walk](std::pair<double, std::size_t> const& p_entry) {
+                                           return p_entry.first > l_walk.a_end;
+                                         });
+    std::sort(l_walk.a_found.begin(), l_chainEnd,
+              [](std::pair<double, std::size_t> const& p_a,
+                 std::pair<double, std::size_t> const& p_b) { return p_a.second < p_b.second; });
+    Entry const* l_best = nullptr;
+    for (auto l_it = l_walk.a_found.begin(); l_it != l_chainEnd; ++l_it) {
+      Entry const& l_entry = a_entries[l_it->second];
+      if (!l_best || seenCloser(l_entry.a_circle, l_best->a_circle, a_plane, p_point))
+        l_best = &l_entry;
     }
-    std::vector<std::size_t> l_low;
-    for (auto const& l_entry : l_found)
-      if (l_entry.first <= l_end) l_low.push_back(l_entry.second);
-    std::sort(l_low.begin(), l_low.end());
-    Pipelines::iterator l_best = a_entries[l_low.front()];
-    for (std::size_t const l_position : l_low) {
-      Pipelines::iterator const l_it = a_entries[l_position];
-      if (isCloser(l_it->first, l_best->first, a_plane, p_point)) l_best = l_it;
-    }
-    return l_best;
+    // clang-format off
+    TW_ASSERT(l_best);
+    // clang-format on
+    return *l_best;
   }
 
  private:
@@ -139,7 +198,7 @@ class CCpicker::Index {
   }
 
   ON_Plane a_plane;
-  std::vector<Pipelines::iterator> a_entries;
+  std::vector<Entry> a_entries;
   Tree a_tree;
 };
 
@@ -253,7 +312,8 @@ void CCpicker::chooseNearest(ON_3dPoint const& p_point, ON_Plane const& p_plane)
   TW_ASSERT(!a_pipelines.empty());
   // clang-format on
   if (!a_index || !a_index->isFor(p_plane)) a_index.reset(new Index(a_pipelines, p_plane));
-  choose(a_index->nearest(p_point), p_point);
+  Index::Entry const& l_entry = a_index->nearest(p_point);
+  choose(l_entry.a_it, l_entry.a_linked, p_point);
 }
 
 CCpicker::Pipelines::iterator CCpicker::scanNearest(ON_3dPoint const& p_point,
@@ -269,50 +329,29 @@ CCpicker::Pipelines::iterator CCpicker::scanNearest(ON_3dPoint const& p_point,
 }
 
 void CCpicker::choose(Pipelines::iterator p_it, ON_3dPoint const& p_point) {
+  ConnectionCircle const* const l_linked = p_it->first->get_linkedCircle();
+  choose(p_it, l_linked ? a_pipelines.find(l_linked) : a_pipelines.end(), p_point);
+}
+
+void CCpicker::choose(Pipelines::iterator p_it, Pipelines::iterator p_linked,
+                      ON_3dPoint const& p_point) {
   a_selectedIt = p_it;
   a_selected = p_it->first;
-  ConnectionCircle const* const l_linked = a_selected->get_linkedCircle();
-  if (!l_linked) return;
-  auto const l_linkedIt = a_pipelines.find(l_linked);
-  if (l_linkedIt == a_pipelines.end()) return;
+  if (p_linked == a_pipelines.end()) return;
   if ((p_point - a_selected->circle.center()) * a_selected->circle.normal() > 0) {
-    a_selectedIt = l_linkedIt;
-    a_selected = l_linked;
+    a_selectedIt = p_linked;
+    a_selected = p_linked->first;
   }
 }
 
 bool CCpicker::isCloser(ConnectionCircle const* p_a, ConnectionCircle const* p_b,
                         ON_Plane const& p_plane, ON_3dPoint const& p_point) {
-  ON_3dPoint const l_projected = p_plane.ClosestPointTo(p_point);
-  double const l_a = projectedDistance(p_a, p_plane, l_projected);
-  double const l_b = projectedDistance(p_b, p_plane, l_projected);
-  double const l_t = on::Tolerance::Absolute();
-  if (l_a < l_b - l_t) return true;
-  if (l_b < l_a - l_t) return false;
-  return p_a->circle.distanceTo(p_point) < p_b->circle.distanceTo(p_point) - l_t;
+  return seenCloser(p_a->circle, p_b->circle, p_plane, p_point);
 }
 
 double CCpicker::projectedDistance(ConnectionCircle const* p_circle, ON_Plane const& p_plane,
                                    ON_3dPoint const& p_point) {
-  nominalSize::Circle const& l_circle = p_circle->circle;
-  ON_3dVector const& l_n = l_circle.normal();
-  ON_3dVector const& l_z = p_plane.zaxis;
-  double const l_r = l_circle.radiusWOunit();
-  ON_3dPoint const l_centre = p_plane.ClosestPointTo(l_circle.center());
-  double const l_angle = on::Tolerance::Angle();
-  if (l_n.IsParallelTo(l_z, l_angle) != 0) {
-    nominalSize::Circle l_moved(l_circle);
-    l_moved.center() = l_centre;
-    return l_moved.distanceTo(p_point);
-  }
-  if (l_n.IsPerpendicularTo(l_z, l_angle)) {
-    ON_3dVector const l_v = ON_CrossProduct(l_n, l_z).UnitVector();
-    return on::Line(l_centre - l_r * l_v, l_centre + l_r * l_v).distanceTo(p_point, false);
-  }
-  ON_3dVector const l_u = ON_CrossProduct(l_n, l_z).UnitVector();
-  ON_3dVector const l_w = ON_CrossProduct(l_z, l_u);
-  ON_3dVector const l_offset = p_point - l_centre;
-  return distanceToEllipse(l_r, l_r * std::fabs(l_n * l_z), l_offset * l_u, l_offset * l_w);
+  return seenDistance(p_circle->circle, p_plane, p_point);
 }
 
 ON_3dPoint ccCenter(ConnectionCircle const* p_circle) { return p_circle->circle.center(); }

@@ -13,6 +13,7 @@
 #include <platform/host/selection_color.h>
 
 #include "ConnectionCircle.h"
+#include "NearestWalk.h"
 #include "PipingElementUD.h"
 #include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
@@ -30,57 +31,74 @@ namespace bgi = boost::geometry::index;
 }  // namespace
 
 // The candidates' axis segments in boxes of space, one per segment; the nearest element is
-// the one whose least segment distance is smallest, the first in identity order on ties.
+// the one whose least segment distance is smallest, the first in identity order on ties. Each
+// segment is kept with its candidate, so that a move reads the index only.
 class PipingObjectSelector::Index {
  public:
   typedef bg::model::point<double, 3, bg::cs::cartesian> Point;
   typedef bg::model::box<Point> Box;
-  typedef std::pair<Box, PipingElementUD const*> Value;
+  typedef std::pair<Box, std::size_t> Value;
 
-  explicit Index(Candidates const& p_candidates) {
+  explicit Index(Candidates& p_candidates) {
     std::vector<Value> l_values;
-    for (auto const& l_candidate : p_candidates) add(l_candidate, l_values);
+    for (auto l_it = p_candidates.begin(); l_it != p_candidates.end(); ++l_it) {
+      a_firstAxes.emplace(l_it->first, a_axes.size());
+      for (auto const& l_axis : l_it->second.a_axes) {
+        l_values.emplace_back(box(l_axis.second), a_axes.size());
+        a_axes.push_back(Axis{l_axis.second.get_impl(), l_it});
+      }
+    }
     a_tree = Tree(l_values.begin(), l_values.end());
   }
 
   void remove(Candidates::value_type const& p_candidate) {
-    std::vector<Value> l_values;
-    add(p_candidate, l_values);
-    for (Value const& l_value : l_values) a_tree.remove(l_value);
+    std::size_t l_position = a_firstAxes.at(p_candidate.first);
+    for (auto const& l_axis : p_candidate.second.a_axes)
+      a_tree.remove(Value(box(l_axis.second), l_position++));
   }
 
   Candidates::iterator nearest(Candidates& p_candidates, ON_3dPoint const& p_point) const {
     Point const l_point(p_point.x, p_point.y, p_point.z);
-    auto l_best = p_candidates.end();
-    double l_distance = std::numeric_limits<double>::infinity();
-    for (auto l_it = a_tree.qbegin(bgi::nearest(l_point, static_cast<unsigned>(a_tree.size())));
-         l_it != a_tree.qend(); ++l_it) {
-      if (bg::distance(l_point, l_it->first) > l_distance) break;
-      auto const l_candidate = p_candidates.find(l_it->second);
-      double const l_d = distanceToElement(p_point, l_candidate->second);
-      if (l_d < l_distance || (l_d == l_distance && l_candidate->first < l_best->first)) {
-        l_distance = l_d;
-        l_best = l_candidate;
-      }
-    }
-    return l_best;
+    struct Walk {
+      Candidates::iterator a_best;
+      double a_distance;
+    };
+    return detail::walkNearest(a_tree, l_point,
+                               Walk{p_candidates.end(), std::numeric_limits<double>::infinity()},
+                               [this, &p_point](Walk& p_walk, double p_box, Value const& p_value) {
+                                 if (p_box > p_walk.a_distance) return false;
+                                 Axis const& l_axis = a_axes[p_value.second];
+                                 // The distance to the segment (as on::Line's, without its cache).
+                                 double const l_d = l_axis.a_line.MinimumDistanceTo(p_point);
+                                 if (l_d < p_walk.a_distance ||
+                                     (l_d == p_walk.a_distance &&
+                                      l_axis.a_candidate->first < p_walk.a_best->first)) {
+                                   p_walk.a_distance = l_d;
+                                   p_walk.a_best = l_axis.a_candidate;
+                                 }
+                                 return true;
+                               })
+        .a_best;
   }
 
  private:
   typedef bgi::rtree<Value, bgi::rstar<16>> Tree;
+  struct Axis {
+    ON_Line a_line;
+    Candidates::iterator a_candidate;
+  };
 
-  static void add(Candidates::value_type const& p_candidate, std::vector<Value>& p_values) {
-    for (auto const& l_axis : p_candidate.second.a_axes) {
-      ON_3dPoint const& l_from = l_axis.second.from();
-      ON_3dPoint const& l_to = l_axis.second.to();
-      p_values.emplace_back(Box(Point(std::min(l_from.x, l_to.x), std::min(l_from.y, l_to.y),
-                                      std::min(l_from.z, l_to.z)),
-                                Point(std::max(l_from.x, l_to.x), std::max(l_from.y, l_to.y),
-                                      std::max(l_from.z, l_to.z))),
-                            p_candidate.first);
-    }
+  static Box box(on::Line const& p_axis) {
+    ON_3dPoint const& l_from = p_axis.from();
+    ON_3dPoint const& l_to = p_axis.to();
+    return Box(
+        Point(std::min(l_from.x, l_to.x), std::min(l_from.y, l_to.y), std::min(l_from.z, l_to.z)),
+        Point(std::max(l_from.x, l_to.x), std::max(l_from.y, l_to.y), std::max(l_from.z, l_to.z)));
   }
 
+  std::vector<Axis> a_axes;
+  // The position of each candidate's first segment; its segments follow in map order.
+  std::map<PipingElementUD const*, std::size_t> a_firstAxes;
   Tree a_tree;
 };
 

@@ -3,6 +3,7 @@
 #include <platform/rhino.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,44 @@ TEST_F(PipingPickTest, SelectorPicksGroupsNearTheirAxes) {
   pf::RunResult const l_unknown = fresh(g_parallel + "-PF_Select \"Everything\"\n");
   EXPECT_NE(line(l_unknown, "error").find("l_it != l_last"), std::string::npos)
       << transcriptOf(l_unknown);
+}
+
+// The picker's and the selector's indexes choose as their scans over every candidate, on a grid
+// of cursors in facing, edge-on and oblique construction planes: joined ends, long chains of ties
+// (stacked pipes seen from the top), many axes near one point (a fan), rows of parallel pipes.
+TEST_F(PipingPickTest, IndexesChooseAsTheScans) {
+  std::string l_stacked, l_fan, l_rows;
+  for (int l_i = 0; l_i < 12; ++l_i)
+    l_stacked += "-PF_PipeData \"ASME/Sch40\" 50 0,0," + std::to_string(100 * l_i) + " 1000,0," +
+                 std::to_string(100 * l_i) + " 0\n";
+  for (int l_i = 0; l_i < 12; ++l_i) {
+    double const l_angle = l_i * 3.14159265358979 / 6;
+    auto const l_at = [l_angle](double p_r) {
+      return std::to_string(p_r * std::cos(l_angle)) + "," +
+             std::to_string(p_r * std::sin(l_angle)) + ",0";
+    };
+    l_fan += "-PF_PipeData \"ASME/Sch40\" 50 " + l_at(150) + " " + l_at(900) + " 0\n";
+  }
+  for (int l_i = 0; l_i < 5; ++l_i)
+    for (int l_j = 0; l_j < 4; ++l_j)
+      l_rows += "-PF_PipeData \"ASME/Sch40\" 25 " + std::to_string(400 * l_j) + "," +
+                std::to_string(60 * l_i) + ",0 " + std::to_string(400 * l_j + 300) + "," +
+                std::to_string(60 * l_i) + "," + std::to_string(50 * l_j) + " 0\n";
+  struct Network {
+    char const* name;
+    std::string script;
+  } const l_networks[] = {
+      {"a pipeline", g_pipeline}, {"stacked pipes", l_stacked}, {"a fan", l_fan}, {"rows", l_rows}};
+  char const* const l_planes[] = {"world", "origin=0,0,0 xaxis=0,1,0 yaxis=0,0,1",
+                                  "origin=0,0,0 xaxis=0,1,0 yaxis=-1,0,1"};
+  for (Network const& l_network : l_networks)
+    for (char const* const l_plane : l_planes) {
+      SCOPED_TRACE(std::string(l_network.name) + " in " + l_plane);
+      pf::RunResult const l_run =
+          fresh(l_network.script + "@cplane " + l_plane + "\n-PF_IndexAgrees 24\n@cplane world\n");
+      EXPECT_EQ(line(l_run, "picker"), "picker agrees 625 of 625") << transcriptOf(l_run);
+      EXPECT_EQ(line(l_run, "selector"), "selector agrees 625 of 625") << transcriptOf(l_run);
+    }
 }
 
 }  // namespace

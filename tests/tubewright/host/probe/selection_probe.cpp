@@ -34,6 +34,10 @@
 //   PF_DeleteSelected                      deletes the selection
 //   PF_WholePipelines                      "whole yes|no", then "selected #S..."
 //   PF_SelectPipeline                      "pipeline #S...", then "selected #S..."
+//   PF_IndexAgrees N                       on N x N points of the active construction plane
+//                                          over the circles' centres, the picker's and the
+//                                          selector's indexes against their scans: "picker
+//                                          agrees K of M", "selector agrees K of M"
 // Failures print "error ..." ("error command N" for a command exception) and fail.
 #include <algorithm>
 #include <cmath>
@@ -377,6 +381,51 @@ struct SelectPipelineCommand : SelectionCommand {
     print(selectedText(p_host));
   }
 } g_selectPipeline;
+
+// The selector's candidates, one per element, without a pick.
+class PoolSelector : public tw::PipingObjectSelector {
+ public:
+  PoolSelector(hostkit::Doc& p_doc, Selection& p_selection)
+      : tw::PipingObjectSelector(p_doc, p_selection, nullptr) {
+    Selection l_pool;
+    for (tw::PipingObjectIt<PipingElementUD> l_it; l_it.get_object(); l_it.next())
+      l_pool.insert(l_it.get_ud());
+    buildCandidates(l_pool);
+  }
+};
+
+struct IndexAgreesCommand : SelectionCommand {
+  IndexAgreesCommand() : SelectionCommand(L"PF_IndexAgrees", 15) {}
+  void run(CRhinoDoc&, hostkit::Doc& p_doc) override {
+    int const l_steps = getInt();
+    CRhinoGetPoint const l_get;
+    ON_Plane const l_plane = l_get.View()->ActiveViewport().ConstructionPlane();
+    tw::CCpicker l_picker(p_doc);
+    tw::PipingObjectSelector::Selection l_selection;
+    PoolSelector l_selector(p_doc, l_selection);
+    // The centres' bounds in plane coordinates, 100 beyond on each side.
+    double l_s0 = HUGE_VAL, l_s1 = -HUGE_VAL, l_t0 = HUGE_VAL, l_t1 = -HUGE_VAL;
+    for (auto const& l_entry : l_picker.get_pipelines()) {
+      double l_s = 0, l_t = 0;
+      l_plane.ClosestPointTo(l_entry.first->circle.center(), &l_s, &l_t);
+      l_s0 = std::min(l_s0, l_s - 100), l_s1 = std::max(l_s1, l_s + 100);
+      l_t0 = std::min(l_t0, l_t - 100), l_t1 = std::max(l_t1, l_t + 100);
+    }
+    int l_picks = 0, l_selections = 0, l_points = 0;
+    for (int l_i = 0; l_i <= l_steps; ++l_i)
+      for (int l_j = 0; l_j <= l_steps; ++l_j, ++l_points) {
+        ON_3dPoint const l_point = l_plane.PointAt(l_s0 + (l_s1 - l_s0) * l_i / l_steps,
+                                                   l_t0 + (l_t1 - l_t0) * l_j / l_steps);
+        l_picker.chooseNearest(l_point, l_plane);
+        ConnectionCircle const* const l_indexed = l_picker.get_selected();
+        l_picker.scanNearest(l_point, l_plane);
+        if (l_indexed == l_picker.get_selected()) ++l_picks;
+        if (l_selector.nearestCandidate(l_point) == l_selector.scanNearest(l_point)) ++l_selections;
+      }
+    print("picker agrees " + std::to_string(l_picks) + " of " + std::to_string(l_points));
+    print("selector agrees " + std::to_string(l_selections) + " of " + std::to_string(l_points));
+  }
+} g_indexAgrees;
 
 }  // namespace
 }  // namespace piping_probe
