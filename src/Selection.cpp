@@ -1,8 +1,10 @@
 #include "Selection.h"
 
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ComponentUD.h"
@@ -25,8 +27,6 @@ class SelectedObjects : public ObjectIterator {
  public:
   SelectedObjects() : ObjectIterator(3) { get_hostIterator().EnableSelectedFilter(true, false); }
 };
-
-typedef std::vector<ConnectionCircle const*> Class;
 
 // Where a section's outer circle reaches: the partner's vertex for an elbow (or an elbow
 // component), a tapping component's centre, else the circle's centre.
@@ -101,48 +101,82 @@ std::list<ConnectionCircle*> selectedConnectionCircles(
 }
 
 std::list<ON_Line> selectionAxes() {
-  // Each circle with a coaxial partner in its own element: the class of those circles.
-  std::map<ConnectionCircle const*, std::shared_ptr<Class const>> l_records;
+  // Each circle with a coaxial partner in its own element: the class of those circles, the
+  // members of each class side by side.
+  std::vector<ConnectionCircle const*> l_members;
+  std::vector<std::size_t> l_starts;
+  // (circle, its class), sorted by circle.
+  std::vector<std::pair<ConnectionCircle const*, std::size_t>> l_records;
+  std::vector<ConnectionCircle const*> l_left;
   for (PipingObjectIt<PipingElementUD> l_it(1); l_it.get_object(); l_it.next()) {
-    PipingElementUD::ConstCCs l_copy = l_it.get_ud()->get_constCcs();
-    while (!l_copy.empty()) {
-      ConnectionCircle const* const l_first = l_copy.front();
-      l_copy.pop_front();
-      auto l_class = std::make_shared<Class>(1, l_first);
-      for (auto l_cc = l_copy.begin(); l_cc != l_copy.end();)
-        if ((*l_cc)->isCoaxialWith(*l_first)) {
-          l_class->push_back(*l_cc);
-          l_cc = l_copy.erase(l_cc);
-        } else {
-          ++l_cc;
+    PipingElementUD::CCs const& l_ccs = l_it.get_ud()->ccs();
+    l_left.assign(l_ccs.begin(), l_ccs.end());
+    for (std::size_t l_i = 0; l_i < l_left.size(); ++l_i) {
+      ConnectionCircle const* const l_first = l_left[l_i];
+      if (!l_first) continue;
+      std::size_t const l_start = l_members.size();
+      l_members.push_back(l_first);
+      for (std::size_t l_j = l_i + 1; l_j < l_left.size(); ++l_j)
+        if (l_left[l_j] && l_left[l_j]->isCoaxialWith(*l_first)) {
+          l_members.push_back(l_left[l_j]);
+          l_left[l_j] = nullptr;
         }
-      if (l_class->size() < 2) continue;
-      for (ConnectionCircle const* const l_member : *l_class) l_records[l_member] = l_class;
-    }
-  }
-  auto const takeClass = [&l_records](ConnectionCircle const* p) {
-    std::shared_ptr<Class const> const l_class = l_records.at(p);
-    for (ConnectionCircle const* const l_member : *l_class) l_records.erase(l_member);
-    return l_class;
-  };
-  std::list<ON_Line> l_axes;
-  while (!l_records.empty()) {
-    std::shared_ptr<Class const> const l_start = takeClass(l_records.begin()->first);
-    std::list<ConnectionCircle const*> l_walked(l_start->begin(), l_start->end());
-    for (auto l_x = l_walked.begin(); l_x != l_walked.end();) {
-      ConnectionCircle const* const l_z = (*l_x)->get_linkedCircle();
-      if (!l_z || !l_records.count(l_z)) {
-        ++l_x;
+      if (l_members.size() - l_start < 2) {
+        l_members.resize(l_start);
         continue;
       }
-      std::shared_ptr<Class const> const l_next = takeClass(l_z);
-      for (ConnectionCircle const* const l_member : *l_next)
-        if (l_member != l_z) l_walked.push_back(l_member);
-      l_x = l_walked.erase(l_x);
+      for (std::size_t l_m = l_start; l_m < l_members.size(); ++l_m)
+        l_records.emplace_back(l_members[l_m], l_starts.size());
+      l_starts.push_back(l_start);
     }
-    std::set<PipingElementUD const*> l_owners;
-    for (ConnectionCircle const* const l_cc : l_walked) l_owners.insert(l_cc->get_element());
-    if (l_walked.empty() || (l_owners.size() == 1 && !(*l_owners.begin())->isPipe())) continue;
+  }
+  l_starts.push_back(l_members.size());
+  auto const l_byCircle = [](std::pair<ConnectionCircle const*, std::size_t> const& p_a,
+                             std::pair<ConnectionCircle const*, std::size_t> const& p_b) {
+    return std::less<ConnectionCircle const*>()(p_a.first, p_b.first);
+  };
+  std::sort(l_records.begin(), l_records.end(), l_byCircle);
+  std::vector<bool> l_taken(l_starts.size() - 1, false);
+  // The class of a circle not yet taken, else none.
+  auto const l_classOf = [&](ConnectionCircle const* p) -> std::ptrdiff_t {
+    auto const l_it = std::lower_bound(l_records.begin(), l_records.end(),
+                                       std::make_pair(p, std::size_t(0)), l_byCircle);
+    if (l_it == l_records.end() || l_it->first != p || l_taken[l_it->second]) return -1;
+    return static_cast<std::ptrdiff_t>(l_it->second);
+  };
+  std::list<ON_Line> l_axes;
+  std::vector<ConnectionCircle const*> l_walked;
+  std::vector<bool> l_passed;
+  for (auto const& l_record : l_records) {
+    // Classes in the order of their least circle.
+    if (l_taken[l_record.second]) continue;
+    l_taken[l_record.second] = true;
+    l_walked.assign(l_members.begin() + l_starts[l_record.second],
+                    l_members.begin() + l_starts[l_record.second + 1]);
+    l_passed.assign(l_walked.size(), false);
+    // Through the linked circles of the classes reached, their other members added.
+    for (std::size_t l_x = 0; l_x < l_walked.size(); ++l_x) {
+      ConnectionCircle const* const l_z = l_walked[l_x]->get_linkedCircle();
+      std::ptrdiff_t const l_next = l_z ? l_classOf(l_z) : -1;
+      if (l_next < 0) continue;
+      l_taken[l_next] = true;
+      for (std::size_t l_m = l_starts[l_next]; l_m < l_starts[l_next + 1]; ++l_m)
+        if (l_members[l_m] != l_z) {
+          l_walked.push_back(l_members[l_m]);
+          l_passed.push_back(false);
+        }
+      l_passed[l_x] = true;
+    }
+    std::size_t l_kept = 0;
+    for (std::size_t l_x = 0; l_x < l_walked.size(); ++l_x)
+      if (!l_passed[l_x]) l_walked[l_kept++] = l_walked[l_x];
+    l_walked.resize(l_kept);
+    if (l_walked.empty()) continue;
+    PipingElementUD const* const l_owner = l_walked.front()->get_element();
+    bool const l_oneOwner = std::all_of(
+        l_walked.begin(), l_walked.end(),
+        [l_owner](ConnectionCircle const* p_cc) { return p_cc->get_element() == l_owner; });
+    if (l_oneOwner && !l_owner->isPipe()) continue;
     ON_3dPoint const& l_o = l_walked.front()->circle.center();
     ON_3dVector const& l_n = l_walked.front()->circle.normal();
     double l_min = 0, l_max = 0;
