@@ -31,7 +31,7 @@ class Graph {
   // only values set from outside restrict neighbours; with true, chosen values do as well.
   void assign(Variable_Base* p_variable, bool p_useChosen);
   // Chooses a value for every free variable; a variable with no value left fails
-  // "!l_remain.empty()".
+  // "!l_remain.empty()" (NoValueLeft).
   void solve();
   // Every variable's current domain back to its initial domain (the implementation's restoreAll).
   void restoreAll();

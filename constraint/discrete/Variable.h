@@ -40,6 +40,13 @@ class ValueChooserHelper : public ValueChooserHelper_Base {
   std::list<Element> a_preferred;
 };
 
+// A free variable with no untried value left: the failure "!l_remain.empty()" under a type of its
+// own, so that a caller can tell a graph that cannot be solved from other failures.
+class NoValueLeft : public TW_error::TW_Exception {
+ public:
+  using TW_error::TW_Exception::TW_Exception;
+};
+
 template <class T>
 class Variable : public Variable_Base {
  public:
@@ -63,7 +70,7 @@ class Variable : public Variable_Base {
           l_helper->a_tried.end())
         l_remain.push_back(l_element);
     }
-    TW_ASSERT(!l_remain.empty());
+    if (l_remain.empty()) throw NoValueLeft(L"!l_remain.empty()", TW_WIDEN(__FILE__), __LINE__);
     Element l_value = l_remain.front();
     for (Element const& l_p : l_helper->a_preferred)
       if (std::find(l_remain.begin(), l_remain.end(), l_p) != l_remain.end()) {

@@ -141,6 +141,9 @@ class Picker : public pick::PointPicker {
   std::unique_ptr<deducedVariable::d<double>> a_offset;
 
  private:
+  // The alert that no compatible classes are found, the command's failure (status 3).
+  [[noreturn]] void refuseStart();
+
   deducedVariable::s<bool>& a_freeAngles;
   bool a_scripted;
   std::wstring a_prompt;

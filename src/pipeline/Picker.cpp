@@ -17,6 +17,7 @@
 #include "PplEndPlugger.h"
 #include "SnapMode.h"
 #include "common/core/TW_error.h"
+#include "constraint/discrete/Variable.h"
 #include "elbow/CurvatureClass.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
@@ -111,11 +112,13 @@ Picker::Picker(deducedVariable::s<bool>& p_freeAngles, deducedVariable::s<bool>&
       a_commandLayer(-1),
       a_plane(ON_Plane::World_xy) {
   a_graph->addConstraint(new PolylineConstraint(*a_polylineVariable, a_parameters->a_ndParam));
+  // No compatible set of classes and diameter. The graph goes first, as in the destructor.
   try {
     a_parameters->start();
   } catch (constraint::discrete::Graph::AssignFailure const&) {
-    hostkit::alert(g_incompatible);
-    throw hostkit::CommandException(3);
+    refuseStart();
+  } catch (constraint::discrete::NoValueLeft const&) {
+    refuseStart();
   }
   traceChosenSet();
   for (PipingObjectIt<PipingElementUD> l_it(1); l_it.get_object(); l_it.next())
@@ -136,6 +139,12 @@ Picker::Picker(deducedVariable::s<bool>& p_freeAngles, deducedVariable::s<bool>&
   attachOptions(true);
   statusBarMessage() = nd().toWString();
   RhinoApp().SetStatusBarMessagePane(statusBarMessage().c_str());
+}
+
+void Picker::refuseStart() {
+  a_graph.reset();
+  hostkit::alert(g_incompatible);
+  throw hostkit::CommandException(3);
 }
 
 Picker::~Picker() {

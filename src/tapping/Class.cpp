@@ -50,10 +50,14 @@ void Class::importModels(hostkit::Doc&) const {}
 
 Class::Angles Class::angles(Key const& p_main, Key const& p_branch,
                             MaximumLengths const& p_maximum) const {
+  // A tapping that just fits (placed at the end of its domain, the distances computed from
+  // the point) fits within the model's tolerance.
+  double const l_tolerance = on::Tolerance::Absolute();
   Angles l_fitting;
   for (double const l_angle : angleTable(p_main, p_branch)) {
     Lengths const l_lengths = lengths(l_angle, p_main, p_branch);
-    if (l_lengths.L1() <= p_maximum.first && l_lengths.L2() <= p_maximum.second)
+    if (l_lengths.L1() <= p_maximum.first + l_tolerance &&
+        l_lengths.L2() <= p_maximum.second + l_tolerance)
       l_fitting.insert(l_fitting.end(), l_angle);
   }
   return l_fitting;

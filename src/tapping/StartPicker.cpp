@@ -54,9 +54,13 @@ bool Tapping::StartPicker::Impl::accept(ON_3dPoint& p_point) {
   if (std::fabs(l_offset.x) <= g_exact && std::fabs(l_offset.y) <= g_exact &&
       std::fabs(l_offset.z) <= g_exact)
     return false;
+  // A point on the pipe's axis line gives no direction, one where no angle fits no angle: the
+  // point is refused like any point the tapping cannot turn towards.
   try {
     a_tapping->orientTowards(p_point);
   } catch (on::Exception const&) {
+    return false;
+  } catch (Class::NoAngle const&) {
     return false;
   }
   return true;

@@ -242,6 +242,7 @@ TEST(SolverDiscrete, EmptyDomainFailsOnlyWhenChosen) {
     FAIL();
   } catch (TW_error::TW_Exception const& e) {
     EXPECT_EQ(L"!l_remain.empty()", e.expression());
+    EXPECT_NE(dynamic_cast<NoValueLeft const*>(&e), nullptr);
   }
 }
 

@@ -181,6 +181,12 @@ TEST_F(TappingTest, AutomaticAnglesAndAcceptance) {
   EXPECT_EQ(a_class->angles(dn(50), dn(25), {30, 30}), (Class::Angles{g_pi / 2}));
   EXPECT_EQ(a_class->angles(dn(50), dn(25), {30, 90}), (Class::Angles{g_pi / 4, g_pi / 2}));
   EXPECT_EQ(a_class->angles(dn(50), dn(25), {20, 20}), Class::Angles{});
+  // At the end of its room a tapping fits even when the room computed falls short by rounding;
+  // half a unit short, it does not.
+  Lengths const l_45 = a_class->lengths(g_pi / 4, dn(50), dn(25));
+  EXPECT_EQ(a_class->angles(dn(50), dn(25), {l_45.L1() - 1e-9, l_45.L2() - 1e-9}),
+            (Class::Angles{g_pi / 4}));
+  EXPECT_EQ(a_class->angles(dn(50), dn(25), {l_45.L1(), l_45.L2() - 0.5}), Class::Angles{});
   // The nearest of the fitting angles to the angle between the directions.
   ON_3dVector const l_main(1, 0, 0);
   ON_3dVector const l_at50(std::cos(50 * g_pi / 180), std::sin(50 * g_pi / 180), 0);

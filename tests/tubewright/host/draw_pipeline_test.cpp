@@ -5,6 +5,7 @@
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class DrawPipelineTest : public twtest::SampleHostTest {
     for (std::string const& l_record : p_run.records)
       if (l_record.rfind("prompt \"", 0) == 0) l_prompts.push_back(l_record);
     return l_prompts;
+  }
+  // The last prompt of the pick ("Pick first point ..." or "Pick next point ...").
+  static std::string lastPickPrompt(pf::RunResult const& p_run) {
+    std::string l_last;
+    for (std::string const& l_record : prompts(p_run))
+      if (l_record.rfind("prompt \"Pick ", 0) == 0) l_last = l_record;
+    return l_last;
   }
   static std::string outcome(pf::RunResult const& p_run) {
     std::vector<std::string> const l_ends = containing(p_run, "end PF_DrawPipeline");
@@ -185,6 +193,239 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   run(l_page + "11002 ok\n_Options\n");
 }
 
+// Which options the prompt shows: a class option when more than one class is offered, the
+// diameter while more than one diameter is, "AngleValues" with locked angles. Each row runs
+// after the ones before it (the default diameter and the angles are the process's).
+TEST_F(DrawPipelineTest, OptionsShownByWhatIsOffered) {
+  struct Row {
+    char const* name;
+    std::string input;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  };
+  Row const l_rows[] = {
+      {"DN50: both pipe classes have it",
+       "NominalDiameter DN50",
+       {" NominalDiameter=DN50 ", " Pipes=ASME/Sch40 ", " Elbows=", " Angle=Free "},
+       {" AngleValues "}},
+      {"DN400: only ASME/Sch40 has it, and one tapping class fits it",
+       "NominalDiameter DN400",
+       {" NominalDiameter=DN400 ", " Elbows="},
+       {" Pipes=", " Tappings="}},
+      {"locked angles of a curvature class: AngleValues",
+       "NominalDiameter DN50 Angle=Locked",
+       {" Angle=Locked ", " AngleValues "},
+       {}},
+      {"free angles again: no AngleValues", "Angle=Free", {" Angle=Free "}, {" AngleValues "}},
+      {"segments too short for the elbows of other diameters: the diameter is not offered",
+       "NominalDiameter DN15 0,0,0 17,0,0 17,17,0",
+       {" Pipes=", " RemoveLastVertex "},
+       {" NominalDiameter="}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    pf::RunResult const l_run = run("-PF_DrawPipeline " + l_row.input + " <escape>\n");
+    std::string const l_prompt = lastPickPrompt(l_run);
+    for (std::string const& l_option : l_row.shown)
+      EXPECT_NE(l_prompt.find(l_option), std::string::npos) << l_option << "\n" << l_prompt;
+    for (std::string const& l_option : l_row.hidden)
+      EXPECT_EQ(l_prompt.find(l_option), std::string::npos) << l_option << "\n" << l_prompt;
+  }
+}
+
+// Without "-" the class and diameter options open their choosers: the list of diameters (dialog
+// 11005), the tree of pipe classes (11008, "/" shown as ":"); the pipeline is drawn with what
+// was chosen and the trace holds the chosen set.
+TEST_F(DrawPipelineTest, InteractiveChoosersOfTheDiameterAndTheClasses) {
+  fresh();
+  pf::RunResult const l_run =
+      run("@answer dialog 11005 select 11009 \"DN80\" ok\n"
+          "@answer dialog 11008 tree 11014 \"EN10220:S1\" ok\n"
+          "PF_DrawPipeline NominalDiameter Pipes 0,0,0 1000,0,0 _Enter\n");
+  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose item\" select 11009 \"DN80\" -> ok"))
+      << twtest::transcriptOf(l_run);
+  EXPECT_TRUE(has(l_run, "dialog 11008 \"Dialog\" tree 11014 \"EN10220:S1\" -> ok"));
+  EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
+  std::vector<std::string> const l_network = network();
+  ASSERT_EQ(l_network.size(), 3u) << twtest::transcriptOf(l_run);
+  EXPECT_NE(l_network[1].find(" ND80 "), std::string::npos) << l_network[1];
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+  std::size_t const l_last = l_trace.rfind("ND=");
+  ASSERT_NE(l_last, std::string::npos);
+  EXPECT_EQ(l_trace.substr(l_last, l_trace.find("TappingClass=", l_last) - l_last),
+            "ND=DN80\nPipeClass=EN10220/S1\nElbowClass=CurvatureFactor:SR:EN10220/S1\n");
+  run("-PF_DrawPipeline Pipes \"ASME/Sch40\" <escape>\n");
+}
+
+// The allowed snaps typed through the picker's "Snap" option: its tools are rebuilt at once.
+// Beside a DN 80 pipe, tapping only takes the point onto the pipe's axis (the orientation pick
+// follows); all snaps take the same point as it is when it lies on no tool.
+TEST_F(DrawPipelineTest, TypedSnapLettersChooseTheTools) {
+  struct Row {
+    char const* name;
+    std::string input;
+    std::vector<std::string> printed;
+  };
+  Row const l_rows[] = {
+      {"c then T: tapping only",
+       "Snap cT 1000,300,0 1000,600,0 _Enter",
+       {"vertex 1000,44.45,0", "vertex 1000,600,0", "start tapping 90 1000,0,0"}},
+      {"a cancelled prompt keeps tapping only",
+       "Snap cT Snap ! 1000,300,0 1000,600,0 _Enter",
+       {"vertex 1000,44.45,0", "vertex 1000,600,0", "start tapping 90 1000,0,0"}},
+      {"A: free points too",
+       "Snap A 1000,300,0 1000,600,0 _Enter",
+       {"vertex 1000,300,0", "vertex 1000,600,0"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    run("-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n");
+    pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
+    std::vector<std::string> l_printed = printedLines(l_run);
+    if (!l_printed.empty()) l_printed.pop_back();  // the ends
+    EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
+  }
+}
+
+// How a pipeline ends on what it meets.
+TEST_F(DrawPipelineTest, Ends) {
+  struct Row {
+    char const* name;
+    std::string setup;
+    std::string input;
+    std::vector<std::string> vertices;
+    std::vector<std::string> records;  // texts the transcript holds
+    std::vector<std::string> network;  // after the build, and after a save and an open
+  };
+  Row const l_rows[] = {
+      {"from an elbow's free end the next points stay on the half-line along its normal",
+       "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n",
+       "1075,75,0 1075,-500,0 -3000,1000,0 _Enter",
+       {"vertex 1075,75,0", "vertex 1075,1000,0"},
+       {},
+       {}},
+      {"a free end straight ahead needs no point: the pick ends at once, both ends joined",
+       "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 50 3000,0,0 "
+       "2000,0,0 1\n",
+       "1000,0,0 2000,0,0",
+       {"vertex 0,0,0", "vertex 2000,0,0"},
+       {},
+       {"element #1 pipe layer 1", "  cc 0 (3000,0,0)[1,0,0] ND50 free",
+        "  cc 1 (0,0,0)[-1,0,0] ND50 free"}},
+      {"a free end that needs a point: Enter refused, the other free end is no end any more",
+       "-PF_Pipe \"ASME/Sch40\" 50 0,1000,0 1000,1000,0 1\n-PF_Pipe \"ASME/Sch40\" 50 "
+       "5000,5000,0 6000,5000,0 1\n",
+       "3000,0,0 3000,1000,0 1000,1000,0 _Enter 5000,5000,0",
+       {"vertex 3000,0,0", "vertex 3000,1000,0 elbow", "vertex 1000,1000,0"},
+       {"refused _Enter"},
+       {}},
+      {"a tapping on a pipe: the last segment ends on its branch",
+       "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n",
+       "1000,1000,0 1000,500,0 1000,0,0",
+       {"vertex 1000,1000,0", "vertex 1000,44.45,0"},
+       {"print \"end tapping 90 1000,0,0\""},
+       {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    run(l_row.setup);
+    pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
+    EXPECT_EQ(vertices(l_run), l_row.vertices) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
+    for (std::string const& l_record : l_row.records)
+      EXPECT_TRUE(has(l_run, l_record)) << l_record << "\n" << twtest::transcriptOf(l_run);
+    if (l_row.network.empty()) continue;
+    EXPECT_EQ(network(), l_row.network);
+    std::string const l_model = temporaryFolder() + "/ends.3dm";
+    run("-_Save \"" + l_model + "\"\n-_New\n-_Open \"" + l_model + "\"\n");
+    EXPECT_EQ(network(), l_row.network);
+  }
+}
+
+// The tools the pick offers, by the allowed snaps and what the model holds.
+TEST_F(DrawPipelineTest, SnapToolsOfThePick) {
+  struct Row {
+    char const* name;
+    std::string setup;
+    std::string input;
+    std::vector<std::string> printed;  // but the ends
+    std::vector<std::string> records;  // texts the transcript holds
+    std::vector<std::string> absent;   // and those it does not
+  };
+  std::string const l_pipe = "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n";
+  std::string l_eight;
+  for (int l_i = 0; l_i < 8; ++l_i)
+    l_eight += "-PF_Pipe \"ASME/Sch40\" 15 0," + std::to_string(1000 * l_i) + ",0 2000," +
+               std::to_string(1000 * l_i) + ",0 1\n";
+  std::string const l_nine = l_eight + "-PF_Pipe \"ASME/Sch40\" 15 0,8000,0 2000,8000,0 1\n";
+  std::string const l_tooMany = "Too much pipes are selected. No bypass snap will be computed.";
+  Row const l_rows[] = {
+      {"free points only: a free end is a free point",
+       l_pipe,
+       "Snap F 1000,0,0 1000,1000,0 _Enter",
+       {"vertex 1000,0,0", "vertex 1000,1000,0"},
+       {},
+       {}},
+      {"continuation only: a point goes to the nearest free end, the pipe is continued",
+       l_pipe,
+       "Snap C 1200,300,0 Snap A 2000,0,0 _Enter",
+       {"vertex 0,0,0", "vertex 2000,0,0"},
+       {},
+       {}},
+      {"a joined end starts nothing",
+       l_pipe + "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
+                "-PF_Join 1 1 2 0 0\n",
+       "Snap A 1000,0,0 1000,1000,0 _Enter",
+       {"vertex 1000,0,0", "vertex 1000,1000,0"},
+       {},
+       {}},
+      {"a free end of another diameter starts the pick",
+       "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 1000,0,0 1\n",
+       "Snap A 1000,0,0 2000,0,0 _Enter",
+       {"vertex 0,0,0", "vertex 2000,0,0"},
+       {},
+       {}},
+      {"but is no end: the pick goes on past it",
+       "-PF_Pipe \"ASME/Sch40\" 80 3000,0,0 2000,0,0 1\n",
+       "Snap A 0,0,0 1000,0,0 2000,0,0 2000,1000,0 _Enter",
+       {"vertex 0,0,0", "vertex 2000,0,0 elbow", "vertex 2000,1000,0"},
+       {},
+       {}},
+      {"eight preselected pipes: bypasses",
+       l_eight + "@select all\n",
+       "Snap BF 1000,0,0",
+       {},
+       {"print \"start tapping 90 1000,0,0\""},
+       {l_tooMany}},
+      {"nine: the alert and no bypass, the point is a free point",
+       l_nine + "@select all\n",
+       "Snap BF 1000,0,0 1000,-1000,0 _Enter",
+       {"vertex 1000,0,0", "vertex 1000,-1000,0"},
+       {l_tooMany},
+       {"start tapping"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    run(l_row.setup);
+    pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
+    EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
+    if (!l_row.printed.empty()) {
+      std::vector<std::string> l_printed = printedLines(l_run);
+      if (!l_printed.empty()) l_printed.pop_back();
+      EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
+    }
+    for (std::string const& l_record : l_row.records)
+      EXPECT_TRUE(has(l_run, l_record)) << l_record << "\n" << twtest::transcriptOf(l_run);
+    for (std::string const& l_record : l_row.absent)
+      EXPECT_FALSE(has(l_run, l_record)) << l_record << "\n" << twtest::transcriptOf(l_run);
+  }
+  run("-PF_DrawPipeline Snap A <escape>\n");
+}
+
 // Offset: "Offset" until chosen, then "OffsetParam"; Escape at its prompt disables it.
 TEST_F(DrawPipelineTest, OffsetOptionsAndPipesAndBentsPreview) {
   fresh();
@@ -203,8 +444,15 @@ TEST_F(DrawPipelineTest, OffsetOptionsAndPipesAndBentsPreview) {
 }
 
 // Starts with a tapping: on a pipe's axis through the orientation pick, and on a bypass between
-// two preselected pipes, which ends on its second tapping (tappings are only printed).
+// two preselected pipes (parallel, meeting or skew axes), which ends on its second tapping
+// joined straight (tappings are only printed).
 TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
+  std::string const l_secant =
+      "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 80 3000,1000,0 "
+      "3000,3000,0 1\n";
+  std::string const l_skew =
+      "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 80 1000,-1000,1000 "
+      "1000,1000,1000 1\n";
   struct Row {
     char const* name;
     std::string setup;
@@ -228,6 +476,37 @@ TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
        "Snap B 1000,0,0",
        {"vertex 1000,44.45,0", "vertex 1000,955.55,0", "start tapping 90 1000,0,0",
         "end tapping 90 1000,1000,0"}},
+      {"axes meeting at 90 degrees: 45-degree tappings, the branch at 45 degrees to both",
+       l_secant + "@select all\n",
+       "Snap B 1000,0,0",
+       {"vertex 1065.77,65.7693,0", "vertex 2934.23,1934.23,0", "start tapping 45 1000,0,0",
+        "end tapping 45 3000,2000,0"}},
+      {"the same, snapped on the second axis",
+       l_secant + "@select all\n",
+       "Snap B 3000,1500,0",
+       {"vertex 1565.77,65.7693,0", "vertex 2934.23,1434.23,0", "start tapping 45 1500,0,0",
+        "end tapping 45 3000,1500,0"}},
+      {"the same, beyond the end of the segment: both tappings at its end keep their angle",
+       l_secant + "@select all\n",
+       "Snap B 2500,0,0",
+       {"vertex 1978.68,65.7693,0", "vertex 2934.23,1021.32,0", "start tapping 45 1912.91,0,0",
+        "end tapping 45 3000,1087.09,0"}},
+      {"axes meeting at 45 degrees: a 90- and a 45-degree tapping",
+       "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 80 2000,1000,0 "
+       "500,2500,0 1\n@select all\n",
+       "Snap B 1500,0,0",
+       {"vertex 1500,44.45,0", "vertex 1500,1406.99,0", "start tapping 90 1500,0,0",
+        "end tapping 45 1500,1500,0"}},
+      {"skew axes: the one position",
+       l_skew + "@select all\n",
+       "Snap B 1000,0,0",
+       {"vertex 1000,0,44.45", "vertex 1000,0,955.55", "start tapping 90 1000,0,0",
+        "end tapping 90 1000,0,1000"}},
+      {"skew axes: the same from the other point",
+       l_skew + "@select all\n",
+       "Snap B 1000,0,1000",
+       {"vertex 1000,0,44.45", "vertex 1000,0,955.55", "start tapping 90 1000,0,0",
+        "end tapping 90 1000,0,1000"}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -238,6 +517,86 @@ TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
     if (!l_printed.empty()) l_printed.pop_back();  // the ends
     EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
     EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success");
+  }
+  // Pipes of different sizes: the branch takes the smallest of the three diameters.
+  fresh();
+  run("-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 40 0,1000,0 "
+      "2000,1000,0 1\n@select all\n");
+  pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 Snap B 1000,0,0\n");
+  EXPECT_TRUE(has(l_run, "print \"end tapping 90 1000,1000,0\"")) << twtest::transcriptOf(l_run);
+  std::vector<std::string> const l_network = network();
+  ASSERT_EQ(l_network.size(), 9u) << twtest::transcriptOf(l_run);
+  EXPECT_NE(l_network[8].find(" ND40 "), std::string::npos) << l_network[8];
+  run("-PF_DrawPipeline Snap A <escape>\n");
+}
+
+// Runs of twhost of their own on a copy of the sample catalog.
+class DrawPipelineRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { a_catalog = twtest::copySample(); }
+  void TearDown() override {
+    boost::system::error_code l_error;
+    twtest::fs::remove_all(a_catalog, l_error);
+  }
+  std::string runTwhost(std::string const& p_script) {
+    int l_status = 0;
+    return twtest::runTwhost(a_catalog, "-TWP_UseLayer \"Piping network\"\n" + p_script, "",
+                             l_status);
+  }
+  void write(char const* p_file, std::string const& p_text) {
+    std::ofstream((a_catalog / p_file).string()) << p_text;
+  }
+  twtest::fs::path a_catalog;
+};
+
+// The drawing settings are saved with the command's settings and read by the next run.
+TEST_F(DrawPipelineRunTest, SettingsSurviveTwoRuns) {
+  std::string const l_first = runTwhost(
+      "-PF_DrawPipeline Snap cT Draw=PipesAndBents Guide=Keep Angle=Locked Offset "
+      "OffsetParam Axis=Z Negate=On Gap=5 _Enter <escape>\n");
+  ASSERT_NE(l_first.find("end PF_DrawPipeline cancel"), std::string::npos) << l_first;
+  std::string const l_second = runTwhost(
+      "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n"
+      "-PF_DrawPipeline NominalDiameter DN50 Offset OffsetParam <escape> 1000,300,0 <escape> "
+      "<escape>\n");
+  for (char const* l_shown :
+       {" Guide=Keep  Angle=Locked  AngleValues  Draw=PipesAndBents )\" NominalDiameter",
+        "prompt \"OffsetParameters ( Axis=Z  Negate=On  Gap=5  Disable )\" <escape>",
+        // tapping only: the point goes onto the pipe's axis
+        "prompt \"Pick tapping orientation\" <escape>"})
+    EXPECT_NE(l_second.find(l_shown), std::string::npos) << l_shown << "\n" << l_second;
+}
+
+// Classes that cannot be drawn with: the start is refused with the alert and the command's
+// failure, nothing broken left behind.
+TEST_F(DrawPipelineRunTest, NoCompatibleClassesRefuseTheStart) {
+  struct Row {
+    char const* name;
+    char const* pipes;   // the pipe-classes file, unchanged when null
+    char const* elbows;  // the elbow-classes file
+  };
+  Row const l_rows[] = {
+      {"no class at all", "<pipe-classes/>\n", "<angle-elements/>\n"},
+      {"the one elbow class fits no diameter of its pipe class", nullptr,
+       "<angle-elements><TabulatedCurvatures><Standard name=\"Odd\"><Class name=\"Big\" "
+       "pipe-class=\"EN10220/S1\"><item DN=\"600\" curvature=\"900\"/></Class></Standard>"
+       "</TabulatedCurvatures></angle-elements>\n"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    TearDown();
+    SetUp();
+    if (l_row.pipes) write("pipe/pipe-classes.xml", l_row.pipes);
+    write("elbow/elbow-classes.xml", l_row.elbows);
+    std::string const l_transcript = runTwhost("-PF_DrawPipeline\n");
+    EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"Unable to find compatible piping "
+                                "classes.\\n\\nPlease check your configuration.\" OK"),
+              std::string::npos)
+        << l_transcript;
+    EXPECT_NE(l_transcript.find("end PF_DrawPipeline failure"), std::string::npos) << l_transcript;
+    std::string const l_trace = twtest::fileText(a_catalog / "trace.log");
+    EXPECT_EQ(l_trace.find("Assertion failed"), std::string::npos) << l_trace;
+    EXPECT_EQ(l_trace.find("Not raised"), std::string::npos) << l_trace;
   }
 }
 

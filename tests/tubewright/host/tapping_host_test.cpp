@@ -200,12 +200,16 @@ TEST_F(StartPickerHostTest, PickedOrientation) {
        "tapping 45 end 0 direction 0.707107,0,0.707107"},
       {"130 degrees: 45 from the other end", at("click", 130, 100),
        "tapping 45 end 1 direction -0.707107,0,0.707107"},
+      {"a point on the pipe's axis line is refused, then 80 degrees",
+       "<move 700,0,0> <click 700,0,0> " + at("click", 80, 100),
+       "tapping 90 end 0 direction 0,0,1"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_run = pick(l_row.input);
     EXPECT_EQ(twtest::printedLines(l_run, "tapping"), std::vector<std::string>{l_row.printed})
         << twtest::transcriptOf(l_run);
+    EXPECT_FALSE(has(l_run, "msgbox ")) << twtest::transcriptOf(l_run);
   }
 }
 
