@@ -36,7 +36,17 @@ ON_VIRTUAL_OBJECT_IMPLEMENT(PipingElementUD, UserData, "729261CF-F894-490d-ADA3-
 
 namespace {
 
-info::Keys keyList(std::set<nominalSize::Key> const& p) { return info::Keys(p.begin(), p.end()); }
+// The sizes of the circles, each once, in order (what get_nds holds), without a set between.
+info::Keys keyList(PipingElementUD::CCs const& p_ccs) {
+  info::Keys l_keys;
+  for (ConnectionCircle const* l_cc : p_ccs) {
+    nominalSize::Key const& l_key = l_cc->circle.a_nd;
+    auto l_at = l_keys.begin();
+    while (l_at != l_keys.end() && *l_at < l_key) ++l_at;
+    if (l_at == l_keys.end() || l_key < *l_at) l_keys.insert(l_at, l_key);
+  }
+  return l_keys;
+}
 
 }  // namespace
 
@@ -149,7 +159,7 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
 
 void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version const& p_version) {
   std::unique_ptr<info::PipingTypeInfo> const l_info(
-      info::PipingTypeInfo::Read(p_in, keyList(get_nds())));
+      info::PipingTypeInfo::Read(p_in, keyList(a_ccs)));
   set_info(*l_info);
   if (p_version == a_Version) return;
   // clang-format off

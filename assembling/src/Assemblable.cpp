@@ -1,5 +1,6 @@
 #include "assembling/Assemblable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -83,6 +84,7 @@ void Assemblable::read(io::ReadBinaryArchive& p_in) {
   std::size_t l_nbLinks = 0;
   io::Access::Read(p_in, l_nbLinks);
   TW_ASSERT(a_links.empty());
+  a_links.reserve(std::min<std::size_t>(l_nbLinks, 8));
   for (std::size_t l_i = 0; l_i < l_nbLinks; ++l_i) {
     std::unique_ptr<ObjectLink> l_link;
     {

@@ -1,5 +1,6 @@
 #include "info/PipingTypeInfo.h"
 
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -48,17 +49,21 @@ void PipingTypeInfo::addNamePrefix(ON_wString& p_name) {
 }
 
 ON_wString PipingTypeInfo::nextName(wchar_t const* p_kind, std::uint32_t& p_counter) {
-  // Every info built draws a name, records read too: no formatting through the C library.
-  wchar_t l_digits[10];
-  wchar_t* l_first = std::end(l_digits);
+  // Every info built draws a name, records read too: no formatting through the C library, and
+  // the name made whole before it becomes a string.
+  std::size_t const l_kind = std::wcslen(p_kind);
+  wchar_t l_text[32];
+  TW_ASSERT(l_kind + 10 <= sizeof l_text / sizeof l_text[0]);
+  wchar_t* const l_end = l_text + l_kind + 10;
+  wchar_t* l_first = l_end;
   std::uint32_t l_value = ++p_counter;
   do {
     *--l_first = static_cast<wchar_t>(L'0' + l_value % 10);
     l_value /= 10;
   } while (l_value != 0);
-  ON_wString l_name(p_kind);
-  l_name.Append(l_first, static_cast<int>(std::end(l_digits) - l_first));
-  return l_name;
+  l_first -= l_kind;
+  std::wmemcpy(l_first, p_kind, l_kind);
+  return ON_wString(l_first, static_cast<int>(l_end - l_first));
 }
 
 void PipingTypeInfo::writeCounter(::io::WriteBinaryArchive& p_out, ::io::Version const& p_version,

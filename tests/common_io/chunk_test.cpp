@@ -98,6 +98,33 @@ TEST(BinaryArchive, EmptyAndEmbeddedNullStrings) {
   EXPECT_EQ(l_s, "ab");
 }
 
+// Strings written and read in turn through one accessor each: every string whole, whatever came
+// before it in the target (longer, shorter, beyond the basic plane), an empty one leaving the
+// accessor's target as it was and emptying the host's.
+TEST(BinaryArchive, StringsInTurn) {
+  std::vector<std::wstring> const l_texts = {
+      L"CurvatureFactor:LR:ASME/Sch40", L"SR", L"", L"\U0001F600 beyond, \u00E9",
+      L"CurvatureFactor:LR:ASME/Sch40", L"x"};
+  pf::MemoryArchive l_archive;
+  io::WriteBinaryArchive l_out(l_archive);
+  for (std::wstring const& l_text : l_texts) l_out.write(l_text);
+  for (std::wstring const& l_text : l_texts) l_out.write(l_text);
+  pf::MemoryArchive l_read(l_archive.bytes());
+  io::ReadBinaryArchive l_in(l_read);
+  std::wstring l_target = L"before";
+  for (std::size_t l_i = 0; l_i < l_texts.size(); ++l_i) {
+    SCOPED_TRACE("string " + std::to_string(l_i));
+    l_in.read(l_target);
+    EXPECT_EQ(l_target, l_texts[l_i].empty() ? l_texts[l_i - 1] : l_texts[l_i]);
+  }
+  // The host's string read into one target.
+  ON_wString l_held = L"before";
+  for (std::wstring const& l_text : l_texts) {
+    ASSERT_TRUE(l_read.ReadString(l_held));
+    EXPECT_EQ(l_held.Std(), l_text);
+  }
+}
+
 TEST(BinaryArchive, RefusedWriteThrows) {
   pf::MemoryArchive l_archive(pf::FaultPlan::FailCall(2));
   io::WriteBinaryArchive l_out(l_archive);
@@ -271,6 +298,59 @@ TEST(ReadChunk, CloseFailure) {
   EXPECT_EQ(l_trace.get()[0].rfind(L"Not raised: Assertion failed in file 'common/io/Chunk.h'", 0),
             0u);
   EXPECT_EQ(l_trace.get()[0].substr(l_trace.get()[0].size() - 11), L" : l_status");
+}
+
+// The same inside an outer chunk: whether a failure propagates out of the inner chunk's scope
+// decides, also when the inner chunk opens in a handler of an earlier failure.
+TEST(ReadChunk, CloseFailureOfAnInnerChunk) {
+  pf::MemoryArchive l_written;
+  {
+    io::WriteBinaryArchive l_out(l_written);
+    io::WriteChunk l_outer(l_out, io::Version());
+    l_out.write(1);
+    io::WriteChunk l_inner(l_out, io::Version(1, 1));
+    l_out.write(std::wstring(L"payload"));
+  }
+  Bytes const l_bytes = l_written.bytes();
+  std::uint64_t const l_flip = l_bytes.size() - 4 - 4 - 8;  // a byte of the inner payload
+  struct Row {
+    char const* name;
+    bool fail;     // a failure thrown inside the inner chunk
+    bool handler;  // the inner chunk opened in a handler of a failure caught inside the outer
+    wchar_t const* assertion;  // what the inner close raises
+  };
+  for (Row const& l_row : {Row{"closed plainly", false, false, L"l_status"},
+                           Row{"left by a failure", true, false, L"(no assertion)"},
+                           Row{"opened in a handler", false, true, L"l_status"}}) {
+    SCOPED_TRACE(l_row.name);
+    twtest::TraceLines const l_trace;
+    pf::MemoryArchive l_archive(l_bytes, pf::FaultPlan::FlipByte(l_flip));
+    io::ReadBinaryArchive l_in(l_archive);
+    bool l_failed = false;
+    std::wstring const l_assertion = assertionOf([&] {
+      try {
+        io::ReadChunk l_outer(l_in, io::Version());
+        int l_first = 0;
+        l_in.read(l_first);
+        auto const inner = [&] {
+          io::ReadChunk l_inner(l_in);
+          if (l_row.fail) throw io::ReadError();
+        };
+        if (!l_row.handler) return inner();
+        try {
+          throw io::ReadError();
+        } catch (io::ReadError const&) {
+          inner();
+        }
+      } catch (io::ReadError const&) {
+        l_failed = true;
+      }
+    });
+    EXPECT_EQ(l_assertion, l_row.assertion);
+    EXPECT_EQ(l_failed, l_row.fail);
+    // The outer close meets the damaged bytes too, while the first failure propagates.
+    EXPECT_FALSE(l_trace.get().empty());
+  }
 }
 
 TEST(WriteChunk, RefusedBeginAndEnd) {

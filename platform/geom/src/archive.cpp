@@ -373,6 +373,22 @@ bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid) {
 
 bool ON_BinaryArchive::WriteString(const ON_wString& p_text) {
   if (!enter()) return false;
+  // Below the surrogates each character is its own unit: stored where the bytes go.
+  const std::wstring& l_text = p_text.Std();
+  if (l_text.size() <= std::numeric_limits<std::uint32_t>::max() &&
+      std::all_of(l_text.begin(), l_text.end(),
+                  [](wchar_t p_c) { return p_c >= 0 && p_c < 0xD800; })) {
+    const std::uint32_t l_n = static_cast<std::uint32_t>(l_text.size());
+    if (unsigned char* const l_room = room(4 + std::size_t(l_n) * 2)) {
+      std::memcpy(l_room, &l_n, 4);
+      for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
+        const char16_t l_unit = static_cast<char16_t>(l_text[l_i]);
+        std::memcpy(l_room + 4 + 2 * std::size_t(l_i), &l_unit, 2);
+      }
+      a_outSize += 4 + std::size_t(l_n) * 2;
+      return wrote(true);
+    }
+  }
   std::u16string l_units;
   if (!pf::wideToUtf16(p_text.Std(), l_units))
     return fail("string holds a value that is no code point", CurrentPosition());
@@ -395,8 +411,30 @@ bool ON_BinaryArchive::ReadString(ON_wString& p_text) {
     a_pos = l_at;
     return fail("string of " + std::to_string(l_n) + " units longer than what is left", l_at);
   }
+  // Below the surrogates each unit is its own character: decoded from where the bytes lie into
+  // the target's room.
+  const std::size_t l_bytes = std::size_t(l_n) * 2;
+  if (a_reading && l_bytes <= a_readEnd - a_pos) {
+    const unsigned char* const l_from = a_data + a_pos;
+    bool l_plain = true;
+    for (std::uint32_t l_i = 0; l_i < l_n && l_plain; ++l_i) {
+      char16_t l_unit;
+      std::memcpy(&l_unit, l_from + 2 * std::size_t(l_i), 2);
+      l_plain = l_unit < 0xD800;
+    }
+    if (l_plain) {
+      p_text.SetLength(static_cast<int>(l_n));
+      for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
+        char16_t l_unit;
+        std::memcpy(&l_unit, l_from + 2 * std::size_t(l_i), 2);
+        p_text[static_cast<int>(l_i)] = static_cast<wchar_t>(l_unit);
+      }
+      a_pos += l_bytes;
+      return true;
+    }
+  }
   std::u16string l_units(l_n, u'\0');
-  if (!l_rewind(get(&l_units[0], std::size_t(l_n) * 2))) return false;
+  if (!l_rewind(get(&l_units[0], l_bytes))) return false;
   std::wstring l_text;
   if (!pf::utf16ToWide(l_units, l_text)) {
     a_pos = l_at;

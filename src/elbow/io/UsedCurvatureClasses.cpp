@@ -144,20 +144,19 @@ void WriteBinaryArchive::write<CurvatureClass*>(CurvatureClass* const& p) {
 template <>
 void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) {
   typedef pipingStandard::elbow::Class::Registry Registry;
-  // Most references repeat a class already read: their ids are read into one buffer, which
-  // keeps its room from one reference to the next.
-  static thread_local std::wstring s_read;
-  s_read.clear();
-  Read(p_in, s_read);
+  // Most references repeat a class already read: their ids are read into one host string, which
+  // keeps its room from one reference to the next, and copied only for a class not yet read.
+  static thread_local ON_wString s_read;
+  if (!p_in.archive().ReadString(s_read)) throw ReadError();
   boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
   if (l_data) {
-    auto const l_read = l_data->a_read.find(s_read);
+    auto const l_read = l_data->a_read.find(s_read.Std());
     if (l_read != l_data->a_read.end()) {
       p = l_read->second;
       return;
     }
   }
-  std::wstring const l_id = s_read;
+  std::wstring const l_id = s_read.Std();
   if (!l_data) {
     // A class of another kind is not found either.
     p = dynamic_cast<CurvatureClass*>(Registry::Get_Instance(l_id));
