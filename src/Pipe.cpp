@@ -59,22 +59,37 @@ Pipe::Circles portCircles(nominalSize::Circle p_start, nominalSize::Circle const
   return Pipe::Circles{p_start, p_end};
 }
 
+// A number as the trace's streams write it by default: "%g", six significant digits.
+void appendTraceNumber(std::wstring& p_text, double p) {
+  char l_buffer[32];
+  std::to_chars_result const l_result =
+      std::to_chars(l_buffer, l_buffer + sizeof l_buffer, p, std::chars_format::general, 6);
+  p_text.append(l_buffer, l_result.ptr);
+}
+
 // "Arc: ", the start point, ", ", the tangent of its circle at angle 0 as "[x, y, z]", ", ",
 // the end point and a line end, each number in the trace's default form; the line is written
 // in one insertion, so that it costs one write to the file.
 std::wstring arcLine(ON_Arc const& p_arc) {
-  std::wostringstream l_text;
-  l_text.imbue(std::locale::classic());
-  auto const l_point = [&l_text](ON_3dPoint const& p) {
-    l_text << L'[' << p.x << L',' << p.y << L',' << p.z << L']';
+  std::wstring l_text = L"Arc: ";
+  auto const l_triple = [&l_text](double p_x, double p_y, double p_z, wchar_t const* p_separator) {
+    l_text += L'[';
+    appendTraceNumber(l_text, p_x);
+    l_text += p_separator;
+    appendTraceNumber(l_text, p_y);
+    l_text += p_separator;
+    appendTraceNumber(l_text, p_z);
+    l_text += L']';
   };
+  ON_3dPoint const l_start = p_arc.StartPoint(), l_end = p_arc.EndPoint();
   ON_3dVector const l_tangent = p_arc.TangentAt(0.0);
-  l_text << L"Arc: ";
-  l_point(p_arc.StartPoint());
-  l_text << L", [" << l_tangent.x << L", " << l_tangent.y << L", " << l_tangent.z << L"], ";
-  l_point(p_arc.EndPoint());
-  l_text << L'\n';
-  return l_text.str();
+  l_triple(l_start.x, l_start.y, l_start.z, L",");
+  l_text += L", ";
+  l_triple(l_tangent.x, l_tangent.y, l_tangent.z, L", ");
+  l_text += L", ";
+  l_triple(l_end.x, l_end.y, l_end.z, L",");
+  l_text += L'\n';
+  return l_text;
 }
 
 // While it lives, the only selected object is the given one; then the selection it found is

@@ -72,18 +72,31 @@ TEST_F(ElbowDrawTest, CurvatureElbowIsTheHostsPipeAlongItsArc) {
       << l_trace;
 }
 
-// The arc's line holds each number in the trace's default form (six significant digits), the
-// vector's numbers separated by ", ".
+// The arc's line holds each number in the trace's default form (six significant digits, in
+// exponent form far from the origin), the vector's numbers separated by ", ".
 TEST_F(ElbowDrawTest, ArcLineHoldsTheTracesNumberForm) {
+  struct Row {
+    char const* name;
+    char const* corner;
+    char const* expected;
+  };
+  Row const l_rows[] = {
+      {"oblique", "100.5 -20.25 3 1 0.5 0 0 1 2",
+       "Arc: [45.7277,-47.6361,3], [0, 0.447214, 0.894427], [100.5,7.13613,57.7723]\n"},
+      {"far from the origin", "12345678 0.5 -0.001 1 0 0 0 1 0",
+       "Arc: [1.23456e+07,0.5,-0.001], [0, 1, 0], [1.23457e+07,75.5,-0.001]\n"},
+  };
   run("-_New\n");
-  pf::RunResult const l_run =
-      run("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 100.5 -20.25 3 1 0.5 0 0 1 2\n");
-  ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
-  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
-  std::size_t const l_arc = l_trace.rfind("Arc: [");
-  ASSERT_NE(l_arc, std::string::npos) << l_trace;
-  EXPECT_EQ(l_trace.substr(l_arc, l_trace.find('\n', l_arc) + 1 - l_arc),
-            "Arc: [45.7277,-47.6361,3], [0, 0.447214, 0.894427], [100.5,7.13613,57.7723]\n");
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::RunResult const l_run =
+        run(std::string("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 ") + l_row.corner + "\n");
+    ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+    std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
+    std::size_t const l_arc = l_trace.rfind("Arc: [");
+    ASSERT_NE(l_arc, std::string::npos) << l_trace;
+    EXPECT_EQ(l_trace.substr(l_arc, l_trace.find('\n', l_arc) + 1 - l_arc), l_row.expected);
+  }
 }
 
 // Axes: the arc; pipes and bents: the pipe's circle turned about the arc's axis; another
