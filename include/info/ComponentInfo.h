@@ -54,12 +54,17 @@ class ComponentInfo : public TypedPipingTypeInfo<ComponentInfo, ComponentData> {
 }  // namespace info
 
 namespace io {
-// A reference to a catalogue component (inside the chunk 1.4 its caller opens): the
-// component's id. A null component throws io::UCDkeyError before anything is written.
+// A reference to a catalogue component (inside the chunk 1.4 its caller opens): family name,
+// nominal keys (count, then each), aster key; while a whole model is saved, the first reference
+// of each component is followed by its definition (tw::component::io::writeComponentRecord). A
+// null component throws io::UCDkeyError before anything is written.
 template <>
 void WriteBinaryArchive::write<component::Component*>(component::Component* const& p);
-// Opens the reference's chunk (1.2, 1.3 or 1.4); the registered component of the id, or null
-// when the catalogue lacks it.
+// Opens the reference's chunk (1.2, 1.3 or 1.4). Outside a whole-model read, and for a first
+// reference without a definition, the catalogue's component of the key (null when it lacks
+// it). During one, the component read before under the key, else the one of the definition: the
+// catalogue's when equal to it; else made from it and recorded missing (no catalogue version)
+// or different (the catalogue's version deleted in its place).
 template <>
 void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Component*& p);
 }  // namespace io

@@ -119,23 +119,3 @@ void ComponentInfo::WriteCounter(::io::WriteBinaryArchive& p_out) {
 }
 
 }  // namespace info
-
-namespace io {
-
-template <>
-void WriteBinaryArchive::write<component::Component*>(component::Component* const& p) {
-  if (!p) throw UCDkeyError();
-  write(p->get_id());
-}
-
-template <>
-void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Component*& p) {
-  ReadChunk const l_chunk(p_in);
-  Version const& l_version = l_chunk.get_version();
-  TW_ASSERT(l_version == Version(1, 4) || l_version == Version(1, 3) || l_version == Version(1, 2));
-  std::wstring l_id;
-  Read(p_in, l_id);
-  p = info::componentOf(l_id);
-}
-
-}  // namespace io

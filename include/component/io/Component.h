@@ -18,6 +18,7 @@
 #include <utility>
 
 #include <boost/filesystem/path.hpp>
+#include <boost/optional.hpp>
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/version.hpp>
 #include <boost/shared_ptr.hpp>
@@ -139,6 +140,18 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   template <class Archive>
   void serialize(Archive& p_archive, unsigned int p_version);
 };
+
+// The definition of a catalog component that a model's first reference to it carries: id,
+// builder reference, dressing flag and the dressing's current form, circles (count, each), units,
+// stereotype names (count, each), attribute values.
+void writeComponentRecord(::io::WriteBinaryArchive& p_out, ::component::Component const& p);
+// Reads a definition into the record, its family name given: an unregistered builder is
+// recorded missing (Builder::Add_Missing) and left null; below 1.4 the dressing is the 1.3 form,
+// reported and dropped when it names unregistered components; an unknown stereotype throws the
+// registry's lookup failure. Without a version, the assertion "p_version".
+void readComponentRecord(Component& p, ::io::ReadBinaryArchive& p_in,
+                         std::wstring const& p_familyName,
+                         boost::optional<::io::Version> const& p_version);
 
 // Moves the component to the family of that name (made when missing): its shape file copied
 // under the new family, the component removed with its old file and made again from its record.

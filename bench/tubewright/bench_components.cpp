@@ -1,0 +1,300 @@
+// Catalog components in models against bare baselines in the same program:
+//   - 1000 placements of 10 components with their piping data (tw::component::Model::
+//     AddInstance), the 10 block definitions made and registered first, against the bare
+//     instance adds of the same definitions and transforms;
+//   - save and open of the data of 10^4 placed components of 100 kinds on memory archives (each
+//     kind's definition written after its first reference), against the bare write and read of
+//     the same chunks, nested ones included, and bytes;
+//   - the variants of a chain of 4 dressing items, each with 20 sizes, against the enumeration
+//     of the same size combinations (a choice per item, joined sizes equal, one per free sizes).
+#include <platform/rhino.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+#include <boost/make_shared.hpp>
+
+#include "CatalogConfiguration.h"
+#include "ComponentUD.h"
+#include "ObjectLinks.h"
+#include "common/io/Configurable.h"
+#include "component/Component.h"
+#include "component/Family.h"
+#include "component/LayerSpec.h"
+#include "component/Model.h"
+#include "component/dressing/Component.h"
+#include "component/io/UsedComponents.h"
+#include "hostkit/Doc.h"
+#include "nominalSize/Units.h"
+#include "tracekit/File.h"
+
+#include "../support/bareArchive.h"
+#include "../support/keptHeap.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using ::component::Component;
+using tw::component::Model;
+typedef io::UsedCatalogData<Component*> Used;
+
+constexpr unsigned g_sizes = 20;
+constexpr int g_placements = 1000;
+constexpr int g_placed = 10000;
+constexpr unsigned g_families = 10;  // of g_families x 10 sizes kinds
+constexpr unsigned g_items = 4;
+
+nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
+
+// Sizes DN 1..20, the sample's rule-free layer rules, the link classes and a components folder
+// of its own, once.
+void setUp() {
+  static bool const l_done = [] {
+    fs::path const l_folder = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
+    fs::create_directories(l_folder);
+    logging::trace::File::a_Path = l_folder;
+    nominalSize::Key::Clear_Instances();
+    for (unsigned l_dn = 1; l_dn <= g_sizes; ++l_dn)
+      nominalSize::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_dn));
+    nominalSize::Units::NotifyUnitChange();
+    tw::componentsFolder() = l_folder;
+    io::Configurable<tw::component::LayerSpec>::Path() =
+        fs::path(TW_SAMPLE_CATALOG) / "catalog-configuration.xml";
+    tw::registerLinkClassIds();
+    return true;
+  }();
+  static_cast<void>(l_done);
+}
+
+// A straight two-port part of the family, DN p_dn at both ends, made once.
+Component* straightPart(std::wstring const& p_family, unsigned p_dn) {
+  std::wstring const l_id = p_family + L"/" + std::to_wstring(p_dn);
+  auto const& l_components = Component::Get_Instances();
+  auto const l_it = l_components.find(l_id);
+  if (l_it != l_components.end()) return l_it->second;
+  std::list<nominalSize::Circle> const l_circles = {
+      nominalSize::Circle(ON_Plane(ON_3dPoint(-50, 0, 0), ON_3dVector(-1, 0, 0)), dn(p_dn)),
+      nominalSize::Circle(ON_Plane(ON_3dPoint(50, 0, 0), ON_3dVector(1, 0, 0)), dn(p_dn))};
+  return new Component(::component::Family::Get_Instance(p_family), l_circles,
+                       ON_UnitSystem(ON::millimeters), l_id);
+}
+
+// Kind k: family k / 10, DN 1 + k % 10.
+Component* kind(unsigned p_kind) {
+  return straightPart(L"F" + std::to_wstring(p_kind / 10), 1 + p_kind % 10);
+}
+
+// A point definition in millimetres registered as the component's shape.
+int define(hostkit::Doc& p_doc, Component const& p) {
+  ON_InstanceDefinition l_settings;
+  l_settings.SetName((L"shape " + p.get_id()).c_str());
+  l_settings.SetUnitSystem(ON_UnitSystem(ON::millimeters));
+  ON_SimpleArray<CRhinoObject const*> l_objects;
+  CRhinoObject* const l_point = p_doc.addPoint(ON_3dPoint(0, 0, 0));
+  l_objects.Append(l_point);
+  int const l_index = p_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
+  p_doc.deleteObject(l_point);
+  if (l_index < 0) throw std::runtime_error("no definition");
+  Model::Register(p, l_index);
+  return l_index;
+}
+
+ON_Xform placement(int p_i) {
+  ON_Xform l_move;
+  l_move.Translation(ON_3dVector(200.0 * p_i, 0, 0));
+  return l_move;
+}
+
+// Placements: each round in a new document holding the 10 definitions, untimed.
+template <class Place>
+void placements(benchmark::State& p_state, Place const& p_place) {
+  setUp();
+  std::vector<Component*> l_components;
+  for (unsigned l_k = 0; l_k < 10; ++l_k) l_components.push_back(kind(l_k * 10));
+  for (auto _ : p_state) {
+    p_state.PauseTiming();
+    auto l_host = std::make_unique<CRhinoDoc>();
+    hostkit::Doc l_doc(*l_host);
+    std::vector<int> l_indices;
+    for (Component const* l_component : l_components)
+      l_indices.push_back(define(l_doc, *l_component));
+    p_state.ResumeTiming();
+    for (int l_i = 0; l_i < g_placements; ++l_i)
+      benchmark::DoNotOptimize(p_place(l_doc, *l_components[l_i % 10], l_indices[l_i % 10], l_i));
+    p_state.PauseTiming();
+    Model::Clear();
+    l_host.reset();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_placements);
+}
+
+void Placements(benchmark::State& p_state) {
+  placements(p_state, [](hostkit::Doc& p_doc, Component const& p, int, int p_i) {
+    return Model::AddInstance(p, p_doc, placement(p_i), true, 0);
+  });
+}
+
+void BareInstanceAdds(benchmark::State& p_state) {
+  placements(p_state, [](hostkit::Doc& p_doc, Component const&, int p_index, int p_i) {
+    return p_doc.addInstanceObject(p_index, placement(p_i), nullptr);
+  });
+}
+
+// The placed components written, in a document of their own.
+std::vector<tw::ComponentUD*> const& placed() {
+  static CRhinoDoc s_host;
+  static std::vector<tw::ComponentUD*> const l_placed = [] {
+    setUp();
+    hostkit::Doc l_doc(s_host);
+    for (unsigned l_k = 0; l_k < g_families * 10; ++l_k) define(l_doc, *kind(l_k));
+    std::vector<tw::ComponentUD*> l_data;
+    for (int l_i = 0; l_i < g_placed; ++l_i)
+      l_data.push_back(tw::ComponentUD::Get(Model::AddInstance(
+          *kind(static_cast<unsigned>(l_i) % (g_families * 10)), l_doc, placement(l_i), true, 0)));
+    return l_data;
+  }();
+  return l_placed;
+}
+
+// Each component's data written in turn, as the document save writes them.
+benchBare::Bytes writeAll() {
+  Used::WrittenData() = boost::make_shared<Used::WrittenMap>();
+  pf::MemoryArchive l_archive;
+  for (tw::ComponentUD const* l_data : placed())
+    if (!l_data->Write(l_archive)) throw std::runtime_error("write failed");
+  Used::WrittenData().reset();
+  return l_archive.takeBytes();
+}
+
+void Save(benchmark::State& p_state) {
+  placed();
+  for (auto _ : p_state) benchmark::DoNotOptimize(writeAll());
+  p_state.SetItemsProcessed(p_state.iterations() * g_placed);
+}
+
+// Each record read into new component data, as the host reads user data, then dropped untimed.
+void Open(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  std::vector<std::unique_ptr<tw::ComponentUD>> l_read(g_placed);
+  for (auto _ : p_state) {
+    Used::ReadData_() = boost::make_shared<Used::ReadData>();
+    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
+    for (std::unique_ptr<tw::ComponentUD>& l_data : l_read) {
+      l_data.reset(new tw::ComponentUD);
+      if (!l_data->Read(l_archive)) p_state.SkipWithError("read failed");
+    }
+    if (!Used::ReadData_()->a_missing.empty() || !Used::ReadData_()->a_different.empty())
+      p_state.SkipWithError("the catalog changed");
+    Used::ReadData_().reset();
+    p_state.PauseTiming();
+    for (std::unique_ptr<tw::ComponentUD>& l_data : l_read) l_data.reset();
+    p_state.ResumeTiming();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * g_placed);
+}
+
+void BareSave(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::writeTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+void BareOpen(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::readTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+// Item i of the chain: family "D<i>", DN 1..20; each a sibling set of its family, the first
+// size chosen. Joints: item i's circle 1 to item i + 1's circle 0.
+struct Chain {
+  std::vector<boost::shared_ptr<dressing::Sibling>> sets;
+  dressing::CompositeComponent::Parts parts;
+  dressing::CompositeComponent::Connections joints;
+  dressing::CompositeComponent::FreeCircles free;
+};
+
+Chain chain() {
+  setUp();
+  Chain l_chain;
+  std::vector<boost::shared_ptr<dressing::Component>> l_chosen;
+  for (unsigned l_item = 0; l_item < g_items; ++l_item) {
+    auto const l_set = boost::make_shared<dressing::Sibling>();
+    for (unsigned l_dn = 1; l_dn <= g_sizes; ++l_dn) {
+      auto const l_member = boost::make_shared<dressing::ElementaryComponent>(
+          straightPart(L"D" + std::to_wstring(l_item), l_dn), l_item + 1 == g_items);
+      l_member->set_sibling(l_set);
+      dressing::insertElementary(*l_set, l_member);
+      if (l_dn == 1) l_chosen.push_back(l_member);
+    }
+    l_chain.sets.push_back(l_set);
+    l_chain.parts.push_back(l_chosen.back());
+  }
+  for (unsigned l_item = 0; l_item + 1 < g_items; ++l_item)
+    l_chain.joints.emplace_back(dressing::CompositeComponent::CircleRef(l_chosen[l_item], 1),
+                                dressing::CompositeComponent::CircleRef(l_chosen[l_item + 1], 0));
+  l_chain.free = {{l_chosen.front(), 0}, {l_chosen.back(), 1}};
+  return l_chain;
+}
+
+void Variants(benchmark::State& p_state) {
+  Chain const l_chain = chain();
+  std::size_t l_count = 0;
+  for (auto _ : p_state) {
+    auto const l_composite =
+        dressing::CompositeComponent::Build(l_chain.parts, l_chain.joints, l_chain.free);
+    l_count = l_composite->variants()->size();
+    benchmark::DoNotOptimize(l_count);
+  }
+  if (l_count != g_sizes) p_state.SkipWithError("unexpected variants");
+}
+
+// The same enumeration over the size lists: combinations extended item by item where the
+// joined sizes are equal, then kept by their free sizes.
+void BareSizeCombinations(benchmark::State& p_state) {
+  Chain const l_chain = chain();
+  std::vector<std::vector<nominalSize::Key const*>> l_items;
+  for (auto const& l_set : l_chain.sets) {
+    l_items.emplace_back();
+    for (auto const& l_member : *l_set) l_items.back().push_back(&l_member.second->a_keys[0]);
+  }
+  std::size_t l_count = 0;
+  for (auto _ : p_state) {
+    std::vector<std::vector<nominalSize::Key const*>> l_combinations;
+    for (nominalSize::Key const* l_key : l_items[0]) l_combinations.push_back({l_key});
+    for (std::size_t l_item = 1; l_item < l_items.size(); ++l_item) {
+      std::vector<std::vector<nominalSize::Key const*>> l_extended;
+      for (auto const& l_combination : l_combinations)
+        for (nominalSize::Key const* l_key : l_items[l_item])
+          if (*l_combination.back() == *l_key) {
+            l_extended.push_back(l_combination);
+            l_extended.back().push_back(l_key);
+          }
+      l_combinations.swap(l_extended);
+    }
+    std::map<std::vector<nominalSize::Key>, std::vector<nominalSize::Key const*>> l_variants;
+    for (auto const& l_combination : l_combinations)
+      l_variants.emplace(
+          std::vector<nominalSize::Key>{*l_combination.front(), *l_combination.back()},
+          l_combination);
+    l_count = l_variants.size();
+    benchmark::DoNotOptimize(l_count);
+  }
+  if (l_count != g_sizes) p_state.SkipWithError("unexpected combinations");
+}
+
+}  // namespace
+
+BENCHMARK(Placements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareInstanceAdds)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Variants)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSizeCombinations)->Unit(benchmark::kMicrosecond);

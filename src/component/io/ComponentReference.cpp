@@ -1,0 +1,196 @@
+// References to catalog components in model files, and the component definition that the first
+// reference of each component carries in a saved model.
+#include <cstddef>
+#include <list>
+#include <string>
+
+#include <boost/make_shared.hpp>
+
+#include "common/core/TW_error.h"
+#include "common/io/Chunk.h"
+#include "common/io/stl_containers.h"
+#include "component/Builder.h"
+#include "component/Component.h"
+#include "component/DressedInfo.h"
+#include "component/Family.h"
+#include "component/io/Component.h"
+#include "component/io/DressedInfo.h"
+#include "component/io/UsedComponents.h"
+#include "extend/Stereotype.h"
+#include "hostkit/alert.h"
+#include "info/ComponentInfo.h"
+#include "nominalSize/io/Binary.h"
+
+namespace tw {
+namespace component {
+namespace io {
+
+namespace {
+
+typedef ::io::UsedCatalogData<::component::Component*> Used;
+typedef ::extend::Stereotype<::component::Component> Stereotype;
+
+// The builder of a definition: an unknown name is recorded missing and gives none.
+::component::Builder const* readBuilder(::io::ReadBinaryArchive& p_in) {
+  bool l_set = false;
+  ::io::Access::Read(p_in, l_set);
+  if (!l_set) return nullptr;
+  std::wstring l_name;
+  p_in.read(l_name);
+  auto const& l_builders = ::component::Builder::Get_Instances();
+  auto const l_it = l_builders.find(l_name);
+  if (l_it != l_builders.end()) return l_it->second;
+  ::component::Builder::Add_Missing(l_name);
+  return nullptr;
+}
+
+// The dressing of a definition: the current form at 1.4, the 1.3 form otherwise; a 1.3 dressing
+// naming components that are not registered is reported and dropped.
+boost::shared_ptr<DressedInfo> readDressing(::io::ReadBinaryArchive& p_in,
+                                            std::wstring const& p_familyName,
+                                            ::io::Version const& p_version) {
+  boost::shared_ptr<::component::DressedInfo> l_dressing;
+  if (p_version == ::io::Version(1, 4)) {
+    bool l_present = false;
+    ::io::Access::Read(p_in, l_present);
+    if (l_present) {
+      l_dressing = boost::make_shared<::component::DressedInfo>();
+      readDescription(p_in, *l_dressing);
+    }
+  } else {
+    std::list<std::wstring> l_missing;
+    l_dressing = readDescription13(p_in, p_version, l_missing);
+    if (!l_missing.empty()) {
+      std::wstring l_text = L"The dressing info of component '" + p_familyName +
+                            L"' has not been successfully found.\n\n"
+                            L"The following components are missing:";
+      for (std::wstring const& l_id : l_missing) l_text += L"\n\t- " + l_id;
+      l_text += L".\n\nThe dressing info has been discarded for this component.";
+      hostkit::alert(l_text.c_str());
+      return boost::shared_ptr<DressedInfo>();
+    }
+  }
+  return l_dressing ? boost::make_shared<DressedInfo>(*l_dressing)
+                    : boost::shared_ptr<DressedInfo>();
+}
+
+// The catalog's component of the key, taken out of its family and deleted (the family too when
+// it is left empty); one that others are made of is the assertion "!p->has_client()".
+void dropCatalogVersion(::component::Component* p) {
+  // clang-format off
+  TW_ASSERT(!p->has_client());
+  // clang-format on
+  ::component::Family* const l_family = p->get_family();
+  l_family->erase_item(p);
+  delete p;
+  if (l_family->empty()) delete l_family;
+}
+
+}  // namespace
+
+void writeComponentRecord(::io::WriteBinaryArchive& p_out, ::component::Component const& p) {
+  Component const l_record(p);
+  p_out.write(l_record.a_id);
+  p_out.write(l_record.a_builder);
+  p_out.write(bool(p.get_dressedInfo()));
+  if (p.get_dressedInfo()) writeDescription(p_out, *p.get_dressedInfo());
+  ::io::writeContainer(p_out, l_record.a_circles,
+                       [](::io::WriteBinaryArchive& p_to, Component::CirclePtr const& l_circle) {
+                         p_to.write(*l_circle);
+                       });
+  p_out.write(l_record.a_units);
+  ::io::writeContainer(
+      p_out, l_record.a_stereotypeNames,
+      [](::io::WriteBinaryArchive& p_to, std::wstring const& l_name) { p_to.write(l_name); });
+  l_record.attribute::sdk::io::WithAttributeValues::write(p_out);
+}
+
+void readComponentRecord(Component& p, ::io::ReadBinaryArchive& p_in,
+                         std::wstring const& p_familyName,
+                         boost::optional<::io::Version> const& p_version) {
+  TW_ASSERT(p_version);
+  p_in.read(p.a_id);
+  p.a_builder = readBuilder(p_in);
+  p.a_dressedInfo = readDressing(p_in, p_familyName, *p_version);
+  p.a_circles.clear();
+  ::io::readContainer(p_in, p.a_circles, [](::io::ReadBinaryArchive& p_from) {
+    auto const l_circle = boost::make_shared<nominalSize::Circle>();
+    ::io::Access::Read(p_from, *l_circle);
+    return l_circle;
+  });
+  ::io::Access::Read(p_in, p.a_units);
+  p.a_stereotypeNames.clear();
+  ::io::readContainer(p_in, p.a_stereotypeNames, [](::io::ReadBinaryArchive& p_from) {
+    std::wstring l_name;
+    p_from.read(l_name);
+    return Stereotype::Get_Instance(l_name)->get_name();
+  });
+  p.attribute::sdk::io::WithAttributeValues::read(p_in);
+  p.a_familyName = p_familyName;
+}
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw
+
+namespace io {
+
+namespace {
+typedef UsedCatalogData<component::Component*> Used;
+}  // namespace
+
+template <>
+void WriteBinaryArchive::write<component::Component*>(component::Component* const& p) {
+  Used::key_type const l_key = Used::MakeKey(p);
+  write(l_key.first);
+  writeContainer(
+      *this, l_key.second.first,
+      [](WriteBinaryArchive& p_out, nominalSize::Key const& l_size) { p_out.write(l_size); });
+  write(l_key.second.second);
+  if (Used::FirstWrite(l_key, p)) tw::component::io::writeComponentRecord(*this, *p);
+}
+
+template <>
+void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Component*& p) {
+  ReadChunk const l_chunk(p_in);
+  Version const& l_version = l_chunk.get_version();
+  TW_ASSERT(l_version == Version(1, 4) || l_version == Version(1, 3) || l_version == Version(1, 2));
+  Used::key_type l_key;
+  p_in.read(l_key.first);
+  readContainer(p_in, l_key.second.first, [](ReadBinaryArchive& p_from) {
+    nominalSize::Key l_size;
+    Read(p_from, l_size);
+    return l_size;
+  });
+  Read(p_in, l_key.second.second);
+  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  // Outside a model read, or a first reference without its definition (a part of a model
+  // saved alone): the catalog's.
+  if (!l_data || (!l_data->a_read.count(l_key) && p_in.archive().BytesLeftInChunk() == 0)) {
+    p = Used::Find(l_key);
+    return;
+  }
+  auto const l_read = l_data->a_read.find(l_key);
+  if (l_read != l_data->a_read.end()) {
+    p = l_read->second;
+    return;
+  }
+  auto const l_model = boost::make_shared<tw::component::io::Component>();
+  tw::component::io::readComponentRecord(*l_model, p_in, l_key.first, l_version);
+  component::Component* const l_catalog = Used::Find(l_key);
+  if (!l_catalog) {
+    p = l_model->makeComponent();
+    l_data->addMissing(l_key, l_model);
+  } else if (*l_model == l_catalog) {
+    p = l_catalog;
+  } else {
+    l_data->addDifferent(
+        l_key, Used::different_type(boost::make_shared<tw::component::io::Component>(*l_catalog),
+                                    l_model));
+    tw::component::io::dropCatalogVersion(l_catalog);
+    p = l_model->makeComponent();
+  }
+  l_data->a_read.emplace(l_key, p);
+}
+
+}  // namespace io
