@@ -251,6 +251,7 @@ void Variants(benchmark::State& p_state) {
     l_count = l_composite->variants()->size();
     benchmark::DoNotOptimize(l_count);
   }
+  p_state.counters["variants"] = static_cast<double>(l_count);
   if (l_count != g_sizes) p_state.SkipWithError("unexpected variants");
 }
 

@@ -95,4 +95,22 @@ TEST_F(ComponentHostTest, PlacedComponentsSurviveSaveAndOpen) {
             std::vector<std::string>{"data Tees/Equal Tees pipe-class none centre 300,0,0"});
 }
 
+// The sample's shape files: one Insert script per component, however often it is placed.
+TEST_F(ComponentHostTest, ShapeFilesInsertedOncePerComponent) {
+  pf::RunResult const l_run =
+      run("-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 0,0,0\n"
+          "-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 500,0,0\n"
+          "-_TWP_ImportComponent \"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_\" 0,500,0\n");
+  EXPECT_EQ(twtest::printedLines(l_run, "component #").size(), 3u) << twtest::transcriptOf(l_run);
+  std::vector<std::string> l_inserts;
+  for (std::string const& l_record : containing(l_run, "-_Insert "))
+    if (l_record.rfind("script ", 0) == 0) l_inserts.push_back(l_record);
+  ASSERT_EQ(l_inserts.size(), 2u) << twtest::transcriptOf(l_run);
+  EXPECT_NE(l_inserts[0].find("/components/Valves/Ball/ND80-ND80-1_-1.3dm"), std::string::npos)
+      << l_inserts[0];
+  EXPECT_NE(l_inserts[1].find("/components/Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_.3dm"),
+            std::string::npos)
+      << l_inserts[1];
+}
+
 }  // namespace
