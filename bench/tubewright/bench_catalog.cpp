@@ -27,8 +27,8 @@
 #include "component/Family.h"
 #include "component/io/Component.h"
 #include "component/io/Family.h"
-#include "nominalSize/Units.h"
-#include "tracekit/File.h"
+
+#include "../support/componentParts.h"
 
 namespace {
 
@@ -39,39 +39,14 @@ constexpr int g_families = 500;
 constexpr unsigned g_perFamily = 10;
 constexpr int g_dressed = 1000;
 
-void setUp() {
-  static bool const l_done = [] {
-    fs::path const l_folder = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
-    fs::create_directories(l_folder);
-    logging::trace::File::a_Path = l_folder;
-    nominalSize::Key::Clear_Instances();
-    for (unsigned l_dn = 1; l_dn <= g_perFamily; ++l_dn)
-      nominalSize::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_dn));
-    nominalSize::Units::NotifyUnitChange();
-    tw::componentsFolder() = l_folder;
-    return true;
-  }();
-  static_cast<void>(l_done);
-}
-
 void clearCatalog() {
   delete Catalog::_Instance();
   ::component::Family::Clear_Instances();
 }
 
-::component::Component* straightPart(std::wstring const& p_family, unsigned p_dn) {
-  nominalSize::Key const l_key = nominalSize::Key::Get_Instance(nominalSize::DN(p_dn));
-  std::list<nominalSize::Circle> const l_circles = {
-      nominalSize::Circle(ON_Plane(ON_3dPoint(-50, 0, 0), ON_3dVector(-1, 0, 0)), l_key),
-      nominalSize::Circle(ON_Plane(ON_3dPoint(50, 0, 0), ON_3dVector(1, 0, 0)), l_key)};
-  return new ::component::Component(::component::Family::Get_Instance(p_family), l_circles,
-                                    ON_UnitSystem(ON::millimeters),
-                                    p_family + L"/" + std::to_wstring(p_dn));
-}
-
 // A file of the catalog made by the function, saved once under the name.
 fs::path const& catalogFile(std::string const& p_name, void (*p_make)()) {
-  setUp();
+  benchParts::setUp(g_perFamily);
   fs::path const l_file = tw::componentsFolder() / (p_name + ".xml");
   if (!fs::exists(l_file)) {
     p_make();
@@ -86,7 +61,7 @@ fs::path const& catalogFile(std::string const& p_name, void (*p_make)()) {
 void makeStraight() {
   for (int l_family = 0; l_family < g_families; ++l_family)
     for (unsigned l_dn = 1; l_dn <= g_perFamily; ++l_dn)
-      straightPart(L"Parts/F" + std::to_wstring(l_family), l_dn);
+      benchParts::straightPart(L"Parts/F" + std::to_wstring(l_family), l_dn);
 }
 
 // Each dressed component: the part of DN d between two parts of DN d of its family.
@@ -97,8 +72,8 @@ void makeDressed(wchar_t const* p_prefix) {
   for (int l_n = 0; l_n < g_dressed; ++l_n) {
     std::wstring const l_parts = L"Parts/P" + std::to_wstring(l_n);
     unsigned const l_dn = 1 + l_n % g_perFamily;
-    ::component::Component* const l_main = straightPart(l_parts, l_dn);
-    ::component::Component* const l_side = straightPart(l_parts + L"/side", l_dn);
+    ::component::Component* const l_main = benchParts::straightPart(l_parts, l_dn);
+    ::component::Component* const l_side = benchParts::straightPart(l_parts + L"/side", l_dn);
     ::component::DressedInfo const l_dressing(l_main, {{l_side, l_left}, {l_side, l_right}},
                                               {{{0, 1}, {2, 0}}, {{1, 0}, {2, 1}}},
                                               {{0, 0}, {1, 1}});

@@ -9,7 +9,6 @@
 //     of the same size combinations (a choice per item, joined sizes equal, one per free sizes).
 #include <platform/rhino.h>
 
-#include <list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -32,9 +31,9 @@
 #include "component/io/UsedComponents.h"
 #include "hostkit/Doc.h"
 #include "nominalSize/Units.h"
-#include "tracekit/File.h"
 
 #include "../support/bareArchive.h"
+#include "../support/componentParts.h"
 #include "../support/keptHeap.h"
 
 namespace {
@@ -50,20 +49,10 @@ constexpr int g_placed = 10000;
 constexpr unsigned g_families = 10;  // of g_families x 10 sizes kinds
 constexpr unsigned g_items = 4;
 
-nominalSize::Key dn(unsigned p) { return nominalSize::Key::Get_Instance(nominalSize::DN(p)); }
-
-// Sizes DN 1..20, the sample's rule-free layer rules, the link classes and a components folder
-// of its own, once.
+// Sizes DN 1..20, the sample's rule-free layer rules and the link classes, once.
 void setUp() {
   static bool const l_done = [] {
-    fs::path const l_folder = fs::temp_directory_path() / fs::unique_path("tw-bench-%%%%-%%%%");
-    fs::create_directories(l_folder);
-    logging::trace::File::a_Path = l_folder;
-    nominalSize::Key::Clear_Instances();
-    for (unsigned l_dn = 1; l_dn <= g_sizes; ++l_dn)
-      nominalSize::Key(nominalSize::DN(l_dn), nominalSize::NPS(l_dn));
-    nominalSize::Units::NotifyUnitChange();
-    tw::componentsFolder() = l_folder;
+    benchParts::setUp(g_sizes);
     io::Configurable<tw::component::LayerSpec>::Path() =
         fs::path(TW_SAMPLE_CATALOG) / "catalog-configuration.xml";
     tw::registerLinkClassIds();
@@ -72,17 +61,11 @@ void setUp() {
   static_cast<void>(l_done);
 }
 
-// A straight two-port part of the family, DN p_dn at both ends, made once.
+// The straight part of the family and size (benchParts::straightPart), made once.
 Component* straightPart(std::wstring const& p_family, unsigned p_dn) {
-  std::wstring const l_id = p_family + L"/" + std::to_wstring(p_dn);
   auto const& l_components = Component::Get_Instances();
-  auto const l_it = l_components.find(l_id);
-  if (l_it != l_components.end()) return l_it->second;
-  std::list<nominalSize::Circle> const l_circles = {
-      nominalSize::Circle(ON_Plane(ON_3dPoint(-50, 0, 0), ON_3dVector(-1, 0, 0)), dn(p_dn)),
-      nominalSize::Circle(ON_Plane(ON_3dPoint(50, 0, 0), ON_3dVector(1, 0, 0)), dn(p_dn))};
-  return new Component(::component::Family::Get_Instance(p_family), l_circles,
-                       ON_UnitSystem(ON::millimeters), l_id);
+  auto const l_it = l_components.find(p_family + L"/" + std::to_wstring(p_dn));
+  return l_it != l_components.end() ? l_it->second : benchParts::straightPart(p_family, p_dn);
 }
 
 // Kind k: family k / 10, DN 1 + k % 10.
