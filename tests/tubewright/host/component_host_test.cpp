@@ -1,9 +1,11 @@
 // Placed components in the headless host on the sample catalog: their piping data and the
 // "Component" attributes, the relocated values of "attributes.xml" shared by the instances of one
 // catalog component, the save question, and the data read back from a saved model.
+#include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,22 +97,59 @@ TEST_F(ComponentHostTest, PlacedComponentsSurviveSaveAndOpen) {
             std::vector<std::string>{"data Tees/Equal Tees pipe-class none centre 300,0,0"});
 }
 
-// The sample's shape files: one Insert script per component, however often it is placed.
+// The sample's shape files: one Insert per component, however often it is placed.
 TEST_F(ComponentHostTest, ShapeFilesInsertedOncePerComponent) {
   pf::RunResult const l_run =
       run("-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 0,0,0\n"
           "-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 500,0,0\n"
           "-_TWP_ImportComponent \"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_\" 0,500,0\n");
   EXPECT_EQ(twtest::printedLines(l_run, "component #").size(), 3u) << twtest::transcriptOf(l_run);
+  // The Insert script runs quietly: the host's read of each shape file tells.
   std::vector<std::string> l_inserts;
-  for (std::string const& l_record : containing(l_run, "-_Insert "))
-    if (l_record.rfind("script ", 0) == 0) l_inserts.push_back(l_record);
+  for (std::string const& l_record : containing(l_run, ".3dm ok"))
+    if (l_record.find("read ") != std::string::npos) l_inserts.push_back(l_record);
   ASSERT_EQ(l_inserts.size(), 2u) << twtest::transcriptOf(l_run);
   EXPECT_NE(l_inserts[0].find("/components/Valves/Ball/ND80-ND80-1_-1.3dm"), std::string::npos)
       << l_inserts[0];
   EXPECT_NE(l_inserts[1].find("/components/Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_.3dm"),
             std::string::npos)
       << l_inserts[1];
+}
+
+// Every sample shape file: geometry alone, in millimetres, reaching each port of its component
+// placed at the origin through the file's import.
+TEST_F(ComponentHostTest, SampleShapeFilesReachTheirPorts) {
+  for (std::string const l_id :
+       {"Elbows/LR/ND50-ND50-2_135_0_", "Elbows/LR/ND50-ND50-2_90_0_",
+        "Elbows/SR/ND50-ND50-2_90_0_", "Flanges/WeldNeck150/ND50-ND50-1_-1",
+        "Reducers/Concentric/ND80-ND50-1_-1", "Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_",
+        "Valves/Ball/ND50-ND50-1_-1", "Valves/Ball/ND80-ND80-1_-1", "Valves/Gate150/ND50-ND50-1_-1",
+        "Valves/Gate150WN/ND50-ND50-1_-1"}) {
+    SCOPED_TRACE(l_id);
+    pf::ModelImage const l_image =
+        pf::ModelFile::parseFile((s_catalog / "components" / (l_id + ".3dm")).string());
+    EXPECT_EQ(l_image.units.m_unit_system.UnitSystem(), ON::millimeters);
+    EXPECT_TRUE(l_image.plugIns.empty());
+    ON_BoundingBox l_box;
+    for (pf::ModelImage::ObjectRecord const& l_object : l_image.objects) {
+      EXPECT_TRUE(l_object.userData.empty());
+      if (l_object.geometry) l_box.Union(l_object.geometry->BoundingBox());
+    }
+    ASSERT_TRUE(l_box.IsValid());
+
+    pf::RunResult const l_run =
+        run("-_TWP_ImportComponent \"" + l_id + "\" 0,0,0\n-PF_Network\n@select all\n-_Delete\n");
+    std::vector<std::string> const l_ports = twtest::printedLines(l_run, "  cc");
+    ASSERT_GE(l_ports.size(), 2u) << twtest::transcriptOf(l_run);
+    for (std::string const& l_port : l_ports) {
+      ON_3dPoint l_centre;
+      ASSERT_EQ(std::sscanf(l_port.c_str(), "  cc %*d (%lf,%lf,%lf)", &l_centre.x, &l_centre.y,
+                            &l_centre.z),
+                3)
+          << l_port;
+      EXPECT_LT(l_box.ClosestPoint(l_centre).DistanceTo(l_centre), 0.01) << l_port;
+    }
+  }
 }
 
 }  // namespace
