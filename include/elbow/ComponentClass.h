@@ -5,6 +5,7 @@
 // Id "Component:" + family name; also registered under the family name. Made and deleted by
 // the "elbow" stereotype.
 
+#include <cstddef>
 #include <map>
 
 #include <boost/shared_ptr.hpp>
@@ -35,6 +36,9 @@ class ComponentClass
     // The entry of exactly the angle, else the first within the angle tolerance (strictly),
     // ascending; the assertion "l_it != a_componentsByRad.end()" when none.
     ::component::Component* get(double p_angle) const;
+    // Erases the component's angles (its degree values with them, unless another angle
+    // rounds to the same degrees); the number erased.
+    std::size_t remove(::component::Component const* p);
 
     std::map<double, ::component::Component*> a_componentsByRad;
     boost::shared_ptr<AngleMap> a_angles;
@@ -70,7 +74,9 @@ class ComponentClass
 
   void addComponent(::component::Component* p) override;
   bool hasComponents() const override;
-  // Erases every angle of the component's first size.
+  // Erases the component's angle from its first size (from any size when its sizes changed
+  // since it was added), and the size when no angle is left: the other components of the size
+  // stay, and no size holds the component any more. The number of angles erased.
   std::size_t removeComponent(::component::Component const* p) override;
 
   // The component of the bend angle (radians) for the size: assertions "p_angle > l_tol" and

@@ -24,6 +24,11 @@ namespace {
 std::wstring const g_prefix = L"Component:";
 
 double angleTolerance() { return actualOptions::Tolerance::Angle(); }
+
+// The degree value of an angle (radians), rounded once to float.
+float degreesOf(double p_angle) {
+  return static_cast<float>(p_angle * 180.0 / boost::math::constants::pi<double>());
+}
 }  // namespace
 
 ComponentClass::Components::Components()
@@ -33,9 +38,25 @@ ComponentClass::Components::Components()
 
 void ComponentClass::Components::add(double p_angle, ::component::Component* p) {
   a_componentsByRad[p_angle] = p;
-  float const l_degrees =
-      static_cast<float>(p_angle * 180.0 / boost::math::constants::pi<double>());
-  (*a_angles)[l_degrees] = p_angle;
+  (*a_angles)[degreesOf(p_angle)] = p_angle;
+}
+
+std::size_t ComponentClass::Components::remove(::component::Component const* p) {
+  std::size_t l_erased = 0;
+  for (auto l_it = a_componentsByRad.begin(); l_it != a_componentsByRad.end();) {
+    if (l_it->second != p) {
+      ++l_it;
+      continue;
+    }
+    float const l_degrees = degreesOf(l_it->first);
+    l_it = a_componentsByRad.erase(l_it);
+    ++l_erased;
+    // The degree value goes with its last angle: to another angle of the same degrees, if any.
+    a_angles->erase(l_degrees);
+    for (auto const& l_left : a_componentsByRad)
+      if (degreesOf(l_left.first) == l_degrees) (*a_angles)[l_degrees] = l_left.first;
+  }
+  return l_erased;
 }
 
 ::component::Component* ComponentClass::Components::get(double p_angle) const {
@@ -129,7 +150,14 @@ void ComponentClass::addComponent(::component::Component* p) {
 bool ComponentClass::hasComponents() const { return !a_components.empty(); }
 
 std::size_t ComponentClass::removeComponent(::component::Component const* p) {
-  return a_components.erase(p->get_nds().front());
+  // The component's own size first; the others when its sizes changed since it was added.
+  auto l_it = a_components.find(p->get_nds().front());
+  std::size_t l_erased = l_it == a_components.end() ? 0 : l_it->second.remove(p);
+  if (l_erased == 0)
+    for (l_it = a_components.begin(); l_it != a_components.end(); ++l_it)
+      if ((l_erased = l_it->second.remove(p)) != 0) break;
+  if (l_erased != 0 && l_it->second.a_componentsByRad.empty()) a_components.erase(l_it);
+  return l_erased;
 }
 
 ::component::Component* ComponentClass::component(nominalSize::Key const& p_key,

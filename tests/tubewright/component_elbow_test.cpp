@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 
 #include <platform/rhino.h>
+#include "../support/Assertion.h"
 #include "../support/SampleComponents.h"
 #include "CatalogConfiguration.h"
 #include "ComponentUD.h"
@@ -118,8 +119,16 @@ TEST_F(ComponentElbowTest, TheStereotypeMakesOneClassPerFamily) {
   EXPECT_NEAR(l_class->tangentLength(dn(50), std::cos(g_pi / 4)), 35.0, 1e-9);
   EXPECT_EQ(l_class->tangentLength(dn(50), 1.0), 0.0);
 
-  // Removing the stereotype from one component takes the whole size; the last deletes the class.
+  // Removing the stereotype from one component takes its angle only; the last deletes the class.
   l_45->remove_stereotype(&tw::extend::ElbowComponent::Get());
+  ASSERT_EQ(classOf(L"Elbows/LR"), l_class);
+  EXPECT_EQ(l_class->keys(), std::list<nominalSize::Key>{dn(50)});
+  EXPECT_EQ(l_angles.count(45.0f), 0u);
+  EXPECT_EQ(l_angles.count(90.0f), 1u);
+  EXPECT_EQ(l_class->component(dn(50), g_pi / 2), l_90);
+  EXPECT_EQ(twtest::assertionOf([&] { l_class->component(dn(50), g_pi / 4); }),
+            L"l_it != a_componentsByRad.end()");
+  l_90->remove_stereotype(&tw::extend::ElbowComponent::Get());
   EXPECT_FALSE(classOf(L"Elbows/LR"));
   EXPECT_EQ(pipingStandard::elbow::Class::Registry::Get_Instances().count(L"Component:Elbows/LR"),
             0u);

@@ -10,7 +10,9 @@
 #include "catalog_support.h"
 #include "common/io/Chunk.h"
 #include "common/io/stl_containers.h"
+#include "component/ElbowComponent.h"
 #include "component/io/UsedComponents.h"
+#include "elbow/ComponentClass.h"
 #include "info/ComponentInfo.h"
 #include "on/UnitSystem.h"
 #include "tests/support/ArchiveRoundTrip.h"
@@ -178,6 +180,28 @@ TEST_F(ComponentReferenceTest, KeysAloneResolveAgainstTheCatalog) {
     clearCatalog();
     makeSampleCatalog();
   }
+}
+
+// An elbow whose catalog version differs from the model's: its elbow class gets the model's
+// version, and keeps the catalog's elbow of the other angle of that size.
+TEST_F(ComponentReferenceTest, DifferingElbowReplacedInItsClass) {
+  std::wstring const l_right = L"Elbows/LR/ND50-ND50-2_90_0_";
+  std::wstring const l_half = L"Elbows/LR/ND50-ND50-2_135_0_";
+  for (std::wstring const& l_id : {l_right, l_half})
+    component(l_id)->add_stereotype(&tw::extend::ElbowComponent::Get());
+  component(l_right)->set_attributeValue(L"note", L"model");
+  twtest::Bytes const l_bytes = save({component(l_right), component(l_half)}, true);
+  component(l_right)->set_attributeValue(L"note", L"catalog");
+
+  std::vector<Component*> const l_read = open(l_bytes, 2, true);
+  ASSERT_EQ(Used::ReadData_()->a_different.size(), 1u);
+  ASSERT_EQ(l_read[0], component(l_right));
+  EXPECT_EQ(l_read[1], component(l_half));
+  auto const* const l_class = static_cast<tw::elbow::ComponentClass const*>(
+      tw::elbow::ComponentClass::FamilyRegistry::Get_Instance(L"Elbows/LR"));
+  nominalSize::Key const l_dn50 = nominalSize::Key::Get_Instance(nominalSize::DN(50));
+  EXPECT_EQ(l_class->component(l_dn50, ON_PI / 2), l_read[0]);
+  EXPECT_EQ(l_class->component(l_dn50, ON_PI / 4), l_read[1]);
 }
 
 TEST(ContainerForms, ReadRules) {
