@@ -6,14 +6,8 @@
 set -euo pipefail
 build=${1:?usage: make-shapes.sh BUILD_DIR}
 here="$(cd "$(dirname "$0")" && pwd)"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
 build="$(cd "$build" && pwd)"
-cp -r "$here/catalog" "$home/catalog"
-export TubewrightConfig="$home/catalog/tubewright.cfg"
-export TubewrightComponentIconPath="$home/catalog/icons"
-export TubewrightComponentTreePath="$home/catalog"
-export TubewrightIconPath="$home/catalog/icons"
+source "$here/sample-home.sh"
 cp "$here/scripts/shapes.tws" "$home/"
 cd "$home"
 # One folder per family, as the script exports into them.

@@ -8,16 +8,10 @@
 set -euo pipefail
 build=${1:?usage: run-sample.sh BUILD_DIR}
 here="$(cd "$(dirname "$0")" && pwd)"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
 exec_status=0
 build="$(cd "$build" && pwd)"
-# The plug-in writes its trace beside its configuration: it reads a copy of the catalog.
-cp -r "$here/catalog" "$home/catalog"
-export TubewrightConfig="$home/catalog/tubewright.cfg"
-export TubewrightComponentIconPath="$home/catalog/icons"
-export TubewrightComponentTreePath="$home/catalog"
-export TubewrightIconPath="$home/catalog/icons"
+# The plug-in reads a copy of the catalog in a temporary home.
+source "$here/sample-home.sh"
 # The model file the script saves goes to the temporary home, beside a copy of the script.
 cp "$here/scripts/sample.tws" "$home/"
 cd "$home"

@@ -28,6 +28,12 @@ inline ON_UUID commandId(unsigned char p_n) {
   l_id.Data4[7] = p_n;
   return l_id;
 }
+// The id of command p_n of a group of the probe's commands (one source file each).
+inline ON_UUID commandId(unsigned char p_group, unsigned char p_n) {
+  ON_UUID l_id = commandId(p_n);
+  l_id.Data4[6] = p_group;
+  return l_id;
+}
 
 inline void print(std::string const& p) { RhinoApp().Print("%s\n", p.c_str()); }
 

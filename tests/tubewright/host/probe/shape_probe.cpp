@@ -18,11 +18,7 @@
 namespace piping_probe {
 namespace {
 
-ON_UUID shapeCommandId(unsigned char p_n) {
-  ON_UUID l_id = commandId(p_n);
-  l_id.Data4[6] = 0x41;
-  return l_id;
-}
+ON_UUID shapeCommandId(unsigned char p_n) { return commandId(0x41, p_n); }
 
 ::component::Component const& getComponent() {
   return *::component::Component::Get_Instances().at(getString());
