@@ -588,6 +588,8 @@ TEST_F(DrawPipelineRunTest, NoCompatibleClassesRefuseTheStart) {
     SetUp();
     if (l_row.pipes) write("pipe/pipe-classes.xml", l_row.pipes);
     write("elbow/elbow-classes.xml", l_row.elbows);
+    // No component elbow classes either: the catalog's stereotypes left out.
+    twtest::fs::remove(a_catalog / "components" / "stereotypes.xml");
     std::string const l_transcript = runTwhost("-PF_DrawPipeline\n");
     EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"Unable to find compatible piping "
                                 "classes.\\n\\nPlease check your configuration.\" OK"),
