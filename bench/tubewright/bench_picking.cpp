@@ -3,7 +3,8 @@
 //     two halves and joined, against enumerating the same tuples into a flat vector;
 //   - narrowing a usage of a 500-class catalogue (re-selection included) against copying the map;
 //   - filling the tree chooser with 2000 entries naming 20 icons (the dialog opened and
-//     cancelled) against walking the same property tree with one file check per icon.
+//     cancelled) against walking the same property tree with one file check per icon, apart
+//     and by turns.
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
 
+#include "../support/paired.h"
 #include "NDcombination.h"
 #include "gui/TreeDialog.h"
 #include "nominalSize/CatalogUsage.h"
@@ -157,13 +159,10 @@ struct IconTree {
   }
 };
 
-void FillTreeChooser(benchmark::State& p_state) {
-  IconTree const l_icons;
-  for (auto _ : p_state) {
-    try {
-      gui::TreeDialog::choose(L"Choose", l_icons.a_tree, L"", l_icons.a_folder, 0, boost::none);
-    } catch (gui::TreeDialog::Cancel const&) {
-    }
+void fillTreeChooser(IconTree const& p_icons) {
+  try {
+    gui::TreeDialog::choose(L"Choose", p_icons.a_tree, L"", p_icons.a_folder, 0, boost::none);
+  } catch (gui::TreeDialog::Cancel const&) {
   }
 }
 
@@ -176,18 +175,33 @@ void walk(gui::TreeDialog::Tree const& p_node, std::vector<std::wstring>& p_text
   }
 }
 
+void bareTreeWalk(IconTree const& p_icons) {
+  std::vector<std::wstring> l_texts;
+  std::set<std::wstring> l_names;
+  walk(p_icons.a_tree, l_texts, l_names);
+  int l_found = 0;
+  for (std::wstring const& l_name : l_names)
+    l_found += boost::filesystem::is_regular_file(p_icons.a_folder / (l_name + L".ico"));
+  benchmark::DoNotOptimize(l_found);
+  benchmark::DoNotOptimize(l_texts.data());
+}
+
+void FillTreeChooser(benchmark::State& p_state) {
+  IconTree const l_icons;
+  for (auto _ : p_state) fillTreeChooser(l_icons);
+}
+
 void BareTreeWalk(benchmark::State& p_state) {
   IconTree const l_icons;
-  for (auto _ : p_state) {
-    std::vector<std::wstring> l_texts;
-    std::set<std::wstring> l_names;
-    walk(l_icons.a_tree, l_texts, l_names);
-    int l_found = 0;
-    for (std::wstring const& l_name : l_names)
-      l_found += boost::filesystem::is_regular_file(l_icons.a_folder / (l_name + L".ico"));
-    benchmark::DoNotOptimize(l_found);
-    benchmark::DoNotOptimize(l_texts.data());
-  }
+  for (auto _ : p_state) bareTreeWalk(l_icons);
+}
+
+// Both by turns: the ratio counter is the median of the pairs' ratios.
+void FillTreeChooserAgainstBare(benchmark::State& p_state) {
+  IconTree const l_icons;
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { fillTreeChooser(l_icons); }); },
+      [&] { return benchPaired::seconds([&] { bareTreeWalk(l_icons); }); });
 }
 
 }  // namespace
@@ -202,3 +216,4 @@ BENCHMARK(NarrowUsage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareMapCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillTreeChooser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTreeWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillTreeChooserAgainstBare)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "gui/TreeDialog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -136,10 +137,24 @@ class Impl : public CRhinoDialog {
     return l_found ? l_found->data() : l_none;
   }
 
+  // Whether two children of the node share a key (then a key finds the first of them).
+  static bool sharesKeys(TreeDialog::Tree const& p_node) {
+    auto l_it = p_node.ordered_begin();
+    if (l_it == p_node.not_found()) return false;
+    for (auto l_next = std::next(l_it); l_next != p_node.not_found(); l_it = l_next++)
+      if (l_next->first == l_it->first) return true;
+    return false;
+  }
+
   void fillTree(TreeDialog::Tree const& p_node, HTREEITEM p_parent) {
+    bool const l_shared = sharesKeys(p_node);
     for (auto const& l_child : p_node) {
-      // Image 0 unless the entry's icon loads.
-      std::wstring const& l_icon = iconOf(p_node, l_child.first);
+      // Image 0 unless the entry's icon loads. A key of its own, without a dot, finds the child
+      // itself.
+      std::wstring const& l_icon =
+          l_shared || l_child.first.empty() || l_child.first.find(L'.') != std::wstring::npos
+              ? iconOf(p_node, l_child.first)
+              : l_child.second.data();
       int const l_index = l_icon.empty() ? -1 : addIcon(l_icon);
       int const l_image = l_index == -1 ? 0 : l_index;
       HTREEITEM const l_item =

@@ -4,10 +4,13 @@
 
 #include <platform/on/string.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 using namespace pf::win32::internal;
 
@@ -24,7 +27,16 @@ struct ImageList {
   int count = 0;
   int width = 0;
   int height = 0;
-  std::vector<File> icons;  // per image: its icon's file (null: none)
+  // Per image: 0 for none, else 1 + the place of its icon's file among the list's files.
+  std::vector<std::uint32_t> images;
+  std::vector<File> files;
+  std::unordered_map<std::wstring const*, std::uint32_t> places;
+
+  std::uint32_t imageOf(File const& p_file) {
+    auto const l_place = places.emplace(p_file.get(), static_cast<std::uint32_t>(files.size()));
+    if (l_place.second) files.push_back(p_file);
+    return l_place.first->second + 1;
+  }
 };
 struct Icon {
   File file;
@@ -79,7 +91,7 @@ BOOL WINAPI ImageList_SetImageCount(HIMAGELIST p_list, UINT p_count) {
   auto l_it = imageLists().find(key(p_list));
   if (l_it == imageLists().end()) return FALSE;
   l_it->second.count = static_cast<int>(p_count);
-  l_it->second.icons.resize(p_count);
+  l_it->second.images.resize(p_count);
   return TRUE;
 }
 
@@ -89,12 +101,12 @@ int WINAPI ImageList_ReplaceIcon(HIMAGELIST p_list, int p_index, HICON p_icon) {
   if (l_it == imageLists().end() || l_icon == icons().end()) return -1;
   ImageList& l_images = l_it->second;
   if (p_index == -1) {
-    l_images.icons.push_back(l_icon->second.file);
-    l_images.count = static_cast<int>(l_images.icons.size());
+    l_images.images.push_back(l_images.imageOf(l_icon->second.file));
+    l_images.count = static_cast<int>(l_images.images.size());
     return l_images.count - 1;
   }
   if (p_index < 0 || p_index >= l_images.count) return -1;
-  l_images.icons[static_cast<std::size_t>(p_index)] = l_icon->second.file;
+  l_images.images[static_cast<std::size_t>(p_index)] = l_images.imageOf(l_icon->second.file);
   return p_index;
 }
 
@@ -129,9 +141,10 @@ ImageListInfo imageListInfo(HIMAGELIST p_list) {
   auto l_it = imageLists().find(key(p_list));
   if (l_it == imageLists().end()) throw std::invalid_argument("not an image list");
   std::vector<std::wstring> l_files;
-  l_files.reserve(l_it->second.icons.size());
-  for (File const& l_file : l_it->second.icons)
-    l_files.push_back(l_file ? *l_file : std::wstring());
+  ImageList const& l_list = l_it->second;
+  l_files.reserve(l_list.images.size());
+  for (std::uint32_t const l_image : l_list.images)
+    l_files.push_back(l_image ? *l_list.files[l_image - 1] : std::wstring());
   return ImageListInfo{l_it->second.width, l_it->second.height, l_files};
 }
 
