@@ -111,4 +111,23 @@ class Doc {
   std::list<CRhinoObject const*> a_ChangedObjects;
 };
 
+// Drawing turned off for a scope; at its end the former state is given back, and the document
+// redrawn when asked.
+class DrawingOff {
+ public:
+  explicit DrawingOff(Doc& p_doc, bool p_redrawAfter = false)
+      : a_doc(p_doc), a_former(p_doc.enableDrawing(false)), a_redrawAfter(p_redrawAfter) {}
+  ~DrawingOff() {
+    a_doc.enableDrawing(a_former);
+    if (a_redrawAfter) a_doc.redraw();
+  }
+  DrawingOff(DrawingOff const&) = delete;
+  DrawingOff& operator=(DrawingOff const&) = delete;
+
+ private:
+  Doc& a_doc;
+  bool a_former;
+  bool a_redrawAfter;
+};
+
 }  // namespace hostkit

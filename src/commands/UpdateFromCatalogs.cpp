@@ -39,21 +39,6 @@ struct Kept {
 boost::shared_ptr<Kept> g_kept;
 boost::shared_ptr<Kept>& kept() { return g_kept; }
 
-// Drawing switched off for the document while it lives.
-class DrawingOff {
- public:
-  explicit DrawingOff(hostkit::Doc& p_doc) : a_doc(p_doc) { a_doc.enableDrawing(false); }
-  ~DrawingOff() {
-    a_doc.enableDrawing(true);
-    a_doc.redraw();
-  }
-  DrawingOff(DrawingOff const&) = delete;
-  DrawingOff& operator=(DrawingOff const&) = delete;
-
- private:
-  hostkit::Doc& a_doc;
-};
-
 // The model update of one differing item of a kind.
 void updateItem(UsedSizes::key_type const&, UsedSizes::different_type const& p, hostkit::Doc& p_doc,
                 std::set<ON_UUID>& p_ids) {
@@ -140,7 +125,7 @@ void UpdateFromCatalogs::run(bool) {
 
   bool l_unconnected = false;
   {
-    DrawingOff const l_drawing(l_doc);
+    hostkit::DrawingOff const l_drawing(l_doc, true);
     std::set<ON_UUID> l_done;
     std::list<tw::PipeUD*> l_newPipes;
     for (tw::PipeUD* const l_pipe : l_pipes) {

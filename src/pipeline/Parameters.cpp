@@ -15,22 +15,11 @@ namespace {
 namespace cd = constraint::discrete;
 
 // Drawing off for the imports, back on however they end.
-class DrawingOff {
- public:
-  explicit DrawingOff(hostkit::Doc& p_doc) : a_doc(p_doc) { a_doc.enableDrawing(false); }
-  ~DrawingOff() { a_doc.enableDrawing(true); }
-  DrawingOff(DrawingOff const&) = delete;
-  DrawingOff& operator=(DrawingOff const&) = delete;
-
- private:
-  hostkit::Doc& a_doc;
-};
-
 // The imports of a class that cannot be made refuse the class.
 template <class F>
 void importing(hostkit::Doc& p_doc, F p_import) {
   try {
-    DrawingOff const l_off(p_doc);
+    hostkit::DrawingOff const l_off(p_doc);
     p_import();
   } catch (tw::component::Model::ImportFailed const&) {
     throw cd::Graph::AssignFailure();

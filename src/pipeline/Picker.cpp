@@ -124,14 +124,8 @@ Picker::Picker(deducedVariable::s<bool>& p_freeAngles, deducedVariable::s<bool>&
   for (PipingObjectIt<PipingElementUD> l_it(1); l_it.get_object(); l_it.next())
     a_preselection.push_back(l_it.get_ud());
   {
-    bool const l_drawing = p_doc.enableDrawing(false);
-    try {
-      a_parameters->a_tappingParam.current()->importModels(p_doc);
-    } catch (...) {
-      p_doc.enableDrawing(l_drawing);
-      throw;
-    }
-    p_doc.enableDrawing(l_drawing);
+    hostkit::DrawingOff const l_off(p_doc);
+    a_parameters->a_tappingParam.current()->importModels(p_doc);
   }
   if (!isCurvatureClass(elbowClass())) a_freeAngles.set(false);
   buildStartSnapTools(*this);
