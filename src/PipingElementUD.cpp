@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ComponentUD.h"
 #include "ConnectionCircle.h"
@@ -160,7 +161,10 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
 void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version const& p_version) {
   std::unique_ptr<info::PipingTypeInfo> const l_info(
       info::PipingTypeInfo::Read(p_in, keyList(a_ccs)));
+  // The name the record's info drew is the element's: moved in, not copied.
+  ON_wString l_name = std::move(l_info->a_name);
   set_info(*l_info);
+  a_name = std::move(l_name);
   if (p_version == a_Version) return;
   // clang-format off
   TW_ASSERT(p_version.get_major() == 1);

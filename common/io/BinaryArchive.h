@@ -5,7 +5,8 @@
 // model stops at the first bad field.
 //
 // Both accessors hold the host archive by reference (not owned); they are made on the stack by
-// the callback that received the archive and live no longer than that call.
+// the callback that received the archive and live no longer than that call. Each keeps room for
+// the wide strings that pass through it, so that a run of records reuses it.
 //
 // Stored types: io::WriteBinaryArchive::write<T> writes a T, io::Access::Read<T> reads it back.
 // The library that owns T defines both (explicit specialisations, declared in its header):
@@ -42,6 +43,9 @@ TW_MODULE_LOCAL inline TW_error::TextOf<WriteError> const g_writeErrorText{
     [](WriteError const&) { return std::wstring(L"The model data could not be written."); }};
 }  // namespace detail
 
+class ReadChunk;
+class WriteChunk;
+
 class BinaryArchive {
  public:
   explicit BinaryArchive(ON_BinaryArchive& p_archive) : a_archive(p_archive) {}
@@ -50,6 +54,22 @@ class BinaryArchive {
 
  protected:
   ON_BinaryArchive& a_archive;
+
+ private:
+  friend class ReadChunk;
+  friend class WriteChunk;
+
+  // The chunks opened through this accessor and not yet closed, and the exceptions in flight
+  // when the outermost of them opened (asked once per outermost chunk).
+  void enterChunk() {
+    if (a_openChunks++ == 0) a_uncaught = std::uncaught_exceptions();
+  }
+  void leaveChunk() { --a_openChunks; }
+  // Whether more exceptions are in flight than when the outermost open chunk opened.
+  bool unwinding() const { return std::uncaught_exceptions() > a_uncaught; }
+
+  int a_openChunks = 0;
+  int a_uncaught = 0;
 };
 
 class ReadBinaryArchive : public BinaryArchive {
@@ -59,9 +79,14 @@ class ReadBinaryArchive : public BinaryArchive {
 
   // An empty stored string leaves the target as it was; a failed read leaves it too.
   virtual void read(std::wstring& p) {
-    ON_wString l_text;
-    if (!a_archive.ReadString(l_text)) throw ReadError();
-    if (!l_text.IsEmpty()) p = l_text.Std();
+    std::wstring const& l_text = readText();
+    if (!l_text.empty()) p = l_text;
+  }
+  // The next stored string, read into this accessor's own room: valid until the next string is
+  // read through it. A failed read throws ReadError.
+  std::wstring const& readText() {
+    if (!a_archive.ReadString(a_text)) throw ReadError();
+    return a_text.Std();
   }
   // The bytes up to the first null byte; an empty stored string empties the target.
   virtual void read(std::string& p) {
@@ -78,6 +103,9 @@ class ReadBinaryArchive : public BinaryArchive {
   virtual void read(double& p) {
     if (!a_archive.ReadDouble(&p)) throw ReadError();
   }
+
+ private:
+  ON_wString a_text;
 };
 
 class WriteBinaryArchive : public BinaryArchive {
@@ -86,6 +114,9 @@ class WriteBinaryArchive : public BinaryArchive {
 
   template <class T>
   void write(T const& p);
+
+ private:
+  ON_wString a_text;  // the room each wide string is written from
 };
 
 // The reading counterparts of WriteBinaryArchive::write.
@@ -100,7 +131,8 @@ struct Access {
 
 template <>
 inline void WriteBinaryArchive::write<std::wstring>(std::wstring const& p) {
-  if (!a_archive.WriteString(ON_wString(p))) throw WriteError();
+  a_text = p;
+  if (!a_archive.WriteString(a_text)) throw WriteError();
 }
 template <>
 inline void WriteBinaryArchive::write<std::string>(std::string const& p) {

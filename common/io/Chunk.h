@@ -15,7 +15,9 @@
 // closing (or opening for writing) raises the assertion "l_status" — except while another
 // exception is propagating out of the chunk's scope: the close failure then goes to the trace
 // ("Not raised: " and the assertion text, TW_error::traceUnraised), so that the first failure
-// reaches the caller and the process goes on.
+// reaches the caller and the process goes on. The exceptions in flight are counted when the
+// outermost chunk open through the same accessor opened, so that a chunk opened by a destructor
+// during an unwinding that began inside that outer chunk traces its close failure too.
 
 #include <exception>
 
@@ -75,16 +77,19 @@ class ReadChunk : private boost::noncopyable {
     }
   }
   // Opens the next chunk whatever its version; the caller reads get_version().
-  explicit ReadChunk(ReadBinaryArchive& p_archive)
-      : a_archive(p_archive), a_uncaught(std::uncaught_exceptions()) {
+  explicit ReadChunk(ReadBinaryArchive& p_archive) : a_archive(p_archive) {
     int l_major = a_version.get_major();
     int l_minor = a_version.get_minor();
     if (!a_archive.archive().BeginRead3dmChunk(ChunkTypecode, &l_major, &l_minor))
       throw ReadChunkError();
+    a_archive.enterChunk();
     a_version = Version(l_major, l_minor);
   }
   // Closes the chunk: the archive moves past its end whatever was read.
-  virtual ~ReadChunk() noexcept(false) { close(true); }
+  virtual ~ReadChunk() noexcept(false) {
+    a_archive.leaveChunk();
+    close(true);
+  }
 
   Version const& get_version() const { return a_version; }
 
@@ -94,7 +99,7 @@ class ReadChunk : private boost::noncopyable {
     a_closed = true;
     bool const l_status = a_archive.archive().EndRead3dmChunk();
     if (!p_check || l_status) return;
-    if (std::uncaught_exceptions() <= a_uncaught)
+    if (!a_archive.unwinding())
       TW_ASSERT(l_status);
     else
       TW_TRACE_UNLESS(l_status);
@@ -102,23 +107,23 @@ class ReadChunk : private boost::noncopyable {
 
   ReadBinaryArchive& a_archive;
   Version a_version;
-  int a_uncaught;
   bool a_closed = false;
 };
 
 class WriteChunk : private boost::noncopyable {
  public:
   // Opens a chunk with the version (handed to the host, not kept).
-  WriteChunk(WriteBinaryArchive& p_archive, Version const& p_version)
-      : a_archive(p_archive), a_uncaught(std::uncaught_exceptions()) {
+  WriteChunk(WriteBinaryArchive& p_archive, Version const& p_version) : a_archive(p_archive) {
     bool const l_status = a_archive.archive().BeginWrite3dmChunk(
         ChunkTypecode, p_version.get_major(), p_version.get_minor());
     TW_ASSERT(l_status);
+    a_archive.enterChunk();
   }
   virtual ~WriteChunk() noexcept(false) {
+    a_archive.leaveChunk();
     bool const l_status = a_archive.archive().EndWrite3dmChunk();
     if (l_status) return;
-    if (std::uncaught_exceptions() <= a_uncaught)
+    if (!a_archive.unwinding())
       TW_ASSERT(l_status);
     else
       TW_TRACE_UNLESS(l_status);
@@ -126,7 +131,6 @@ class WriteChunk : private boost::noncopyable {
 
  private:
   WriteBinaryArchive& a_archive;
-  int a_uncaught;
 };
 
 }  // namespace io

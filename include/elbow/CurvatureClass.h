@@ -24,7 +24,8 @@ class CurvatureCurvedPipe : public CurvedPipe, public attribute::sdk::WithAttrib
                       nominalSize::Length const& p_radius);
   ~CurvatureCurvedPipe() override;
 
-  // The owning class as a curvature class (assertion "l_return" otherwise).
+  // The owning class as a curvature class (assertion "l_return" otherwise); no cast while the
+  // owner is still the class it was made for.
   CurvatureClass* class_() const;
   // The pipe that the bend continues: the pipe class's pipe of the size, remembered once
   // found; pipingStandard::pipe::Class::NotFound (each time) while the pipe class lacks it.
@@ -33,6 +34,7 @@ class CurvatureCurvedPipe : public CurvedPipe, public attribute::sdk::WithAttrib
   nominalSize::Length a_radius;
 
  private:
+  CurvatureClass* a_madeFor;  // the class given at construction
   std::unique_ptr<pipe::Pipe const*> a_cachedPipe;
 };
 

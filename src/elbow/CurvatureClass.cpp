@@ -88,11 +88,13 @@ CurvatureCurvedPipe::CurvatureCurvedPipe(CurvatureClass* p_class, nominalSize::K
                                          nominalSize::Length const& p_radius)
     : CurvedPipe(p_class, p_key),
       a_radius(p_radius),
+      a_madeFor(p_class),
       a_cachedPipe(new pipe::Pipe const*(nullptr)) {}
 
 CurvatureCurvedPipe::~CurvatureCurvedPipe() = default;
 
 CurvatureClass* CurvatureCurvedPipe::class_() const {
+  if (a_madeFor && a_class == a_madeFor) return a_madeFor;
   CurvatureClass* const l_return = dynamic_cast<CurvatureClass*>(a_class);
   TW_ASSERT(l_return);
   return l_return;

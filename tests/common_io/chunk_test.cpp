@@ -100,15 +100,15 @@ TEST(BinaryArchive, EmptyAndEmbeddedNullStrings) {
 
 // Strings written and read in turn through one accessor each: every string whole, whatever came
 // before it in the target (longer, shorter, beyond the basic plane), an empty one leaving the
-// accessor's target as it was and emptying the host's.
+// accessor's target as it was and emptying the accessor's own text and the host's.
 TEST(BinaryArchive, StringsInTurn) {
   std::vector<std::wstring> const l_texts = {
       L"CurvatureFactor:LR:ASME/Sch40", L"SR", L"", L"\U0001F600 beyond, \u00E9",
       L"CurvatureFactor:LR:ASME/Sch40", L"x"};
   pf::MemoryArchive l_archive;
   io::WriteBinaryArchive l_out(l_archive);
-  for (std::wstring const& l_text : l_texts) l_out.write(l_text);
-  for (std::wstring const& l_text : l_texts) l_out.write(l_text);
+  for (int l_pass = 0; l_pass < 3; ++l_pass)
+    for (std::wstring const& l_text : l_texts) l_out.write(l_text);
   pf::MemoryArchive l_read(l_archive.bytes());
   io::ReadBinaryArchive l_in(l_read);
   std::wstring l_target = L"before";
@@ -117,12 +117,18 @@ TEST(BinaryArchive, StringsInTurn) {
     l_in.read(l_target);
     EXPECT_EQ(l_target, l_texts[l_i].empty() ? l_texts[l_i - 1] : l_texts[l_i]);
   }
+  // The accessor's own text: each string as stored.
+  for (std::size_t l_i = 0; l_i < l_texts.size(); ++l_i) {
+    SCOPED_TRACE("text " + std::to_string(l_i));
+    EXPECT_EQ(l_in.readText(), l_texts[l_i]);
+  }
   // The host's string read into one target.
   ON_wString l_held = L"before";
   for (std::wstring const& l_text : l_texts) {
     ASSERT_TRUE(l_read.ReadString(l_held));
     EXPECT_EQ(l_held.Std(), l_text);
   }
+  EXPECT_THROW(l_in.readText(), io::ReadError);
 }
 
 TEST(BinaryArchive, RefusedWriteThrows) {
@@ -301,7 +307,9 @@ TEST(ReadChunk, CloseFailure) {
 }
 
 // The same inside an outer chunk: whether a failure propagates out of the inner chunk's scope
-// decides, also when the inner chunk opens in a handler of an earlier failure.
+// decides, also when the inner chunk opens in a handler of an earlier failure; an inner chunk
+// opened by a destructor while a failure thrown inside the outer chunk unwinds traces its close
+// failure, so that the destructor does not throw.
 TEST(ReadChunk, CloseFailureOfAnInnerChunk) {
   pf::MemoryArchive l_written;
   {
@@ -313,15 +321,19 @@ TEST(ReadChunk, CloseFailureOfAnInnerChunk) {
   }
   Bytes const l_bytes = l_written.bytes();
   std::uint64_t const l_flip = l_bytes.size() - 4 - 4 - 8;  // a byte of the inner payload
+  enum Opened { Plainly, InAHandler, ByADestructor };
   struct Row {
     char const* name;
-    bool fail;     // a failure thrown inside the inner chunk
-    bool handler;  // the inner chunk opened in a handler of a failure caught inside the outer
+    bool fail;      // a failure thrown inside the inner chunk
+    Opened opened;  // plainly, in a handler of a failure caught inside the outer chunk, or by a
+                    // destructor while a failure thrown inside the outer chunk unwinds
     wchar_t const* assertion;  // what the inner close raises
   };
-  for (Row const& l_row : {Row{"closed plainly", false, false, L"l_status"},
-                           Row{"left by a failure", true, false, L"(no assertion)"},
-                           Row{"opened in a handler", false, true, L"l_status"}}) {
+  for (Row const& l_row :
+       {Row{"closed plainly", false, Plainly, L"l_status"},
+        Row{"left by a failure", true, Plainly, L"(no assertion)"},
+        Row{"opened in a handler", false, InAHandler, L"l_status"},
+        Row{"opened by a destructor", false, ByADestructor, L"(no assertion)"}}) {
     SCOPED_TRACE(l_row.name);
     twtest::TraceLines const l_trace;
     pf::MemoryArchive l_archive(l_bytes, pf::FaultPlan::FlipByte(l_flip));
@@ -332,11 +344,18 @@ TEST(ReadChunk, CloseFailureOfAnInnerChunk) {
         io::ReadChunk l_outer(l_in, io::Version());
         int l_first = 0;
         l_in.read(l_first);
-        auto const inner = [&] {
+        std::function<void()> const inner = [&] {
           io::ReadChunk l_inner(l_in);
           if (l_row.fail) throw io::ReadError();
         };
-        if (!l_row.handler) return inner();
+        if (l_row.opened == Plainly) return inner();
+        if (l_row.opened == ByADestructor) {
+          struct OpensInner {
+            std::function<void()> const& a_inner;
+            ~OpensInner() { a_inner(); }
+          } const l_opens{inner};
+          throw io::ReadError();
+        }
         try {
           throw io::ReadError();
         } catch (io::ReadError const&) {
@@ -347,7 +366,7 @@ TEST(ReadChunk, CloseFailureOfAnInnerChunk) {
       }
     });
     EXPECT_EQ(l_assertion, l_row.assertion);
-    EXPECT_EQ(l_failed, l_row.fail);
+    EXPECT_EQ(l_failed, l_row.fail || l_row.opened == ByADestructor);
     // The outer close meets the damaged bytes too, while the first failure propagates.
     EXPECT_FALSE(l_trace.get().empty());
   }

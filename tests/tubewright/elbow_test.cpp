@@ -102,6 +102,12 @@ TEST_F(ElbowTest, CurvedPipes) {
   auto const l_first = a_class->curvedPipe(dn(50));
   EXPECT_EQ(l_first->get_nd(), dn(50));
   EXPECT_EQ(l_first->class_(), a_class);
+  // An owner other than the class it was made for is the owner.
+  TestCurvatureClass* const l_owner = new TestCurvatureClass(L"R2", a_pipes);
+  l_first->a_class = l_owner;
+  EXPECT_EQ(l_first->class_(), l_owner);
+  l_first->a_class = a_class;
+  EXPECT_EQ(l_first->class_(), a_class);
   EXPECT_NEAR(a_class->curvatureRadius(dn(50)).value(), 0.1, 1e-15);
   EXPECT_THROW(a_class->curvedPipe(dn(25)), Class::CPlookupFailure);
   // A second curved pipe for the size: the first stays.

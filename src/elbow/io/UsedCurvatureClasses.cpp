@@ -144,19 +144,17 @@ void WriteBinaryArchive::write<CurvatureClass*>(CurvatureClass* const& p) {
 template <>
 void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) {
   typedef pipingStandard::elbow::Class::Registry Registry;
-  // Most references repeat a class already read: their ids are read into one host string, which
-  // keeps its room from one reference to the next, and copied only for a class not yet read.
-  static thread_local ON_wString s_read;
-  if (!p_in.archive().ReadString(s_read)) throw ReadError();
+  // Most references repeat a class already read: the id is copied only for a class not yet read.
+  std::wstring const& l_read = p_in.readText();
   boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
   if (l_data) {
-    auto const l_read = l_data->a_read.find(s_read.Std());
-    if (l_read != l_data->a_read.end()) {
-      p = l_read->second;
+    auto const l_found = l_data->a_read.find(l_read);
+    if (l_found != l_data->a_read.end()) {
+      p = l_found->second;
       return;
     }
   }
-  std::wstring const l_id = s_read.Std();
+  std::wstring const l_id = l_read;
   if (!l_data) {
     // A class of another kind is not found either.
     p = dynamic_cast<CurvatureClass*>(Registry::Get_Instance(l_id));

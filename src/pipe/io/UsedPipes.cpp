@@ -128,8 +128,7 @@ void WriteBinaryArchive::write<pipingStandard::pipe::Pipe*>(pipingStandard::pipe
 template <>
 void Access::Read<pipingStandard::pipe::Class*>(ReadBinaryArchive& p_in,
                                                 pipingStandard::pipe::Class*& p) {
-  std::wstring l_id;
-  p_in.read(l_id);
+  std::wstring const& l_id = p_in.readText();
   Class::Registry::Map const& l_classes = Class::Registry::Get_Instances();
   auto const l_it = l_classes.find(l_id);
   p = l_it != l_classes.end() ? l_it->second : new Class(l_id);
