@@ -1,6 +1,6 @@
 // Evaluating a formula of five attributes, against reading its five user strings and parsing
 // the numbers; sorting objects by a length attribute, against a plain std::sort of the same
-// values. Compare each pair's times.
+// values (also by turns in one benchmark). Compare each pair's times.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,10 @@
 #include "attribute/sdk/Formula.h"
 #include "attribute/sdk/Population.h"
 #include "attribute/sdk/Type.h"
+#include "attribute/sdk/ValueSort.h"
 #include "attribute/sdk/io/Formula.h"
+
+#include "../support/paired.h"
 
 using namespace attribute::sdk;
 
@@ -99,8 +102,23 @@ struct SortData {
   }
 };
 
-// Objects sorted by a length attribute, each object's typed value read once per sort.
+// Objects sorted by a length attribute through the library.
 void SortByLength(benchmark::State& p_state) {
+  Type::Init();
+  SortData l_data;
+  for (auto _ : p_state) {
+    p_state.PauseTiming();
+    std::shuffle(l_data.a_order.begin(), l_data.a_order.end(), l_data.a_random);
+    p_state.ResumeTiming();
+    sortByValue(l_data.a_length, l_data.a_order);
+    benchmark::DoNotOptimize(l_data.a_order.data());
+  }
+}
+BENCHMARK(SortByLength)->Unit(benchmark::kMillisecond);
+
+// The same sort written with the typed values: each object's typed value read once, then the
+// (value, object) pairs sorted.
+void SortByTypedValues(benchmark::State& p_state) {
   Type::Init();
   SortData l_data;
   std::vector<std::pair<TypedValuePtr, CRhinoObject const*>> l_keyed;
@@ -118,7 +136,7 @@ void SortByLength(benchmark::State& p_state) {
     benchmark::DoNotOptimize(l_data.a_order.data());
   }
 }
-BENCHMARK(SortByLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByTypedValues)->Unit(benchmark::kMillisecond);
 
 // The least a keyed sort of these objects does: each object's user string read through the
 // host in the shuffled order and its number parsed (units ignored), then a sort by the number.
@@ -162,5 +180,24 @@ void SortOfTheValues(benchmark::State& p_state) {
   }
 }
 BENCHMARK(SortOfTheValues)->Unit(benchmark::kMillisecond);
+
+// SortByLength and SortOfTheValues by turns on the same data: the ratio row.
+void SortByLengthAgainstStdSort(benchmark::State& p_state) {
+  Type::Init();
+  SortData l_data;
+  std::vector<double> l_values;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        std::shuffle(l_data.a_order.begin(), l_data.a_order.end(), l_data.a_random);
+        return benchPaired::seconds([&] { sortByValue(l_data.a_length, l_data.a_order); });
+      },
+      [&] {
+        std::shuffle(l_data.a_metres.begin(), l_data.a_metres.end(), l_data.a_random);
+        l_values = l_data.a_metres;
+        return benchPaired::seconds([&] { std::sort(l_values.begin(), l_values.end()); });
+      });
+}
+BENCHMARK(SortByLengthAgainstStdSort)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 }  // namespace
