@@ -34,6 +34,7 @@
 #include "common/io/BinaryArchive.h"
 #include "component/Catalog.h"
 #include "component/Family.h"
+#include "component/Retired.h"
 #include "component/io/ComponentAttributes.h"
 #include "elbow/Class.h"
 #include "elbow/Config.h"
@@ -198,6 +199,7 @@ void releaseStandards() {
   component::io::releaseComponentsAttributes();
   tapping::releaseTappings();
   delete component::Catalog::_Instance();
+  ::component::clearRetired();
   ::component::Family::Clear_Instances();
   pipingStandard::elbow::Class::Registry::Clear_Instances();
   pipingStandard::pipe::Class::Registry::Clear_Instances();

@@ -1,6 +1,8 @@
 #include "component/Component.h"
 
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -12,6 +14,7 @@
 #include "common/core/TW_error.h"
 #include "component/DressedInfo.h"
 #include "component/Family.h"
+#include "component/Retired.h"
 #include "deducedVariable/DeducedVariable.h"
 #include "nominalSize/Units.h"
 #include "on/Circle.h"
@@ -138,9 +141,32 @@ void Component::construct(Family* p_family) {
   a_family = p_family;
 }
 
+namespace {
+
+// The retired components, with the names of the families they left.
+std::map<Component const*, std::wstring>& retired() {
+  // Never destroyed: a component may outlive the static objects.
+  static auto* const s_retired = new std::map<Component const*, std::wstring>;
+  return *s_retired;
+}
+
+// An empty stereotype set, which a retired component takes without running hooks.
+struct NoStereotypes : extend::StereotypeOwner<Component> {};
+
+// The registry's own map (Get_Instances gives it read-only).
+Component::Map& registry() { return const_cast<Component::Map&>(Component::Get_Instances()); }
+
+}  // namespace
+
 Component::~Component() {
   try {
-    clear_stereotypes();
+    auto const l_retired = retired().find(this);
+    if (l_retired == retired().end()) {
+      clear_stereotypes();
+    } else {
+      retired().erase(l_retired);
+      static_cast<extend::StereotypeOwner<Component>&>(*this) = NoStereotypes();
+    }
   } catch (...) {
     // A detach hook that fails cannot stop the destruction: the rest of the set is dropped.
   }
@@ -171,7 +197,14 @@ void Component::compute_lengthUnit() {
 
 Component::Computed& Component::computed() const { return *a_computed; }
 
-std::wstring const& Component::get_name() const { return a_family->get_name(); }
+std::wstring const& Component::get_name() const {
+  std::map<Component const*, std::wstring> const& l_retired = retired();
+  if (!l_retired.empty()) {
+    auto const l_it = l_retired.find(this);
+    if (l_it != l_retired.end()) return l_it->second;
+  }
+  return a_family->get_name();
+}
 
 std::wstring Component::NdId(Nds const& p) {
   std::wstring l_text;
@@ -314,6 +347,42 @@ Component::AsterData Component::Compute_asterData(Circles const& p) {
   l_data.aster.reset(l_made.first);
   l_data.coordinateSystem.reset(l_made.second);
   return l_data;
+}
+
+void retire(Component* p) {
+  // clang-format off
+  TW_ASSERT(!p->has_client());
+  TW_ASSERT(!isRetired(p));
+  // clang-format on
+  for (Component::StereotypeType const* l_stereotype : p->get_stereotypes()) {
+    try {
+      l_stereotype->onRemoved(p);
+    } catch (...) {
+      // As in the destructor: a failing hook stops neither the others nor the retirement.
+    }
+  }
+  std::wstring l_name = p->get_name();
+  p->get_family()->erase_item(p);
+  Component::Map& l_registry = registry();
+  auto const l_it = l_registry.find(p->get_id());
+  if (l_it != l_registry.end() && l_it->second == p) l_registry.erase(l_it);
+  retired().emplace(p, std::move(l_name));
+}
+
+bool isRetired(Component const* p) { return retired().count(p) != 0; }
+
+void clearRetired() {
+  while (!retired().empty()) {
+    Component* const l_component = const_cast<Component*>(retired().begin()->first);
+    // Its registry base unregisters its id when it is destroyed: the component registered under
+    // that id now is put back.
+    Component::Map& l_registry = registry();
+    auto const l_it = l_registry.find(l_component->get_id());
+    Component* const l_holder = l_it == l_registry.end() ? nullptr : l_it->second;
+    if (l_holder) l_registry.erase(l_it);
+    delete l_component;
+    if (l_holder) l_registry.emplace(l_holder->get_id(), l_holder);
+  }
 }
 
 }  // namespace component

@@ -16,6 +16,7 @@
 #include "common/io/Configurable.h"
 #include "common/io/copy.h"
 #include "component/Catalog.h"
+#include "component/Retired.h"
 #include "elbow/Config.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
@@ -252,7 +253,12 @@ void Watcher::OnEndSaveDocument(CRhinoDoc&, const wchar_t*, bool p_exportSelecte
 }
 
 void Watcher::OnCloseDocument(CRhinoDoc& p_doc) {
-  guarded(364, [&] { commands::UpdateFromCatalogs::releaseFor(p_doc.RuntimeSerialNumber()); });
+  guarded(364, [&] {
+    commands::UpdateFromCatalogs::releaseFor(p_doc.RuntimeSerialNumber());
+    // The document's undo journal, the last to name the components a model update replaced,
+    // goes with it.
+    ::component::clearRetired();
+  });
 }
 
 }  // namespace usedCatalogData

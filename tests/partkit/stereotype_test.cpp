@@ -1,5 +1,6 @@
 // Stereotype owners: hooks run on adding, removing and clearing; the binary form of a set;
-// a component's destruction runs the detach hooks; the stereotypes of a family's items.
+// a component's destruction runs the detach hooks, its retirement too; the stereotypes of a
+// family's items.
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 
 #include "../support/ArchiveRoundTrip.h"
 #include "component/Component.h"
+#include "component/DressedInfo.h"
 #include "component/Family.h"
+#include "component/Retired.h"
 #include "extend/Stereotype.h"
 #include "support.h"
 
@@ -116,6 +119,41 @@ TEST_F(Stereotypes, BinaryFormOfASet) {
     EXPECT_EQ(l_failure.id(), L"reducer");
   }
   EXPECT_EQ(l_tee->get_stereotypes(), extend::StereotypeOwner<Component>::Stereotypes{&a_elbow});
+}
+
+// A retired component: its removal hooks run once, it keeps its set, its data and its family's
+// name, and leaves the registry and its family to a component of the same id.
+TEST_F(Stereotypes, RetiringRunsTheRemovalHooksOnceAndFreesTheId) {
+  a_valve->add_stereotype(&a_elbow);
+  component::Family* const l_family = a_valve->get_family();
+  std::wstring const l_name = a_valve->get_name();
+  a_log.clear();
+  component::retire(a_valve);
+  EXPECT_EQ(a_log, std::vector<std::wstring>{L"removed valve"});
+  EXPECT_TRUE(component::isRetired(a_valve));
+  EXPECT_TRUE(a_valve->owns_stereotype(&a_elbow));
+  EXPECT_TRUE(l_family->empty());
+  EXPECT_TRUE(Component::Get_Instances().empty());
+  EXPECT_TRUE(failsAssertion([&] { component::retire(a_valve); }, L"!isRetired(p)",
+                             L"component/src/Component.cpp"));
+  // Its family's name outlives the family.
+  delete l_family;
+  EXPECT_EQ(a_valve->get_name(), l_name);
+
+  Component* const l_next = make(twtest::sampleComponents()[0], L"valve");
+  EXPECT_EQ(a_valve->get_id(), l_next->get_id());
+  component::clearRetired();
+  EXPECT_EQ(Component::Get_Instance(L"valve"), l_next);
+  EXPECT_EQ(a_log, std::vector<std::wstring>{L"removed valve"});
+
+  // One that others are made of stays as it is.
+  new Component(partkitTest::family("Valves/Dressed"), l_next->get_originCircles(),
+                component::DressedInfo(l_next, {}, {}, {{0, 0}, {0, 1}}),
+                ON_UnitSystem(ON::millimeters), L"dressed");
+  EXPECT_TRUE(failsAssertion([&] { component::retire(l_next); }, L"!p->has_client()",
+                             L"component/src/Component.cpp"));
+  EXPECT_FALSE(component::isRetired(l_next));
+  EXPECT_EQ(Component::Get_Instance(L"valve"), l_next);
 }
 
 TEST_F(Stereotypes, StereotypesOfAFamily) {

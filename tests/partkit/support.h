@@ -91,6 +91,7 @@ inline ::testing::AssertionResult failsAssertion(std::function<void()> const& p,
 #include "../support/SampleComponents.h"
 #include "component/Component.h"
 #include "component/Family.h"
+#include "component/Retired.h"
 #include "nominalSize/Circle.h"
 #include "nominalSize/Key.h"
 
@@ -132,6 +133,7 @@ class ComponentTest : public ModelTest {
     ModelTest::TearDown();
   }
   static void clear() {
+    component::clearRetired();
     component::Family::Clear_Instances();
     nominalSize::Key::Clear_Instances();
   }

@@ -17,6 +17,7 @@
 #include "component/Component.h"
 #include "component/DressedInfo.h"
 #include "component/Family.h"
+#include "component/Retired.h"
 #include "elbow/Class.h"
 #include "fixture.h"
 #include "nominalSize/Key.h"
@@ -79,6 +80,7 @@ class CatalogFolderTest : public StandardsTest {
   }
   static void clearCatalog() {
     delete tw::component::Catalog::_Instance();
+    ::component::clearRetired();
     ::component::Family::Clear_Instances();
   }
   static void writeCatalog(std::string const& p_text) {

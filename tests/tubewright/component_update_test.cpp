@@ -1,7 +1,8 @@
 // The model update of a catalog component: the model's placements of its version replaced by
 // the catalog's version, at the same ports, joined as before; refused before any change when
-// the two versions do not fit. The block is a point in millimetres, kept by a placed holder
-// definition so that the update finds it again without inserting the shape file.
+// the two versions do not fit; undone, the placements of the model's version come back. The block
+// is a point in millimetres, kept by a placed holder definition so that the update finds it again
+// without inserting the shape file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <boost/make_shared.hpp>
 
@@ -18,6 +20,7 @@
 #include "ConnectionCircle.h"
 #include "ObjectLinks.h"
 #include "component/Model.h"
+#include "component/Retired.h"
 #include "component/io/UsedComponents.h"
 #include "component_doc.h"
 #include "hostkit/Doc.h"
@@ -69,6 +72,49 @@ class ComponentUpdateTest : public ComponentDocTest {
         l_placed[{std::lround(l_c.x), std::lround(l_c.y)}] = l_ud;
       }
     return l_placed;
+  }
+  // Two joined tees updated to the catalog's version turned a quarter within an undo record
+  // (the update failing with ImportFailed when asked), then undone: the placements of the
+  // model's version are back and saved.
+  void updateThenUndo(bool p_fails) {
+    ::component::Component* const l_old = component(g_tee);
+    tw::ComponentUD* const l_a = tw::ComponentUD::Get(place(g_tee, {1000, 0, 0}, true));
+    tw::ComponentUD* const l_b = tw::ComponentUD::Get(place(g_tee, {1128, 0, 0}, true));
+    port(l_a, 1)->connect(port(l_b, 0), a_doc);
+    auto const l_versions = teeVersions(3.141592653589793 / 2);
+    ASSERT_TRUE(*l_versions.second == l_old);
+
+    a_host.EnableUndoRecording(true);
+    unsigned int const l_record = a_host.BeginUndoRecord(L"update", nullptr);
+    std::set<ON_UUID> l_ids;
+    if (p_fails)
+      EXPECT_THROW(Used::UpdateModel(l_versions.first, l_versions.second, a_doc, l_ids),
+                   Model::ImportFailed);
+    else
+      Used::UpdateModel(l_versions.first, l_versions.second, a_doc, l_ids);
+    a_host.EndUndoRecord(l_record);
+    ASSERT_NE(component(g_tee), l_old);
+    ASSERT_TRUE(a_host.Undo());
+
+    std::map<std::pair<long, long>, tw::ComponentUD*> const l_placed = placed();
+    ASSERT_EQ(l_placed.size(), 2u);
+    for (auto const& l_entry : l_placed) {
+      ::component::Component* const l_component = l_entry.second->get_component();
+      EXPECT_EQ(l_component, l_old);
+      EXPECT_EQ(l_component->get_name(), L"Tees/Equal");
+      EXPECT_TRUE(*l_versions.second == l_component);
+    }
+    EXPECT_EQ(port(l_placed.at({936, 0}), 1)->get_linkedCircle(), port(l_placed.at({1064, 0}), 0));
+    // The catalog keeps its version.
+    EXPECT_TRUE(::component::isRetired(l_old));
+    EXPECT_TRUE(*l_versions.first == component(g_tee));
+
+    Used::WrittenData().reset(new Used::WrittenMap);
+    EXPECT_TRUE(
+        pf::ModelFile::save(a_host, (folder() / "undone.3dm").string(), CRhinoFileWriteOptions()));
+    ASSERT_EQ(Used::WrittenData()->size(), 1u);
+    EXPECT_EQ(Used::WrittenData()->begin()->second, l_old);
+    Used::WrittenData().reset();
   }
   // The model's record of the tee, and the catalog's: the same ports turned a quarter about z.
   static std::pair<Used::definition_type, Used::definition_type> teeVersions(double p_turn) {
@@ -165,6 +211,28 @@ TEST_F(ComponentUpdateTest, VersionsThatDoNotFitChangeNothing) {
     EXPECT_TRUE(l_ids.empty());
     a_doc.deleteObject(l_a->get_owner());
   }
+}
+
+// The placements the update deleted come back through undo, as the designer's Undo or the
+// watcher's undo of a failed command brings them: they still name the model's version, which a
+// save writes.
+TEST_F(ComponentUpdateTest, UndoneUpdateGivesBackTheModelVersionsPlacements) {
+  define(*component(g_tee));
+  updateThenUndo(false);
+  // Redone, the catalog's version is placed again.
+  ASSERT_TRUE(a_host.Redo());
+  std::map<std::pair<long, long>, tw::ComponentUD*> const l_placed = placed();
+  ASSERT_EQ(l_placed.size(), 2u);
+  for (auto const& l_entry : l_placed) EXPECT_EQ(l_entry.second->get_component(), component(g_tee));
+}
+
+TEST_F(ComponentUpdateTest, UpdateFailingAfterTheDeletionUndone) {
+  // No holder: the definition goes with the placements, and the shape file cannot be inserted.
+  define(*component(g_tee), false);
+  boost::filesystem::path const l_shape = Model::FilePath(*component(g_tee));
+  boost::filesystem::create_directories(l_shape.parent_path());
+  std::ofstream(l_shape.string()) << "shape";
+  updateThenUndo(true);
 }
 
 }  // namespace

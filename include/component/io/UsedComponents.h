@@ -51,8 +51,9 @@ void UsedCatalogData<::component::Component*>::UpdateCatalog();
 
 // Replaces every document placement of the model's version (instances with or without piping
 // data) by one of the catalog's version, placed so that its ports lie where the old ones lay and
-// joined to what they were joined to; the model's version leaves the catalogue, and the
-// definitions no object uses are deleted. Refused with UCDupdateFailure before any change when
+// joined to what they were joined to; the model's version leaves the catalogue (retired: the
+// deleted placements kept for undo still name it), and the definitions no object uses are
+// deleted. Refused with UCDupdateFailure before any change when
 // the port frames differ, the catalog's version has no shape file or something is made of the
 // model's version; UCDupdateFailure also when a port could not be joined again.
 template <>

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <list>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "component/Builder.h"
 #include "component/Component.h"
 #include "component/Model.h"
+#include "component/Retired.h"
 #include "hostkit/App.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
@@ -196,14 +196,15 @@ void Used::UpdateModel(definition_type const& p_catalogVersion,
     }
   }
 
-  std::unique_ptr<aster::CoordinateSystem> const l_oldFrame(l_old->get_coordinateSystem().clone());
-  if (::component::Family* const l_family = l_old->get_family()) l_family->erase_item(l_old);
-  delete l_old;
+  // The deleted placements are kept for undo and name the old version: it is retired, not
+  // deleted.
+  ::component::retire(l_old);
   tw::blocksCleanup(p_doc);
 
   ::component::Component* const l_new = p_catalogVersion->makeComponent();
   // The new version's frame onto the old one's.
-  ON_Xform const l_frame = l_oldFrame->transformFrom(l_new->get_coordinateSystem());
+  ON_Xform const l_frame =
+      l_old->get_coordinateSystem().transformFrom(l_new->get_coordinateSystem());
   Model::Import(*l_new, p_doc);
   for (Placement& l_placement : l_placements) {
     CRhinoObject* const l_object = Model::AddInstance(*l_new, p_doc, l_placement.a_xform * l_frame,

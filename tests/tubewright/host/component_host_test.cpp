@@ -1,6 +1,7 @@
 // Placed components in the headless host on the sample catalog: their piping data and the
 // "Component" attributes, the relocated values of "attributes.xml" shared by the instances of one
-// catalog component, the save question, and the data read back from a saved model.
+// catalog component, the save question, the data read back from a saved model, and an undone
+// model update.
 #include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
@@ -95,6 +96,42 @@ TEST_F(ComponentHostTest, PlacedComponentsSurviveSaveAndOpen) {
   std::string const l_read = l_elements[1].substr(9, l_elements[1].find(' ', 9) - 9);
   EXPECT_EQ(twtest::printedLines(run("-_TWP_ComponentData " + l_read + "\n")),
             std::vector<std::string>{"data Tees/Equal Tees pipe-class none centre 300,0,0"});
+}
+
+// Undoing TW_UpdateFromCatalogs gives back the placements of the model's version of a component
+// the catalog defines otherwise: their data reads as before the update, and a save keeps that
+// version, so that the next open finds the difference again.
+TEST_F(ComponentHostTest, UndoneComponentUpdateKeepsTheModelsVersion) {
+  std::string const l_tee = "\"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_\"";
+  std::string const l_model = temporaryFolder() + "/before.3dm";
+  std::string const l_undone = temporaryFolder() + "/undone.3dm";
+  pf::RunResult const l_placed =
+      run("-_TWP_ImportComponent " + l_tee + " 0,0,0\n-_TWP_ImportComponent " + l_tee +
+          " 0,500,0\n-_Save \"" + l_model + "\"\n");
+  std::vector<std::string> const l_serials = twtest::printedLines(l_placed, "component #");
+  ASSERT_EQ(l_serials.size(), 2u) << twtest::transcriptOf(l_placed);
+  // The catalog's tee now holds another value than the saved model's.
+  run("-_TWP_SetComponentValue " + l_serials[0].substr(11) + " \"body_material\" \"cast iron\"\n");
+  // The value of the first placed component of the document.
+  auto const value = [&](std::string const& p_script) {
+    pf::RunResult const l_run = run(p_script + "-PF_Network\n");
+    std::vector<std::string> const l_elements = twtest::printedLines(l_run, "element #");
+    EXPECT_EQ(l_elements.size(), 2u) << twtest::transcriptOf(l_run);
+    if (l_elements.empty()) return std::string();
+    std::string const l_serial = l_elements[0].substr(9, l_elements[0].find(' ', 9) - 9);
+    return twtest::printedLines(run("-_TWP_ComponentValue " + l_serial + " \"body_material\"\n"))
+        .at(0);
+  };
+  std::string const l_update =
+      "@answer dialog 11011 click 11041 ok\n-_Open \"" + l_model + "\"\n-_TW_UpdateFromCatalogs\n";
+  EXPECT_EQ(value(l_update), "value body_material cast iron");
+  EXPECT_EQ(value("_Undo\n"), "value body_material carbon steel");
+  pf::RunResult const l_save = run("-_Save \"" + l_undone + "\"\n");
+  EXPECT_TRUE(has(l_save, "write " + l_undone + " ok")) << twtest::transcriptOf(l_save);
+  pf::RunResult const l_reopen =
+      run("@answer dialog 11011 click 11041 ok\n-_Open \"" + l_undone + "\"\n");
+  EXPECT_TRUE(has(l_reopen, "dialog 11011 \"Choose update actions\" click 11041 -> ok"))
+      << twtest::transcriptOf(l_reopen);
 }
 
 // The sample's shape files: one Insert per component, however often it is placed.
