@@ -160,6 +160,8 @@ void UserData::assemblyObjects(std::set<CRhinoObject*>& p_objects,
 }
 
 UserData* UserData::duplicateAssembly(hostkit::Doc& p_doc, std::set<ON_UUID>* p_done) {
+  // Checked before the walk: an update asks once per member of a long run.
+  if (p_done && !p_done->insert(a_ownerId).second) return Get(p_doc.lookup(a_ownerId));
   std::set<UserData*> l_members;
   collectAssembly(l_members);
   std::set<CRhinoObject*> l_objects;
@@ -167,7 +169,6 @@ UserData* UserData::duplicateAssembly(hostkit::Doc& p_doc, std::set<ON_UUID>* p_
     TW_ASSERT(l_lud->a_owner);
     l_objects.insert(l_lud->a_owner);
   }
-  if (p_done && !p_done->insert(a_ownerId).second) return Get(p_doc.lookup(a_ownerId));
   CRhinoObject* const l_owner = a_owner;
   UserData* l_return = nullptr;
   for (CRhinoObject* l_object : l_objects) {
