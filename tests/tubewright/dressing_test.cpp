@@ -120,6 +120,44 @@ TEST_F(DressingTest, VariantsKeepJoinedSizesEqual) {
   }
 }
 
+// A chain of four parts whose joints come out of order (P-Q, R-S, then Q-R): the second joint
+// joins two parts not yet ranked, the third checks two ranked ones; of the two combinations with
+// free sizes 50 and 80, the first made stays.
+TEST_F(DressingTest, VariantsOfAChainJoinedOutOfOrder) {
+  auto const members = [this](wchar_t const* p_family,
+                              std::vector<std::pair<unsigned, unsigned>> const& p_sizes,
+                              bool p_isMain) {
+    std::vector<::component::Component*> l_others;
+    for (auto const& l_sizes : p_sizes)
+      l_others.push_back(part(p_family, l_sizes.first, l_sizes.second));
+    ::component::Component* const l_chosen = l_others.front();
+    l_others.erase(l_others.begin());
+    return group(l_chosen, l_others, p_isMain);
+  };
+  auto const l_p = members(L"T/P", {{50, 50}, {80, 80}}, false);
+  auto const l_q = members(L"T/Q", {{80, 80}, {50, 50}, {50, 80}}, false);
+  auto const l_r = members(L"T/R", {{80, 80}, {50, 50}}, false);
+  auto const l_s = members(L"T/S", {{50, 80}, {50, 50}, {80, 80}}, true);
+  boost::shared_ptr<CompositeComponent> const l_chain = CompositeComponent::Build(
+      {l_p, l_q, l_r, l_s}, {{{l_p, 1}, {l_q, 0}}, {{l_r, 1}, {l_s, 0}}, {{l_q, 1}, {l_r, 0}}},
+      {{l_p, 0}, {l_s, 1}});
+  EXPECT_EQ(
+      describe(*l_chain->variants()),
+      (std::vector<std::wstring>{L"50 50 | T/P/50x50| T/Q/50x50| T/R/50x50| T/S/50x50 main",
+                                 L"50 80 | T/P/50x50| T/Q/50x50| T/R/50x50| T/S/50x80 main",
+                                 L"80 80 | T/P/80x80| T/Q/80x80| T/R/80x80| T/S/80x80 main"}));
+  // Each variant's parts know their own sets.
+  for (auto const& l_variant : *l_chain->variants()) {
+    auto const l_composite = boost::dynamic_pointer_cast<CompositeComponent>(l_variant.second);
+    std::vector<boost::shared_ptr<dressing::Sibling>> l_sets;
+    for (auto const& l_sub : l_composite->a_subs)
+      l_sets.push_back(boost::dynamic_pointer_cast<ElementaryComponent>(l_sub)->get_sibling());
+    EXPECT_EQ(l_sets,
+              (std::vector<boost::shared_ptr<dressing::Sibling>>{
+                  l_p->get_sibling(), l_q->get_sibling(), l_r->get_sibling(), l_s->get_sibling()}));
+  }
+}
+
 // The composite keeps its parts' sets, and with them every sibling, once the command lets go of
 // them; dropping the composite frees everything (the sets own their members, not the reverse).
 TEST_F(DressingTest, CompositeOwnsItsPartsSets) {

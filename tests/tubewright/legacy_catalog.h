@@ -98,7 +98,13 @@ typedef std::list<FamilyData> Data;
 
 template <unsigned V>
 struct Record {
-  RecordData const* a_data = nullptr;
+  explicit Record(RecordData const* p) : a_data(p) {}
+
+  RecordData const* a_data;
+  // The circles' shared copies, kept as long as the record (the archive tracks by address: a
+  // copy freed before the archive ends lets the next one take its address).
+  mutable std::list<boost_132::shared_ptr<nominalSize::Circle>> a_shared132;
+  mutable std::list<boost::shared_ptr<nominalSize::Circle>> a_shared;
 
   template <class Archive>
   void serialize(Archive& p_archive, unsigned int) {
@@ -118,17 +124,17 @@ struct Record {
       p_archive << make_nvp("a_circles", l_pointers);
     } else if (d.form132) {
       // The old shared pointers own copies (they delete what they hold).
-      std::list<boost_132::shared_ptr<nominalSize::Circle>> l_shared;
+      a_shared132.clear();
       for (nominalSize::Circle const& l_circle : d.circles)
-        l_shared.push_back(
+        a_shared132.push_back(
             boost_132::shared_ptr<nominalSize::Circle>(new nominalSize::Circle(l_circle)));
-      p_archive << make_nvp("a_circles", l_shared);
+      p_archive << make_nvp("a_circles", a_shared132);
     } else {
-      std::list<boost::shared_ptr<nominalSize::Circle>> l_shared;
+      a_shared.clear();
       for (nominalSize::Circle const& l_circle : d.circles)
-        l_shared.push_back(
+        a_shared.push_back(
             boost::shared_ptr<nominalSize::Circle>(new nominalSize::Circle(l_circle)));
-      p_archive << make_nvp("a_circles", l_shared);
+      p_archive << make_nvp("a_circles", a_shared);
     }
     if (V < 2) {
       double const l_radiusId = 12.5;

@@ -81,9 +81,12 @@ class LegacyCatalogTest : public CatalogFolderTest {
 };
 
 TEST_F(LegacyCatalogTest, RecordOfEveryOldVersion) {
-  for (unsigned l_version = 0; l_version != 11; ++l_version) {
-    SCOPED_TRACE(l_version);
+  // Versions 8 to 10 also in the 1.32 shared-pointer form (the last 3 passes).
+  for (unsigned l_pass = 0; l_pass != 14; ++l_pass) {
+    unsigned const l_version = l_pass < 11 ? l_pass : l_pass - 3;
+    SCOPED_TRACE(std::to_string(l_version) + (l_pass < 11 ? "" : ", 1.32 pointers"));
     legacy::RecordData l_data = ballValve(50, 178);
+    l_data.form132 = l_pass >= 11;
     l_data.units = ON_UnitSystem(ON::inches);
     l_data.properties = {L"invariant-under-rotation", L"elbow", L"invariant-under-rotation"};
     if (l_version == 0) l_data.circles.clear();
@@ -146,19 +149,26 @@ TEST_F(LegacyCatalogTest, OldCatalogsLoad) {
       {"catalog 1, family 1, record 3", &legacy::write<1, 1, 3>, true},
       {"catalog 0, record 1", &legacy::write<0, 0, 1>, true},
       {"catalog 0, record 8", &legacy::write<0, 0, 8>, false},
+      {"catalog 3, family 4, record 8, 1.32 pointers", &legacy::write<3, 4, 8>, false, true},
+      {"catalog 3, family 4, record 9, 1.32 pointers", &legacy::write<3, 4, 9>, false, true},
+      {"catalog 3, family 4, record 10, 1.32 pointers", &legacy::write<3, 4, 10>, false, true},
+      {"catalog 2, family 3, record 8, 1.32 pointers", &legacy::write<2, 3, 8>, false, true},
+      {"catalog 2, family 4, record 10, 1.32 pointers", &legacy::write<2, 4, 10>, false, true},
+      {"catalog 0, record 10, 1.32 pointers", &legacy::write<0, 0, 10>, false, true},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     legacy::Data l_data = ballValves();
     legacy::FamilyData& l_family = l_data.front();
-    for (legacy::RecordData& l_record : l_family.records) {
-      l_record.form132 = l_row.form132;
+    for (legacy::RecordData& l_record : l_family.records)
       l_record.properties = {L"invariant-under-rotation"};
-    }
     // A second family, so that names cannot come from the wrong one.
     l_data.push_back(legacy::FamilyData{L"Valves/Gate150", {ballValve(65, 190)}});
     l_data.back().records.front().name = L"Valves/Gate150";
     l_data.back().records.front().id = L"Valves/Gate150/ND65-ND65-1_-1";
+    // One archive holds one form of shared pointers.
+    for (legacy::FamilyData& l_each : l_data)
+      for (legacy::RecordData& l_record : l_each.records) l_record.form132 = l_row.form132;
     try {
       ASSERT_EQ(loadCatalog(l_row.write(l_data)), L"");
     } catch (TW_error::TW_Exception const& e) {

@@ -96,6 +96,9 @@ class CompositeComponent : public Component,
 
   CompositeComponent(Parts const& p_subs, Connections const& p_connections,
                      FreeCircles const& p_freeCircles);
+  // A variant: its parts' sets and its sizes given.
+  CompositeComponent(Parts&& p_subs, Connections&& p_connections, FreeCircles&& p_freeCircles,
+                     std::vector<boost::shared_ptr<Sibling>>&& p_partSets, Keys&& p_keys);
 };
 
 }  // namespace dressing

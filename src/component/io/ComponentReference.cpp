@@ -3,9 +3,14 @@
 #include <cstddef>
 #include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include <boost/make_shared.hpp>
+#include <boost/optional.hpp>
+#include <boost/weak_ptr.hpp>
 
+#include "aster/IO.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "common/io/stl_containers.h"
@@ -137,6 +142,36 @@ namespace io {
 
 namespace {
 typedef UsedCatalogData<component::Component*> Used;
+
+// The aster keys of the texts met during the model read under way, each aster rebuilt from its
+// text once: the same text always gives the same aster. Forgotten when another read begins.
+class ReadAsters {
+ public:
+  component::Family::AsterKey const& key(std::wstring&& p_text,
+                                         boost::shared_ptr<Used::ReadData> const& p_read) {
+    if (a_read.owner_before(p_read) || p_read.owner_before(a_read)) {
+      a_keys.clear();
+      a_read = p_read;
+    }
+    auto l_it = a_keys.find(p_text);
+    if (l_it == a_keys.end()) {
+      boost::optional<boost::shared_ptr<aster::Aster>> const l_aster = aster::fromStrings(p_text);
+      TW_ASSERT(l_aster);
+      l_it = a_keys.emplace(std::move(p_text), component::Family::AsterKey(*l_aster)).first;
+    }
+    return l_it->second;
+  }
+
+ private:
+  boost::weak_ptr<Used::ReadData> a_read;
+  std::unordered_map<std::wstring, component::Family::AsterKey> a_keys;
+};
+
+ReadAsters& readAsters() {
+  static ReadAsters s_asters;
+  return s_asters;
+}
+
 }  // namespace
 
 template <>
@@ -162,8 +197,14 @@ void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Com
     Read(p_from, l_size);
     return l_size;
   });
-  Read(p_in, l_key.second.second);
   boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
+  if (l_data) {
+    std::wstring l_text;
+    p_in.read(l_text);
+    l_key.second.second = readAsters().key(std::move(l_text), l_data);
+  } else {
+    Read(p_in, l_key.second.second);
+  }
   // Outside a model read, or a first reference without its definition (a part of a model
   // saved alone): the catalog's.
   if (!l_data || (!l_data->a_read.count(l_key) && p_in.archive().BytesLeftInChunk() == 0)) {
