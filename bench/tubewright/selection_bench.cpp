@@ -4,10 +4,12 @@
 //   - one mouse move of the connection-circle picker (its index over the circles in the
 //     construction plane built) against the walk over every candidate it replaces;
 //   - the same for the selector's nearest axis;
+//   - the growth of each move, 10000 pipes against 100, by turns in one document holding both;
 //   - the picker's candidate collection against one walk over the piping objects with the
 //     pipelines' objects gathered (assemblyObjects);
 //   - the axes of the selection, every pipe selected, against one walk over their circles.
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include <platform/rhino.h>
 
 #include "../support/linkedPlugIn.h"
+#include "../support/paired.h"
 #include "CCpicker.h"
 #include "ConnectionCircle.h"
 #include "PipeUD.h"
@@ -43,10 +46,9 @@ double columns(int p_pipes) {
   return std::ceil(std::sqrt(static_cast<double>(p_pipes / g_perPipeline)));
 }
 
-// A new document of that many pipes (DN 50, no class), in pipelines of ten laid in a square.
-void makeDocument(int p_pipes, bool p_selected) {
-  pf::Host& l_host = host();
-  l_host.newDocument();
+// That many pipes (DN 50, no class) in the active document, in pipelines of ten laid in a square
+// from the offset.
+void addPipes(int p_pipes, bool p_selected, ON_3dVector const& p_offset) {
   hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
   nominalSize::Key const l_key = nominalSize::Key::Get_Instance(nominalSize::DN(50));
   int const l_columns = static_cast<int>(columns(p_pipes));
@@ -56,7 +58,8 @@ void makeDocument(int p_pipes, bool p_selected) {
     double const l_x = (l_pipeline % l_columns) * (g_perPipeline + 1) * g_length +
                        (l_i % g_perPipeline) * g_length;
     double const l_y = (l_pipeline / l_columns) * g_rowStep;
-    ON_3dPoint const l_from(l_x, l_y, 0), l_to(l_x + g_length, l_y, 0);
+    ON_3dPoint const l_from = ON_3dPoint(l_x, l_y, 0) + p_offset;
+    ON_3dPoint const l_to = l_from + ON_3dVector(g_length, 0, 0);
     CRhinoObject* const l_point = l_doc.addPoint(l_from);
     auto* const l_pipe =
         new tw::PipeUD(l_doc, info::PipeInfo(), l_point,
@@ -70,14 +73,40 @@ void makeDocument(int p_pipes, bool p_selected) {
   }
 }
 
-std::vector<ON_3dPoint> cursors(int p_pipes) {
+// A new document of that many pipes.
+void makeDocument(int p_pipes, bool p_selected) {
+  host().newDocument();
+  addPipes(p_pipes, p_selected, ON_3dVector(0, 0, 0));
+}
+
+// The small layout of the growth rows lies this far below the large one.
+ON_3dVector const g_apart(0, -1e6, 0);
+
+// A new document of 10000 pipes and, g_apart from them, 100.
+void makeBothDocument() {
+  makeDocument(10000, false);
+  addPipes(100, false, g_apart);
+}
+
+bool inSmallLayout(ON_3dPoint const& p_point) { return p_point.y < 0.5 * g_apart.y; }
+
+std::vector<ON_3dPoint> cursors(int p_pipes, ON_3dVector const& p_offset = ON_3dVector(0, 0, 0)) {
   std::mt19937 l_random(11);
   double const l_columns = columns(p_pipes);
   std::uniform_real_distribution<double> l_x(0, l_columns * (g_perPipeline + 1) * g_length);
   std::uniform_real_distribution<double> l_y(-50, l_columns * g_rowStep);
   std::vector<ON_3dPoint> l_points;
-  for (int l_i = 0; l_i < 256; ++l_i) l_points.emplace_back(l_x(l_random), l_y(l_random), 0);
+  for (int l_i = 0; l_i < 256; ++l_i)
+    l_points.push_back(ON_3dPoint(l_x(l_random), l_y(l_random), 0) + p_offset);
   return l_points;
+}
+
+// The processor time of one move to each cursor.
+template <class Move>
+double movesSeconds(std::vector<ON_3dPoint> const& p_points, Move&& p_move) {
+  return benchPaired::seconds([&] {
+    for (ON_3dPoint const& l_point : p_points) p_move(l_point);
+  });
 }
 
 // Moves over the picker's candidates, through its index or comparing every one.
@@ -106,14 +135,17 @@ BENCHMARK(PickerMove)->Arg(100)->Arg(10000);
 void BarePickerScan(benchmark::State& p_state) { pickerMoves(p_state, false); }
 BENCHMARK(BarePickerScan)->Arg(100)->Arg(10000);
 
-// The selector's candidates, one per pipe, without a pick.
+// The selector's candidates, one per pipe the predicate accepts, without a pick.
 class Selector : public tw::PipingObjectSelector {
  public:
-  Selector(hostkit::Doc& p_doc, Selection& p_selection)
+  Selector(
+      hostkit::Doc& p_doc, Selection& p_selection,
+      std::function<bool(tw::PipingElementUD const*)> const& p_accept =
+          [](tw::PipingElementUD const*) { return true; })
       : tw::PipingObjectSelector(p_doc, p_selection, nullptr) {
     Selection l_pool;
     for (tw::PipingObjectIt<tw::PipingElementUD> l_it; l_it.get_object(); l_it.next())
-      l_pool.insert(l_it.get_ud());
+      if (p_accept(l_it.get_ud())) l_pool.insert(l_it.get_ud());
     buildCandidates(l_pool);
   }
 };
@@ -140,6 +172,57 @@ BENCHMARK(SelectorMove)->Arg(100)->Arg(10000);
 
 void BareSelectorScan(benchmark::State& p_state) { selectorMoves(p_state, false); }
 BENCHMARK(BareSelectorScan)->Arg(100)->Arg(10000);
+
+// A move over 10000 pipes, then one over 100, by turns; the ratio is the move's growth.
+void PickerMoveGrowth(benchmark::State& p_state) {
+  makeBothDocument();
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  tw::CCpicker l_large(l_doc, [](tw::ConnectionCircle const* p_cc) {
+    return !inSmallLayout(p_cc->circle.center());
+  });
+  tw::CCpicker l_small(
+      l_doc, [](tw::ConnectionCircle const* p_cc) { return inSmallLayout(p_cc->circle.center()); });
+  std::vector<ON_3dPoint> const l_largePoints = cursors(10000);
+  std::vector<ON_3dPoint> const l_smallPoints = cursors(100, g_apart);
+  auto const l_move = [](tw::CCpicker& p_picker) {
+    return [&p_picker](ON_3dPoint const& p_point) {
+      p_picker.chooseNearest(p_point, ON_Plane::World_xy);
+      benchmark::DoNotOptimize(p_picker.get_selected());
+    };
+  };
+  l_large.chooseNearest(l_largePoints.front(), ON_Plane::World_xy);
+  l_small.chooseNearest(l_smallPoints.front(), ON_Plane::World_xy);
+  benchPaired::pairedLoop(
+      p_state, [&] { return movesSeconds(l_largePoints, l_move(l_large)); },
+      [&] { return movesSeconds(l_smallPoints, l_move(l_small)); });
+}
+BENCHMARK(PickerMoveGrowth);
+
+void SelectorMoveGrowth(benchmark::State& p_state) {
+  makeBothDocument();
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  auto const l_small = [](tw::PipingElementUD const* p_element) {
+    return inSmallLayout(p_element->get_constCcs().front()->circle.center());
+  };
+  tw::PipingObjectSelector::Selection l_largeSelection, l_smallSelection;
+  Selector l_large(l_doc, l_largeSelection, [&l_small](tw::PipingElementUD const* p_element) {
+    return !l_small(p_element);
+  });
+  Selector l_smallSelector(l_doc, l_smallSelection, l_small);
+  std::vector<ON_3dPoint> const l_largePoints = cursors(10000);
+  std::vector<ON_3dPoint> const l_smallPoints = cursors(100, g_apart);
+  auto const l_move = [](Selector& p_selector) {
+    return [&p_selector](ON_3dPoint const& p_point) {
+      benchmark::DoNotOptimize(p_selector.nearestCandidate(p_point));
+    };
+  };
+  l_large.nearestCandidate(l_largePoints.front());
+  l_smallSelector.nearestCandidate(l_smallPoints.front());
+  benchPaired::pairedLoop(
+      p_state, [&] { return movesSeconds(l_largePoints, l_move(l_large)); },
+      [&] { return movesSeconds(l_smallPoints, l_move(l_smallSelector)); });
+}
+BENCHMARK(SelectorMoveGrowth);
 
 void CollectCandidates(benchmark::State& p_state) {
   makeDocument(10000, false);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -293,7 +294,8 @@ TEST_F(PipingPickTest, SelectorPicksGroupsNearTheirAxes) {
 
 // The picker's and the selector's indexes choose as their scans over every candidate, on a grid
 // of cursors in facing, edge-on and oblique construction planes: joined ends, long chains of ties
-// (stacked pipes seen from the top), many axes near one point (a fan), rows of parallel pipes.
+// (stacked pipes seen from the top), many axes near one point (a fan), rows of parallel pipes,
+// pipes sloping through space; the selector's also after each candidate it takes.
 TEST_F(PipingPickTest, IndexesChooseAsTheScans) {
   std::string l_stacked, l_fan, l_rows;
   for (int l_i = 0; l_i < 12; ++l_i)
@@ -312,11 +314,25 @@ TEST_F(PipingPickTest, IndexesChooseAsTheScans) {
       l_rows += "-PF_PipeData \"ASME/Sch40\" 25 " + std::to_string(400 * l_j) + "," +
                 std::to_string(60 * l_i) + ",0 " + std::to_string(400 * l_j + 300) + "," +
                 std::to_string(60 * l_i) + "," + std::to_string(50 * l_j) + " 0\n";
+  // Pipes sloping every way through space, most of them across several cells of a grid.
+  std::string l_lattice;
+  for (int l_i = 0; l_i < 6; ++l_i)
+    for (int l_j = 0; l_j < 6; ++l_j) {
+      int const l_x = 300 * l_i, l_y = 250 * l_j, l_z = 70 * (l_i + l_j);
+      l_lattice += "-PF_PipeData \"ASME/Sch40\" 25 " + std::to_string(l_x) + "," +
+                   std::to_string(l_y) + "," + std::to_string(l_z) + " " +
+                   std::to_string(l_x + 90 * (l_j % 4) - 120) + "," +
+                   std::to_string(l_y + 60 * (l_i % 3) + 200) + "," +
+                   std::to_string(l_z + 150 * ((l_i * l_j) % 3) - 140) + " 0\n";
+    }
   struct Network {
     char const* name;
     std::string script;
-  } const l_networks[] = {
-      {"a pipeline", g_pipeline}, {"stacked pipes", l_stacked}, {"a fan", l_fan}, {"rows", l_rows}};
+  } const l_networks[] = {{"a pipeline", g_pipeline},
+                          {"stacked pipes", l_stacked},
+                          {"a fan", l_fan},
+                          {"rows", l_rows},
+                          {"a sloping lattice", l_lattice}};
   char const* const l_planes[] = {"world", "origin=0,0,0 xaxis=0,1,0 yaxis=0,0,1",
                                   "origin=0,0,0 xaxis=0,1,0 yaxis=-1,0,1"};
   for (Network const& l_network : l_networks)
@@ -325,7 +341,18 @@ TEST_F(PipingPickTest, IndexesChooseAsTheScans) {
       pf::RunResult const l_run =
           fresh(l_network.script + "@cplane " + l_plane + "\n-PF_IndexAgrees 24\n@cplane world\n");
       EXPECT_EQ(line(l_run, "picker"), "picker agrees 625 of 625") << transcriptOf(l_run);
-      EXPECT_EQ(line(l_run, "selector"), "selector agrees 625 of 625") << transcriptOf(l_run);
+      EXPECT_EQ(line(l_run, "selector agrees"), "selector agrees 625 of 625")
+          << transcriptOf(l_run);
+      // Every take leaves one candidate fewer; the index agrees at every point after each.
+      std::string const l_after = line(l_run, "selector after");
+      int l_takes = 0, l_agreed = -1, l_checked = 0;
+      ASSERT_EQ(std::sscanf(l_after.c_str(), "selector after %d takes agrees %d of %d", &l_takes,
+                            &l_agreed, &l_checked),
+                3)
+          << transcriptOf(l_run);
+      EXPECT_GT(l_takes, 3) << l_after;
+      EXPECT_EQ(l_checked, 625 * l_takes) << l_after;
+      EXPECT_EQ(l_agreed, l_checked) << l_after;
     }
 }
 

@@ -37,7 +37,11 @@
 //   PF_IndexAgrees N                       on N x N points of the active construction plane
 //                                          over the circles' centres, the picker's and the
 //                                          selector's indexes against their scans: "picker
-//                                          agrees K of M", "selector agrees K of M"
+//                                          agrees K of M", "selector agrees K of M"; then
+//                                          the selector takes candidates near those points one
+//                                          by one until one is left, its index checked again
+//                                          after each take: "selector after T takes agrees K
+//                                          of M"
 // Failures print "error ..." ("error command N" for a command exception) and fail.
 #include <algorithm>
 #include <cmath>
@@ -46,6 +50,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../../../support/CurveFixtures.h"
 #include "CCpicker.h"
@@ -411,19 +416,35 @@ struct IndexAgreesCommand : SelectionCommand {
       l_s0 = std::min(l_s0, l_s - 100), l_s1 = std::max(l_s1, l_s + 100);
       l_t0 = std::min(l_t0, l_t - 100), l_t1 = std::max(l_t1, l_t + 100);
     }
-    int l_picks = 0, l_selections = 0, l_points = 0;
+    std::vector<ON_3dPoint> l_points;
     for (int l_i = 0; l_i <= l_steps; ++l_i)
-      for (int l_j = 0; l_j <= l_steps; ++l_j, ++l_points) {
-        ON_3dPoint const l_point = l_plane.PointAt(l_s0 + (l_s1 - l_s0) * l_i / l_steps,
-                                                   l_t0 + (l_t1 - l_t0) * l_j / l_steps);
-        l_picker.chooseNearest(l_point, l_plane);
-        ConnectionCircle const* const l_indexed = l_picker.get_selected();
-        l_picker.scanNearest(l_point, l_plane);
-        if (l_indexed == l_picker.get_selected()) ++l_picks;
-        if (l_selector.nearestCandidate(l_point) == l_selector.scanNearest(l_point)) ++l_selections;
+      for (int l_j = 0; l_j <= l_steps; ++l_j)
+        l_points.push_back(l_plane.PointAt(l_s0 + (l_s1 - l_s0) * l_i / l_steps,
+                                           l_t0 + (l_t1 - l_t0) * l_j / l_steps));
+    int l_picks = 0, l_selections = 0;
+    for (ON_3dPoint const& l_point : l_points) {
+      l_picker.chooseNearest(l_point, l_plane);
+      ConnectionCircle const* const l_indexed = l_picker.get_selected();
+      l_picker.scanNearest(l_point, l_plane);
+      if (l_indexed == l_picker.get_selected()) ++l_picks;
+      if (l_selector.nearestCandidate(l_point) == l_selector.scanNearest(l_point)) ++l_selections;
+    }
+    std::string const l_of = " of " + std::to_string(l_points.size());
+    print("picker agrees " + std::to_string(l_picks) + l_of);
+    print("selector agrees " + std::to_string(l_selections) + l_of);
+    // The selector takes the candidate nearest to every seventh point in turn until one is
+    // left, its choice checked at every point after each take.
+    int l_takes = 0, l_kept = 0, l_checked = 0;
+    for (std::size_t l_n = 0; l_selector.get_candidates().size() > 1; l_n += 7, ++l_takes) {
+      l_selector.getter().setCurrentPoint(l_points[l_n % l_points.size()]);
+      l_selector.onPoint();
+      for (ON_3dPoint const& l_point : l_points) {
+        ++l_checked;
+        if (l_selector.nearestCandidate(l_point) == l_selector.scanNearest(l_point)) ++l_kept;
       }
-    print("picker agrees " + std::to_string(l_picks) + " of " + std::to_string(l_points));
-    print("selector agrees " + std::to_string(l_selections) + " of " + std::to_string(l_points));
+    }
+    print("selector after " + std::to_string(l_takes) + " takes agrees " + std::to_string(l_kept) +
+          " of " + std::to_string(l_checked));
   }
 } g_indexAgrees;
 
