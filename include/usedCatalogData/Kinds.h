@@ -33,6 +33,13 @@ void forEachKind(F&& p) {
   p(Kind<UsedComponents>());
 }
 
+// Whether the kind's read record notes items that the catalog lacks or defines otherwise.
+template <class Used>
+bool hasDifferences() {
+  auto const& l_record = Used::ReadData_();
+  return l_record && (!l_record->a_missing.empty() || !l_record->a_different.empty());
+}
+
 // The text of an item's key in the difference details.
 std::wstring itemText(UsedSizes::key_type const& p);
 std::wstring itemText(UsedPipes::key_type const& p);

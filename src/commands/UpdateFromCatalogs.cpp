@@ -83,13 +83,15 @@ UpdateFromCatalogs::UpdateFromCatalogs()
 
 UpdateFromCatalogs::~UpdateFromCatalogs() = default;
 
-void UpdateFromCatalogs::postModelUpdate(hostkit::Doc&) {
-  CRhinoDoc const* const l_active = RhinoApp().ActiveDoc();
+void UpdateFromCatalogs::postModelUpdate(hostkit::Doc& p_doc) {
+  // The serial of the document read, whichever is active.
+  unsigned int const l_serial =
+      static_cast<hostkit::Doc const&>(p_doc).layers().Document().RuntimeSerialNumber();
   kept().reset();
   kept().reset(new Kept{
       Records(UsedSizes::ReadData_(), UsedPipes::ReadData_(), UsedCurvatureClasses::ReadData_(),
               UsedCurvedPipes::ReadData_(), UsedComponents::ReadData_()),
-      l_active ? l_active->RuntimeSerialNumber() : 0u});
+      l_serial});
   hostkit::ScriptCommand::Add_RequiredCommand(a_Instance);
 }
 

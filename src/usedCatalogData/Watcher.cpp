@@ -31,12 +31,6 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-template <class Used>
-bool hasDifferences() {
-  auto const& l_record = Used::ReadData_();
-  return l_record && (!l_record->a_missing.empty() || !l_record->a_different.empty());
-}
-
 // The actions a kind allows (0 without differences): Create catalog always; Update model when
 // some item differs (components: with the same aster frame); Update catalog when the catalog may
 // be changed, or only added to and nothing differs.

@@ -291,8 +291,8 @@ boost::property_tree::wptree differenceDetails() {
   boost::property_tree::wptree l_root;
   forEachKind([&](auto p_kind) {
     typedef typename decltype(p_kind)::type Used;
+    if (!hasDifferences<Used>()) return;
     auto const& l_record = Used::ReadData_();
-    if (!l_record || (l_record->a_different.empty() && l_record->a_missing.empty())) return;
     boost::property_tree::wptree& l_kind = l_root.push_back({Used::ClassString(), {}})->second;
     addItems(l_kind, L"different", l_record->a_different);
     addItems(l_kind, L"missing", l_record->a_missing);

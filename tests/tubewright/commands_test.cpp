@@ -1,5 +1,6 @@
 // The commands of the plug-in: every one is known to the host under its English name and GUID
-// as soon as the library is loaded, before any plug-in callback; the isometric label templates.
+// as soon as the library is loaded, before any plug-in callback; the records the posted model
+// update keeps; the isometric label templates.
 #include <platform/rhino.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,13 @@
 #include <cwchar>
 #include <string>
 
+#include <boost/weak_ptr.hpp>
+
 #include "commands/Iso3D.h"
+#include "commands/UpdateFromCatalogs.h"
+#include "hostkit/Doc.h"
+#include "hostkit/ScriptCommand.h"
+#include "usedCatalogData/Kinds.h"
 
 namespace tubewright_test {
 namespace {
@@ -69,6 +76,27 @@ TEST(Commands, EveryCommandIsKnownByNameAndGuidBeforeTheLoadCallback) {
                             return std::wstring(p->EnglishCommandName()).rfind(L"TW_", 0) == 0;
                           }),
             33);
+}
+
+// The records kept for the posted model update go with the document they were read for, whichever
+// document is active.
+TEST(UpdateFromCatalogsRecords, KeptForTheirOwnDocument) {
+  typedef tw::usedCatalogData::UsedSizes UsedSizes;
+  CRhinoDoc l_read;
+  CRhinoDoc l_active;
+  pf::setActiveDocument(&l_active);
+  UsedSizes::ReadData_().reset(new UsedSizes::ReadData);
+  boost::weak_ptr<UsedSizes::ReadData> const l_record = UsedSizes::ReadData_();
+  hostkit::Doc l_doc(l_read);
+  commands::UpdateFromCatalogs::postModelUpdate(l_doc);
+  UsedSizes::ReadData_().reset();
+  EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
+  commands::UpdateFromCatalogs::releaseFor(l_active.RuntimeSerialNumber());
+  EXPECT_FALSE(l_record.expired());
+  commands::UpdateFromCatalogs::releaseFor(l_read.RuntimeSerialNumber());
+  EXPECT_TRUE(l_record.expired());
+  hostkit::ScriptCommand::Clear_RequiredCommands();
+  pf::setActiveDocument(nullptr);
 }
 
 TEST(Iso3D, LabelTemplateToFormat) {

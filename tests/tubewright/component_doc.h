@@ -2,10 +2,14 @@
 // A fixture for placed catalog components: the sample catalog in a components folder of its own,
 // the link classes registered and a document of its own made the active one; block definitions
 // of a point each, in millimetres.
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include <platform/rhino.h>
 
+#include "ComponentUD.h"
+#include "ConnectionCircle.h"
 #include "ObjectLinks.h"
 #include "catalog_support.h"
 #include "component/Model.h"
@@ -26,6 +30,10 @@ class ComponentDocTest : public CatalogFolderTest {
     pf::setActiveDocument(nullptr);
     tw::releaseLinkClassIds();
     CatalogFolderTest::TearDown();
+  }
+  // The placed component's port of that index.
+  static tw::ConnectionCircle* port(tw::ComponentUD const* p, std::size_t p_index) {
+    return *std::next(p->get_ccs().begin(), static_cast<long>(p_index));
   }
   static ::component::Component* component(std::wstring const& p_id) {
     return ::component::Component::Get_Instances().at(p_id);

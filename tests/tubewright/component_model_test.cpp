@@ -41,9 +41,6 @@ class ComponentModelTest : public ComponentDocTest {
     l_move.Translation(ON_3dVector(p_x, 0, 0));
     return tw::ComponentUD::Get(Model::AddInstance(*component(p_id), a_doc, l_move, true, 0));
   }
-  static tw::ConnectionCircle* port(tw::ComponentUD const* p, std::size_t p_index) {
-    return *std::next(p->get_ccs().begin(), static_cast<long>(p_index));
-  }
 
   std::map<std::wstring, int> a_index;
 };

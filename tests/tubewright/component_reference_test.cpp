@@ -204,6 +204,26 @@ TEST_F(ComponentReferenceTest, DifferingElbowReplacedInItsClass) {
   EXPECT_EQ(l_class->component(l_dn50, ON_PI / 4), l_read[1]);
 }
 
+// A differing catalog component that others are made of is not replaced: the read refuses it and
+// the catalog keeps it as it was, with its clients.
+TEST_F(ComponentReferenceTest, DifferingComponentWithClientsIsRefused) {
+  std::wstring const l_flange = L"Flanges/WeldNeck150/ND50-ND50-1_-1";
+  Component* const l_catalog = component(l_flange);
+  ASSERT_TRUE(l_catalog->has_client());
+  l_catalog->set_attributeValue(L"note", L"model");
+  twtest::Bytes const l_bytes = save({l_catalog}, true);
+  l_catalog->set_attributeValue(L"note", L"catalog");
+  EXPECT_EQ(twtest::assertionOf([&] { open(l_bytes, 1, true); }), L"!p->has_client()");
+  EXPECT_EQ(component(l_flange), l_catalog);
+  EXPECT_EQ(l_catalog->get_attributeValue(L"note"), L"catalog");
+  EXPECT_EQ(l_catalog->get_family(), Family::Get_Instance(L"Flanges/WeldNeck150"));
+  EXPECT_EQ(component(g_dressed)->get_dressedInfo()->a_dressingItems.front().a_component,
+            l_catalog);
+  // The difference is noted before the refusal; nothing is recorded as read.
+  EXPECT_EQ(Used::ReadData_()->a_different.size(), 1u);
+  EXPECT_TRUE(Used::ReadData_()->a_read.empty());
+}
+
 TEST(ContainerForms, ReadRules) {
   auto const ints = [](io::ReadBinaryArchive& p_in) {
     int l_value = 0;

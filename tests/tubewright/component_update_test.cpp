@@ -59,9 +59,6 @@ class ComponentUpdateTest : public ComponentDocTest {
     l_move.Translation(p_at);
     return Model::AddInstance(*component(p_id), a_doc, l_move, p_piped, 0);
   }
-  static tw::ConnectionCircle* port(tw::ComponentUD const* p, std::size_t p_index) {
-    return *std::next(p->get_ccs().begin(), static_cast<long>(p_index));
-  }
   // The placed components of the document by their first port's centre (x, y rounded).
   std::map<std::pair<long, long>, tw::ComponentUD*> placed() {
     std::map<std::pair<long, long>, tw::ComponentUD*> l_placed;

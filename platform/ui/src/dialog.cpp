@@ -399,9 +399,11 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       std::wstring const& l_row = p_words[++l_i];
       std::wstring const& l_button = p_words[++l_i];
       l_action += L" " + l_arg + L" " + l_row + L" " + l_button;
-      if (isNumber(l_row) && isNumber(l_button))
-        l_done = pf::ui::userSelectRadioButton(findControl(p_dialog.m_hWnd, l_arg),
-                                               std::stoi(l_row), std::stoi(l_button));
+      std::optional<int> const l_rowIndex = idOf(l_row);
+      std::optional<int> const l_buttonIndex = idOf(l_button);
+      if (l_rowIndex && l_buttonIndex)
+        l_done = pf::ui::userSelectRadioButton(findControl(p_dialog.m_hWnd, l_arg), *l_rowIndex,
+                                               *l_buttonIndex);
     } else if ((l_verb == L"select" || l_verb == L"dblclick") && l_i + 2 < p_words.size()) {
       std::wstring const& l_arg = p_words[++l_i];
       std::wstring const& l_which = p_words[++l_i];

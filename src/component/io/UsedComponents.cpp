@@ -224,9 +224,18 @@ void Used::UpdateModel(definition_type const& p_catalogVersion,
       tw::ConnectionCircle* l_other = l_placement.a_partners[l_i];
       if (!l_other) continue;
       auto const l_replaced = l_ports.find(l_other);
-      if (l_replaced != l_ports.end())
+      if (l_replaced != l_ports.end()) {
+        if (l_replaced->second.second >=
+            l_replaced->second.first->a_replacement->get_ccs().size()) {
+          l_joined = false;
+          continue;
+        }
         l_other = portOf(l_replaced->second.first->a_replacement, l_replaced->second.second);
-      if (l_i >= l_placement.a_replacement->get_ccs().size()) break;
+      }
+      if (l_i >= l_placement.a_replacement->get_ccs().size()) {
+        l_joined = false;
+        break;
+      }
       tw::ConnectionCircle* const l_cc = portOf(l_placement.a_replacement, l_i);
       if (l_cc->isLinked() || l_other->isLinked()) continue;
       try {

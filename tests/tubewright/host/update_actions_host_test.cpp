@@ -33,6 +33,8 @@ TEST_F(UpdateActionsHostTest, RowsGroupAndChosenActions) {
        "click 11043 click 11041 radio 11040 1 1 ok", "chosen 0 1 0 0 2", false},
       {"Update model is offered only by every row", "07006", "click 11041 ok", "chosen 0 2 0 0 2",
        true},
+      {"a row number past what an int holds is refused", "07006",
+       "radio 11040 99999999999 0 radio 11040 0 0 ok", "chosen 0 1 0 0 2", true},
       {"cancelled", "07006", "cancel", "cancelled", false},
   };
   for (Row const& l_row : l_rows) {
