@@ -2,7 +2,7 @@
 // pipes of 1000 mm along x in a grid of 25 columns (1500 mm apart) and 20 rows (800 mm apart):
 //   - the candidates of one pipeline's last point (300 mm above the grid, over the fourth
 //     column) on every pipe, against a bare loop computing, per pipe and angle of the class,
-//     the abscissa K and the tapping's lengths;
+//     the abscissa K and the tapping's lengths (apart, and by turns in one benchmark);
 //   - warm lookups of the tappings by nominal diameter, 500 pipes x 3 branch sizes, against
 //     bare std::map lookups of the same entries (the cold round that builds the tables is
 //     reported too).
@@ -32,6 +32,7 @@
 #include "tapping/Tapping.h"
 
 #include "../../tests/tubewright/elbow_support.h"
+#include "../support/paired.h"
 
 namespace {
 
@@ -100,40 +101,33 @@ Scene& scene() {
 
 ON_3dPoint const g_last(4700, 3000, 300);
 
-void CandidatesFromPolyline(benchmark::State& p_state) {
+// The candidates of the last point on every pipe; their count.
+std::size_t candidates(tw::pipeline::Polyline& p_polyline) {
   Scene& l_scene = scene();
-  tw::pipeline::Polyline l_polyline(l_scene.a_elbowClass, l_scene.a_free, l_scene.a_doc,
-                                    l_scene.a_key);
-  l_polyline.AddPoint(g_last);
   nominalSize::Key const l_branch = dn(25);
   std::size_t l_found = 0;
-  for (auto _ : p_state) {
-    l_found = 0;
-    for (tw::ConnectionCircle* l_end : l_scene.a_ends)
-      l_found +=
-          l_scene.a_class->candidatesFromPolyline(l_polyline, l_branch, {}, l_end, l_scene.a_doc)
-              .size();
-    benchmark::DoNotOptimize(l_found);
-  }
-  p_state.counters["candidates"] = static_cast<double>(l_found);
-  p_state.SetItemsProcessed(p_state.iterations() * g_pipes);
+  for (tw::ConnectionCircle* l_end : l_scene.a_ends)
+    l_found +=
+        l_scene.a_class->candidatesFromPolyline(p_polyline, l_branch, {}, l_end, l_scene.a_doc)
+            .size();
+  return l_found;
 }
 
 // Per pipe the plane coordinates of the last point, then per angle K and the lengths from the
 // outside radii, counting the angles whose K lies inside the pipe.
-void BareKAndLengths(benchmark::State& p_state) {
-  Scene& l_scene = scene();
-  actualOptions::Units::Length const& l_unit = actualOptions::Units::Get_LengthUnit();
-  double const l_rm = l_scene.a_steel->get(dn(80)).a_diameter.outsideD() / l_unit / 2.0;
-  double const l_rb = l_scene.a_steel->get(dn(25)).a_diameter.outsideD() / l_unit / 2.0;
-  std::vector<double> l_angles;
-  for (double const l_angle : l_scene.a_class->angleTable(dn(80), dn(25)))
-    l_angles.push_back(l_angle);
-  std::size_t l_inside = 0;
-  double l_sum = 0;
-  for (auto _ : p_state) {
-    l_inside = 0;
-    for (tw::ConnectionCircle* l_end : l_scene.a_ends) {
+struct BareLoop {
+  BareLoop() {
+    Scene& l_scene = scene();
+    actualOptions::Units::Length const& l_unit = actualOptions::Units::Get_LengthUnit();
+    a_rm = l_scene.a_steel->get(dn(80)).a_diameter.outsideD() / l_unit / 2.0;
+    a_rb = l_scene.a_steel->get(dn(25)).a_diameter.outsideD() / l_unit / 2.0;
+    for (double const l_angle : l_scene.a_class->angleTable(dn(80), dn(25)))
+      a_angles.push_back(l_angle);
+  }
+
+  std::size_t operator()() {
+    std::size_t l_inside = 0;
+    for (tw::ConnectionCircle* l_end : scene().a_ends) {
       ON_3dPoint const l_c0 = l_end->circle.center();
       ON_3dVector l_axis = l_end->otherCC()->circle.center() - l_c0;
       double const l_length = l_axis.Length();
@@ -141,21 +135,68 @@ void BareKAndLengths(benchmark::State& p_state) {
       ON_3dVector const l_v = g_last - l_c0;
       double const l_e = l_v * l_axis;
       double const l_f = (l_v - l_e * l_axis).Length();
-      for (double const l_angle : l_angles) {
+      for (double const l_angle : a_angles) {
         double const l_cos = std::cos(l_angle), l_sin = std::sin(l_angle);
         double const l_K = l_e - l_f * l_cos / l_sin;
-        double const l_L = (std::fabs(l_cos) * l_rb + l_rm) / l_sin;
-        double const l_L1 = l_rb * l_sin + (l_cos < 0 ? -l_L * l_cos : 0);
-        double const l_L2 = l_rb * l_sin + (l_cos > 0 ? l_L * l_cos : 0);
-        l_sum += l_L + l_L1 + l_L2;
+        double const l_L = (std::fabs(l_cos) * a_rb + a_rm) / l_sin;
+        double const l_L1 = a_rb * l_sin + (l_cos < 0 ? -l_L * l_cos : 0);
+        double const l_L2 = a_rb * l_sin + (l_cos > 0 ? l_L * l_cos : 0);
+        a_sum += l_L + l_L1 + l_L2;
         if (0 < l_K && l_K < l_length) ++l_inside;
       }
     }
+    benchmark::DoNotOptimize(a_sum);
+    return l_inside;
+  }
+
+  double a_rm = 0, a_rb = 0, a_sum = 0;
+  std::vector<double> a_angles;
+};
+
+tw::pipeline::Polyline& polyline() {
+  Scene& l_scene = scene();
+  static tw::pipeline::Polyline* const s_polyline = [&] {
+    auto* const l_polyline = new tw::pipeline::Polyline(l_scene.a_elbowClass, l_scene.a_free,
+                                                        l_scene.a_doc, l_scene.a_key);
+    l_polyline->AddPoint(g_last);
+    return l_polyline;
+  }();
+  return *s_polyline;
+}
+
+void CandidatesFromPolyline(benchmark::State& p_state) {
+  tw::pipeline::Polyline& l_polyline = polyline();
+  std::size_t l_found = 0;
+  for (auto _ : p_state) {
+    l_found = candidates(l_polyline);
+    benchmark::DoNotOptimize(l_found);
+  }
+  p_state.counters["candidates"] = static_cast<double>(l_found);
+  p_state.SetItemsProcessed(p_state.iterations() * g_pipes);
+}
+
+void BareKAndLengths(benchmark::State& p_state) {
+  BareLoop l_bare;
+  std::size_t l_inside = 0;
+  for (auto _ : p_state) {
+    l_inside = l_bare();
     benchmark::DoNotOptimize(l_inside);
-    benchmark::DoNotOptimize(l_sum);
   }
   p_state.counters["inside"] = static_cast<double>(l_inside);
   p_state.SetItemsProcessed(p_state.iterations() * g_pipes);
+}
+
+// Both by turns: the ratio counter is the median of the pairs' ratios.
+void CandidatesAgainstBare(benchmark::State& p_state) {
+  tw::pipeline::Polyline& l_polyline = polyline();
+  BareLoop l_bare;
+  std::size_t l_found = 0, l_inside = 0;
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { l_found = candidates(l_polyline); }); },
+      [&] { return benchPaired::seconds([&] { l_inside = l_bare(); }); });
+  benchmark::DoNotOptimize(l_found);
+  benchmark::DoNotOptimize(l_inside);
+  p_state.counters["candidates"] = static_cast<double>(l_found);
 }
 
 std::vector<nominalSize::Key> branches() { return {dn(25), dn(50), dn(80)}; }
@@ -219,6 +260,7 @@ void BareMapLookups(benchmark::State& p_state) {
 
 BENCHMARK(CandidatesFromPolyline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareKAndLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CandidatesAgainstBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmTappingLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdTappingLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareMapLookups)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,7 @@
 // cylinders: the main pipe over the tapping's extent along it and the branch from the tapping
 // point to its end circle.
 
-#include <boost/shared_ptr.hpp>
+#include <memory>
 
 #include "tapping/Tapping.h"
 
@@ -26,13 +26,17 @@ class AutomaticTapping : public Tapping {
   void draw(pick::DisplayPipeline& p_display) override;
 
   // From point - L1 main direction to point + L2 main direction; null when of no length.
-  ON_Cylinder const* mainCylinder() const { return a_mainCylinder.value().get(); }
+  ON_Cylinder const* mainCylinder() const;
   // From the point to point + L direction.
-  ON_Cylinder const* branchCylinder() const { return a_branchCylinder.value().get(); }
+  ON_Cylinder const* branchCylinder() const;
 
  private:
-  deducedVariable::d<boost::shared_ptr<ON_Cylinder>> a_mainCylinder;
-  deducedVariable::d<boost::shared_ptr<ON_Cylinder>> a_branchCylinder;
+  struct Preview;
+
+  // Made on the first read: most tappings are never drawn.
+  Preview& preview() const;
+
+  mutable std::unique_ptr<Preview> a_preview;
 };
 
 }  // namespace tapping

@@ -81,8 +81,10 @@ Lengths AutomaticClass::lengths(double p_angle, Key const& p_main, Key const& p_
   // clang-format off
   TW_ASSERT(fabs (p_angle) > on::Tolerance::Angle());
   // clang-format on
-  double const l_cos = std::cos(p_angle);
-  double const l_sin = std::sin(std::fabs(p_angle));
+  // One angle for both: the cosine is even.
+  double const l_angle = std::fabs(p_angle);
+  double const l_cos = std::cos(l_angle);
+  double const l_sin = std::sin(l_angle);
   actualOptions::Units::Length const& l_unit = actualOptions::Units::Get_LengthUnit();
   double const l_rb = a_pipeClass->get(p_branch).a_diameter.outsideD() / l_unit / 2.0;
   double const l_rm = a_pipeClass->get(p_main).a_diameter.outsideD() / l_unit / 2.0;
@@ -230,8 +232,8 @@ void AutomaticClass::InitAngles() {
 }
 
 Class::Angles const& AutomaticClass::AllowedAngles() {
-  InitAngles();
-  return tables().a_radians;
+  static Angles const& s_radians = (InitAngles(), tables().a_radians);
+  return s_radians;
 }
 
 boost::shared_ptr<aster::Aster> AutomaticClass::Get_Aster(double p_angle) {

@@ -1,5 +1,6 @@
 #include "tapping/Class.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -36,6 +37,31 @@ Class::Catalogue::PreferedList& cataloguePrefered() {
   return *s_list;
 }
 
+bool fits(Class const& p_class, double p_angle, Class::Key const& p_main,
+          Class::Key const& p_branch, Class::MaximumLengths const& p_maximum) {
+  // A tapping that just fits (placed at the end of its domain, the distances computed from
+  // the point) fits within the model's tolerance.
+  double const l_tolerance = on::Tolerance::Absolute();
+  Lengths const l_lengths = p_class.lengths(p_angle, p_main, p_branch);
+  return l_lengths.L1() <= p_maximum.first + l_tolerance &&
+         l_lengths.L2() <= p_maximum.second + l_tolerance;
+}
+
+// NearestAngle's choice between the nearest angle not below the candidate and the nearest below
+// it (null when there is none).
+double nearestOf(double p_candidate, double const* p_above, double const* p_below) {
+  if (!p_above && !p_below) throw Class::NoAngle();
+  if (!p_above) return *p_below;
+  // clang-format off
+  TW_ASSERT(! (*p_above < p_candidate - on::Tolerance::Angle()));
+  // clang-format on
+  if (std::fabs(p_candidate - *p_above) <= on::Tolerance::Angle() || !p_below) return *p_above;
+  // clang-format off
+  TW_ASSERT(p_candidate > *p_below);
+  // clang-format on
+  return *p_above - p_candidate <= p_candidate - *p_below ? *p_above : *p_below;
+}
+
 }  // namespace
 
 Class::Class(std::wstring const& p_id) : WithDefault(p_id) {}
@@ -50,16 +76,10 @@ void Class::importModels(hostkit::Doc&) const {}
 
 Class::Angles Class::angles(Key const& p_main, Key const& p_branch,
                             MaximumLengths const& p_maximum) const {
-  // A tapping that just fits (placed at the end of its domain, the distances computed from
-  // the point) fits within the model's tolerance.
-  double const l_tolerance = on::Tolerance::Absolute();
   Angles l_fitting;
-  for (double const l_angle : angleTable(p_main, p_branch)) {
-    Lengths const l_lengths = lengths(l_angle, p_main, p_branch);
-    if (l_lengths.L1() <= p_maximum.first + l_tolerance &&
-        l_lengths.L2() <= p_maximum.second + l_tolerance)
+  for (double const l_angle : angleTable(p_main, p_branch))
+    if (fits(*this, l_angle, p_main, p_branch, p_maximum))
       l_fitting.insert(l_fitting.end(), l_angle);
-  }
   return l_fitting;
 }
 
@@ -67,7 +87,19 @@ double Class::allowedAngle(ON_3dVector const& p_mainDirection, ON_3dVector const
                            Key const& p_main, Key const& p_branch,
                            MaximumLengths const& p_maximum) const {
   double const l_candidate = on::clampedAcos(ON_DotProduct(p_mainDirection, p_branchDirection));
-  return NearestAngle(l_candidate, angles(p_main, p_branch, p_maximum));
+  // Only the fitting angles nearest to the candidate on either side can be chosen: the
+  // lengths of the others are not computed.
+  Angles const& l_table = angleTable(p_main, p_branch);
+  auto const l_fits = [&](double p_angle) {
+    return fits(*this, p_angle, p_main, p_branch, p_maximum);
+  };
+  auto const l_from = l_table.lower_bound(l_candidate);
+  auto const l_upper = std::find_if(l_from, l_table.end(), l_fits);
+  double const* l_above = l_upper == l_table.end() ? nullptr : &*l_upper;
+  if (l_above && std::fabs(l_candidate - *l_above) <= on::Tolerance::Angle()) return *l_above;
+  auto const l_lower = std::find_if(std::make_reverse_iterator(l_from), l_table.rend(), l_fits);
+  double const* l_below = l_lower == l_table.rend() ? nullptr : &*l_lower;
+  return nearestOf(l_candidate, l_above, l_below);
 }
 
 boost::shared_ptr<Tapping> Class::createTapping(ConnectionCircle* p_pipeEnd,
@@ -198,19 +230,10 @@ Class::Catalogue* Class::Catalog() {
 }
 
 double Class::NearestAngle(double p_candidate, Angles const& p_angles) {
-  if (p_angles.empty()) throw NoAngle();
   auto const l_it = p_angles.lower_bound(p_candidate);
-  if (l_it == p_angles.end()) return *p_angles.rbegin();
-  // clang-format off
-  TW_ASSERT(! (*l_it < p_candidate - on::Tolerance::Angle()));
-  // clang-format on
-  if (std::fabs(p_candidate - *l_it) <= on::Tolerance::Angle() || l_it == p_angles.begin())
-    return *l_it;
-  auto const l_lowerIt = std::prev(l_it);
-  // clang-format off
-  TW_ASSERT(p_candidate > *l_lowerIt);
-  // clang-format on
-  return *l_it - p_candidate <= p_candidate - *l_lowerIt ? *l_it : *l_lowerIt;
+  double const* const l_above = l_it == p_angles.end() ? nullptr : &*l_it;
+  double const* const l_below = l_it == p_angles.begin() ? nullptr : &*std::prev(l_it);
+  return nearestOf(p_candidate, l_above, l_below);
 }
 
 }  // namespace tapping

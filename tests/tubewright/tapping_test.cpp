@@ -3,6 +3,8 @@
 // and checks of placed circles, and what goes with a pipe class.
 #include <cmath>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include <settingskit/actualOptions.h>
 #include "TappingBuilder.h"
@@ -14,6 +16,8 @@
 #include "component/TappingComponent.h"
 #include "fixture.h"
 #include "hostkit/Doc.h"
+#include "on/Tolerance.h"
+#include "on/numbers.h"
 #include "tapping/AutomaticClass.h"
 #include "tapping/ComponentClass.h"
 #include "tapping/Load.h"
@@ -64,6 +68,51 @@ class TappingTest : public StandardsTest {
   CRhinoDoc a_rhinoDoc;
   hostkit::Doc a_doc{a_rhinoDoc};
 };
+
+// allowedAngle against its definition, the nearest of angles() to the angle between the
+// directions (NoAngle when none fits), for directions every degree and at the angle tolerance's
+// edges around each table angle, under maxima letting every subset of the angles fit.
+void expectAllowedIsNearestFitting(Class const& p_class, nominalSize::Key const& p_main,
+                                   nominalSize::Key const& p_branch) {
+  double const l_tolerance = on::Tolerance::Angle();
+  std::vector<double> l_radians;
+  for (int l_degree = 0; l_degree <= 180; ++l_degree) l_radians.push_back(l_degree * g_pi / 180);
+  for (double const l_angle : p_class.angleTable(p_main, p_branch))
+    for (double const l_offset : {-1.001, -0.999, -0.5, 0.0, 0.5, 0.999, 1.001})
+      l_radians.push_back(l_angle + l_offset * l_tolerance);
+  std::vector<double> l_limits = {0, 1000};
+  for (double const l_angle : p_class.angleTable(p_main, p_branch)) {
+    Lengths const l_lengths = p_class.lengths(l_angle, p_main, p_branch);
+    l_limits.push_back(l_lengths.L1());
+    l_limits.push_back(l_lengths.L2());
+  }
+  double const l_none = -1;
+  ON_3dVector const l_main(1, 0, 0);
+  std::size_t l_refused = 0;
+  std::ostringstream l_differences;
+  for (double const l_first : l_limits)
+    for (double const l_second : l_limits) {
+      Class::MaximumLengths const l_maximum(l_first, l_second);
+      Class::Angles const l_fitting = p_class.angles(p_main, p_branch, l_maximum);
+      for (double const l_radian : l_radians) {
+        ON_3dVector const l_branch(std::cos(l_radian), std::sin(l_radian), 0);
+        double const l_candidate = on::clampedAcos(ON_DotProduct(l_main, l_branch));
+        double const l_expected =
+            l_fitting.empty() ? l_none : Class::NearestAngle(l_candidate, l_fitting);
+        double l_allowed = l_none;
+        try {
+          l_allowed = p_class.allowedAngle(l_main, l_branch, p_main, p_branch, l_maximum);
+        } catch (Class::NoAngle const&) {
+          ++l_refused;
+        }
+        if (l_allowed != l_expected)
+          l_differences << l_radian << " rad, maximum " << l_first << ", " << l_second << ": "
+                        << l_allowed << " instead of " << l_expected << "\n";
+      }
+    }
+  EXPECT_EQ(l_differences.str(), "");
+  EXPECT_GT(l_refused, 0u);
+}
 
 TEST(TappingAngles, NearestAngle) {
   Class::Angles const l_angles = {g_pi / 4, g_pi / 2, 3 * g_pi / 4};
@@ -197,6 +246,7 @@ TEST_F(TappingTest, AutomaticAnglesAndAcceptance) {
   EXPECT_DOUBLE_EQ(
       a_class->allowedAngle(l_main, ON_3dVector(1 + 1e-15, 0, 0), dn(50), dn(25), {1000, 1000}),
       g_pi / 4);
+  expectAllowedIsNearestFitting(*a_class, dn(50), dn(25));
 
   struct Row {
     char const* name;
@@ -402,6 +452,7 @@ TEST_F(TappingTest, ComponentTappingClass) {
   EXPECT_NEAR(l_acute.L2(), 50, 1e-9);
   EXPECT_NEAR(l_obtuse.L1(), 50, 1e-9);
   EXPECT_NEAR(l_obtuse.L2(), 20, 1e-9);
+  expectAllowedIsNearestFitting(*l_laterals, dn(50), dn(25));
 
   // A second component of the pair (another angle) replaces the first; removing it removes the
   // pair.

@@ -293,6 +293,14 @@ TEST_F(TappingsTest, AutomaticTappingChecksAndPreview) {
   // A change of the angle renews the cylinders.
   l_tapping->setAngle(g_pi / 4);
   EXPECT_NEAR(l_automatic.mainCylinder()->Height(), 17.68 + 85.36, 0.01);
+  // Cylinders first read after a change follow it.
+  std::unique_ptr<Tapping> const l_other(
+      a_automatic->newTapping(first(l_pipe), ON_3dPoint(500, 0, 0), dn(25), a_doc));
+  l_other->setOrientation(ON_3dVector(0, 1, 0));
+  l_other->setAngle(g_pi / 4);
+  auto const& l_unread = dynamic_cast<tw::tapping::AutomaticTapping const&>(*l_other);
+  EXPECT_NEAR(l_unread.mainCylinder()->Height(), 17.68 + 85.36, 0.01);
+  EXPECT_NEAR(l_unread.branchCylinder()->Height(), l_other->lengths().L(), 1e-9);
 }
 
 // Without a host the point getter is cancelled at once.
