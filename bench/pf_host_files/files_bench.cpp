@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "../support/filePieces.h"
+#include "../support/paired.h"
 
 namespace {
 
@@ -130,8 +131,43 @@ void BM_BareRead(benchmark::State& p_state) {
   std::filesystem::remove(l_model);
 }
 
+// BM_Open and BM_BareRead of the same model by turns: the ratio row.
+void BM_OpenAgainstBareRead(benchmark::State& p_state) {
+  const std::size_t l_count = static_cast<std::size_t>(p_state.range(0));
+  const std::string l_path = benchPath("paired_open.3dm");
+  pf::ModelFile::save(*model(static_cast<int>(l_count)), l_path, CRhinoFileWriteOptions());
+  const std::vector<unsigned char> l_bytes = benchPieces::fileBytes(l_path);
+  const std::string l_barePath = benchPath("paired_bare.bin");
+  benchPieces::write(l_barePath, l_bytes, l_count);
+  std::vector<unsigned char> l_buffer(l_bytes.size() / l_count);
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return benchPaired::seconds([&] {
+          pf::ModelImage l_image = pf::ModelFile::parseFile(l_path);
+          CRhinoDoc l_doc;
+          l_doc.EnableUndoRecording(false);
+          benchmark::DoNotOptimize(
+              pf::ModelFile::replay(l_image, l_doc, CRhinoFileReadOptions(), L"open.3dm").size());
+        });
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          benchPieces::read(l_barePath, l_count, l_buffer);
+          benchmark::DoNotOptimize(l_buffer.data());
+        });
+      });
+  std::filesystem::remove(l_path);
+  std::filesystem::remove(l_barePath);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenAgainstBareRead)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)
     ->Arg(10000)
     ->Arg(30000)

@@ -1146,6 +1146,26 @@ TEST_F(FilesTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
   }
 }
 
+// Room kept from the read of a longer file never lends its bytes to a shorter one: a cut copy
+// is refused, a smaller model gives only its own objects.
+TEST_F(FilesTest, AShorterFileReadAfterALongerOneIsReadAlone) {
+  for (int i = 0; i < 200; ++i) doc().AddPointObject(ON_3dPoint(i, 0, 0));
+  const std::string l_long = path("long.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_long + "\"\n").exitCode, 0);
+  const std::vector<unsigned char> l_bytes = readBytes(l_long);
+  const std::string l_cut = path("cut.3dm");
+  writeBytes(l_cut, std::vector<unsigned char>(l_bytes.begin(), l_bytes.end() - 8));
+  ASSERT_EQ(run("-_New\n").exitCode, 0);
+  doc().AddPointObject(ON_3dPoint(1, 2, 3));
+  const std::string l_short = path("short.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_short + "\"\n").exitCode, 0);
+
+  EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), 200u);
+  EXPECT_THROW(pf::ModelFile::parseFile(l_cut), pf::ModelFileError);
+  EXPECT_EQ(pf::ModelFile::parseFile(l_short).objects.size(), 1u);
+  EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), 200u);
+}
+
 TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLinks) {
   doc().AddPointObject(ON_3dPoint(1, 2, 3));
   const std::string l_file = path("kept.3dm");

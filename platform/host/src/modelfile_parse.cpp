@@ -522,6 +522,32 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
 }
 }  // namespace
 
+namespace {
+// The room of the last file read, kept for the next read of a file that fits (up to 64 MB):
+// fresh memory costs a page fault per page.
+constexpr std::size_t g_keptRoom = std::size_t(64) << 20;
+thread_local ByteBlock t_keptBytes;
+thread_local std::size_t t_keptSize = 0;
+
+// The kept room when it holds p_size bytes, else new room.
+ByteBlock takeRoom(std::size_t p_size, std::size_t& p_room) {
+  if (t_keptBytes && p_size <= t_keptSize) {
+    p_room = t_keptSize;
+    t_keptSize = 0;
+    return std::move(t_keptBytes);
+  }
+  p_room = p_size;
+  return allocateBytes(p_size);
+}
+
+// Keeps the room for the next read when it is larger than the room kept and not too large.
+void giveBackRoom(ByteBlock p_bytes, std::size_t p_room) {
+  if (p_room > g_keptRoom || p_room <= t_keptSize) return;
+  t_keptBytes = std::move(p_bytes);
+  t_keptSize = p_room;
+}
+}  // namespace
+
 ModelImage ModelFile::parseFile(const std::string& p_path) {
   // Only a regular file is opened, so a folder, a device or a pipe is never read.
   struct stat l_status;
@@ -543,8 +569,8 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
     if (::fstat(l_fd, &l_status) != 0 || !S_ISREG(l_status.st_mode))
       throw ModelFileError(p_path, "cannot open " + p_path + ": not a regular file");
     // Read straight into the bytes, sized by the file (more room when it grew meanwhile).
-    l_room = static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30));
-    l_bytes = allocateBytes(l_room);
+    l_bytes = takeRoom(static_cast<std::size_t>(std::min<off_t>(l_status.st_size, off_t(1) << 30)),
+                       l_room);
     unsigned char l_more[4096];
     for (;;) {
       const bool l_full = l_size == l_room;
@@ -565,6 +591,11 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
       l_size += static_cast<std::size_t>(l_count);
     }
   }
+  struct GiveBack {
+    ByteBlock& a_bytes;
+    std::size_t a_room;
+    ~GiveBack() { giveBackRoom(std::move(a_bytes), a_room); }
+  } const l_giveBack{l_bytes, l_room};
   return parseBytes(l_bytes.get(), l_size, p_path);
 }
 
