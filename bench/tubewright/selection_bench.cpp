@@ -224,53 +224,81 @@ void SelectorMoveGrowth(benchmark::State& p_state) {
 }
 BENCHMARK(SelectorMoveGrowth);
 
+void collectCandidates(tw::CCpicker& p_picker) {
+  p_picker.setCandidates(false, 14, tw::TruePredicate<tw::ConnectionCircle const*>(),
+                         tw::TruePredicate<tw::PipingElementUD const*>(), true);
+  benchmark::DoNotOptimize(p_picker.get_pipelines().size());
+}
+
+void walkAndAssemblies() {
+  std::unordered_set<tw::UserData*> l_reached;
+  std::size_t l_objects = 0;
+  for (tw::PipingObjectIt<tw::PipingElementUD> l_it; l_it.get_object(); l_it.next()) {
+    tw::PipingElementUD* const l_element = l_it.get_ud();
+    if (l_reached.count(l_element)) continue;
+    std::set<CRhinoObject*> l_pipeline;
+    std::set<tw::UserData*> l_members;
+    l_element->assemblyObjects(l_pipeline, tw::ConnectionCircle::Get_ClassId(), &l_members);
+    l_reached.insert(l_members.begin(), l_members.end());
+    l_objects += l_pipeline.size();
+  }
+  benchmark::DoNotOptimize(l_objects);
+}
+
 void CollectCandidates(benchmark::State& p_state) {
   makeDocument(10000, false);
   hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
   tw::CCpicker l_picker(l_doc);
-  for (auto _ : p_state) {
-    l_picker.setCandidates(false, 14, tw::TruePredicate<tw::ConnectionCircle const*>(),
-                           tw::TruePredicate<tw::PipingElementUD const*>(), true);
-    benchmark::DoNotOptimize(l_picker.get_pipelines().size());
-  }
+  for (auto _ : p_state) collectCandidates(l_picker);
 }
 BENCHMARK(CollectCandidates);
 
 void BareWalkAndAssemblies(benchmark::State& p_state) {
   makeDocument(10000, false);
-  for (auto _ : p_state) {
-    std::unordered_set<tw::UserData*> l_reached;
-    std::size_t l_objects = 0;
-    for (tw::PipingObjectIt<tw::PipingElementUD> l_it; l_it.get_object(); l_it.next()) {
-      tw::PipingElementUD* const l_element = l_it.get_ud();
-      if (l_reached.count(l_element)) continue;
-      std::set<CRhinoObject*> l_pipeline;
-      std::set<tw::UserData*> l_members;
-      l_element->assemblyObjects(l_pipeline, tw::ConnectionCircle::Get_ClassId(), &l_members);
-      l_reached.insert(l_members.begin(), l_members.end());
-      l_objects += l_pipeline.size();
-    }
-    benchmark::DoNotOptimize(l_objects);
-  }
+  for (auto _ : p_state) walkAndAssemblies();
 }
 BENCHMARK(BareWalkAndAssemblies);
 
+// The collection and its bare walk by turns on the same 10^4 objects.
+void CollectCandidatesAgainstBare(benchmark::State& p_state) {
+  makeDocument(10000, false);
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  tw::CCpicker l_picker(l_doc);
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { collectCandidates(l_picker); }); },
+      [&] { return benchPaired::seconds([&] { walkAndAssemblies(); }); });
+}
+BENCHMARK(CollectCandidatesAgainstBare);
+
+void selectionAxes() { benchmark::DoNotOptimize(tw::selectionAxes().size()); }
+
+void walkOverCircles() {
+  ON_3dVector l_sum(0, 0, 0);
+  for (tw::PipingObjectIt<tw::PipingElementUD> l_it(1); l_it.get_object(); l_it.next())
+    for (tw::ConnectionCircle const* const l_cc : l_it.get_ud()->get_constCcs())
+      l_sum += ON_3dVector(l_cc->circle.center()) + l_cc->circle.normal();
+  benchmark::DoNotOptimize(l_sum);
+}
+
 void SelectionAxes(benchmark::State& p_state) {
   makeDocument(10000, true);
-  for (auto _ : p_state) benchmark::DoNotOptimize(tw::selectionAxes().size());
+  for (auto _ : p_state) selectionAxes();
 }
 BENCHMARK(SelectionAxes);
 
 void BareWalkOverCircles(benchmark::State& p_state) {
   makeDocument(10000, true);
-  for (auto _ : p_state) {
-    ON_3dVector l_sum(0, 0, 0);
-    for (tw::PipingObjectIt<tw::PipingElementUD> l_it(1); l_it.get_object(); l_it.next())
-      for (tw::ConnectionCircle const* const l_cc : l_it.get_ud()->get_constCcs())
-        l_sum += ON_3dVector(l_cc->circle.center()) + l_cc->circle.normal();
-    benchmark::DoNotOptimize(l_sum);
-  }
+  for (auto _ : p_state) walkOverCircles();
 }
 BENCHMARK(BareWalkOverCircles);
+
+// selectionAxes and its bare walk by turns on the same 10^4 selected elements.
+void SelectionAxesAgainstBare(benchmark::State& p_state) {
+  makeDocument(10000, true);
+  benchPaired::pairedLoop(
+      p_state, [] { return benchPaired::seconds(selectionAxes); },
+      [] { return benchPaired::seconds(walkOverCircles); });
+}
+BENCHMARK(SelectionAxesAgainstBare);
 
 }  // namespace
