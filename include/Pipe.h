@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -130,6 +131,23 @@ class Pipe {
   static CRhinoObject* addCurvedElbow(
       hostkit::Doc& p_doc, fillet::Fillet const& p_fillet, int p_layer,
       boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> const& p_curvedPipe);
+
+  // While one lives, the designer's selection is set aside (given back when it ends) and the
+  // scripts it runs select nothing: addCurvedElbow selects its arc alone without walking the
+  // document, as a long rebuild needs.
+  class SelectionSetAside {
+   public:
+    explicit SelectionSetAside(hostkit::Doc& p_doc);
+    ~SelectionSetAside();
+    SelectionSetAside(SelectionSetAside const&) = delete;
+    SelectionSetAside& operator=(SelectionSetAside const&) = delete;
+    static bool Active() { return a_Count > 0; }
+
+   private:
+    hostkit::Doc& a_doc;
+    std::vector<CRhinoObject const*> a_selection;
+    static int a_Count;
+  };
 
   // The surface of a bent pipe, for drawing: the key's circle at the arc's start, normal to the
   // incoming direction, turned about the arc's centre and incoming x outgoing by the angle

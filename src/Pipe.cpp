@@ -94,26 +94,43 @@ std::wstring arcLine(ON_Arc const& p_arc) {
 
 // While it lives, the only selected object is the given one; then the selection it found is
 // restored (objects deleted meanwhile stay unselected).
+// The selected objects, unselected.
+std::vector<CRhinoObject const*> unselected(hostkit::Doc& p_doc) {
+  std::vector<CRhinoObject const*> l_selection;
+  CRhinoObjectIterator l_it(CRhinoObjectIterator::all_objects,
+                            CRhinoObjectIterator::active_and_reference_objects);
+  l_it.EnableSelectedFilter();
+  for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+    l_selection.push_back(l_object);
+  p_doc.unselectAll();
+  return l_selection;
+}
+
+void reselect(hostkit::Doc& p_doc, std::vector<CRhinoObject const*> const& p_selection) {
+  p_doc.unselectAll();
+  for (CRhinoObject const* l_object : p_selection) l_object->Select(true, true, true, false);
+}
+
 class SelectedAlone {
  public:
-  SelectedAlone(hostkit::Doc& p_doc, CRhinoObject const& p_object) : a_doc(p_doc) {
-    CRhinoObjectIterator l_it(CRhinoObjectIterator::all_objects,
-                              CRhinoObjectIterator::active_and_reference_objects);
-    l_it.EnableSelectedFilter();
-    for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
-      a_selection.push_back(l_object);
-    a_doc.unselectAll();
+  SelectedAlone(hostkit::Doc& p_doc, CRhinoObject const& p_object)
+      : a_doc(p_doc), a_object(p_object), a_setAside(Pipe::SelectionSetAside::Active()) {
+    if (!a_setAside) a_selection = unselected(p_doc);
     p_object.Select(true, true, true, false);
   }
   ~SelectedAlone() {
-    a_doc.unselectAll();
-    for (CRhinoObject const* l_object : a_selection) l_object->Select(true, true, true, false);
+    if (a_setAside)
+      a_object.Select(false);
+    else
+      reselect(a_doc, a_selection);
   }
   SelectedAlone(SelectedAlone const&) = delete;
   SelectedAlone& operator=(SelectedAlone const&) = delete;
 
  private:
   hostkit::Doc& a_doc;
+  CRhinoObject const& a_object;
+  bool const a_setAside;
   std::vector<CRhinoObject const*> a_selection;
 };
 
@@ -167,6 +184,18 @@ void askTolerance(double p_thickness) {
 }
 
 }  // namespace
+
+int Pipe::SelectionSetAside::a_Count = 0;
+
+Pipe::SelectionSetAside::SelectionSetAside(hostkit::Doc& p_doc)
+    : a_doc(p_doc), a_selection(unselected(p_doc)) {
+  ++a_Count;
+}
+
+Pipe::SelectionSetAside::~SelectionSetAside() {
+  --a_Count;
+  reselect(a_doc, a_selection);
+}
 
 void Pipe::Set_PipeDataMaker(PipeDataMaker const& p_maker) { pipeDataMaker() = p_maker; }
 Pipe::PipeDataMaker const& Pipe::Get_PipeDataMaker() { return pipeDataMaker(); }

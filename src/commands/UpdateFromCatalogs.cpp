@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "ElbowUD.h"
+#include "Pipe.h"
 #include "PipeUD.h"
 #include "PipingObjectIterator.h"
 #include "commands/Names.h"
@@ -128,6 +129,7 @@ void UpdateFromCatalogs::run(bool) {
   bool l_unconnected = false;
   {
     hostkit::DrawingOff const l_drawing(l_doc, true);
+    tw::Pipe::SelectionSetAside const l_selection(l_doc);
     std::set<ON_UUID> l_done;
     std::list<tw::PipeUD*> l_newPipes;
     for (tw::PipeUD* const l_pipe : l_pipes) {

@@ -232,4 +232,29 @@ TEST_F(RunTest, BuiltRunsThroughSaveAndOpen) {
   EXPECT_EQ(twtest::networkLines(l_opened), l_network) << twtest::transcriptOf(l_opened);
 }
 
+// "Update model" after the catalog's DN 50 changed: TW_UpdateFromCatalogs rebuilds every pipe and
+// elbow of the run, joined as before; each Pipe script sees its arc alone, and the designer's
+// selection (the axis curve) is given back.
+TEST_F(RunTest, CatalogUpdateRebuildsTheRunJoinedAndGivesTheSelectionBack) {
+  std::string const l_file = temporaryFolder() + "/update.3dm";
+  run("-_New\n" + run0() + "1 0 0 4 0,0,0 1000,0,0 1000,1000,0 2000,1000,0\n-_Save \"" + l_file +
+      "\"\n-_TWP_SetOD \"ASME/Sch40\" 50 61\n");
+  pf::RunResult const l_update =
+      run("@answer dialog 11011 click 11041 ok\n-_Open \"" + l_file +
+          "\"\n@select all\n-_TW_RunPostedCommands\n-PF_Network\n@list\n");
+  run("-_TWP_SetOD \"ASME/Sch40\" 50 60.3\n");
+  EXPECT_TRUE(has(l_update, "dialog 11011 \"Choose update actions\" click 11041 -> ok"))
+      << twtest::transcriptOf(l_update);
+  // In document order: the pipes are rebuilt first, then the elbows.
+  EXPECT_EQ(kinds(l_update), (std::vector<std::string>{"pipe", "pipe", "pipe", "elbow", "elbow"}));
+  EXPECT_EQ(freeCircles(l_update).size(), 2u) << twtest::transcriptOf(l_update);
+  EXPECT_FALSE(has(l_update, "extra object"));
+  EXPECT_FALSE(has(l_update, "not been reconnected"));
+  std::vector<std::string> l_selected;
+  for (std::string const& l_line : containing(l_update, " selected"))
+    if (l_line.rfind("  ", 0) == 0) l_selected.push_back(l_line);
+  ASSERT_EQ(l_selected.size(), 1u) << twtest::transcriptOf(l_update);
+  EXPECT_EQ(l_selected[0].find("userdata"), std::string::npos) << "the axis curve";
+}
+
 }  // namespace
