@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,13 +114,24 @@ TEST_F(ControlsTest, AnswersChooseTypeAndDoubleClick) {
 }
 
 // Checks made while the dialog is open, through the directive runner.
-TEST_F(ControlsTest, ComboSelectionTreeItemsAndMinimumSize) {
-  pf::Session l_session;
-  ControlsDialog l_dialog;
+// Runs the check once while the dialog is shown, then lets the dialog be cancelled.
+void whileShown(ControlsDialog& p_dialog, std::function<void()> const& p_check) {
   bool l_looked = false;
   pf::ui::setDirectiveRunner([&] {
     if (l_looked) return false;
     l_looked = true;
+    p_check();
+    return false;
+  });
+  EXPECT_EQ(p_dialog.DoModal(), IDCANCEL);
+  pf::ui::setDirectiveRunner(nullptr);
+  EXPECT_TRUE(l_looked);
+}
+
+TEST_F(ControlsTest, ComboSelectionTreeItemsAndMinimumSize) {
+  pf::Session l_session;
+  ControlsDialog l_dialog;
+  whileShown(l_dialog, [&] {
     CComboBox& l_combo = l_dialog.combo;
     EXPECT_EQ(l_combo.GetCurSel(), CB_ERR);
     EXPECT_EQ(l_combo.SetCurSel(1), 1);
@@ -150,11 +162,48 @@ TEST_F(ControlsTest, ComboSelectionTreeItemsAndMinimumSize) {
     POINT const l_min = pf::win32::minTrackSize(l_dialog.m_hWnd);
     EXPECT_EQ(l_min.x, 200);
     EXPECT_EQ(l_min.y, 150);
-    return false;
   });
-  EXPECT_EQ(l_dialog.DoModal(), IDCANCEL);
-  pf::ui::setDirectiveRunner(nullptr);
-  EXPECT_TRUE(l_looked);
+}
+
+// Deleted items, and items of a cleared tree, find nothing; a handle is never given twice.
+TEST_F(ControlsTest, DeletedTreeItemsFindNothing) {
+  pf::Session l_session;
+  ControlsDialog l_dialog;
+  whileShown(l_dialog, [&] {
+    CTreeCtrl& l_tree = l_dialog.tree;
+    auto const remove = [&](HTREEITEM p_item) {
+      return ::SendMessageW(l_tree.m_hWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(p_item));
+    };
+    auto const found = [&](HTREEITEM p_item) {
+      int l_image = 0, l_selected = 0;
+      return l_tree.GetItemImage(p_item, l_image, l_selected) != FALSE;
+    };
+    HTREEITEM const l_ansi = l_tree.InsertItem(L"ANSI", 0, 0, l_dialog.group);
+    HTREEITEM const l_elbows = l_tree.InsertItem(L"Elbows", 0, 0);
+    EXPECT_EQ(l_tree.GetCount(), 4u);
+    EXPECT_EQ(remove(l_dialog.leaf), TRUE);
+    EXPECT_EQ(remove(l_dialog.leaf), FALSE);
+    EXPECT_FALSE(found(l_dialog.leaf));
+    EXPECT_EQ(l_tree.GetCount(), 3u);
+    EXPECT_EQ(l_tree.GetChildItem(l_dialog.group), l_ansi);
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd), L"Pipes [0,0]\n  ANSI [0,0]\nElbows [0,0]\n");
+    // A group goes with its children.
+    EXPECT_EQ(remove(l_dialog.group), TRUE);
+    EXPECT_FALSE(found(l_ansi));
+    EXPECT_EQ(l_tree.GetCount(), 1u);
+    EXPECT_EQ(l_tree.GetRootItem(), l_elbows);
+    EXPECT_EQ(l_tree.GetNextSiblingItem(l_elbows), nullptr);
+    // Cleared, then filled again: new handles, the old ones find nothing.
+    EXPECT_TRUE(l_tree.DeleteAllItems());
+    EXPECT_EQ(l_tree.GetCount(), 0u);
+    HTREEITEM const l_tees = l_tree.InsertItem(L"Tees", 0, 0);
+    for (HTREEITEM const l_old : {l_dialog.group, l_dialog.leaf, l_ansi, l_elbows}) {
+      EXPECT_NE(l_tees, l_old);
+      EXPECT_FALSE(found(l_old));
+    }
+    EXPECT_EQ(l_tree.InsertItem(L"Under a gone item", 0, 0, l_elbows), nullptr);
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd), L"Tees [0,0]\n");
+  });
 }
 
 TEST(ImageLists, IconsLoadFromFilesThatExistAndAppend) {

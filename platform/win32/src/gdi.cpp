@@ -33,9 +33,13 @@ struct ImageList {
   std::unordered_map<std::wstring const*, std::uint32_t> places;
 
   std::uint32_t imageOf(File const& p_file) {
-    auto const l_place = places.emplace(p_file.get(), static_cast<std::uint32_t>(files.size()));
-    if (l_place.second) files.push_back(p_file);
-    return l_place.first->second + 1;
+    // Looked up first: most images repeat a file already listed.
+    auto const l_found = places.find(p_file.get());
+    if (l_found != places.end()) return l_found->second + 1;
+    std::uint32_t const l_place = static_cast<std::uint32_t>(files.size());
+    places.emplace(p_file.get(), l_place);
+    files.push_back(p_file);
+    return l_place + 1;
   }
 };
 struct Icon {

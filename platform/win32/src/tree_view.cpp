@@ -8,12 +8,13 @@ namespace pf::win32::internal {
 
 namespace {
 
-std::uintptr_t g_nextItem = 0x1000;
+// Each tree's handles start at a multiple of 2^32 of their own.
+std::uintptr_t g_nextRange = std::uintptr_t(1) << 32;
 
 void fillItem(Window const& p_tree, TVITEMW& p_item) {
-  auto l_it = p_tree.items.find(key(p_item.hItem));
-  if (l_it == p_tree.items.end()) return;
-  TreeItem const& l_src = l_it->second;
+  TreeItem const* const l_found = p_tree.items.find(key(p_item.hItem));
+  if (!l_found) return;
+  TreeItem const& l_src = *l_found;
   if ((p_item.mask & TVIF_TEXT) && p_item.pszText && p_item.cchTextMax > 0) {
     std::size_t l_n =
         std::min<std::size_t>(l_src.text.size(), static_cast<std::size_t>(p_item.cchTextMax - 1));
@@ -26,20 +27,24 @@ void fillItem(Window const& p_tree, TVITEMW& p_item) {
   p_item.cChildren = static_cast<int>(l_src.children.size());
 }
 
+// The sibling list an item is in.
+std::vector<std::uintptr_t>& siblingsOf(Window& p_tree, TreeItem const& p_item) {
+  TreeItem* const l_parent = p_item.parent ? p_tree.items.find(p_item.parent) : nullptr;
+  return l_parent ? l_parent->children : p_tree.roots;
+}
+
 void eraseItem(Window& p_tree, std::uintptr_t p_item) {
-  auto l_it = p_tree.items.find(p_item);
-  if (l_it == p_tree.items.end()) return;
-  for (auto l_child : std::vector<std::uintptr_t>(l_it->second.children))
-    eraseItem(p_tree, l_child);
-  auto& l_siblings =
-      l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
+  TreeItem* const l_item = p_tree.items.find(p_item);
+  if (!l_item) return;
+  for (auto l_child : std::vector<std::uintptr_t>(l_item->children)) eraseItem(p_tree, l_child);
+  auto& l_siblings = siblingsOf(p_tree, *l_item);
   l_siblings.erase(std::remove(l_siblings.begin(), l_siblings.end(), p_item), l_siblings.end());
   if (p_tree.selected == p_item) p_tree.selected = 0;
   p_tree.items.erase(p_item);
 }
 
 LRESULT selectItem(HWND p_wnd, Window& p_tree, std::uintptr_t p_item) {
-  if (p_item && !p_tree.items.count(p_item)) return FALSE;
+  if (p_item && !p_tree.items.find(p_item)) return FALSE;
   if (p_tree.selected == p_item) return TRUE;
   NMTREEVIEWW l_notify;
   l_notify.hdr.hwndFrom = p_wnd;
@@ -58,13 +63,55 @@ LRESULT selectItem(HWND p_wnd, Window& p_tree, std::uintptr_t p_item) {
 }
 
 void describe(Window const& p_tree, std::uintptr_t p_item, int p_level, std::wstring& p_out) {
-  TreeItem const& l_item = p_tree.items.at(p_item);
+  TreeItem const& l_item = *p_tree.items.find(p_item);
   p_out += std::wstring(static_cast<std::size_t>(2 * p_level), L' ') + l_item.text + L" [" +
            std::to_wstring(l_item.image) + L"," + std::to_wstring(l_item.selectedImage) + L"]\n";
   for (auto l_child : l_item.children) describe(p_tree, l_child, p_level + 1, p_out);
 }
 
 }  // namespace
+
+TreeItem* TreeItems::find(std::uintptr_t p_key) {
+  return const_cast<TreeItem*>(static_cast<TreeItems const*>(this)->find(p_key));
+}
+
+TreeItem const* TreeItems::find(std::uintptr_t p_key) const {
+  if (p_key < a_first || !a_first) return nullptr;
+  std::uintptr_t const l_place = p_key - a_first;
+  if (l_place >= a_items.size()) return nullptr;
+  TreeItem const& l_item = a_items[l_place];
+  return l_item.live ? &l_item : nullptr;
+}
+
+std::uintptr_t TreeItems::nextKey() {
+  if (!a_first) {
+    a_first = g_nextRange;
+    g_nextRange += std::uintptr_t(1) << 32;
+  }
+  return a_first + a_items.size();
+}
+
+std::uintptr_t TreeItems::add(TreeItem&& p_item) {
+  std::uintptr_t const l_key = nextKey();
+  a_items.push_back(std::move(p_item));
+  a_items.back().live = true;
+  ++a_live;
+  return l_key;
+}
+
+void TreeItems::erase(std::uintptr_t p_key) {
+  TreeItem* const l_item = find(p_key);
+  if (!l_item) return;
+  *l_item = TreeItem();
+  l_item->live = false;
+  --a_live;
+}
+
+void TreeItems::clear() {
+  if (a_first) a_first += a_items.size();
+  a_items.clear();
+  a_live = 0;
+}
 
 LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam) {
   switch (p_message) {
@@ -74,19 +121,20 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       std::vector<std::uintptr_t>* l_siblings = &p_tree.roots;
       if (l_insert->hParent && l_insert->hParent != TVI_ROOT) {
         l_parent = key(l_insert->hParent);
-        auto const l_found = p_tree.items.find(l_parent);
-        if (l_found == p_tree.items.end()) return 0;
-        l_siblings = &l_found->second.children;
+        TreeItem* const l_found = p_tree.items.find(l_parent);
+        if (!l_found) return 0;
+        l_siblings = &l_found->children;
       }
       TreeItem l_item;
       if ((l_insert->item.mask & TVIF_TEXT) && l_insert->item.pszText)
-        l_item.text = l_insert->item.pszText;
+        l_item.text.assign(l_insert->item.pszText);
       if (l_insert->item.mask & TVIF_IMAGE) l_item.image = l_insert->item.iImage;
       if (l_insert->item.mask & TVIF_SELECTEDIMAGE)
         l_item.selectedImage = l_insert->item.iSelectedImage;
       if (l_insert->item.mask & TVIF_PARAM) l_item.param = l_insert->item.lParam;
       l_item.parent = l_parent;
-      std::uintptr_t l_key = g_nextItem++;
+      std::uintptr_t const l_key = p_tree.items.nextKey();
+      // Listed before it is added: adding may move the parent's entry.
       std::vector<std::uintptr_t>& l_list = *l_siblings;
       if (l_insert->hInsertAfter == TVI_LAST) {
         l_list.push_back(l_key);
@@ -96,8 +144,8 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
         auto l_after = std::find(l_list.begin(), l_list.end(), key(l_insert->hInsertAfter));
         l_list.insert(l_after == l_list.end() ? l_list.end() : l_after + 1, l_key);
       }
-      p_tree.items.emplace(l_key, std::move(l_item));
-      return static_cast<LRESULT>(l_key);
+      std::uintptr_t const l_added = p_tree.items.add(std::move(l_item));
+      return static_cast<LRESULT>(l_added);
     }
     case TVM_DELETEITEM: {
       auto l_item = reinterpret_cast<HTREEITEM>(p_lParam);
@@ -107,7 +155,7 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
         p_tree.selected = 0;
         return TRUE;
       }
-      if (!p_tree.items.count(key(l_item))) return FALSE;
+      if (!p_tree.items.find(key(l_item))) return FALSE;
       eraseItem(p_tree, key(l_item));
       return TRUE;
     }
@@ -123,7 +171,7 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       return p_wParam == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(p_tree.imageList) : 0;
     case TVM_GETNEXTITEM: {
       std::uintptr_t l_item = key(reinterpret_cast<void*>(p_lParam));
-      auto l_it = p_tree.items.find(l_item);
+      TreeItem* const l_it = p_tree.items.find(l_item);
       switch (p_wParam) {
         case TVGN_ROOT:
           return p_tree.roots.empty() ? 0 : static_cast<LRESULT>(p_tree.roots.front());
@@ -132,14 +180,13 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
         case TVGN_CHILD:
           if (!l_item || reinterpret_cast<HTREEITEM>(p_lParam) == TVI_ROOT)
             return p_tree.roots.empty() ? 0 : static_cast<LRESULT>(p_tree.roots.front());
-          if (l_it == p_tree.items.end() || l_it->second.children.empty()) return 0;
-          return static_cast<LRESULT>(l_it->second.children.front());
+          if (!l_it || l_it->children.empty()) return 0;
+          return static_cast<LRESULT>(l_it->children.front());
         case TVGN_PARENT:
-          return l_it == p_tree.items.end() ? 0 : static_cast<LRESULT>(l_it->second.parent);
+          return l_it ? static_cast<LRESULT>(l_it->parent) : 0;
         case TVGN_NEXT: {
-          if (l_it == p_tree.items.end()) return 0;
-          auto const& l_siblings =
-              l_it->second.parent ? p_tree.items[l_it->second.parent].children : p_tree.roots;
+          if (!l_it) return 0;
+          auto const& l_siblings = siblingsOf(p_tree, *l_it);
           auto l_pos = std::find(l_siblings.begin(), l_siblings.end(), l_item);
           return l_pos == l_siblings.end() || l_pos + 1 == l_siblings.end()
                      ? 0
@@ -151,18 +198,18 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
     }
     case TVM_GETITEMW: {
       auto* l_item = reinterpret_cast<TVITEMW*>(p_lParam);
-      if (!p_tree.items.count(key(l_item->hItem))) return FALSE;
+      if (!p_tree.items.find(key(l_item->hItem))) return FALSE;
       fillItem(p_tree, *l_item);
       return TRUE;
     }
     case TVM_SETITEMW: {
       auto const* l_item = reinterpret_cast<TVITEMW const*>(p_lParam);
-      auto l_it = p_tree.items.find(key(l_item->hItem));
-      if (l_it == p_tree.items.end()) return FALSE;
-      if ((l_item->mask & TVIF_TEXT) && l_item->pszText) l_it->second.text = l_item->pszText;
-      if (l_item->mask & TVIF_IMAGE) l_it->second.image = l_item->iImage;
-      if (l_item->mask & TVIF_SELECTEDIMAGE) l_it->second.selectedImage = l_item->iSelectedImage;
-      if (l_item->mask & TVIF_PARAM) l_it->second.param = l_item->lParam;
+      TreeItem* const l_it = p_tree.items.find(key(l_item->hItem));
+      if (!l_it) return FALSE;
+      if ((l_item->mask & TVIF_TEXT) && l_item->pszText) l_it->text = l_item->pszText;
+      if (l_item->mask & TVIF_IMAGE) l_it->image = l_item->iImage;
+      if (l_item->mask & TVIF_SELECTEDIMAGE) l_it->selectedImage = l_item->iSelectedImage;
+      if (l_item->mask & TVIF_PARAM) l_it->param = l_item->lParam;
       return TRUE;
     }
     case TVM_SELECTITEM:
@@ -203,12 +250,12 @@ std::uintptr_t itemAt(Window const* p_window, std::wstring const& p_path) {
     std::wstring l_name = p_path.substr(l_start, l_end - l_start);
     l_found = 0;
     for (auto l_item : *l_level)
-      if (p_window->items.at(l_item).text == l_name) {
+      if (p_window->items.find(l_item)->text == l_name) {
         l_found = l_item;
         break;
       }
     if (!l_found) return 0;
-    l_level = &p_window->items.at(l_found).children;
+    l_level = &p_window->items.find(l_found)->children;
     l_start = l_end + 1;
   }
   return l_found;

@@ -4,10 +4,10 @@
 #include <platform/win32/window.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace pf::win32::internal {
@@ -21,6 +21,31 @@ struct TreeItem {
   LPARAM param = 0;
   std::uintptr_t parent = 0;  // 0: the root
   std::vector<std::uintptr_t> children;
+  bool live = true;
+};
+
+// A tree view's items in insertion order, an item's handle its place after the tree's first
+// handle. Each tree takes its own range of handles, and a handle is never given twice: after a
+// clear the numbering goes on.
+class TreeItems {
+ public:
+  // The live item of the handle, or null.
+  TreeItem* find(std::uintptr_t p_key);
+  TreeItem const* find(std::uintptr_t p_key) const;
+  // The handle the next added item gets.
+  std::uintptr_t nextKey();
+  // Adds the item under nextKey() and returns that handle.
+  std::uintptr_t add(TreeItem&& p_item);
+  // Frees the item's text and children; its handle finds nothing any more.
+  void erase(std::uintptr_t p_key);
+  void clear();
+  std::size_t size() const { return a_live; }
+
+ private:
+  std::uintptr_t a_first = 0;  // the handle of a_items[0]; 0 before the first item
+  // Small blocks: a tree's items never move, and no large block is taken and given back.
+  std::deque<TreeItem> a_items;
+  std::size_t a_live = 0;
 };
 
 struct Window {
@@ -41,7 +66,7 @@ struct Window {
   bool modified = false;
   DWORD selStart = 0;
   DWORD selEnd = 0;
-  std::unordered_map<std::uintptr_t, TreeItem> items;
+  TreeItems items;
   std::vector<std::uintptr_t> roots;
   std::uintptr_t selected = 0;
   HIMAGELIST imageList = nullptr;
