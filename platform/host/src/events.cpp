@@ -2,6 +2,10 @@
 #include <platform/host/doc.h>
 #include <platform/host/events.h>
 
+#include "guarded.h"
+
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
@@ -21,18 +25,15 @@ Registry& registry() {
   return *l_registry;
 }
 
-std::vector<CRhinoEventWatcher*> receivers() {
-  std::vector<CRhinoEventWatcher*> l_receivers;
-  for (CRhinoEventWatcher* l_watcher : registry().order)
-    if (l_watcher->IsEnabled()) l_receivers.push_back(l_watcher);
-  return l_receivers;
-}
-
 template <class Call>
 void dispatch(const char* p_event, Call&& p_call) {
-  for (CRhinoEventWatcher* l_watcher : receivers()) {
+  // The receivers are those enabled when the event starts; the usual few need no allocation.
+  boost::container::small_vector<CRhinoEventWatcher*, 16> l_receivers;
+  for (CRhinoEventWatcher* l_watcher : registry().order)
+    if (l_watcher->IsEnabled()) l_receivers.push_back(l_watcher);
+  for (CRhinoEventWatcher* l_watcher : l_receivers) {
     if (!registry().alive.count(l_watcher)) continue;
-    pf::guardedCall(std::string("CRhinoEventWatcher::") + p_event, [&] { p_call(*l_watcher); });
+    pf::guarded("CRhinoEventWatcher::", p_event, [&] { p_call(*l_watcher); });
   }
 }
 

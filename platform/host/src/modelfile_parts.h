@@ -3,6 +3,8 @@
 #include <platform/host/events.h>
 #include <platform/host/modelfile.h>
 
+#include "guarded.h"
+
 #include <exception>
 
 #include <map>
@@ -24,18 +26,5 @@ struct DocExtras {
   std::vector<ModelImage::PlugInRecord> kept;
 };
 std::map<unsigned int, DocExtras>& extras();
-
-// Calls plug-in code as guardedCall does, the place named p_what and p_name, which are joined
-// only when the call throws.
-template <class F>
-void guarded(const char* p_what, const char* p_name, F&& p_call) {
-  try {
-    p_call();
-  } catch (std::exception const& l_error) {
-    reportHostError(std::string(p_what) + p_name, l_error.what());
-  } catch (...) {
-    reportHostError(std::string(p_what) + p_name, "unknown exception");
-  }
-}
 
 }  // namespace pf::modelfile
