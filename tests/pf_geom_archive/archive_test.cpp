@@ -663,6 +663,44 @@ TEST(PfArchiveChunk, CrcsOfClosedChunksAreInTheBytesWheneverTheyAreSeen) {
   }
 }
 
+// Long chunks join their parent's CRC by combining check sums; lengths 64 apart and lengths
+// met again, in turn, give every chunk its own CRC, and a reader checks each of them.
+TEST(PfArchiveChunk, LongChunksOfLengthsInTurnHoldTheirCrcs) {
+  const std::vector<std::size_t> l_sizes = {1100, 1164, 1100, 1228, 1164, 3148, 1100, 1292, 1228};
+  const std::vector<unsigned char> l_payload(4000, 0x5A);
+  for (const bool l_checked : {false, true}) {
+    SCOPED_TRACE(l_checked ? "headers checked" : "headers not checked");
+    pf::MemoryArchive l_out;
+    l_out.SetChunkHeaderCheck(l_checked);
+    ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, 0));
+    for (const std::size_t l_size : l_sizes) {
+      ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, 0));
+      ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 2, 0));
+      ASSERT_TRUE(l_out.WriteByte(l_size, l_payload.data()));
+      ASSERT_TRUE(l_out.EndWrite3dmChunk());
+      ASSERT_TRUE(l_out.EndWrite3dmChunk());
+    }
+    ASSERT_TRUE(l_out.EndWrite3dmChunk());
+    const std::vector<unsigned char> l_bytes = l_out.bytes();
+    EXPECT_EQ(checkCrcs(l_bytes, 0, l_bytes.size(), l_checked),
+              1 + 2 * static_cast<int>(l_sizes.size()));
+
+    pf::MemoryArchive l_in(l_bytes.data(), l_bytes.size());
+    l_in.SetChunkHeaderCheck(l_checked);
+    int l_major = 0, l_minor = 0;
+    ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+    for (const std::size_t l_size : l_sizes) {
+      std::vector<unsigned char> l_read(l_size);
+      ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+      ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+      ASSERT_TRUE(l_in.ReadByte(l_size, l_read.data()));
+      EXPECT_TRUE(l_in.EndRead3dmChunk());
+      EXPECT_TRUE(l_in.EndRead3dmChunk());
+    }
+    EXPECT_TRUE(l_in.EndRead3dmChunk());
+  }
+}
+
 TEST(PfArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,9 +47,21 @@ std::uint32_t crcOn(std::uint32_t p_crc, const unsigned char* p_data, std::uint6
   return crc32_gzip_refl(p_crc, p_data, p_size);
 }
 
+// As crc32_combine64, through the combining operator of p_size: the operators of the lengths met
+// last are kept (chunks of one file often share lengths), and applying one costs a fraction of
+// making it.
 std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uint64_t p_size) {
-  return static_cast<std::uint32_t>(
-      crc32_combine64(p_first, p_second, static_cast<z_off64_t>(p_size)));
+  struct Operator {
+    std::uint64_t size = std::numeric_limits<std::uint64_t>::max();
+    uLong op = 0;
+  };
+  static thread_local std::array<Operator, 64> t_operators;
+  Operator& l_operator = t_operators[p_size % t_operators.size()];
+  if (l_operator.size != p_size) {
+    l_operator.op = crc32_combine_gen64(static_cast<z_off64_t>(p_size));
+    l_operator.size = p_size;
+  }
+  return static_cast<std::uint32_t>(crc32_combine_op(p_first, p_second, l_operator.op));
 }
 
 // The CRC stored at p_at.
