@@ -31,7 +31,7 @@ typedef ::io::UsedCatalogData<::component::Component*> UsedComponents;
 // The component joins the read record of the open under way, unless its key is there already.
 void recordRead(::component::Component* p) {
   boost::shared_ptr<UsedComponents::ReadData> const& l_record = UsedComponents::ReadData_();
-  if (!l_record) return;
+  if (!l_record || tw::component::io::resolvedInRead(p)) return;
   l_record->a_read.emplace(UsedComponents::MakeKey(p), p);
 }
 

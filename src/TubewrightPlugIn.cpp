@@ -99,7 +99,11 @@ TubewrightPlugIn::~TubewrightPlugIn() = default;
 
 // The texts themselves, not the exports: the exports of a plug-in loaded earlier may be the
 // ones the process finds first.
-ON_UUID TubewrightPlugIn::PlugInID() const { return ON_UuidFromString(g_id); }
+ON_UUID TubewrightPlugIn::PlugInID() const {
+  // Every piping object's data asks for it: the text is parsed once.
+  static ON_UUID const s_id = ON_UuidFromString(g_id);
+  return s_id;
+}
 const wchar_t* TubewrightPlugIn::PlugInName() const { return g_name; }
 const wchar_t* TubewrightPlugIn::PlugInVersion() const { return a_Version.Array(); }
 

@@ -201,29 +201,34 @@ inline void writeTree(benchmark::State& p_state, Tree const& p_tree, Bytes const
   p_state.counters["same_bytes"] = treeBytes(p_tree) == p_expected;
 }
 
-// The tree read from an archive over p_bytes: each chunk opened and closed, the plain bytes
-// copied out.
+// The tree read once from an archive over p_bytes: each chunk opened and closed, the plain
+// bytes copied into p_target (as large as the tree's plain bytes); false when it did not read.
+inline bool readTreeOnce(Tree const& p_tree, Bytes const& p_bytes, Bytes& p_target) {
+  bool l_ok = true;
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  unsigned char* l_plain = p_target.data();
+  int l_major = 0, l_minor = 0;
+  for (Tree::Step const& l_step : p_tree.steps) switch (l_step.kind) {
+      case Tree::Step::Open:
+        l_ok &= l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor);
+        break;
+      case Tree::Step::Plain:
+        l_ok &= l_archive.ReadByte(l_step.size, l_plain);
+        l_plain += l_step.size;
+        break;
+      case Tree::Step::Close:
+        l_ok &= l_archive.EndRead3dmChunk();
+        break;
+    }
+  benchmark::DoNotOptimize(p_target.data());
+  return l_ok;
+}
+
+// The tree read from an archive over p_bytes, as readTreeOnce.
 inline void readTree(benchmark::State& p_state, Tree const& p_tree, Bytes const& p_bytes) {
   Bytes l_target(p_tree.bytes.size());
   bool l_ok = true;
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
-    unsigned char* l_plain = l_target.data();
-    int l_major = 0, l_minor = 0;
-    for (Tree::Step const& l_step : p_tree.steps) switch (l_step.kind) {
-        case Tree::Step::Open:
-          l_ok &= l_archive.BeginRead3dmChunk(io::ChunkTypecode, &l_major, &l_minor);
-          break;
-        case Tree::Step::Plain:
-          l_ok &= l_archive.ReadByte(l_step.size, l_plain);
-          l_plain += l_step.size;
-          break;
-        case Tree::Step::Close:
-          l_ok &= l_archive.EndRead3dmChunk();
-          break;
-      }
-    benchmark::DoNotOptimize(l_target.data());
-  }
+  for (auto _ : p_state) l_ok &= readTreeOnce(p_tree, p_bytes, l_target);
   if (!l_ok) p_state.SkipWithError("the tree does not read back");
   p_state.SetBytesProcessed(p_state.iterations() * static_cast<std::int64_t>(p_bytes.size()));
   p_state.counters["chunks"] = static_cast<double>(p_tree.chunks);

@@ -7,6 +7,8 @@
 //     the same chunks, nested ones included, and bytes;
 //   - the variants of a chain of 4 dressing items, each with 20 sizes, against the enumeration
 //     of the same size combinations (a choice per item, joined sizes equal, one per free sizes).
+// The rows ending in "AgainstBare" run each pair by turns (bench/support/paired.h) and report
+// the median of the pairs' ratios.
 #include <platform/rhino.h>
 
 #include <map>
@@ -35,6 +37,7 @@
 #include "../support/bareArchive.h"
 #include "../support/componentParts.h"
 #include "../support/keptHeap.h"
+#include "../support/paired.h"
 
 namespace {
 
@@ -118,6 +121,24 @@ void placements(benchmark::State& p_state, Place const& p_place) {
   p_state.SetItemsProcessed(p_state.iterations() * g_placements);
 }
 
+// One round of placements in a new document holding the 10 definitions: the seconds of the
+// placements alone.
+template <class Place>
+double placementSeconds(std::vector<Component*> const& p_components, Place const& p_place) {
+  auto l_host = std::make_unique<CRhinoDoc>();
+  hostkit::Doc l_doc(*l_host);
+  std::vector<int> l_indices;
+  for (Component const* l_component : p_components)
+    l_indices.push_back(define(l_doc, *l_component));
+  double const l_seconds = benchPaired::seconds([&] {
+    for (int l_i = 0; l_i < g_placements; ++l_i)
+      benchmark::DoNotOptimize(p_place(l_doc, *p_components[l_i % 10], l_indices[l_i % 10], l_i));
+  });
+  Model::Clear();
+  l_host.reset();
+  return l_seconds;
+}
+
 void Placements(benchmark::State& p_state) {
   placements(p_state, [](hostkit::Doc& p_doc, Component const& p, int, int p_i) {
     return Model::AddInstance(p, p_doc, placement(p_i), true, 0);
@@ -128,6 +149,27 @@ void BareInstanceAdds(benchmark::State& p_state) {
   placements(p_state, [](hostkit::Doc& p_doc, Component const&, int p_index, int p_i) {
     return p_doc.addInstanceObject(p_index, placement(p_i), nullptr);
   });
+}
+
+// Both by turns: the median of the pairs' ratios.
+void PlacementsAgainstBare(benchmark::State& p_state) {
+  setUp();
+  std::vector<Component*> l_components;
+  for (unsigned l_k = 0; l_k < 10; ++l_k) l_components.push_back(kind(l_k * 10));
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return placementSeconds(l_components,
+                                [](hostkit::Doc& p_doc, Component const& p, int, int p_i) {
+                                  return Model::AddInstance(p, p_doc, placement(p_i), true, 0);
+                                });
+      },
+      [&] {
+        return placementSeconds(l_components,
+                                [](hostkit::Doc& p_doc, Component const&, int p_index, int p_i) {
+                                  return p_doc.addInstanceObject(p_index, placement(p_i), nullptr);
+                                });
+      });
 }
 
 // The placed components written, in a document of their own.
@@ -181,6 +223,41 @@ void Open(benchmark::State& p_state) {
     p_state.ResumeTiming();
   }
   p_state.SetItemsProcessed(p_state.iterations() * g_placed);
+}
+
+// One open of the bytes: the seconds of the reads; the records dropped after.
+double openSeconds(benchBare::Bytes const& p_bytes,
+                   std::vector<std::unique_ptr<tw::ComponentUD>>& p_read) {
+  bool l_ok = true;
+  double const l_seconds = benchPaired::seconds([&] {
+    Used::ReadData_() = boost::make_shared<Used::ReadData>();
+    pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+    for (std::unique_ptr<tw::ComponentUD>& l_data : p_read) {
+      l_data.reset(new tw::ComponentUD);
+      l_ok &= l_data->Read(l_archive);
+    }
+    l_ok &= Used::ReadData_()->a_missing.empty() && Used::ReadData_()->a_different.empty();
+    Used::ReadData_().reset();
+  });
+  for (std::unique_ptr<tw::ComponentUD>& l_data : p_read) l_data.reset();
+  if (!l_ok) throw std::runtime_error("the open failed or the catalog changed");
+  return l_seconds;
+}
+
+// The open and the bare tree read by turns: the median of the pairs' ratios.
+void OpenAgainstBare(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  std::vector<std::unique_ptr<tw::ComponentUD>> l_read(g_placed);
+  benchBare::Bytes l_target(l_tree.bytes.size());
+  benchPaired::pairedLoop(
+      p_state, [&] { return openSeconds(l_bytes, l_read); },
+      [&] {
+        return benchPaired::seconds([&] {
+          if (!benchBare::readTreeOnce(l_tree, l_bytes, l_target))
+            throw std::runtime_error("the tree does not read back");
+        });
+      });
 }
 
 void BareSave(benchmark::State& p_state) {
@@ -239,46 +316,86 @@ void Variants(benchmark::State& p_state) {
 }
 
 // The same enumeration over the size lists: combinations extended item by item where the
-// joined sizes are equal, then kept by their free sizes.
-void BareSizeCombinations(benchmark::State& p_state) {
-  Chain const l_chain = chain();
+// joined sizes are equal, then kept by their free sizes. The count of variants.
+std::size_t sizeCombinations(std::vector<std::vector<nominalSize::Key const*>> const& p_items) {
+  std::vector<std::vector<nominalSize::Key const*>> l_combinations;
+  for (nominalSize::Key const* l_key : p_items[0]) l_combinations.push_back({l_key});
+  for (std::size_t l_item = 1; l_item < p_items.size(); ++l_item) {
+    std::vector<std::vector<nominalSize::Key const*>> l_extended;
+    for (auto const& l_combination : l_combinations)
+      for (nominalSize::Key const* l_key : p_items[l_item])
+        if (*l_combination.back() == *l_key) {
+          l_extended.push_back(l_combination);
+          l_extended.back().push_back(l_key);
+        }
+    l_combinations.swap(l_extended);
+  }
+  std::map<std::vector<nominalSize::Key>, std::vector<nominalSize::Key const*>> l_variants;
+  for (auto const& l_combination : l_combinations)
+    l_variants.emplace(std::vector<nominalSize::Key>{*l_combination.front(), *l_combination.back()},
+                       l_combination);
+  return l_variants.size();
+}
+
+std::vector<std::vector<nominalSize::Key const*>> sizeLists(Chain const& p) {
   std::vector<std::vector<nominalSize::Key const*>> l_items;
-  for (auto const& l_set : l_chain.sets) {
+  for (auto const& l_set : p.sets) {
     l_items.emplace_back();
     for (auto const& l_member : *l_set) l_items.back().push_back(&l_member.second->a_keys[0]);
   }
+  return l_items;
+}
+
+void BareSizeCombinations(benchmark::State& p_state) {
+  Chain const l_chain = chain();
+  auto const l_items = sizeLists(l_chain);
   std::size_t l_count = 0;
   for (auto _ : p_state) {
-    std::vector<std::vector<nominalSize::Key const*>> l_combinations;
-    for (nominalSize::Key const* l_key : l_items[0]) l_combinations.push_back({l_key});
-    for (std::size_t l_item = 1; l_item < l_items.size(); ++l_item) {
-      std::vector<std::vector<nominalSize::Key const*>> l_extended;
-      for (auto const& l_combination : l_combinations)
-        for (nominalSize::Key const* l_key : l_items[l_item])
-          if (*l_combination.back() == *l_key) {
-            l_extended.push_back(l_combination);
-            l_extended.back().push_back(l_key);
-          }
-      l_combinations.swap(l_extended);
-    }
-    std::map<std::vector<nominalSize::Key>, std::vector<nominalSize::Key const*>> l_variants;
-    for (auto const& l_combination : l_combinations)
-      l_variants.emplace(
-          std::vector<nominalSize::Key>{*l_combination.front(), *l_combination.back()},
-          l_combination);
-    l_count = l_variants.size();
+    l_count = sizeCombinations(l_items);
     benchmark::DoNotOptimize(l_count);
   }
   if (l_count != g_sizes) p_state.SkipWithError("unexpected combinations");
+}
+
+// Both by turns, each side repeated 100 times per turn: the median of the pairs' ratios.
+void VariantsAgainstBare(benchmark::State& p_state) {
+  Chain const l_chain = chain();
+  auto const l_items = sizeLists(l_chain);
+  std::size_t l_variants = 0, l_combinations = 0;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 100; ++l_i) {
+            auto const l_composite =
+                dressing::CompositeComponent::Build(l_chain.parts, l_chain.joints, l_chain.free);
+            l_variants = l_composite->variants()->size();
+            benchmark::DoNotOptimize(l_variants);
+          }
+        });
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 100; ++l_i) {
+            l_combinations = sizeCombinations(l_items);
+            benchmark::DoNotOptimize(l_combinations);
+          }
+        });
+      });
+  if (l_variants != g_sizes || l_combinations != g_sizes)
+    p_state.SkipWithError("unexpected counts");
 }
 
 }  // namespace
 
 BENCHMARK(Placements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareInstanceAdds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlacementsAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(31);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(Variants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSizeCombinations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VariantsAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(31);

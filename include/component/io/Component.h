@@ -152,6 +152,9 @@ void writeComponentRecord(::io::WriteBinaryArchive& p_out, ::component::Componen
 void readComponentRecord(Component& p, ::io::ReadBinaryArchive& p_in,
                          std::wstring const& p_familyName,
                          boost::optional<::io::Version> const& p_version);
+// While a whole model is read: whether a reference read in it resolved to the component through
+// the read record, which then files it already.
+bool resolvedInRead(::component::Component const* p);
 
 // Moves the component to the family of that name (made when missing): its shape file copied
 // under the new family, the component removed with its old file and made again from its record.

@@ -4,8 +4,11 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
+#include <boost/functional/hash.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/optional.hpp>
 #include <boost/weak_ptr.hpp>
@@ -143,34 +146,89 @@ namespace io {
 namespace {
 typedef UsedCatalogData<component::Component*> Used;
 
-// The aster keys of the texts met during the model read under way, each aster rebuilt from its
-// text once: the same text always gives the same aster. Forgotten when another read begins.
-class ReadAsters {
+// The references met during the model read under way, by their exact keys (family name, sizes,
+// aster text): each aster text rebuilt once (the same text always gives the same aster), and
+// the component each key resolved to through the read record, which files it for good. Forgotten
+// when another read begins.
+class ReadReferences {
  public:
-  component::Family::AsterKey const& key(std::wstring&& p_text,
-                                         boost::shared_ptr<Used::ReadData> const& p_read) {
-    if (a_read.owner_before(p_read) || p_read.owner_before(a_read)) {
-      a_keys.clear();
-      a_read = p_read;
+  struct Key {
+    std::wstring a_name;
+    std::vector<nominalSize::Key::Impl const*> a_sizes;
+    std::wstring a_text;
+    bool operator==(Key const& p) const {
+      return a_name == p.a_name && a_sizes == p.a_sizes && a_text == p.a_text;
     }
-    auto l_it = a_keys.find(p_text);
-    if (l_it == a_keys.end()) {
+  };
+  struct Hash {
+    std::size_t operator()(Key const& p) const {
+      std::size_t l_hash = std::hash<std::wstring>()(p.a_name);
+      boost::hash_combine(l_hash, std::hash<std::wstring>()(p.a_text));
+      for (nominalSize::Key::Impl const* const l_size : p.a_sizes)
+        boost::hash_combine(l_hash, l_size);
+      return l_hash;
+    }
+  };
+  struct Entry {
+    component::Family::AsterKey a_aster;
+    component::Component* a_resolved = nullptr;
+  };
+
+  // The record of the read under way (forgetting another read's).
+  static ReadReferences& Of(boost::shared_ptr<Used::ReadData> const& p_read) {
+    ReadReferences& l_references = instance();
+    if (l_references.a_read.owner_before(p_read) || p_read.owner_before(l_references.a_read)) {
+      l_references = ReadReferences();
+      l_references.a_read = p_read;
+    }
+    return l_references;
+  }
+  // Whether p is a component that some key resolved to in the read under way.
+  static bool Resolved(component::Component const* p) {
+    boost::shared_ptr<Used::ReadData> const& l_read = Used::ReadData_();
+    ReadReferences const& l_references = instance();
+    if (!l_read || l_references.a_read.owner_before(l_read) ||
+        l_read.owner_before(l_references.a_read))
+      return false;
+    return l_references.a_filed.count(p) != 0;
+  }
+
+  // The entry of the key (its aster made from the text when new); references to entries stay
+  // valid while the read goes on.
+  Entry& entry(Key&& p_key) {
+    auto l_it = a_entries.find(p_key);
+    if (l_it != a_entries.end()) return l_it->second;
+    Entry l_entry;
+    l_entry.a_aster = aster(p_key.a_text);
+    return a_entries.emplace(std::move(p_key), std::move(l_entry)).first->second;
+  }
+  void resolve(Entry& p_entry, component::Component* p) {
+    if (!p) return;
+    p_entry.a_resolved = p;
+    a_filed.insert(p);
+  }
+
+ private:
+  static ReadReferences& instance() {
+    static ReadReferences s_references;
+    return s_references;
+  }
+
+  component::Family::AsterKey const& aster(std::wstring const& p_text) {
+    auto l_it = a_asters.find(p_text);
+    if (l_it == a_asters.end()) {
       boost::optional<boost::shared_ptr<aster::Aster>> const l_aster = aster::fromStrings(p_text);
       TW_ASSERT(l_aster);
-      l_it = a_keys.emplace(std::move(p_text), component::Family::AsterKey(*l_aster)).first;
+      l_it = a_asters.emplace(p_text, component::Family::AsterKey(*l_aster)).first;
     }
     return l_it->second;
   }
 
- private:
   boost::weak_ptr<Used::ReadData> a_read;
-  std::unordered_map<std::wstring, component::Family::AsterKey> a_keys;
+  std::unordered_map<std::wstring, component::Family::AsterKey> a_asters;
+  std::unordered_map<Key, Entry, Hash> a_entries;
+  std::unordered_set<component::Component const*> a_filed;
 };
-
-ReadAsters& readAsters() {
-  static ReadAsters s_asters;
-  return s_asters;
-}
 
 }  // namespace
 
@@ -198,22 +256,32 @@ void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Com
     return l_size;
   });
   boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
-  if (l_data) {
-    std::wstring l_text;
-    p_in.read(l_text);
-    l_key.second.second = readAsters().key(std::move(l_text), l_data);
-  } else {
+  // Outside a model read: the catalog's.
+  if (!l_data) {
     Read(p_in, l_key.second.second);
-  }
-  // Outside a model read, or a first reference without its definition (a part of a model
-  // saved alone): the catalog's.
-  if (!l_data || (!l_data->a_read.count(l_key) && p_in.archive().BytesLeftInChunk() == 0)) {
     p = Used::Find(l_key);
     return;
   }
+  ReadReferences& l_references = ReadReferences::Of(l_data);
+  ReadReferences::Key l_exact{l_key.first, {}, {}};
+  for (nominalSize::Key const& l_size : l_key.second.first)
+    l_exact.a_sizes.push_back(l_size.get_impl());
+  p_in.read(l_exact.a_text);
+  ReadReferences::Entry& l_entry = l_references.entry(std::move(l_exact));
+  if (l_entry.a_resolved) {
+    p = l_entry.a_resolved;
+    return;
+  }
+  l_key.second.second = l_entry.a_aster;
   auto const l_read = l_data->a_read.find(l_key);
   if (l_read != l_data->a_read.end()) {
     p = l_read->second;
+    l_references.resolve(l_entry, p);
+    return;
+  }
+  // A first reference without its definition (a part of a model saved alone): the catalog's.
+  if (p_in.archive().BytesLeftInChunk() == 0) {
+    p = Used::Find(l_key);
     return;
   }
   auto const l_model = boost::make_shared<tw::component::io::Component>();
@@ -232,6 +300,17 @@ void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Com
     p = l_model->makeComponent();
   }
   l_data->a_read.emplace(l_key, p);
+  l_references.resolve(l_entry, p);
 }
 
 }  // namespace io
+
+namespace tw {
+namespace component {
+namespace io {
+
+bool resolvedInRead(::component::Component const* p) { return ::io::ReadReferences::Resolved(p); }
+
+}  // namespace io
+}  // namespace component
+}  // namespace tw
