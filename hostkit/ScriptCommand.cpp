@@ -66,23 +66,28 @@ void ScriptCommand::preRun(bool p_scripted) {
   std::list<ScriptCommand*>& l_list = requiredCommands();
   if (l_list.empty()) return;
   Doc& l_doc = get_doc();
-  bool const l_recording = l_doc.enableUndoRecording(false);
-  RecordingRestorer l_restorer(l_doc, l_recording);
-  l_doc.clearUndoRecords();
-  while (!l_list.empty()) {
-    ScriptCommand* l_command = l_list.front();
-    if (l_command != this) {
-      l_command->set_doc(get_doc_ptr());
-      RhinoApp().SetStatusBarMessagePane(
-          (std::wstring(L"Running '") + l_command->name() + L"'...").c_str());
-      try {
-        l_command->run(p_scripted);
-      } catch (CommandException const&) {
+  {
+    bool const l_recording = l_doc.enableUndoRecording(false);
+    RecordingRestorer l_restorer(l_doc, l_recording);
+    l_doc.clearUndoRecords();
+    while (!l_list.empty()) {
+      ScriptCommand* l_command = l_list.front();
+      if (l_command != this) {
+        l_command->set_doc(get_doc_ptr());
+        RhinoApp().SetStatusBarMessagePane(
+            (std::wstring(L"Running '") + l_command->name() + L"'...").c_str());
+        try {
+          l_command->run(p_scripted);
+        } catch (CommandException const&) {
+        }
+        RhinoApp().SetStatusBarMessagePane(L"");
       }
-      RhinoApp().SetStatusBarMessagePane(L"");
+      if (!l_list.empty()) l_list.pop_front();
     }
-    if (!l_list.empty()) l_list.pop_front();
   }
+  // What the posted commands changed is recorded nowhere: a failure of this command must not
+  // try to undo it.
+  l_doc.init_hasChanged();
 }
 
 void ScriptCommand::RunCommand(std::wstring const& p_command, bool p_dashed, bool p_alertFailure) {

@@ -114,6 +114,29 @@ TEST_F(Posted, AFailingPostedCommandRestoresRecordingAndStaysPosted) {
   EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
 }
 
+// What the posted commands changed is not the failing command's to roll back: only its own
+// change is undone.
+TEST_F(Posted, AFailingCommandRollsBackItsOwnChangeOnly) {
+  struct Row {
+    char const* change;
+    bool changedThenFailed;
+  } const l_rows[] = {{"keep", false}, {"change", true}};
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.change);
+    SetUp();
+    run("-HKP_Post 1 _Enter\n");
+    host().session().clearTranscript();
+    pf::RunResult const l_run = run(std::string("-HKP_End status3 ") + l_row.change + "\n");
+    EXPECT_EQ(resultOf(l_run, L"HKP_End"), 3);
+    EXPECT_EQ(countPrints("HKP_Posted1 recording off scripted"), 1u);
+    EXPECT_EQ(hostkit::Command::HasChangedThenFailed(pf::findCommand(L"HKP_End")),
+              l_row.changedThenFailed);
+    EXPECT_EQ(countPrints("rollback refused: l_status"), 0u);
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(doc().LiveObjects().size(), 1u) << "the posted command's point";
+  }
+}
+
 TEST_F(Posted, ANullCommandIsRefused) {
   pf::RunResult const l_run = run("-HKP_Post null _Enter\n");
   EXPECT_EQ(resultOf(l_run, L"HKP_Post"), 3);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -78,25 +79,38 @@ void Used::KeepOnlyRead() {
   std::map<std::wstring, std::map<Family::Nds, std::set<Family::AsterKey>>> l_read;
   for (auto const& l_entry : ReadData_()->a_read)
     l_read[l_entry.first.first][l_entry.first.second.first].insert(l_entry.first.second.second);
+  std::list<std::pair<std::wstring, ::component::Component*>> l_unread;
   for (Family* const l_family : Family::InstanceList()) {
     std::wstring const l_name = l_family->get_name();
-    Family::Items const l_items = l_family->get_items();
     auto const l_readFamily = l_read.find(l_name);
-    if (l_readFamily == l_read.end()) {
-      tw::component::io::removeComponents(l_name, l_items);
-      continue;
-    }
-    Family::Items l_unread;
-    for (auto const& l_sizes : l_items) {
-      auto const l_readSizes = l_readFamily->second.find(l_sizes.first);
-      if (l_readSizes == l_readFamily->second.end()) {
-        l_unread.insert(l_sizes);
-        continue;
+    for (auto const& l_sizes : l_family->get_items()) {
+      std::set<Family::AsterKey> const* l_readAsters = nullptr;
+      if (l_readFamily != l_read.end()) {
+        auto const l_readSizes = l_readFamily->second.find(l_sizes.first);
+        if (l_readSizes != l_readFamily->second.end()) l_readAsters = &l_readSizes->second;
       }
       for (auto const& l_item : l_sizes.second)
-        if (!l_readSizes->second.count(l_item.first)) l_unread[l_sizes.first].insert(l_item);
+        if (!l_readAsters || !l_readAsters->count(l_item.first))
+          l_unread.emplace_back(l_name, l_item.second);
     }
-    tw::component::io::removeComponents(l_name, l_unread);
+  }
+  // A component others are made of goes after them, pass after pass; one that a kept component
+  // is made of stays.
+  for (bool l_removed = true; l_removed;) {
+    l_removed = false;
+    for (auto l_it = l_unread.begin(); l_it != l_unread.end();) {
+      ::component::Component* const l_component = l_it->second;
+      if (l_component->has_client()) {
+        ++l_it;
+        continue;
+      }
+      Family::Items l_one;
+      l_one[l_component->get_nds()].emplace(Family::AsterKey(l_component->get_aster()),
+                                            l_component);
+      tw::component::io::removeComponents(l_it->first, l_one);
+      l_it = l_unread.erase(l_it);
+      l_removed = true;
+    }
   }
 }
 

@@ -29,11 +29,11 @@ inline std::string plugIn(std::string const& p_file) {
   return (binaryDir() / "lib" / p_file).string();
 }
 
-// A copy of the sample catalog in a new temporary folder.
-inline fs::path copySample() {
+// A copy of the catalog folder in a new temporary folder.
+inline fs::path copyCatalog(fs::path const& p_catalog) {
   fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tubewright-cat-%%%%-%%%%");
-  for (fs::recursive_directory_iterator l_it(sampleCatalog()), l_end; l_it != l_end; ++l_it) {
-    fs::path const l_target = l_copy / fs::relative(l_it->path(), sampleCatalog());
+  for (fs::recursive_directory_iterator l_it(p_catalog), l_end; l_it != l_end; ++l_it) {
+    fs::path const l_target = l_copy / fs::relative(l_it->path(), p_catalog);
     if (fs::is_directory(l_it->path())) {
       fs::create_directories(l_target);
     } else {
@@ -43,6 +43,7 @@ inline fs::path copySample() {
   }
   return l_copy;
 }
+inline fs::path copySample() { return copyCatalog(sampleCatalog()); }
 
 inline void setLocations(fs::path const& p_catalog) {
   setenv("TubewrightConfig", (p_catalog / "tubewright.cfg").c_str(), 1);
@@ -60,9 +61,11 @@ inline std::string fileText(fs::path const& p) {
 
 // The twhost program run alone (a process of its own: what the plug-in reads once per process
 // is read again) with Tubewright and the probe on the catalog folder: the script, and the
-// answers file when not empty. The transcript; p_status gets the exit status.
+// answers file when not empty, and the other options. The transcript; p_status gets the exit
+// status.
 inline std::string runTwhost(fs::path const& p_catalog, std::string const& p_script,
-                             std::string const& p_answers, int& p_status) {
+                             std::string const& p_answers, int& p_status,
+                             std::string const& p_options = "") {
   fs::path const l_home = p_catalog / "home";
   fs::create_directories(l_home);
   std::ofstream((l_home / "script.tws").string()) << p_script;
@@ -76,8 +79,8 @@ inline std::string runTwhost(fs::path const& p_catalog, std::string const& p_scr
       "' TubewrightComponentIconPath=i TubewrightComponentTreePath=t TubewrightIconPath=i '" +
       (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
       "' --plugin '" + plugIn("tubewright_probe.so") + "' --home '" + l_home.string() +
-      "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " '" +
-      (l_home / "script.tws").string() + "' 2>/dev/null";
+      "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " " + p_options +
+      " '" + (l_home / "script.tws").string() + "' 2>/dev/null";
   int const l_status = std::system(l_command.c_str());
   p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
   return fileText(l_home / "out.txt");
