@@ -166,6 +166,7 @@ void BM_OpenAgainstBareRead(benchmark::State& p_state) {
 BENCHMARK(BM_OpenAgainstBareRead)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(100000)
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)

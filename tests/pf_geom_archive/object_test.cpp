@@ -104,6 +104,36 @@ TEST(PfClassId, ARecordUnregistersWhenItGoes) {
   EXPECT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);
 }
 
+// A base found once is found again after records of its name come and go.
+TEST(PfClassId, TheBaseFollowsTheRecordsOfItsName) {
+  ON_ClassId l_child("LateChild", "LateBase", nullptr, nullptr,
+                     "6C0E2D4B-91A3-4F7E-8B25-3D9A1C7E5F02");
+  EXPECT_EQ(l_child.BaseClass(), nullptr);
+  EXPECT_FALSE(l_child.IsDerivedFrom(&ON_Object::m_ON_Object_class_id));
+  {
+    ON_ClassId l_base("LateBase", "ON_Object", nullptr, nullptr,
+                      "0B7A5E93-2C4D-4F18-9E6A-7D3B2A1C8E44");
+    EXPECT_EQ(l_child.BaseClass(), &l_base);
+    EXPECT_TRUE(l_child.IsDerivedFrom(&ON_Object::m_ON_Object_class_id));
+    {
+      // A second record of the name: the first one registered stays the base.
+      ON_ClassId l_second("LateBase", "ON_UserData", nullptr, nullptr,
+                          "9F4C3B21-5E6D-4A87-B09C-1E2D3F4A5B66");
+      EXPECT_EQ(l_child.BaseClass(), &l_base);
+      EXPECT_FALSE(l_child.IsDerivedFrom(&ON_UserData::m_ON_UserData_class_id));
+    }
+    EXPECT_EQ(l_child.BaseClass(), &l_base);
+  }
+  EXPECT_EQ(l_child.BaseClass(), nullptr);
+  EXPECT_FALSE(l_child.IsDerivedFrom(&ON_Object::m_ON_Object_class_id));
+  {
+    ON_ClassId l_other("LateBase", "ON_UserData", nullptr, nullptr,
+                       "4D2E1F30-A5B6-4C7D-8E9F-0A1B2C3D4E55");
+    EXPECT_EQ(l_child.BaseClass(), &l_other);
+    EXPECT_TRUE(l_child.IsDerivedFrom(&ON_UserData::m_ON_UserData_class_id));
+  }
+}
+
 TEST(PfClassId, APlugInRegistersAtLoadAndUnregistersAtUnload) {
   const ON_UUID l_uuid = ON_UuidFromString("640E433F-CABD-47D1-AE84-16EC029DCEFB");
   ASSERT_EQ(ON_ClassId::ClassId(l_uuid), nullptr);

@@ -1166,6 +1166,69 @@ TEST_F(FilesTest, AShorterFileReadAfterALongerOneIsReadAlone) {
   EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), 200u);
 }
 
+// An image holds its user-data records and their bytes itself: each object's own, in file order
+// (more records than one block of them), whatever was parsed or freed after it.
+TEST_F(FilesTest, AnImageHoldsTheUserDataOfEachObjectWhileItLives) {
+  constexpr int l_points = 1500;
+  for (int i = 0; i < l_points; ++i) {
+    CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(i, 0, 0));
+    for (int k = 0; k < i % 4; ++k)
+      l_point->AttachGeometryUserData(new FileProbeData(10 * i + k, 1, fileProbeId(k)));
+  }
+  const std::string l_many = path("many.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_many + "\"\n").exitCode, 0);
+  ASSERT_EQ(run("-_New\n").exitCode, 0);
+  doc()
+      .AddPointObject(ON_3dPoint(1, 2, 3))
+      ->AttachGeometryUserData(new FileProbeData(-7, 1, fileProbeId(0)));
+  const std::string l_one = path("one.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_one + "\"\n").exitCode, 0);
+
+  auto l_check = [&](pf::ModelImage& p_image, const char* p_how) {
+    SCOPED_TRACE(p_how);
+    ASSERT_EQ(p_image.objects.size(), static_cast<std::size_t>(l_points));
+    for (int i = 0; i < l_points; ++i) {
+      const auto& l_records = p_image.objects[static_cast<std::size_t>(i)].userData;
+      ASSERT_EQ(l_records.size(), static_cast<std::size_t>(i % 4)) << "object " << i;
+      for (int k = 0; k < i % 4; ++k) {
+        const pf::ModelImage::UserDataRecord& l_record = l_records[static_cast<std::size_t>(k)];
+        EXPECT_EQ(l_record.userDataId, fileProbeId(k));
+        pf::MemoryArchive l_bytes(l_record.bytes.data(), l_record.bytes.size());
+        FileProbeData l_data;
+        ASSERT_TRUE(l_data.Read(l_bytes)) << "object " << i << " record " << k;
+        EXPECT_EQ(l_data.a_value, 10 * i + k);
+      }
+    }
+    CRhinoDoc l_opened;
+    l_opened.EnableUndoRecording(false);
+    const std::vector<CRhinoObject*> l_added = pf::ModelFile::replay(
+        p_image, l_opened, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode), L"many.3dm");
+    ASSERT_EQ(l_added.size(), static_cast<std::size_t>(l_points));
+    for (int i = 0; i < l_points; i += 7)
+      for (int k = 0; k < 4; ++k) {
+        const FileProbeData* l_data = probeOf(l_added[static_cast<std::size_t>(i)], k);
+        if (k >= i % 4) {
+          EXPECT_EQ(l_data, nullptr);
+          continue;
+        }
+        ASSERT_NE(l_data, nullptr) << "object " << i << " data " << k;
+        EXPECT_EQ(l_data->a_value, 10 * i + k);
+      }
+  };
+  {
+    pf::ModelImage l_held = pf::ModelFile::parseFile(l_many);
+    const pf::ModelImage l_other = pf::ModelFile::parseFile(l_one);
+    ASSERT_EQ(l_other.objects.size(), 1u);
+    ASSERT_EQ(l_other.objects[0].userData.size(), 1u);
+    l_check(l_held, "read while another file is read");
+  }
+  std::vector<unsigned char> l_bytes = readBytes(l_many);
+  pf::ModelImage l_parsed = pf::ModelFile::parse(l_bytes, "many.3dm");
+  std::fill(l_bytes.begin(), l_bytes.end(), 0);
+  l_bytes = std::vector<unsigned char>();
+  l_check(l_parsed, "parsed from bytes freed since");
+}
+
 TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLinks) {
   doc().AddPointObject(ON_3dPoint(1, 2, 3));
   const std::string l_file = path("kept.3dm");

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -25,6 +27,8 @@ struct Registry {
   std::unordered_map<ON_UUID, const ON_ClassId*, UuidHash> byUuid;
   std::vector<pf::ClassIdRefusal> refusals;
   std::uint64_t serial = 0;
+  // Counts the registrations and unregistrations, so that what was found before is known stale.
+  std::atomic<std::uint64_t> generation{0};
 };
 
 // Never destroyed: records of libraries unloaded late still find it.
@@ -32,6 +36,28 @@ Registry& registry() {
   static Registry* l_registry = new Registry;
   return *l_registry;
 }
+
+// The base records found on this thread since the registry last changed: a walk of the bases
+// (every Cast) would otherwise look each base up by its name. Trivially destructible, so that
+// it serves destructors of static objects too; full, it finds by name without keeping.
+struct BaseCache {
+  static constexpr std::size_t Size = 256;
+  static constexpr std::size_t Kept = 192;
+  struct Entry {
+    const ON_ClassId* id;
+    const ON_ClassId* base;
+  };
+  std::uint64_t generation;
+  std::size_t used;
+  Entry entries[Size];
+};
+thread_local BaseCache t_bases{~std::uint64_t(0), 0, {}};
+
+std::size_t baseSlot(const ON_ClassId* p_id) {
+  const auto l_bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p_id));
+  return static_cast<std::size_t>(((l_bits >> 3) * 0x9E3779B97F4A7C15ull) >> 56);
+}
+static_assert(BaseCache::Size == 256, "baseSlot answers 8 bits");
 
 std::string libraryOf(const void* p_address) {
   Dl_info l_info;
@@ -74,11 +100,13 @@ ON_ClassId::ON_ClassId(const char* p_class_name, const char* p_baseclass_name,
   l_r.ordered.push_back(this);
   l_r.byName[a_className].push_back(this);
   l_r.byUuid.emplace(a_uuid, this);
+  ++l_r.generation;
 }
 
 ON_ClassId::~ON_ClassId() {
   if (!a_registered) return;
   Registry& l_r = registry();
+  ++l_r.generation;
   l_r.ordered.erase(std::remove(l_r.ordered.begin(), l_r.ordered.end(), this), l_r.ordered.end());
   l_r.byUuid.erase(a_uuid);
   const auto l_named = l_r.byName.find(a_className);
@@ -103,9 +131,25 @@ const ON_ClassId* ON_ClassId::ClassId(const ON_UUID& p_uuid) {
 }
 
 const ON_ClassId* ON_ClassId::BaseClass() const {
-  if (a_baseClassName.empty()) return nullptr;
-  const ON_ClassId* l_base = ClassId(a_baseClassName.c_str());
-  return l_base == this ? nullptr : l_base;
+  BaseCache& l_cache = t_bases;
+  const std::uint64_t l_generation = registry().generation.load(std::memory_order_relaxed);
+  if (l_cache.generation != l_generation) {
+    l_cache.generation = l_generation;
+    l_cache.used = 0;
+    for (BaseCache::Entry& l_entry : l_cache.entries) l_entry = {nullptr, nullptr};
+  }
+  std::size_t l_slot = baseSlot(this);
+  while (l_cache.entries[l_slot].id) {
+    if (l_cache.entries[l_slot].id == this) return l_cache.entries[l_slot].base;
+    l_slot = (l_slot + 1) % BaseCache::Size;
+  }
+  const ON_ClassId* l_base = a_baseClassName.empty() ? nullptr : ClassId(a_baseClassName.c_str());
+  if (l_base == this) l_base = nullptr;
+  if (l_cache.used < BaseCache::Kept) {
+    l_cache.entries[l_slot] = {this, l_base};
+    ++l_cache.used;
+  }
+  return l_base;
 }
 
 bool ON_ClassId::IsDerivedFrom(const ON_ClassId* p_base) const {

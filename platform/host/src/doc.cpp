@@ -148,6 +148,21 @@ void DocAccess::setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttribut
   p_object.a_attributes = p_attributes;
 }
 
+void DocAccess::setIdAndLayer(CRhinoObject& p_object, const ON_UUID& p_id, int p_layer) {
+  CRhinoObjectAttributes& l_attributes = p_object.a_attributes;
+  if (l_attributes.FirstUserData()) {
+    // Set through a copy, as every change of attributes is: the copy keeps only the data
+    // that are copied.
+    ON_3dmObjectAttributes l_changed = l_attributes;
+    l_changed.m_uuid = p_id;
+    l_changed.m_layer_index = p_layer;
+    l_attributes = l_changed;
+    return;
+  }
+  l_attributes.m_uuid = p_id;
+  l_attributes.m_layer_index = p_layer;
+}
+
 ON_3dmObjectAttributes DocAccess::attributesOrDefault(const CRhinoDoc& p_doc,
                                                       const ON_3dmObjectAttributes* p_attributes) {
   ON_3dmObjectAttributes l_attributes;
@@ -247,18 +262,16 @@ CRhinoDoc::~CRhinoDoc() {
 bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_instanceDefinition) {
   if (!p_object || p_object->Document() || p_object->IsDeleted()) return false;
   if (!p_instanceDefinition && pf::dropAddedObject(p_object)) return true;  // @hook CMD none
-  ON_3dmObjectAttributes l_attributes = p_object->Attributes();
-  if (ON_UuidIsNil(l_attributes.m_uuid) || LookupObject(l_attributes.m_uuid)) {
+  ON_UUID l_id = p_object->Attributes().m_uuid;
+  if (ON_UuidIsNil(l_id) || LookupObject(l_id)) {
     // The seeded sequence may give ids a file brought in: those are skipped.
-    ON_UUID l_id;
     do {
       if (!ON_CreateUuid(l_id)) return false;
     } while (DocAccess::findId(*this, l_id));
-    l_attributes.m_uuid = l_id;
   }
-  if (!validLayer(*this, l_attributes.m_layer_index))
-    l_attributes.m_layer_index = m_layer_table.CurrentLayerIndex();
-  DocAccess::setAttributes(*p_object, l_attributes);
+  int l_layer = p_object->Attributes().m_layer_index;
+  if (!validLayer(*this, l_layer)) l_layer = m_layer_table.CurrentLayerIndex();
+  DocAccess::setIdAndLayer(*p_object, l_id, l_layer);
   DocAccess::placeNew(*this, *p_object, p_reference, p_instanceDefinition);
   DocAccess::recordMade(*this, [&] { return pf::addAction(*p_object); });
   pf::Events::addObject(*this, *p_object);

@@ -14,6 +14,12 @@ struct DocAccess {
   // Brings the live index up to date for one object.
   static void index(CRhinoDoc& p_doc, CRhinoObject& p_object);
   static void setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes);
+  // The id and the layer index set, the rest of the attributes as they are.
+  static void setIdAndLayer(CRhinoObject& p_object, const ON_UUID& p_id, int p_layer);
+  // Takes the geometry (the old one is destroyed).
+  static void setGeometry(CRhinoObject& p_object, std::unique_ptr<ON_Geometry> p_geometry) {
+    p_object.SetGeometry(p_geometry.release());
+  }
   // The given attributes, or the document's defaults when none are given.
   static ON_3dmObjectAttributes attributesOrDefault(const CRhinoDoc& p_doc,
                                                     const ON_3dmObjectAttributes* p_attributes);

@@ -30,7 +30,9 @@ std::string hex(unsigned int p_value) {
 
 class Reader {
  public:
-  Reader(ON_BinaryArchive& p_ar, std::string p_file) : a_ar(p_ar), a_file(std::move(p_file)) {}
+  // p_bytes: what the archive reads (views are taken of them).
+  Reader(ON_BinaryArchive& p_ar, const unsigned char* p_bytes, std::string p_file)
+      : a_ar(p_ar), a_bytes(p_bytes), a_file(std::move(p_file)) {}
 
   [[noreturn]] void fail(std::string const& p_reason, std::uint64_t p_offset) {
     throw ModelFileError(a_file, p_reason, p_offset);
@@ -110,6 +112,10 @@ class Reader {
     check(a_ar.ReadByte(p_count, l_v.data()), "bytes");
     return l_v;
   }
+  // The rest of the innermost chunk's payload, not copied (the end of the chunk passes it).
+  ByteView restOfChunk() const {
+    return ByteView(a_bytes + a_ar.CurrentPosition(), static_cast<std::size_t>(left()));
+  }
 
   // Opens the next chunk, which must have the typecode (0: any; the typecode is returned).
   unsigned int begin(unsigned int p_expected) {
@@ -132,7 +138,40 @@ class Reader {
 
  private:
   ON_BinaryArchive& a_ar;
+  const unsigned char* a_bytes;
   std::string a_file;
+};
+
+// The image's user-data records, handed out in blocks so that each object's records lie
+// together and stay where they are while the image grows.
+class RecordBlocks {
+ public:
+  explicit RecordBlocks(ModelImage& p_image) : a_image(p_image) {}
+  // p_records moved into room of their own.
+  ModelImage::UserDataRecords keep(std::vector<ModelImage::UserDataRecord>& p_records) {
+    const std::size_t l_count = p_records.size();
+    if (l_count == 0) return {};
+    if (l_count > a_left) {
+      const std::size_t l_size = std::max<std::size_t>(l_count, 1024);
+      a_image.userDataBlocks.emplace_back(new ModelImage::UserDataRecord[l_size]);
+      a_next = a_image.userDataBlocks.back().get();
+      a_left = l_size;
+    }
+    ModelImage::UserDataRecord* const l_first = a_next;
+    std::move(p_records.begin(), p_records.end(), l_first);
+    a_next += l_count;
+    a_left -= l_count;
+    p_records.clear();
+    return {l_first, l_count};
+  }
+  // Where the records of one object are read, before they are kept.
+  std::vector<ModelImage::UserDataRecord>& scratch() { return a_scratch; }
+
+ private:
+  ModelImage& a_image;
+  ModelImage::UserDataRecord* a_next = nullptr;
+  std::size_t a_left = 0;
+  std::vector<ModelImage::UserDataRecord> a_scratch;
 };
 
 std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
@@ -187,14 +226,14 @@ std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
   }
 }
 
-std::shared_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t p_at) {
+std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t p_at) {
   switch (p_kind) {
     case Format::point:
-      return std::make_shared<ON_Point>(p_r.point());
+      return std::make_unique<ON_Point>(p_r.point());
     case Format::curve:
-      return std::shared_ptr<ON_Geometry>(readCurve(p_r, 0).release());
+      return readCurve(p_r, 0);
     case Format::brep: {
-      auto l_brep = std::make_shared<ON_Brep>();
+      auto l_brep = std::make_unique<ON_Brep>();
       const std::size_t l_count = p_r.count(4);
       for (std::size_t f = 0; f < l_count; ++f) {
         ON_Brep::Face l_face;
@@ -221,32 +260,32 @@ std::shared_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
       return l_brep;
     }
     case Format::mesh: {
-      auto l_mesh = std::make_shared<ON_Mesh>();
+      auto l_mesh = std::make_unique<ON_Mesh>();
       p_r.check(p_r.archive().ReadArray(l_mesh->m_V), "vertices");
       return l_mesh;
     }
     case Format::instance: {
-      auto l_ref = std::make_shared<ON_InstanceRef>();
+      auto l_ref = std::make_unique<ON_InstanceRef>();
       l_ref->m_instance_definition_uuid = p_r.id();
       l_ref->m_xform = p_r.xform();
       p_r.check(p_r.archive().ReadBoundingBox(l_ref->m_bbox), "a box");
       return l_ref;
     }
     case Format::dot: {
-      auto l_dot = std::make_shared<ON_TextDot>();
+      auto l_dot = std::make_unique<ON_TextDot>();
       l_dot->m_point = p_r.point();
       l_dot->m_text = p_r.ws();
       return l_dot;
     }
     case Format::text: {
-      auto l_text = std::make_shared<ON_TextEntity2>();
+      auto l_text = std::make_unique<ON_TextEntity2>();
       l_text->m_plane = p_r.plane();
       l_text->m_text = p_r.ws();
       l_text->m_height = p_r.d();
       return l_text;
     }
     case Format::leader: {
-      auto l_leader = std::make_shared<ON_Leader2>();
+      auto l_leader = std::make_unique<ON_Leader2>();
       l_leader->m_plane = p_r.plane();
       const std::size_t l_count = p_r.count(16);
       for (std::size_t i = 0; i < l_count; ++i) {
@@ -305,7 +344,7 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
   p_r.end();
 }
 
-ModelImage::ObjectRecord readObject(Reader& p_r) {
+ModelImage::ObjectRecord readObject(Reader& p_r, RecordBlocks& p_blocks) {
   ModelImage::ObjectRecord l_record;
   p_r.begin(Format::Object);
   const std::uint64_t l_kindAt = p_r.archive().CurrentPosition();
@@ -317,8 +356,10 @@ ModelImage::ObjectRecord readObject(Reader& p_r) {
   l_record.geometry = readGeometry(p_r, l_record.kind, l_kindAt);
   p_r.end();
   const std::size_t l_count = p_r.count(4);
+  std::vector<ModelImage::UserDataRecord>& l_read = p_blocks.scratch();
+  l_read.clear();
   for (std::size_t i = 0; i < l_count; ++i) {
-    ModelImage::UserDataRecord l_ud;
+    ModelImage::UserDataRecord& l_ud = l_read.emplace_back();
     p_r.begin(Format::UserData);
     l_ud.classId = p_r.id();
     l_ud.userDataId = p_r.id();
@@ -326,12 +367,12 @@ ModelImage::ObjectRecord readObject(Reader& p_r) {
     l_ud.copyCount = p_r.i();
     l_ud.xform = p_r.xform();
     p_r.begin(Format::UserDataBytes);
-    l_ud.bytes = p_r.bytes(static_cast<std::size_t>(p_r.left()));
+    l_ud.bytes = p_r.restOfChunk();
     p_r.end();
     p_r.end();
-    l_record.userData.push_back(std::move(l_ud));
   }
   p_r.end();
+  l_record.userData = p_blocks.keep(l_read);
   return l_record;
 }
 
@@ -396,13 +437,19 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
 }
 
 ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std::string& p_name) {
-  return parseBytes(p_bytes.data(), p_bytes.size(), p_name);
+  // The image keeps a copy of the bytes, which its records view.
+  ByteBlock l_copy = allocateBytes(p_bytes.size());
+  if (!p_bytes.empty()) std::memcpy(l_copy.get(), p_bytes.data(), p_bytes.size());
+  std::shared_ptr<const unsigned char> l_bytes(l_copy.release(), FreeBytes());
+  ModelImage l_image = parseBytes(l_bytes.get(), p_bytes.size(), p_name);
+  l_image.fileBytes = std::move(l_bytes);
+  return l_image;
 }
 
 namespace {
 ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const std::string& p_name) {
   MemoryArchive l_archive(p_bytes, p_size);
-  Reader l_r(l_archive, p_name);
+  Reader l_r(l_archive, p_bytes, p_name);
   char l_magic[8] = {};
   if (!l_archive.ReadByte(8, l_magic) || std::memcmp(l_magic, Format::Magic, 8) != 0)
     l_r.fail("not a model file (no TWHMODEL mark)", 0);
@@ -414,6 +461,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
   l_archive.SetChunkHeaderCheck(l_number >= 2);
 
   ModelImage l_image;
+  RecordBlocks l_blocks(l_image);
   std::vector<std::uint64_t> l_definitionOffsets;
   bool l_end = false;
   bool l_sawLayers = false;
@@ -461,7 +509,8 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
           l_def.settings.m_source_archive = l_r.ws();
           l_def.deleted = l_r.b();
           const std::size_t l_objects = l_r.count(4);
-          for (std::size_t k = 0; k < l_objects; ++k) l_def.objects.push_back(readObject(l_r));
+          for (std::size_t k = 0; k < l_objects; ++k)
+            l_def.objects.push_back(readObject(l_r, l_blocks));
           l_image.definitions.push_back(std::move(l_def));
         }
         break;
@@ -469,7 +518,8 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
       case Format::Objects: {
         const std::size_t l_count = l_r.count(4);
         l_image.objects.reserve(l_count);
-        for (std::size_t i = 0; i < l_count; ++i) l_image.objects.push_back(readObject(l_r));
+        for (std::size_t i = 0; i < l_count; ++i)
+          l_image.objects.push_back(readObject(l_r, l_blocks));
         break;
       }
       case Format::Views:
@@ -591,12 +641,13 @@ ModelImage ModelFile::parseFile(const std::string& p_path) {
       l_size += static_cast<std::size_t>(l_count);
     }
   }
-  struct GiveBack {
-    ByteBlock& a_bytes;
-    std::size_t a_room;
-    ~GiveBack() { giveBackRoom(std::move(a_bytes), a_room); }
-  } const l_giveBack{l_bytes, l_room};
-  return parseBytes(l_bytes.get(), l_size, p_path);
+  // The image holds the room while its records view it, then gives it back.
+  std::shared_ptr<const unsigned char> l_held(l_bytes.release(), [l_room](const unsigned char* p) {
+    giveBackRoom(ByteBlock(const_cast<unsigned char*>(p)), l_room);
+  });
+  ModelImage l_image = parseBytes(l_held.get(), l_size, p_path);
+  l_image.fileBytes = std::move(l_held);
+  return l_image;
 }
 
 }  // namespace pf

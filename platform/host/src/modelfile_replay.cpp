@@ -50,8 +50,9 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
   return l_data;
 }
 
-// A new object (in no document) of the record, with its user data.
-std::unique_ptr<CRhinoObject> buildObject(const ModelImage::ObjectRecord& p_record,
+// A new object (in no document) of the record, with its user data; the record's geometry goes
+// to the object where the object keeps the same kind.
+std::unique_ptr<CRhinoObject> buildObject(ModelImage::ObjectRecord& p_record,
                                           const CRhinoDoc& p_doc) {
   const ON_3dmObjectAttributes& l_a = p_record.attributes;
   std::unique_ptr<CRhinoObject> l_object;
@@ -59,25 +60,25 @@ std::unique_ptr<CRhinoObject> buildObject(const ModelImage::ObjectRecord& p_reco
   switch (p_record.kind) {
     case Format::point: {
       auto l_point = std::make_unique<CRhinoPointObject>(l_a);
-      l_point->SetPoint(ON_Point::Cast(&l_g)->point);
+      DocAccess::setGeometry(*l_point, std::move(p_record.geometry));
       l_object = std::move(l_point);
       break;
     }
     case Format::curve: {
       auto l_curve = std::make_unique<CRhinoCurveObject>(l_a);
-      l_curve->SetCurve(static_cast<ON_Curve*>(l_g.Duplicate()));
+      l_curve->SetCurve(static_cast<ON_Curve*>(p_record.geometry.release()));
       l_object = std::move(l_curve);
       break;
     }
     case Format::brep: {
       auto l_brep = std::make_unique<CRhinoBrepObject>(l_a);
-      l_brep->SetBrep(static_cast<ON_Brep*>(l_g.Duplicate()));
+      l_brep->SetBrep(static_cast<ON_Brep*>(p_record.geometry.release()));
       l_object = std::move(l_brep);
       break;
     }
     case Format::mesh: {
       auto l_mesh = std::make_unique<CRhinoMeshObject>(l_a);
-      l_mesh->SetMesh(static_cast<ON_Mesh*>(l_g.Duplicate()));
+      l_mesh->SetMesh(static_cast<ON_Mesh*>(p_record.geometry.release()));
       l_object = std::move(l_mesh);
       break;
     }

@@ -13,7 +13,9 @@
 #include <platform/host/plugin.h>
 #include <platform/on.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,7 +77,8 @@ struct ModelFormat {
   };
 };
 
-// A file as parsed: every value, nothing built yet.
+// A file as parsed: every value, nothing built yet. User-data records and their bytes are
+// held by the image (the bytes are the file's own), so they are valid while it lives.
 struct ModelImage {
   struct UserDataRecord {
     ON_UUID classId = ON_nil_uuid;
@@ -83,19 +86,38 @@ struct ModelImage {
     ON_UUID applicationId = ON_nil_uuid;
     int copyCount = 0;
     ON_Xform xform;
-    std::vector<unsigned char> bytes;  // exactly what Write wrote
+    ByteView bytes{nullptr, 0};  // exactly what Write wrote
+  };
+  // The user-data records of one object, in file order.
+  class UserDataRecords {
+   public:
+    UserDataRecords() = default;
+    UserDataRecords(const UserDataRecord* p_first, std::size_t p_count)
+        : a_first(p_first), a_count(p_count) {}
+    const UserDataRecord* begin() const { return a_first; }
+    const UserDataRecord* end() const { return a_first + a_count; }
+    std::size_t size() const { return a_count; }
+    bool empty() const { return a_count == 0; }
+    const UserDataRecord& operator[](std::size_t p_i) const { return a_first[p_i]; }
+
+   private:
+    const UserDataRecord* a_first = nullptr;
+    std::size_t a_count = 0;
   };
   struct ObjectRecord {
     int kind = 0;
     ON_3dmObjectAttributes attributes;
-    std::shared_ptr<ON_Geometry> geometry;
-    std::vector<UserDataRecord> userData;
+    std::unique_ptr<ON_Geometry> geometry;  // given to the object replay builds
+    UserDataRecords userData;
   };
   struct Layer {
     ON_Layer settings;
     bool deleted = false;
   };
   struct Definition {
+    Definition() = default;
+    Definition(Definition&&) = default;
+    Definition& operator=(Definition&&) = default;
     ON_InstanceDefinition settings;
     bool deleted = false;
     std::vector<ObjectRecord> objects;
@@ -119,7 +141,20 @@ struct ModelImage {
     std::uint64_t offset = 0;
   };
   std::vector<SkippedChunk> skipped;
+
+  // What the records view: the file's bytes, and the user-data records in blocks.
+  std::shared_ptr<const unsigned char> fileBytes;
+  std::vector<std::unique_ptr<UserDataRecord[]>> userDataBlocks;
 };
+
+// The bytes of a user-data record compared with bytes.
+inline bool operator==(const ByteView& p_view, const std::vector<unsigned char>& p_bytes) {
+  return p_view.size() == p_bytes.size() &&
+         (p_bytes.empty() || std::memcmp(p_view.data(), p_bytes.data(), p_bytes.size()) == 0);
+}
+inline bool operator==(const std::vector<unsigned char>& p_bytes, const ByteView& p_view) {
+  return p_view == p_bytes;
+}
 
 class ModelFile {
  public:
@@ -153,7 +188,9 @@ class ModelFile {
   // (units, layers, definitions, views set first, then begin-open); import and paste merge
   // (layers by full path, definitions by name; paste gives fresh ids and selects the new
   // objects, and scales them when the units differ). User data that fail to read are dropped
-  // with a note, and so is each chunk the parser skipped. Returns the objects added;
+  // with a note, and so is each chunk the parser skipped. The image is used up: its records'
+  // geometry goes to the objects, so an image is replayed (or inserted) once. Returns the
+  // objects added;
   // *p_complete (when given) is false when an object or a definition could not be added (each
   // is noted with its id in the file).
   static std::vector<CRhinoObject*> replay(ModelImage& p_image, CRhinoDoc& p_doc,
