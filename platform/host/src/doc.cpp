@@ -6,11 +6,25 @@
 #include <platform/host/events.h>
 #include <platform/host/view.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
+
+#ifdef __GLIBC__
+// The heap that closed documents free is kept for the next ones instead of going back to the
+// system (up to 1 GB unused): models of 10^5 objects are opened and closed again and again, and
+// on a loaded machine the fresh pages of a trimmed heap cost more than building the objects.
+// Blocks below 32 MB come from that heap too.
+const bool g_heapKept = [] {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
+#endif
 
 std::function<void(CRhinoDoc&)>& redrawHandler() {
   static auto* l_handler = new std::function<void(CRhinoDoc&)>();
