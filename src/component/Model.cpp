@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <memory>
 
 #include <platform/rhino.h>
 #include <settingskit/actualOptions.h>
@@ -181,15 +180,14 @@ CRhinoObject* Model::AddInstance(::component::Component const& p, hostkit::Doc& 
   // The ports follow the placement; they are in the model unit already.
   PipingElementUD::Circles l_circles;
   for (::component::Component::CirclePtr const& l_circle : p.get_circles()) {
-    nominalSize::Circle l_placed(*l_circle);
-    l_placed.transform(p_xform);
-    l_circles.push_back(l_placed);
+    l_circles.push_back(*l_circle);
+    l_circles.back().transform(p_xform);
   }
   info::ComponentData l_data;
   l_data.a_component = const_cast<::component::Component*>(&p);
   try {
-    std::unique_ptr<info::ComponentInfo> const l_info(info::ComponentInfo::create(l_data));
-    new ComponentUD(p_doc, *l_info, l_instance, l_circles, p_layer);
+    info::ComponentInfo const l_info(l_data);
+    new ComponentUD(p_doc, l_info, l_instance, l_circles, p_layer);
   } catch (...) {
     p_doc.deleteObject(l_instance);
     throw;

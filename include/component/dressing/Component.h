@@ -90,15 +90,22 @@ class CompositeComponent : public Component,
   Connections a_connections;
   FreeCircles a_freeCircles;
 
+  // Made by variants() only.
+  class Variant {
+    friend class CompositeComponent;
+    Variant() {}
+  };
+  // A variant: its parts' sets and its sizes given.
+  CompositeComponent(Variant, Parts&& p_subs, Connections&& p_connections,
+                     FreeCircles&& p_freeCircles,
+                     std::vector<boost::shared_ptr<Sibling>>&& p_partSets, Keys&& p_keys);
+
  private:
   // The parts' sibling sets, in part order.
   std::vector<boost::shared_ptr<Sibling>> a_partSets;
 
   CompositeComponent(Parts const& p_subs, Connections const& p_connections,
                      FreeCircles const& p_freeCircles);
-  // A variant: its parts' sets and its sizes given.
-  CompositeComponent(Parts&& p_subs, Connections&& p_connections, FreeCircles&& p_freeCircles,
-                     std::vector<boost::shared_ptr<Sibling>>&& p_partSets, Keys&& p_keys);
 };
 
 }  // namespace dressing

@@ -154,7 +154,7 @@ class ReadReferences {
  public:
   struct Key {
     std::wstring a_name;
-    std::vector<nominalSize::Key::Impl const*> a_sizes;
+    std::vector<nominalSize::Key> a_sizes;
     std::wstring a_text;
     bool operator==(Key const& p) const {
       return a_name == p.a_name && a_sizes == p.a_sizes && a_text == p.a_text;
@@ -164,8 +164,8 @@ class ReadReferences {
     std::size_t operator()(Key const& p) const {
       std::size_t l_hash = std::hash<std::wstring>()(p.a_name);
       boost::hash_combine(l_hash, std::hash<std::wstring>()(p.a_text));
-      for (nominalSize::Key::Impl const* const l_size : p.a_sizes)
-        boost::hash_combine(l_hash, l_size);
+      for (nominalSize::Key const& l_size : p.a_sizes)
+        boost::hash_combine(l_hash, l_size.get_impl());
       return l_hash;
     }
   };
@@ -193,14 +193,17 @@ class ReadReferences {
     return l_references.a_filed.count(p) != 0;
   }
 
-  // The entry of the key (its aster made from the text when new); references to entries stay
-  // valid while the read goes on.
-  Entry& entry(Key&& p_key) {
-    auto l_it = a_entries.find(p_key);
+  // The key of the reference being read, its room kept from one reference to the next.
+  Key& probe() { return a_probe; }
+
+  // The entry of the probe's key (its aster made from the text when new); references to entries
+  // stay valid while the read goes on.
+  Entry& entry() {
+    auto l_it = a_entries.find(a_probe);
     if (l_it != a_entries.end()) return l_it->second;
     Entry l_entry;
-    l_entry.a_aster = aster(p_key.a_text);
-    return a_entries.emplace(std::move(p_key), std::move(l_entry)).first->second;
+    l_entry.a_aster = aster(a_probe.a_text);
+    return a_entries.emplace(a_probe, std::move(l_entry)).first->second;
   }
   void resolve(Entry& p_entry, component::Component* p) {
     if (!p) return;
@@ -228,6 +231,7 @@ class ReadReferences {
   std::unordered_map<std::wstring, component::Family::AsterKey> a_asters;
   std::unordered_map<Key, Entry, Hash> a_entries;
   std::unordered_set<component::Component const*> a_filed;
+  Key a_probe;
 };
 
 }  // namespace
@@ -248,30 +252,40 @@ void Access::Read<component::Component*>(ReadBinaryArchive& p_in, component::Com
   ReadChunk const l_chunk(p_in);
   Version const& l_version = l_chunk.get_version();
   TW_ASSERT(l_version == Version(1, 4) || l_version == Version(1, 3) || l_version == Version(1, 2));
-  Used::key_type l_key;
-  p_in.read(l_key.first);
-  readContainer(p_in, l_key.second.first, [](ReadBinaryArchive& p_from) {
-    nominalSize::Key l_size;
-    Read(p_from, l_size);
-    return l_size;
-  });
-  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
   // Outside a model read: the catalog's.
-  if (!l_data) {
+  if (!Used::ReadData_()) {
+    Used::key_type l_key;
+    p_in.read(l_key.first);
+    readContainer(p_in, l_key.second.first, [](ReadBinaryArchive& p_from) {
+      nominalSize::Key l_size;
+      Read(p_from, l_size);
+      return l_size;
+    });
     Read(p_in, l_key.second.second);
     p = Used::Find(l_key);
     return;
   }
+  boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
   ReadReferences& l_references = ReadReferences::Of(l_data);
-  ReadReferences::Key l_exact{l_key.first, {}, {}};
-  for (nominalSize::Key const& l_size : l_key.second.first)
-    l_exact.a_sizes.push_back(l_size.get_impl());
-  p_in.read(l_exact.a_text);
-  ReadReferences::Entry& l_entry = l_references.entry(std::move(l_exact));
+  // The exact key read into the kept room: a key met before needs no allocation.
+  ReadReferences::Key& l_exact = l_references.probe();
+  l_exact.a_name = p_in.readText();
+  l_exact.a_sizes.clear();
+  std::size_t l_count = 0;
+  Read(p_in, l_count);
+  for (std::size_t l_i = 0; l_i != l_count; ++l_i) {
+    l_exact.a_sizes.emplace_back();
+    Read(p_in, l_exact.a_sizes.back());
+  }
+  l_exact.a_text = p_in.readText();
+  ReadReferences::Entry& l_entry = l_references.entry();
   if (l_entry.a_resolved) {
     p = l_entry.a_resolved;
     return;
   }
+  Used::key_type l_key;
+  l_key.first = l_exact.a_name;
+  l_key.second.first.assign(l_exact.a_sizes.begin(), l_exact.a_sizes.end());
   l_key.second.second = l_entry.a_aster;
   auto const l_read = l_data->a_read.find(l_key);
   if (l_read != l_data->a_read.end()) {
