@@ -14,6 +14,7 @@
 #include <set>
 #include <utility>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
 
@@ -50,6 +51,8 @@ class PipingElementUD : public UserData {
   typedef std::list<ConnectionCircle*> CCs;
   typedef std::list<ConnectionCircle const*> ConstCCs;
   typedef std::list<nominalSize::Circle> Circles;
+  // The circles as the element holds them, in port order (no allocation up to four).
+  typedef boost::container::small_vector<ConnectionCircle*, 4> HeldCCs;
 
   static ::io::Version const a_Version;  // 1.2
   // Masks of isOfKind: the bit of each type code.
@@ -97,9 +100,9 @@ class PipingElementUD : public UserData {
   int get_typeCode() const { return a_typeCode; }
   ON_wString const& get_name() const { return a_name; }
 
-  CCs get_ccs() const { return a_ccs; }
+  CCs get_ccs() const { return CCs(a_ccs.begin(), a_ccs.end()); }
   // The circles in port order, not copied.
-  CCs const& ccs() const { return a_ccs; }
+  HeldCCs const& ccs() const { return a_ccs; }
   ConstCCs get_constCcs() const { return ConstCCs(a_ccs.begin(), a_ccs.end()); }
   CCs selectCCs(boost::function<bool(ConnectionCircle*)> const& p_predicate) const;
   std::set<nominalSize::Key> get_nds() const;
@@ -134,7 +137,7 @@ class PipingElementUD : public UserData {
   // Circles and links cloned, type code and name copied.
   void copyFrom(PipingElementUD const& p);
 
-  CCs a_ccs;
+  HeldCCs a_ccs;
 
  private:
   friend struct LinkAttach;

@@ -38,7 +38,7 @@ ON_VIRTUAL_OBJECT_IMPLEMENT(PipingElementUD, UserData, "729261CF-F894-490d-ADA3-
 namespace {
 
 // The sizes of the circles, each once, in order (what get_nds holds), without a set between.
-info::Keys keyList(PipingElementUD::CCs const& p_ccs) {
+info::Keys keyList(PipingElementUD::HeldCCs const& p_ccs) {
   info::Keys l_keys;
   for (ConnectionCircle const* l_cc : p_ccs) {
     nominalSize::Key const& l_key = l_cc->circle.a_nd;
@@ -159,8 +159,9 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
 }
 
 void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version const& p_version) {
+  // Only an elbow's info reads the sizes.
   std::unique_ptr<info::PipingTypeInfo> const l_info(
-      info::PipingTypeInfo::Read(p_in, keyList(a_ccs)));
+      info::PipingTypeInfo::Read(p_in, isElbow() ? keyList(a_ccs) : info::Keys()));
   // The name the record's info drew is the element's: moved in, not copied.
   ON_wString l_name = std::move(l_info->a_name);
   set_info(*l_info);

@@ -109,7 +109,7 @@ std::list<ON_Line> selectionAxes() {
   std::vector<std::pair<ConnectionCircle const*, std::size_t>> l_records;
   std::vector<ConnectionCircle const*> l_left;
   for (PipingObjectIt<PipingElementUD> l_it(1); l_it.get_object(); l_it.next()) {
-    PipingElementUD::CCs const& l_ccs = l_it.get_ud()->ccs();
+    PipingElementUD::HeldCCs const& l_ccs = l_it.get_ud()->ccs();
     l_left.assign(l_ccs.begin(), l_ccs.end());
     for (std::size_t l_i = 0; l_i < l_left.size(); ++l_i) {
       ConnectionCircle const* const l_first = l_left[l_i];

@@ -2,6 +2,7 @@
 //   - Write and Read of the data of 10^5 two-circle pipes, linked in a chain, on memory
 //     archives, against the bare write and read of the same chunks (nested ones included) and
 //     bytes, and, for comparison, of the element chunks alone, each holding its bytes whole;
+//     the Read and the bare read of the chunk tree also turn about in one benchmark;
 //   - one redraw of a chain of 10^4 pipes through the connection-circle draw callback, against
 //     one redraw of as many bare DrawCircle calls through a callback; both also turn about in
 //     one benchmark, whose "ratio" counter is the median of the pairs' ratios.
@@ -119,23 +120,56 @@ void Write(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_elements);
 }
 
-// Each record read into new pipe data, as the host reads user data, then dropped untimed.
+// Each record of p_bytes read into new pipe data, as the host reads user data; false when one
+// did not read.
+bool readAll(benchBare::Bytes const& p_bytes, std::vector<std::unique_ptr<tw::PipeUD>>& p_read) {
+  bool l_ok = true;
+  Used::ReadData_() = boost::make_shared<Used::ReadData>();
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  for (std::unique_ptr<tw::PipeUD>& l_pipe : p_read) {
+    l_pipe.reset(new tw::PipeUD);
+    l_ok &= l_pipe->Read(l_archive);
+  }
+  Used::ReadData_().reset();
+  return l_ok;
+}
+
+void dropAll(std::vector<std::unique_ptr<tw::PipeUD>>& p_read) {
+  for (std::unique_ptr<tw::PipeUD>& l_pipe : p_read) l_pipe.reset();
+}
+
+// The records read, then dropped untimed.
 void Read(benchmark::State& p_state) {
   benchBare::Bytes const l_bytes = writeAll();
   std::vector<std::unique_ptr<tw::PipeUD>> l_read(g_elements);
   for (auto _ : p_state) {
-    Used::ReadData_() = boost::make_shared<Used::ReadData>();
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    for (std::unique_ptr<tw::PipeUD>& l_pipe : l_read) {
-      l_pipe.reset(new tw::PipeUD);
-      if (!l_pipe->Read(l_archive)) p_state.SkipWithError("read failed");
-    }
-    Used::ReadData_().reset();
+    if (!readAll(l_bytes, l_read)) p_state.SkipWithError("read failed");
     p_state.PauseTiming();
-    for (std::unique_ptr<tw::PipeUD>& l_pipe : l_read) l_pipe.reset();
+    dropAll(l_read);
     p_state.ResumeTiming();
   }
   p_state.SetItemsProcessed(p_state.iterations() * g_elements);
+}
+
+// The Read and the bare read of the same chunk tree, turn about.
+void ReadAgainstBareTree(benchmark::State& p_state) {
+  benchBare::Bytes const l_bytes = writeAll();
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  benchBare::Bytes l_target(l_tree.bytes.size());
+  std::vector<std::unique_ptr<tw::PipeUD>> l_read(g_elements);
+  bool l_ok = true;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        double const l_seconds = benchPaired::seconds([&] { l_ok &= readAll(l_bytes, l_read); });
+        dropAll(l_read);
+        return l_seconds;
+      },
+      [&] {
+        return benchPaired::seconds(
+            [&] { l_ok &= benchBare::readTreeOnce(l_tree, l_bytes, l_target); });
+      });
+  if (!l_ok) p_state.SkipWithError("read failed");
 }
 
 // The same chunks, nested ones included, and the bytes between them.
@@ -219,6 +253,7 @@ void RedrawNetworkAgainstBare(benchmark::State& p_state) {
 
 BENCHMARK(Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAgainstBareTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareChunkWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareChunkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElementChunkWrite)->Unit(benchmark::kMillisecond);

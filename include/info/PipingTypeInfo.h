@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <utility>
 
 #include <platform/on/string.h>
 
@@ -23,7 +24,7 @@ class PipingTypeInfo {
  public:
   static ::io::Version const a_Version;  // 1.0
 
-  PipingTypeInfo(int p_code, ON_wString const& p_name) : a_code(p_code), a_name(p_name) {}
+  PipingTypeInfo(int p_code, ON_wString p_name) : a_code(p_code), a_name(std::move(p_name)) {}
   virtual ~PipingTypeInfo() = default;
 
   // The info record.
@@ -54,8 +55,8 @@ class PipingTypeInfo {
 template <class Info, class Data>
 class TypedPipingTypeInfo : public PipingTypeInfo {
  public:
-  TypedPipingTypeInfo(int p_code, ON_wString const& p_name, Data const& p_data)
-      : PipingTypeInfo(p_code, p_name), a_data(p_data) {}
+  TypedPipingTypeInfo(int p_code, ON_wString p_name, Data const& p_data)
+      : PipingTypeInfo(p_code, std::move(p_name)), a_data(p_data) {}
 
   Data& get_data() { return a_data; }
   Data const& get_data() const { return a_data; }

@@ -1,7 +1,10 @@
 // Link ends, their owners and class ids.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -408,6 +411,53 @@ TEST_F(AssemblingLinks, ASecondClassUnderATakenIdIsRefused) {
   }
   EXPECT_EQ(&g_classes.a_circle, assembling::ObjectLinkClassId::Get_Instance(3));
   EXPECT_EQ(&g_classes.a_labelToElement, LabelToElement::Get_ClassId());
+}
+
+// An end with p_size bytes of its own, each holding a mark of the end.
+template <std::size_t p_size>
+struct MarkedEnd : ElementToLabel {
+  explicit MarkedEnd(unsigned char p_mark) { std::memset(a_bytes, p_mark, p_size); }
+  bool marked(unsigned char p_mark) const {
+    for (unsigned char l_byte : a_bytes)
+      if (l_byte != p_mark) return false;
+    return true;
+  }
+  unsigned char a_bytes[p_size];
+};
+
+TEST(LinkMemory, EndsOfEverySizeKeepTheirBytesAndEmptyBlocksGoBack) {
+  std::size_t const l_before = assembling::ObjectLink::Get_HeldBlocks();
+  // Small, middling and largest pooled ends, and one beyond the blocks; each several blocks'
+  // worth, half deleted in between and made again.
+  struct Ends {
+    std::function<assembling::ObjectLink*(unsigned char)> make;
+    std::function<bool(assembling::ObjectLink const*, unsigned char)> marked;
+  };
+  auto const l_kind = [](auto p_size) {
+    using End = MarkedEnd<decltype(p_size)::value>;
+    return Ends{[](unsigned char p_mark) { return new End(p_mark); },
+                [](assembling::ObjectLink const* p, unsigned char p_mark) {
+                  return static_cast<End const*>(p)->marked(p_mark);
+                }};
+  };
+  std::vector<Ends> const l_kinds = {l_kind(std::integral_constant<std::size_t, 1>()),
+                                     l_kind(std::integral_constant<std::size_t, 100>()),
+                                     l_kind(std::integral_constant<std::size_t, 232>()),
+                                     l_kind(std::integral_constant<std::size_t, 300>())};
+  std::vector<std::pair<std::unique_ptr<assembling::ObjectLink>, std::size_t>> l_ends;
+  auto const l_mark = [](std::size_t p_index) { return static_cast<unsigned char>(p_index * 7); };
+  for (std::size_t l_i = 0; l_i < 8000; ++l_i)
+    l_ends.emplace_back(l_kinds[l_i % 4].make(l_mark(l_i)), l_i);
+  EXPECT_GE(assembling::ObjectLink::Get_HeldBlocks(), l_before + 3);
+  for (std::size_t l_i = 0; l_i < l_ends.size(); l_i += 2) l_ends[l_i].first.reset();
+  for (std::size_t l_i = 0; l_i < l_ends.size(); l_i += 2)
+    l_ends[l_i].first.reset(l_kinds[l_i % 4].make(l_mark(l_i + 1)));
+  for (std::size_t l_i = 0; l_i < l_ends.size(); ++l_i)
+    ASSERT_TRUE(l_kinds[l_i % 4].marked(l_ends[l_i].first.get(), l_mark(l_i + (l_i + 1) % 2)))
+        << "end " << l_i;
+  l_ends.clear();
+  // At most one empty block is kept per size.
+  EXPECT_LE(assembling::ObjectLink::Get_HeldBlocks(), l_before + 3);
 }
 
 }  // namespace

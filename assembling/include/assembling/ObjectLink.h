@@ -10,6 +10,8 @@
 // Destroying an end unlinks its opposite and removes the end from the write registrations and
 // from the index of copied ends, so no end ever points at a destroyed one.
 
+#include <cstddef>
+
 #include "common/core/Translation.h"
 #include "common/io/BinaryArchive.h"
 
@@ -28,6 +30,13 @@ class ObjectLink {
   ObjectLink() = default;
   ObjectLink& operator=(ObjectLink const&) = delete;
   virtual ~ObjectLink();
+
+  // Ends are many and small: they are made in blocks of ends of one size, and a block goes
+  // back to the heap when its last end is deleted (see LinkPool.cpp).
+  static void* operator new(std::size_t p_size);
+  static void operator delete(void* p, std::size_t p_size);
+  // The blocks held now.
+  static std::size_t Get_HeldBlocks();
 
   // A new, unattached end of the same class with the same data; when this end is linked the
   // clone is handed to relinkCopy.
