@@ -5,7 +5,9 @@
 //     the Read and the bare read of the chunk tree also turn about in one benchmark;
 //   - one redraw of a chain of 10^4 pipes through the connection-circle draw callback, against
 //     one redraw of as many bare DrawCircle calls through a callback; both also turn about in
-//     one benchmark, whose "ratio" counter is the median of the pairs' ratios.
+//     one benchmark, whose "ratio" counter is the median of the pairs' ratios, and the redraw
+//     also turns about with bare DrawCircle calls of the very circles it draws (the same lines in
+//     the draw log, so the same formatting of their numbers).
 #include <platform/rhino.h>
 #include <platform/session/session.h>
 
@@ -249,6 +251,32 @@ void RedrawNetworkAgainstBare(benchmark::State& p_state) {
   p_state.counters["circles"] = static_cast<double>(l_circles);
 }
 
+// The circles a redraw of the pipes draws: each free circle, and each linked pair once.
+std::vector<ON_Circle> drawnBy(std::vector<tw::PipeUD*> const& p_pipes) {
+  std::vector<ON_Circle> l_circles;
+  for (tw::PipeUD const* l_pipe : p_pipes)
+    for (tw::ConnectionCircle const* l_cc : l_pipe->ccs()) {
+      assembling::ObjectLink const* const l_opposite = l_cc->ObjectLink::get_opposite();
+      if (!l_opposite || static_cast<assembling::ObjectLink const*>(l_cc) < l_opposite)
+        l_circles.push_back(l_cc->circle.onCircle());
+    }
+  return l_circles;
+}
+
+// The network's redraw and the bare DrawCircle calls of the same circles, turn about.
+void RedrawNetworkAgainstItsCircles(benchmark::State& p_state) {
+  host().newDocument();
+  pipeClass();
+  std::vector<tw::PipeUD*> const l_pipes = chain(*pf::activeDocument(), g_drawn);
+  tw::ConnectionCircleDrawCallBack l_callback;
+  std::int64_t const l_circles = drawnCircles(l_callback);
+  benchRedraw::BareCircles l_bare(drawnBy(l_pipes));
+  if (static_cast<std::int64_t>(l_bare.count()) != l_circles)
+    p_state.SkipWithError("the bare side draws other circles");
+  benchRedraw::pairedRedrawLoop(p_state, l_callback, l_bare);
+  p_state.counters["circles"] = static_cast<double>(l_circles);
+}
+
 }  // namespace
 
 BENCHMARK(Write)->Unit(benchmark::kMillisecond);
@@ -261,3 +289,4 @@ BENCHMARK(BareElementChunkRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNetwork)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawBareCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNetworkAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawNetworkAgainstItsCircles)->Unit(benchmark::kMillisecond);
