@@ -165,15 +165,17 @@ TEST_F(ControlsTest, ComboSelectionTreeItemsAndMinimumSize) {
   });
 }
 
+LRESULT deleteItem(CTreeCtrl& p_tree, HTREEITEM p_item) {
+  return ::SendMessageW(p_tree.m_hWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(p_item));
+}
+
 // Deleted items, and items of a cleared tree, find nothing; a handle is never given twice.
 TEST_F(ControlsTest, DeletedTreeItemsFindNothing) {
   pf::Session l_session;
   ControlsDialog l_dialog;
   whileShown(l_dialog, [&] {
     CTreeCtrl& l_tree = l_dialog.tree;
-    auto const remove = [&](HTREEITEM p_item) {
-      return ::SendMessageW(l_tree.m_hWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(p_item));
-    };
+    auto const remove = [&](HTREEITEM p_item) { return deleteItem(l_tree, p_item); };
     auto const found = [&](HTREEITEM p_item) {
       int l_image = 0, l_selected = 0;
       return l_tree.GetItemImage(p_item, l_image, l_selected) != FALSE;
@@ -203,6 +205,62 @@ TEST_F(ControlsTest, DeletedTreeItemsFindNothing) {
     }
     EXPECT_EQ(l_tree.InsertItem(L"Under a gone item", 0, 0, l_elbows), nullptr);
     EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd), L"Tees [0,0]\n");
+  });
+}
+
+// Items inserted first, after a sibling, or after an item of another parent (then last), and
+// their order once siblings at either end or inside are gone; many items and long texts.
+TEST_F(ControlsTest, TreeItemsKeepTheirPlaceAmongSiblings) {
+  pf::Session l_session;
+  ControlsDialog l_dialog;
+  whileShown(l_dialog, [&] {
+    CTreeCtrl& l_tree = l_dialog.tree;
+    auto const remove = [&](HTREEITEM p_item) { return deleteItem(l_tree, p_item); };
+    auto const rename = [&](HTREEITEM p_item, std::wstring p_text) {
+      TVITEMW l_item{};
+      l_item.mask = TVIF_HANDLE | TVIF_TEXT;
+      l_item.hItem = p_item;
+      l_item.pszText = p_text.data();
+      return ::SendMessageW(l_tree.m_hWnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&l_item));
+    };
+    HTREEITEM const l_group = l_dialog.group;
+    HTREEITEM const l_elbows = l_tree.InsertItem(L"Elbows", 0, 0, TVI_ROOT, TVI_FIRST);
+    HTREEITEM const l_ansi = l_tree.InsertItem(L"ANSI", 0, 0, l_group, TVI_FIRST);
+    HTREEITEM const l_jis = l_tree.InsertItem(L"JIS", 0, 0, l_group, l_ansi);
+    HTREEITEM const l_bs = l_tree.InsertItem(L"BS", 0, 0, l_group, l_elbows);
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd),
+              L"Elbows [0,0]\nPipes [0,0]\n  ANSI [0,0]\n  JIS [0,0]\n  DIN [0,0]\n  BS [0,0]\n");
+    EXPECT_EQ(l_tree.GetRootItem(), l_elbows);
+    EXPECT_EQ(l_tree.GetNextSiblingItem(l_elbows), l_group);
+    EXPECT_EQ(l_tree.GetNextSiblingItem(l_jis), l_dialog.leaf);
+    EXPECT_EQ(remove(l_jis), TRUE);
+    EXPECT_EQ(remove(l_ansi), TRUE);
+    EXPECT_EQ(remove(l_bs), TRUE);
+    EXPECT_EQ(l_tree.GetChildItem(l_group), l_dialog.leaf);
+    EXPECT_EQ(l_tree.GetNextSiblingItem(l_dialog.leaf), nullptr);
+    HTREEITEM const l_iso = l_tree.InsertItem(L"ISO", 0, 0, l_group);
+    HTREEITEM const l_first = l_tree.InsertItem(L"EN", 0, 0, l_group, TVI_FIRST);
+    EXPECT_EQ(rename(l_iso, L"ISO 4200"), TRUE);
+    EXPECT_EQ(l_tree.itemText(l_iso), L"ISO 4200");
+    EXPECT_EQ(l_tree.GetChildItem(l_group), l_first);
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd),
+              L"Elbows [0,0]\nPipes [0,0]\n  EN [0,0]\n  DIN [0,0]\n  ISO 4200 [0,0]\n");
+    EXPECT_EQ(remove(l_elbows), TRUE);
+    EXPECT_EQ(l_tree.GetRootItem(), l_group);
+
+    // A long text, then more items and texts than one block of each holds.
+    EXPECT_TRUE(l_tree.DeleteAllItems());
+    std::wstring const l_long(5000, L'x');
+    std::wstring l_expected = l_long + L" [0,0]\n";
+    HTREEITEM const l_top = l_tree.InsertItem(l_long.c_str(), 0, 0);
+    for (int l_i = 0; l_i < 1000; ++l_i) {
+      std::wstring const l_text = L"Entry number " + std::to_wstring(l_i);
+      ASSERT_NE(l_tree.InsertItem(l_text.c_str(), l_i, l_i, l_top), nullptr);
+      l_expected +=
+          L"  " + l_text + L" [" + std::to_wstring(l_i) + L"," + std::to_wstring(l_i) + L"]\n";
+    }
+    EXPECT_EQ(l_tree.GetCount(), 1001u);
+    EXPECT_EQ(pf::win32::treeText(l_tree.m_hWnd), l_expected);
   });
 }
 

@@ -24,23 +24,7 @@ void fillItem(Window const& p_tree, TVITEMW& p_item) {
   if (p_item.mask & TVIF_IMAGE) p_item.iImage = l_src.image;
   if (p_item.mask & TVIF_SELECTEDIMAGE) p_item.iSelectedImage = l_src.selectedImage;
   if (p_item.mask & TVIF_PARAM) p_item.lParam = l_src.param;
-  p_item.cChildren = static_cast<int>(l_src.children.size());
-}
-
-// The sibling list an item is in.
-std::vector<std::uintptr_t>& siblingsOf(Window& p_tree, TreeItem const& p_item) {
-  TreeItem* const l_parent = p_item.parent ? p_tree.items.find(p_item.parent) : nullptr;
-  return l_parent ? l_parent->children : p_tree.roots;
-}
-
-void eraseItem(Window& p_tree, std::uintptr_t p_item) {
-  TreeItem* const l_item = p_tree.items.find(p_item);
-  if (!l_item) return;
-  for (auto l_child : std::vector<std::uintptr_t>(l_item->children)) eraseItem(p_tree, l_child);
-  auto& l_siblings = siblingsOf(p_tree, *l_item);
-  l_siblings.erase(std::remove(l_siblings.begin(), l_siblings.end(), p_item), l_siblings.end());
-  if (p_tree.selected == p_item) p_tree.selected = 0;
-  p_tree.items.erase(p_item);
+  p_item.cChildren = l_src.children;
 }
 
 LRESULT selectItem(HWND p_wnd, Window& p_tree, std::uintptr_t p_item) {
@@ -64,9 +48,12 @@ LRESULT selectItem(HWND p_wnd, Window& p_tree, std::uintptr_t p_item) {
 
 void describe(Window const& p_tree, std::uintptr_t p_item, int p_level, std::wstring& p_out) {
   TreeItem const& l_item = *p_tree.items.find(p_item);
-  p_out += std::wstring(static_cast<std::size_t>(2 * p_level), L' ') + l_item.text + L" [" +
-           std::to_wstring(l_item.image) + L"," + std::to_wstring(l_item.selectedImage) + L"]\n";
-  for (auto l_child : l_item.children) describe(p_tree, l_child, p_level + 1, p_out);
+  p_out.append(static_cast<std::size_t>(2 * p_level), L' ');
+  p_out.append(l_item.text);
+  p_out +=
+      L" [" + std::to_wstring(l_item.image) + L"," + std::to_wstring(l_item.selectedImage) + L"]\n";
+  for (std::uintptr_t l_child = l_item.first; l_child; l_child = p_tree.items.find(l_child)->next)
+    describe(p_tree, l_child, p_level + 1, p_out);
 }
 
 }  // namespace
@@ -78,85 +65,143 @@ TreeItem* TreeItems::find(std::uintptr_t p_key) {
 TreeItem const* TreeItems::find(std::uintptr_t p_key) const {
   if (p_key < a_first || !a_first) return nullptr;
   std::uintptr_t const l_place = p_key - a_first;
-  if (l_place >= a_items.size()) return nullptr;
-  TreeItem const& l_item = a_items[l_place];
+  if (l_place >= a_count) return nullptr;
+  TreeItem const& l_item = a_blocks[l_place / k_blockItems][l_place % k_blockItems];
   return l_item.live ? &l_item : nullptr;
 }
 
-std::uintptr_t TreeItems::nextKey() {
+std::wstring_view TreeItems::keep(std::wstring_view p_text) {
+  if (p_text.empty()) return {};
+  wchar_t* l_start = nullptr;
+  if (p_text.size() > k_blockText / 4) {  // a long text keeps a block of its own
+    a_texts.push_back(std::unique_ptr<wchar_t[]>(new wchar_t[p_text.size()]));
+    l_start = a_texts.back().get();
+  } else {
+    if (p_text.size() > a_textLeft) {
+      a_texts.push_back(std::unique_ptr<wchar_t[]>(new wchar_t[k_blockText]));
+      a_textEnd = a_texts.back().get();
+      a_textLeft = k_blockText;
+    }
+    l_start = a_textEnd;
+    a_textEnd += p_text.size();
+    a_textLeft -= p_text.size();
+  }
+  std::copy(p_text.begin(), p_text.end(), l_start);
+  return std::wstring_view(l_start, p_text.size());
+}
+
+std::uintptr_t TreeItems::add(TreeItem p_item, std::wstring_view p_text, std::uintptr_t p_parent,
+                              std::uintptr_t p_after) {
+  TreeItem* const l_parent = parent(p_parent);
+  if (!l_parent) return 0;
+  // The sibling the item follows; 0: none, it comes first.
+  std::uintptr_t l_previous = 0;
+  if (p_after != key(TVI_FIRST)) {
+    TreeItem const* const l_after = p_after == key(TVI_LAST) ? nullptr : find(p_after);
+    l_previous = l_after && l_after->parent == p_parent ? p_after : l_parent->last;
+  }
   if (!a_first) {
     a_first = g_nextRange;
     g_nextRange += std::uintptr_t(1) << 32;
   }
-  return a_first + a_items.size();
+  if (a_count % k_blockItems == 0) a_blocks.push_back(std::make_unique<TreeItem[]>(k_blockItems));
+  std::uintptr_t const l_key = a_first + a_count;
+  TreeItem& l_item = a_blocks.back()[a_count % k_blockItems];
+  ++a_count;
+  ++a_live;
+  l_item = p_item;
+  l_item.text = keep(p_text);
+  l_item.parent = p_parent;
+  l_item.first = l_item.last = 0;
+  l_item.children = 0;
+  l_item.live = true;
+  l_item.previous = l_previous;
+  if (l_previous) {
+    TreeItem& l_before = *find(l_previous);
+    l_item.next = l_before.next;
+    l_before.next = l_key;
+  } else {
+    l_item.next = l_parent->first;
+    l_parent->first = l_key;
+  }
+  if (l_item.next)
+    find(l_item.next)->previous = l_key;
+  else
+    l_parent->last = l_key;
+  ++l_parent->children;
+  return l_key;
 }
 
-std::uintptr_t TreeItems::add(TreeItem&& p_item) {
-  std::uintptr_t const l_key = nextKey();
-  a_items.push_back(std::move(p_item));
-  a_items.back().live = true;
-  ++a_live;
-  return l_key;
+void TreeItems::unlink(TreeItem& p_item) {
+  TreeItem& l_parent = *parent(p_item.parent);
+  if (p_item.previous)
+    find(p_item.previous)->next = p_item.next;
+  else
+    l_parent.first = p_item.next;
+  if (p_item.next)
+    find(p_item.next)->previous = p_item.previous;
+  else
+    l_parent.last = p_item.previous;
+  --l_parent.children;
+}
+
+void TreeItems::drop(std::uintptr_t p_key) {
+  TreeItem& l_item = *find(p_key);
+  for (std::uintptr_t l_child = l_item.first; l_child;) {
+    std::uintptr_t const l_next = find(l_child)->next;
+    drop(l_child);
+    l_child = l_next;
+  }
+  l_item = TreeItem();
+  l_item.live = false;
+  --a_live;
 }
 
 void TreeItems::erase(std::uintptr_t p_key) {
   TreeItem* const l_item = find(p_key);
   if (!l_item) return;
-  *l_item = TreeItem();
-  l_item->live = false;
-  --a_live;
+  unlink(*l_item);
+  drop(p_key);
 }
 
 void TreeItems::clear() {
-  if (a_first) a_first += a_items.size();
-  a_items.clear();
+  if (a_first) a_first += a_count;
+  a_count = 0;
   a_live = 0;
+  a_root = TreeItem();
+  a_blocks.clear();
+  a_texts.clear();
+  a_textEnd = nullptr;
+  a_textLeft = 0;
 }
 
 LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam) {
   switch (p_message) {
     case TVM_INSERTITEMW: {
       auto const* l_insert = reinterpret_cast<TVINSERTSTRUCTW const*>(p_lParam);
-      std::uintptr_t l_parent = 0;
-      std::vector<std::uintptr_t>* l_siblings = &p_tree.roots;
-      if (l_insert->hParent && l_insert->hParent != TVI_ROOT) {
-        l_parent = key(l_insert->hParent);
-        TreeItem* const l_found = p_tree.items.find(l_parent);
-        if (!l_found) return 0;
-        l_siblings = &l_found->children;
-      }
+      std::uintptr_t const l_parent =
+          l_insert->hParent && l_insert->hParent != TVI_ROOT ? key(l_insert->hParent) : 0;
       TreeItem l_item;
+      std::wstring_view l_text;
       if ((l_insert->item.mask & TVIF_TEXT) && l_insert->item.pszText)
-        l_item.text.assign(l_insert->item.pszText);
+        l_text = l_insert->item.pszText;
       if (l_insert->item.mask & TVIF_IMAGE) l_item.image = l_insert->item.iImage;
       if (l_insert->item.mask & TVIF_SELECTEDIMAGE)
         l_item.selectedImage = l_insert->item.iSelectedImage;
       if (l_insert->item.mask & TVIF_PARAM) l_item.param = l_insert->item.lParam;
-      l_item.parent = l_parent;
-      std::uintptr_t const l_key = p_tree.items.nextKey();
-      // Listed before it is added: adding may move the parent's entry.
-      std::vector<std::uintptr_t>& l_list = *l_siblings;
-      if (l_insert->hInsertAfter == TVI_LAST) {
-        l_list.push_back(l_key);
-      } else if (l_insert->hInsertAfter == TVI_FIRST) {
-        l_list.insert(l_list.begin(), l_key);
-      } else {
-        auto l_after = std::find(l_list.begin(), l_list.end(), key(l_insert->hInsertAfter));
-        l_list.insert(l_after == l_list.end() ? l_list.end() : l_after + 1, l_key);
-      }
-      std::uintptr_t const l_added = p_tree.items.add(std::move(l_item));
-      return static_cast<LRESULT>(l_added);
+      return static_cast<LRESULT>(
+          p_tree.items.add(l_item, l_text, l_parent, key(l_insert->hInsertAfter)));
     }
     case TVM_DELETEITEM: {
       auto l_item = reinterpret_cast<HTREEITEM>(p_lParam);
       if (l_item == TVI_ROOT || !l_item) {
         p_tree.items.clear();
-        p_tree.roots.clear();
         p_tree.selected = 0;
         return TRUE;
       }
       if (!p_tree.items.find(key(l_item))) return FALSE;
-      eraseItem(p_tree, key(l_item));
+      p_tree.items.erase(key(l_item));
+      if (!p_tree.items.find(p_tree.selected)) p_tree.selected = 0;
       return TRUE;
     }
     case TVM_GETCOUNT:
@@ -174,24 +219,17 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       TreeItem* const l_it = p_tree.items.find(l_item);
       switch (p_wParam) {
         case TVGN_ROOT:
-          return p_tree.roots.empty() ? 0 : static_cast<LRESULT>(p_tree.roots.front());
+          return static_cast<LRESULT>(p_tree.items.root().first);
         case TVGN_CARET:
           return static_cast<LRESULT>(p_tree.selected);
         case TVGN_CHILD:
           if (!l_item || reinterpret_cast<HTREEITEM>(p_lParam) == TVI_ROOT)
-            return p_tree.roots.empty() ? 0 : static_cast<LRESULT>(p_tree.roots.front());
-          if (!l_it || l_it->children.empty()) return 0;
-          return static_cast<LRESULT>(l_it->children.front());
+            return static_cast<LRESULT>(p_tree.items.root().first);
+          return l_it ? static_cast<LRESULT>(l_it->first) : 0;
         case TVGN_PARENT:
           return l_it ? static_cast<LRESULT>(l_it->parent) : 0;
-        case TVGN_NEXT: {
-          if (!l_it) return 0;
-          auto const& l_siblings = siblingsOf(p_tree, *l_it);
-          auto l_pos = std::find(l_siblings.begin(), l_siblings.end(), l_item);
-          return l_pos == l_siblings.end() || l_pos + 1 == l_siblings.end()
-                     ? 0
-                     : static_cast<LRESULT>(*(l_pos + 1));
-        }
+        case TVGN_NEXT:
+          return l_it ? static_cast<LRESULT>(l_it->next) : 0;
         default:
           return 0;
       }
@@ -206,7 +244,8 @@ LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam,
       auto const* l_item = reinterpret_cast<TVITEMW const*>(p_lParam);
       TreeItem* const l_it = p_tree.items.find(key(l_item->hItem));
       if (!l_it) return FALSE;
-      if ((l_item->mask & TVIF_TEXT) && l_item->pszText) l_it->text = l_item->pszText;
+      if ((l_item->mask & TVIF_TEXT) && l_item->pszText)
+        p_tree.items.setText(*l_it, l_item->pszText);
       if (l_item->mask & TVIF_IMAGE) l_it->image = l_item->iImage;
       if (l_item->mask & TVIF_SELECTEDIMAGE) l_it->selectedImage = l_item->iSelectedImage;
       if (l_item->mask & TVIF_PARAM) l_it->param = l_item->lParam;
@@ -230,7 +269,9 @@ using namespace internal;
 std::wstring treeText(HWND p_tree) {
   Window const& l_tree = get(p_tree);
   std::wstring l_out;
-  for (auto l_root : l_tree.roots) describe(l_tree, l_root, 0, l_out);
+  for (std::uintptr_t l_root = l_tree.items.root().first; l_root;
+       l_root = l_tree.items.find(l_root)->next)
+    describe(l_tree, l_root, 0, l_out);
   return l_out;
 }
 
@@ -241,21 +282,22 @@ namespace {
 // The item at the path "a/b/c" of a usable tree view, 0 when none.
 std::uintptr_t itemAt(Window const* p_window, std::wstring const& p_path) {
   if (!p_window || p_window->kind != Kind::Tree || !usable(*p_window)) return 0;
-  std::vector<std::uintptr_t> const* l_level = &p_window->roots;
+  TreeItems const& l_items = p_window->items;
+  TreeItem const* l_level = &l_items.root();
   std::uintptr_t l_found = 0;
   std::size_t l_start = 0;
   while (l_start <= p_path.size()) {
     std::size_t l_end = p_path.find(L'/', l_start);
     if (l_end == std::wstring::npos) l_end = p_path.size();
-    std::wstring l_name = p_path.substr(l_start, l_end - l_start);
+    std::wstring_view const l_name = std::wstring_view(p_path).substr(l_start, l_end - l_start);
     l_found = 0;
-    for (auto l_item : *l_level)
-      if (p_window->items.find(l_item)->text == l_name) {
+    for (std::uintptr_t l_item = l_level->first; l_item; l_item = l_items.find(l_item)->next)
+      if (l_items.find(l_item)->text == l_name) {
         l_found = l_item;
         break;
       }
     if (!l_found) return 0;
-    l_level = &p_window->items.find(l_found)->children;
+    l_level = l_items.find(l_found);
     l_start = l_end + 1;
   }
   return l_found;

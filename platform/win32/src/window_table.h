@@ -4,10 +4,10 @@
 #include <platform/win32/window.h>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pf::win32::internal {
@@ -15,37 +15,59 @@ namespace pf::win32::internal {
 enum class Kind { Dialog, Button, Static, Edit, Tree, List, Combo };
 
 struct TreeItem {
-  std::wstring text;
+  std::wstring_view text;  // kept by the tree's texts
   int image = 0;
   int selectedImage = 0;
   LPARAM param = 0;
-  std::uintptr_t parent = 0;  // 0: the root
-  std::vector<std::uintptr_t> children;
+  // Handles; 0 for none. The parent 0 is the root.
+  std::uintptr_t parent = 0;
+  std::uintptr_t previous = 0;
+  std::uintptr_t next = 0;
+  std::uintptr_t first = 0;  // first and last child
+  std::uintptr_t last = 0;
+  int children = 0;
   bool live = true;
 };
 
 // A tree view's items in insertion order, an item's handle its place after the tree's first
-// handle. Each tree takes its own range of handles, and a handle is never given twice: after a
-// clear the numbering goes on.
+// handle; siblings are linked. Each tree takes its own range of handles, and a handle is never
+// given twice: after a clear the numbering goes on. Items and texts are kept in blocks.
 class TreeItems {
  public:
   // The live item of the handle, or null.
   TreeItem* find(std::uintptr_t p_key);
   TreeItem const* find(std::uintptr_t p_key) const;
-  // The handle the next added item gets.
-  std::uintptr_t nextKey();
-  // Adds the item under nextKey() and returns that handle.
-  std::uintptr_t add(TreeItem&& p_item);
-  // Frees the item's text and children; its handle finds nothing any more.
+  // The item of a parent handle: the root's links for 0, else as find.
+  TreeItem* parent(std::uintptr_t p_key) { return p_key ? find(p_key) : &a_root; }
+  TreeItem const& root() const { return a_root; }
+  // Adds the item under p_parent (0: the root), after p_after (TVI_FIRST first; TVI_LAST, or a
+  // handle that is no child of p_parent, last); the text is copied. Its handle, or 0 when
+  // p_parent is no item.
+  std::uintptr_t add(TreeItem p_item, std::wstring_view p_text, std::uintptr_t p_parent,
+                     std::uintptr_t p_after);
+  // A new text for the item.
+  void setText(TreeItem& p_item, std::wstring_view p_text) { p_item.text = keep(p_text); }
+  // Removes the item and its sub-items; their handles find nothing any more.
   void erase(std::uintptr_t p_key);
   void clear();
   std::size_t size() const { return a_live; }
 
  private:
-  std::uintptr_t a_first = 0;  // the handle of a_items[0]; 0 before the first item
-  // Small blocks: a tree's items never move, and no large block is taken and given back.
-  std::deque<TreeItem> a_items;
+  static std::size_t const k_blockItems = 256;
+  static std::size_t const k_blockText = 4096;
+
+  std::wstring_view keep(std::wstring_view p_text);
+  void unlink(TreeItem& p_item);
+  void drop(std::uintptr_t p_key);
+
+  std::uintptr_t a_first = 0;  // the handle of the first item; 0 before the first item
+  std::size_t a_count = 0;     // items added since the last clear
   std::size_t a_live = 0;
+  TreeItem a_root;
+  std::vector<std::unique_ptr<TreeItem[]>> a_blocks;
+  std::vector<std::unique_ptr<wchar_t[]>> a_texts;
+  wchar_t* a_textEnd = nullptr;  // the room left in the block of texts being filled
+  std::size_t a_textLeft = 0;
 };
 
 struct Window {
@@ -67,7 +89,6 @@ struct Window {
   DWORD selStart = 0;
   DWORD selEnd = 0;
   TreeItems items;
-  std::vector<std::uintptr_t> roots;
   std::uintptr_t selected = 0;
   HIMAGELIST imageList = nullptr;
   // List boxes: the strings, their selection, the caret and the anchor of Shift-clicks.
