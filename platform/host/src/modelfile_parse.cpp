@@ -344,16 +344,16 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
   p_r.end();
 }
 
-ModelImage::ObjectRecord readObject(Reader& p_r, RecordBlocks& p_blocks) {
-  ModelImage::ObjectRecord l_record;
+// Reads the next object into p_record, in its place (the attributes are not copied).
+void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p_record) {
   p_r.begin(Format::Object);
   const std::uint64_t l_kindAt = p_r.archive().CurrentPosition();
-  l_record.kind = p_r.i();
-  if (l_record.kind < Format::point || l_record.kind > Format::leader)
-    p_r.fail("unknown object kind " + std::to_string(l_record.kind), l_kindAt);
-  readAttributes(p_r, l_record.attributes);
+  p_record.kind = p_r.i();
+  if (p_record.kind < Format::point || p_record.kind > Format::leader)
+    p_r.fail("unknown object kind " + std::to_string(p_record.kind), l_kindAt);
+  readAttributes(p_r, p_record.attributes);
   p_r.begin(Format::Geometry);
-  l_record.geometry = readGeometry(p_r, l_record.kind, l_kindAt);
+  p_record.geometry = readGeometry(p_r, p_record.kind, l_kindAt);
   p_r.end();
   const std::size_t l_count = p_r.count(4);
   std::vector<ModelImage::UserDataRecord>& l_read = p_blocks.scratch();
@@ -372,8 +372,7 @@ ModelImage::ObjectRecord readObject(Reader& p_r, RecordBlocks& p_blocks) {
     p_r.end();
   }
   p_r.end();
-  l_record.userData = p_blocks.keep(l_read);
-  return l_record;
+  p_record.userData = p_blocks.keep(l_read);
 }
 
 ON_Layer readLayer(Reader& p_r, bool& p_deleted) {
@@ -510,7 +509,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
           l_def.deleted = l_r.b();
           const std::size_t l_objects = l_r.count(4);
           for (std::size_t k = 0; k < l_objects; ++k)
-            l_def.objects.push_back(readObject(l_r, l_blocks));
+            readObject(l_r, l_blocks, l_def.objects.emplace_back());
           l_image.definitions.push_back(std::move(l_def));
         }
         break;
@@ -519,7 +518,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
         const std::size_t l_count = l_r.count(4);
         l_image.objects.reserve(l_count);
         for (std::size_t i = 0; i < l_count; ++i)
-          l_image.objects.push_back(readObject(l_r, l_blocks));
+          readObject(l_r, l_blocks, l_image.objects.emplace_back());
         break;
       }
       case Format::Views:
