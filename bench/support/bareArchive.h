@@ -177,19 +177,23 @@ inline void writeChunks(benchmark::State& p_state, Payloads const& p_payloads,
   p_state.counters["same_bytes"] = chunksOf(p_payloads) == p_expected;
 }
 
-// The top-level chunks of p_bytes opened in turn and their insides read; items are chunks.
+// The first p_count top-level chunks of p_bytes opened in turn and their insides read into
+// p_target.
+inline void readChunksOnce(Bytes const& p_bytes, std::size_t p_count, Bytes& p_target) {
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  io::ReadBinaryArchive l_in(l_archive);
+  for (std::size_t l_i = 0; l_i < p_count; ++l_i) {
+    io::ReadChunk const l_chunk(l_in);
+    p_target.resize(l_archive.BytesLeftInChunk());
+    l_archive.ReadByte(p_target.size(), p_target.data());
+  }
+  benchmark::DoNotOptimize(p_target.data());
+}
+
+// readChunksOnce in every round; items are chunks.
 inline void readChunks(benchmark::State& p_state, Bytes const& p_bytes, std::size_t p_count) {
   Bytes l_target;
-  for (auto _ : p_state) {
-    pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
-    io::ReadBinaryArchive l_in(l_archive);
-    for (std::size_t l_i = 0; l_i < p_count; ++l_i) {
-      io::ReadChunk const l_chunk(l_in);
-      l_target.resize(l_archive.BytesLeftInChunk());
-      l_archive.ReadByte(l_target.size(), l_target.data());
-    }
-    benchmark::DoNotOptimize(l_target.data());
-  }
+  for (auto _ : p_state) readChunksOnce(p_bytes, p_count, l_target);
   p_state.SetItemsProcessed(p_state.iterations() * static_cast<std::int64_t>(p_count));
 }
 

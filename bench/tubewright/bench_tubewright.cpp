@@ -5,7 +5,7 @@
 //     read of the same chunks and bytes;
 //   - save and open of the data of 10^4 elbows over 20 curvature-factor classes against the bare
 //     archive write and read of the same chunks and bytes (the elbow chunks alone, and the whole
-//     tree of chunks, nested ones included);
+//     tree of chunks, nested ones included), and by turns against both;
 //   - discrete candidates at a 1-degree step with 10 angles against a bare loop over the same
 //     directions.
 
@@ -40,6 +40,7 @@
 
 #include "../../tests/tubewright/elbow_support.h"
 #include "../support/bareArchive.h"
+#include "../support/paired.h"
 
 namespace {
 
@@ -272,22 +273,25 @@ void SaveElbows(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
+// The elbows of the bytes read into p_elbow in turn, with the records of a whole-model open.
+void openElbows(std::vector<unsigned char> const& p_bytes, info::ElbowData& p_elbow) {
+  info::Keys const l_nds;
+  UsedSizes::ReadData_() = boost::make_shared<UsedSizes::ReadData>();
+  UsedClasses::ReadData_() = boost::make_shared<UsedClasses::ReadData>();
+  UsedCurvedPipes::ReadData_() = boost::make_shared<UsedCurvedPipes::ReadData>();
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  io::ReadBinaryArchive l_in(l_archive);
+  for (int l_i = 0; l_i < g_references; ++l_i) p_elbow.read(l_in, l_nds);
+  UsedSizes::ReadData_().reset();
+  UsedClasses::ReadData_().reset();
+  UsedCurvedPipes::ReadData_().reset();
+  benchmark::DoNotOptimize(p_elbow.a_tangentLength);
+}
+
 void OpenElbows(benchmark::State& p_state) {
   std::vector<unsigned char> const l_bytes = saveElbows();
-  info::Keys const l_nds;
   info::ElbowData l_elbow;
-  for (auto _ : p_state) {
-    UsedSizes::ReadData_() = boost::make_shared<UsedSizes::ReadData>();
-    UsedClasses::ReadData_() = boost::make_shared<UsedClasses::ReadData>();
-    UsedCurvedPipes::ReadData_() = boost::make_shared<UsedCurvedPipes::ReadData>();
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    io::ReadBinaryArchive l_in(l_archive);
-    for (int l_i = 0; l_i < g_references; ++l_i) l_elbow.read(l_in, l_nds);
-    UsedSizes::ReadData_().reset();
-    UsedClasses::ReadData_().reset();
-    UsedCurvedPipes::ReadData_().reset();
-  }
-  benchmark::DoNotOptimize(l_elbow.a_tangentLength);
+  for (auto _ : p_state) openElbows(l_bytes, l_elbow);
   p_state.SetItemsProcessed(p_state.iterations() * g_references);
 }
 
@@ -310,6 +314,49 @@ void BareElbowTreeWrite(benchmark::State& p_state) {
 void BareElbowTreeRead(benchmark::State& p_state) {
   std::vector<unsigned char> const l_bytes = saveElbows();
   benchBare::readTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+// Save and open by turns with the write or read of the same top-level chunks (the counters of
+// benchPaired::pairedLoop), then of the same tree of chunks: "tree_ratio", the median ratio of
+// the tree to the top-level chunks, is what the archive's nested chunks alone cost.
+template <class Measured, class Chunks, class Tree>
+void elbowsByTurns(benchmark::State& p_state, Measured&& p_measured, Chunks&& p_chunks,
+                   Tree&& p_tree) {
+  std::vector<double> l_treeRatios;
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds(p_measured); },
+      [&] {
+        double const l_chunks = benchPaired::seconds(p_chunks);
+        l_treeRatios.push_back(l_chunks > 0 ? benchPaired::seconds(p_tree) / l_chunks : 0);
+        return l_chunks;
+      });
+  p_state.counters["tree_ratio"] = benchPaired::median(l_treeRatios);
+}
+
+void SaveElbowsAgainstChunks(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  benchBare::Payloads const l_payloads = benchBare::payloads(l_bytes);
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  elbowsByTurns(
+      p_state, [&] { benchmark::DoNotOptimize(saveElbows()); },
+      [&] { benchmark::DoNotOptimize(benchBare::chunksOf(l_payloads)); },
+      [&] { benchmark::DoNotOptimize(benchBare::treeBytes(l_tree)); });
+  p_state.counters["same_bytes"] =
+      benchBare::chunksOf(l_payloads) == l_bytes && benchBare::treeBytes(l_tree) == l_bytes;
+}
+
+void OpenElbowsAgainstChunks(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = saveElbows();
+  std::size_t const l_chunks = benchBare::payloads(l_bytes).size();
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  info::ElbowData l_elbow;
+  benchBare::Bytes l_target, l_plain(l_tree.bytes.size());
+  bool l_ok = true;
+  elbowsByTurns(
+      p_state, [&] { openElbows(l_bytes, l_elbow); },
+      [&] { benchBare::readChunksOnce(l_bytes, l_chunks, l_target); },
+      [&] { l_ok &= benchBare::readTreeOnce(l_tree, l_bytes, l_plain); });
+  if (!l_ok) p_state.SkipWithError("the tree does not read back");
 }
 
 std::set<float> const g_angles = {9.f, 18.f, 27.f, 36.f, 45.f, 54.f, 63.f, 72.f, 81.f, 90.f};
@@ -391,5 +438,7 @@ BENCHMARK(BareElbowBytesWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElbowBytesRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElbowTreeWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareElbowTreeRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveElbowsAgainstChunks)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(OpenElbowsAgainstChunks)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(DiscreteCandidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareDirectionLoop)->Unit(benchmark::kMicrosecond);

@@ -16,12 +16,21 @@
 //   key_type        the key of an item in the records
 //   definition_type what a model stores of an item (the value of a_missing)
 //   different_type  the value of a_different
+//   hash_type       optional: a hash of keys; the kind's written items are then kept hashed and
+//                   its read items found through a hashed index beside a_read
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <boost/filesystem/path.hpp>
 #include <boost/optional.hpp>
@@ -65,6 +74,124 @@ TW_MODULE_LOCAL inline TW_error::TextOf<UCDupdateFailure> const g_updateFailureT
 template <class T>
 struct UsedCatalogDataTraits;
 
+// A hash of wide texts for the records' keys: the bytes in four lanes of eight, so that ids
+// sharing long prefixes cost a few steps. (Not noexcept: the library's hashed maps then keep
+// each key's hash.)
+struct TextHash {
+  std::size_t operator()(std::wstring const& p) const {
+    constexpr std::uint64_t l_multiplier = 0x9E3779B97F4A7C15ull;
+    unsigned char const* l_at = reinterpret_cast<unsigned char const*>(p.data());
+    std::size_t l_left = p.size() * sizeof(wchar_t);
+    std::uint64_t l_lanes[4] = {l_left, 1, 2, 3};
+    auto const l_mix = [&](std::uint64_t& p_lane, std::uint64_t p_word) {
+      p_lane = (p_lane ^ p_word) * l_multiplier;
+      p_lane ^= p_lane >> 29;
+    };
+    for (; l_left >= 32; l_left -= 32, l_at += 32)
+      for (int l_i = 0; l_i < 4; ++l_i) {
+        std::uint64_t l_word;
+        std::memcpy(&l_word, l_at + 8 * l_i, 8);
+        l_mix(l_lanes[l_i], l_word);
+      }
+    int l_lane = 0;
+    for (; l_left >= 8; l_left -= 8, l_at += 8) {
+      std::uint64_t l_word;
+      std::memcpy(&l_word, l_at, 8);
+      l_mix(l_lanes[l_lane++], l_word);
+    }
+    if (l_left > 0) {
+      std::uint64_t l_word = 0;
+      for (std::size_t l_i = 0; l_i < l_left; ++l_i)
+        l_word |= std::uint64_t(l_at[l_i]) << (8 * l_i);
+      l_mix(l_lanes[l_lane], l_word);
+    }
+    std::uint64_t l_hash = l_lanes[0];
+    for (int l_i = 1; l_i < 4; ++l_i) l_mix(l_hash, l_lanes[l_i]);
+    return static_cast<std::size_t>(l_hash);
+  }
+};
+
+namespace detail {
+// Traits::hash_type, or void when the kind has none.
+template <class Traits, class = void>
+struct KeyHashOf {
+  typedef void type;
+};
+template <class Traits>
+struct KeyHashOf<Traits, std::void_t<typename Traits::hash_type>> {
+  typedef typename Traits::hash_type type;
+};
+
+// The values of an ordered map that only grows, by hashed key, filled as keys are found in it:
+// open addressing over a power-of-two table at most half full, each slot holding a key and
+// pointing at its value in the map. A copy starts empty (its pointers would lead into the
+// source's map).
+template <class Key, class T, class Hash>
+class HashedIndex {
+ public:
+  HashedIndex() = default;
+  HashedIndex(HashedIndex const&) {}
+  HashedIndex& operator=(HashedIndex const&) {
+    a_slots.clear();
+    a_count = 0;
+    return *this;
+  }
+
+  T const* find(std::map<Key, T> const& p_map, Key const& p_key) const {
+    std::size_t const l_hash = Hash()(p_key);
+    std::size_t const l_mask = a_slots.size() - 1;
+    if (!a_slots.empty())
+      for (std::size_t l_i = start(l_hash, l_mask); a_slots[l_i].a_value; l_i = (l_i + 1) & l_mask)
+        if (a_slots[l_i].a_hash == l_hash && a_slots[l_i].a_key == p_key)
+          return a_slots[l_i].a_value;
+    auto const l_it = p_map.find(p_key);
+    if (l_it == p_map.end()) return nullptr;
+    add(Slot{l_hash, l_it->first, &l_it->second});
+    return &l_it->second;
+  }
+
+ private:
+  struct Slot {
+    std::size_t a_hash;
+    Key a_key;
+    T const* a_value;  // null: free
+  };
+
+  // The high bits of a multiplicative hash, so that aligned pointers spread too.
+  static std::size_t start(std::size_t p_hash, std::size_t p_mask) {
+    return static_cast<std::size_t>((std::uint64_t(p_hash) * 0x9E3779B97F4A7C15ull) >> 32) & p_mask;
+  }
+
+  void add(Slot&& p) const {
+    if (2 * (a_count + 1) > a_slots.size()) {
+      std::vector<Slot> l_old(a_slots.empty() ? 16 : 2 * a_slots.size(), Slot{0, Key(), nullptr});
+      l_old.swap(a_slots);
+      a_count = 0;
+      for (Slot& l_slot : l_old)
+        if (l_slot.a_value) add(std::move(l_slot));
+    }
+    std::size_t const l_mask = a_slots.size() - 1;
+    std::size_t l_i = start(p.a_hash, l_mask);
+    while (a_slots[l_i].a_value) l_i = (l_i + 1) & l_mask;
+    a_slots[l_i] = std::move(p);
+    ++a_count;
+  }
+
+  mutable std::vector<Slot> a_slots;
+  mutable std::size_t a_count = 0;
+};
+
+// Without a hash: the map itself.
+template <class Key, class T>
+class HashedIndex<Key, T, void> {
+ public:
+  T const* find(std::map<Key, T> const& p_map, Key const& p_key) const {
+    auto const l_it = p_map.find(p_key);
+    return l_it == p_map.end() ? nullptr : &l_it->second;
+  }
+};
+}  // namespace detail
+
 template <class T>
 class UsedCatalogData {
  public:
@@ -72,14 +199,19 @@ class UsedCatalogData {
   typedef typename Traits::key_type key_type;
   typedef typename Traits::definition_type definition_type;
   typedef typename Traits::different_type different_type;
+  typedef typename detail::KeyHashOf<Traits>::type hash_type;  // void: none
 
   // The record of the whole-model open under way.
   class ReadData {
    public:
     virtual ~ReadData() = default;
+    // Items are added, never erased.
     std::map<key_type, T> a_read;
     std::map<key_type, definition_type> a_missing;
     std::map<key_type, different_type> a_different;
+
+    // The item read under the key, or null.
+    T const* findRead(key_type const& p_key) const { return a_readIndex.find(a_read, p_key); }
 
     // A second record of a key raises the assertion "l_status".
     void addMissing(key_type const& p_key, definition_type const& p_definition) {
@@ -90,8 +222,13 @@ class UsedCatalogData {
       bool const l_status = a_different.emplace(p_key, p_versions).second;
       TW_ASSERT(l_status);
     }
+
+   private:
+    detail::HashedIndex<key_type, T, hash_type> a_readIndex;
   };
-  typedef std::map<key_type, T> WrittenMap;
+  typedef std::conditional_t<std::is_void<hash_type>::value, std::map<key_type, T>,
+                             std::unordered_map<key_type, T, hash_type>>
+      WrittenMap;
 
   // The reading of a kind found an item whose model version differs from the catalog's.
   struct KeyChanged {
@@ -118,10 +255,7 @@ class UsedCatalogData {
   static bool FirstWrite(key_type const& p_key, T const& p_item) {
     boost::shared_ptr<WrittenMap> const& l_written = WrittenData();
     if (!l_written) return false;
-    auto const l_it = l_written->lower_bound(p_key);
-    if (l_it != l_written->end() && !l_written->key_comp()(p_key, l_it->first)) return false;
-    l_written->emplace_hint(l_it, p_key, p_item);
-    return true;
+    return l_written->try_emplace(p_key, p_item).second;
   }
 
   // Removes from the in-memory catalog every item that the current read record lacks.

@@ -11,6 +11,8 @@
 // Without a read record the class's curved pipe is taken; a class without one fails the read
 // with CurvedPipeNotFound.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -86,6 +88,13 @@ struct UsedCatalogDataTraits<tw::elbow::io::CurvedPipePtr> {
   typedef std::pair<pipingStandard::elbow::CurvatureClass*, nominalSize::Key> key_type;
   typedef tw::elbow::io::CurvatureCurvedPipe definition_type;
   typedef std::pair<definition_type, definition_type> different_type;  // catalog, model
+  // Keys are equal by their registered sizes.
+  struct hash_type {
+    std::size_t operator()(key_type const& p) const {
+      std::hash<void const*> const l_hash;
+      return l_hash(p.first) * 31 + l_hash(p.second.get_impl());
+    }
+  };
 };
 
 template <>

@@ -66,6 +66,7 @@ struct UsedCatalogDataTraits<pipingStandard::elbow::CurvatureClass*> {
   typedef std::wstring key_type;
   typedef tw::elbow::io::CurvatureClassDefinition definition_type;
   typedef std::pair<definition_type, definition_type> different_type;  // catalog, model
+  typedef TextHash hash_type;
 };
 
 template <>

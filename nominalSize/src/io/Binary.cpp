@@ -96,9 +96,8 @@ void Access::Read<nominalSize::Key>(ReadBinaryArchive& p_in, nominalSize::Key& p
     p = catalogKey(nominalSize::DN(l_dn));
     return;
   }
-  auto l_read = l_data->a_read.find(l_dn);
-  if (l_read != l_data->a_read.end()) {
-    p = l_read->second;
+  if (nominalSize::Key const* const l_read = l_data->findRead(l_dn)) {
+    p = *l_read;
     return;
   }
   // A first occurrence without its definition (a file written outside a document save):

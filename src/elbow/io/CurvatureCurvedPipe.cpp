@@ -151,9 +151,8 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
     p = *l_found;
     return;
   }
-  auto const l_read = l_data->a_read.find(l_id);
-  if (l_read != l_data->a_read.end()) {
-    p = l_read->second;
+  if (CurvedPipePtr const* const l_read = l_data->findRead(l_id)) {
+    p = *l_read;
     return;
   }
   tw::elbow::io::CurvatureCurvedPipe l_model(l_class, l_key, nominalSize::Length());

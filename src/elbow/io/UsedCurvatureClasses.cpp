@@ -148,9 +148,8 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
   std::wstring const& l_read = p_in.readText();
   boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
   if (l_data) {
-    auto const l_found = l_data->a_read.find(l_read);
-    if (l_found != l_data->a_read.end()) {
-      p = l_found->second;
+    if (CurvatureClass* const* const l_found = l_data->findRead(l_read)) {
+      p = *l_found;
       return;
     }
   }

@@ -12,6 +12,7 @@
 //   </nominal-sizes>
 
 #include <exception>
+#include <functional>
 #include <list>
 #include <ostream>
 #include <set>
@@ -127,5 +128,6 @@ struct UsedCatalogDataTraits<nominalSize::Key> {
   typedef unsigned int key_type;
   typedef nominalSize::io::Key definition_type;
   typedef std::pair<nominalSize::io::Key, nominalSize::io::Key> different_type;  // catalog, model
+  typedef std::hash<unsigned int> hash_type;
 };
 }  // namespace io
