@@ -163,7 +163,8 @@ TEST_F(AssemblingLinks, AssignmentDeletesAndUnlinksTheEndsHeldBefore) {
   ASSERT_EQ(2u, l_a.links().size());
   EXPECT_EQ(7., l_a.circle(0)->a_diameter);
   EXPECT_EQ(&l_a, l_a.getLink(1)->get_assemblable());
-  l_a = l_a;
+  Element& l_self = l_a;
+  l_a = l_self;
   EXPECT_EQ(2u, l_a.links().size());
 }
 
