@@ -8,6 +8,8 @@ namespace {
 // sqrt of a sum of squares that neither overflows nor underflows for finite input.
 double norm(double p_a, double p_b, double p_c) {
   double const l_sum = p_a * p_a + p_b * p_b + p_c * p_c;
+  // A unit vector's norm without the square root: sqrt(1) is 1 exactly.
+  if (l_sum == 1.0) return 1.0;
   if (l_sum > 1e-290 && l_sum < 1e290) return std::sqrt(l_sum);
   double const l_scale = std::max({std::fabs(p_a), std::fabs(p_b), std::fabs(p_c)});
   if (!std::isfinite(p_a) || !std::isfinite(p_b) || !std::isfinite(p_c) || !(l_scale > 0.0))
@@ -143,6 +145,8 @@ bool ON_3dVector::Unitize() {
   if (!finite(x, y, z)) return false;
   double const l_length = Length();
   if (!(l_length > 0.0)) return false;
+  // Divided by 1, the coordinates stay as they are.
+  if (l_length == 1.0) return true;
   x /= l_length;
   y /= l_length;
   z /= l_length;
