@@ -61,6 +61,7 @@ PipingElementUD::PipingElementUD(hostkit::Doc& p_doc, ON_UUID const& p_id,
       a_name(p_info.a_name) {
   std::unique_ptr<OLelementLink> l_objectLabelLink(new OLelementLink);
   std::unique_ptr<PLelementLink> l_pipelineLabelLink(new PLelementLink);
+  reserveLinks(p_circles.size() + 2);
   for (nominalSize::Circle const& l_circle : p_circles) {
     std::unique_ptr<ConnectionCircle> l_cc(new ConnectionCircle(l_circle));
     attachOwned(l_cc);

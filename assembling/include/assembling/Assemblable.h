@@ -2,6 +2,7 @@
 // assembling::Assemblable: an object that owns link ends (in practice the user data of a host
 // object). An end's index is its position in the list, from 0.
 
+#include <cstddef>
 #include <vector>
 
 #include "assembling/ObjectLink.h"
@@ -30,6 +31,8 @@ class Assemblable {
 
   // Appends the end to the list (the ends' attachTo calls it).
   void addLink(ObjectLink* p_link);
+  // Room for p_count ends in all, so that attaching that many allocates once.
+  void reserveLinks(std::size_t p_count) { a_links.reserve(p_count); }
   // Takes the end out of the list without deleting it (the caller owns it then); false when
   // it is not in the list.
   bool removeLink(ObjectLink* p_link);
