@@ -1,10 +1,10 @@
-// Choices offered while picking, against bare baselines in the same program:
+// Choices offered while picking, against bare baselines in the same program, each apart and by
+// turns:
 //   - relations of replacement diameters over 4 to 8 keys with 5 to 10 candidates, built from
 //     two halves and joined, against enumerating the same tuples into a flat vector;
 //   - narrowing a usage of a 500-class catalogue (re-selection included) against copying the map;
 //   - filling the tree chooser with 2000 entries naming 20 icons (the dialog opened and
-//     cancelled) against walking the same property tree with one file check per icon, apart
-//     and by turns.
+//     cancelled) against walking the same property tree with one file check per icon.
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -52,37 +52,51 @@ tw::NDcombination::Keys keys(unsigned p_first, unsigned p_count) {
 }
 
 // Keys 0..k-1 split into two halves that share their middle key, joined.
+void joinCombinations(unsigned p_keys, tw::NDcombination::Keys const& p_pool) {
+  unsigned const l_half = p_keys / 2;
+  tw::NDcombination l_relation(keys(0, l_half + 1), p_pool);
+  l_relation.intersect(tw::NDcombination(keys(l_half, p_keys - l_half), p_pool));
+  benchmark::DoNotOptimize(l_relation.a_values.size());
+}
+
+// The same tuples enumerated into a flat vector.
+void bareTuples(unsigned p_keys, std::vector<nominalSize::Key> const& p_pool) {
+  unsigned const l_candidates = static_cast<unsigned>(p_pool.size());
+  std::vector<nominalSize::Key> l_flat;
+  l_flat.reserve(static_cast<std::size_t>(std::pow(l_candidates, p_keys)) * p_keys);
+  std::vector<unsigned> l_digits(p_keys, 0);
+  while (true) {
+    for (unsigned const l_digit : l_digits) l_flat.push_back(p_pool[l_digit]);
+    std::size_t l_position = p_keys;
+    while (l_position > 0 && ++l_digits[l_position - 1] == l_candidates) l_digits[--l_position] = 0;
+    if (l_position == 0) break;
+  }
+  benchmark::DoNotOptimize(l_flat.data());
+}
+
 void JoinCombinations(benchmark::State& p_state) {
   unsigned const l_keys = static_cast<unsigned>(p_state.range(0));
   unsigned const l_candidates = static_cast<unsigned>(p_state.range(1));
   tw::NDcombination::Keys const l_pool = keys(100, l_candidates);
-  unsigned const l_half = l_keys / 2;
-  for (auto _ : p_state) {
-    tw::NDcombination l_relation(keys(0, l_half + 1), l_pool);
-    l_relation.intersect(tw::NDcombination(keys(l_half, l_keys - l_half), l_pool));
-    benchmark::DoNotOptimize(l_relation.a_values.size());
-  }
+  for (auto _ : p_state) joinCombinations(l_keys, l_pool);
   p_state.counters["combinations"] = static_cast<double>(std::pow(l_candidates, l_keys));
 }
 
 void BareTuples(benchmark::State& p_state) {
   unsigned const l_keys = static_cast<unsigned>(p_state.range(0));
-  unsigned const l_candidates = static_cast<unsigned>(p_state.range(1));
-  tw::NDcombination::Keys const l_set = keys(100, l_candidates);
+  tw::NDcombination::Keys const l_set = keys(100, static_cast<unsigned>(p_state.range(1)));
   std::vector<nominalSize::Key> const l_pool(l_set.begin(), l_set.end());
-  for (auto _ : p_state) {
-    std::vector<nominalSize::Key> l_flat;
-    l_flat.reserve(static_cast<std::size_t>(std::pow(l_candidates, l_keys)) * l_keys);
-    std::vector<unsigned> l_digits(l_keys, 0);
-    while (true) {
-      for (unsigned const l_digit : l_digits) l_flat.push_back(l_pool[l_digit]);
-      std::size_t l_position = l_keys;
-      while (l_position > 0 && ++l_digits[l_position - 1] == l_candidates)
-        l_digits[--l_position] = 0;
-      if (l_position == 0) break;
-    }
-    benchmark::DoNotOptimize(l_flat.data());
-  }
+  for (auto _ : p_state) bareTuples(l_keys, l_pool);
+}
+
+// Both by turns: the ratio counter is the median of the pairs' ratios.
+void CombinationsAgainstBare(benchmark::State& p_state) {
+  unsigned const l_keys = static_cast<unsigned>(p_state.range(0));
+  tw::NDcombination::Keys const l_set = keys(100, static_cast<unsigned>(p_state.range(1)));
+  std::vector<nominalSize::Key> const l_pool(l_set.begin(), l_set.end());
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { joinCombinations(l_keys, l_set); }); },
+      [&] { return benchPaired::seconds([&] { bareTuples(l_keys, l_pool); }); });
 }
 
 struct Class {
@@ -109,31 +123,55 @@ struct Classes {
 
 // Alternately the whole map and its odd half, the selection an even class each time: every
 // narrowing re-selects through the preferred list.
+void narrow(Classes& p_classes, ClassUsage& p_usage, bool& p_whole) {
+  if (p_whole) {
+    p_usage.setDomain(p_classes.a_map);
+    p_usage.select(L"Class-2");
+  } else {
+    p_usage.setDomain(p_classes.a_narrow);
+  }
+  p_whole = !p_whole;
+  benchmark::DoNotOptimize(p_usage.get_selectedKey());
+}
+
+void copyMap(Classes const& p_classes, ClassMap& p_copy, bool& p_whole) {
+  p_copy = p_whole ? p_classes.a_map : p_classes.a_narrow;
+  p_whole = !p_whole;
+  benchmark::DoNotOptimize(p_copy.size());
+}
+
 void NarrowUsage(benchmark::State& p_state) {
   Classes l_classes;
   ClassUsage l_usage(&l_classes.a_catalog, l_classes.a_map.find(L"Class-0"));
   bool l_whole = false;
-  for (auto _ : p_state) {
-    if (l_whole) {
-      l_usage.setDomain(l_classes.a_map);
-      l_usage.select(L"Class-2");
-    } else {
-      l_usage.setDomain(l_classes.a_narrow);
-    }
-    l_whole = !l_whole;
-    benchmark::DoNotOptimize(l_usage.get_selectedKey());
-  }
+  for (auto _ : p_state) narrow(l_classes, l_usage, l_whole);
 }
 
 void BareMapCopy(benchmark::State& p_state) {
   Classes l_classes;
   ClassMap l_copy;
   bool l_whole = false;
-  for (auto _ : p_state) {
-    l_copy = l_whole ? l_classes.a_map : l_classes.a_narrow;
-    l_whole = !l_whole;
-    benchmark::DoNotOptimize(l_copy.size());
-  }
+  for (auto _ : p_state) copyMap(l_classes, l_copy, l_whole);
+}
+
+// Both by turns, ten of each (a whole and a narrow domain five times) per turn.
+void NarrowUsageAgainstBare(benchmark::State& p_state) {
+  Classes l_classes;
+  ClassUsage l_usage(&l_classes.a_catalog, l_classes.a_map.find(L"Class-0"));
+  ClassMap l_copy;
+  bool l_whole = false, l_copyWhole = false;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 10; ++l_i) narrow(l_classes, l_usage, l_whole);
+        });
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 10; ++l_i) copyMap(l_classes, l_copy, l_copyWhole);
+        });
+      });
 }
 
 // 100 groups of 20 entries, entry j naming icon "icon-j"; the 20 icon files in a folder.
@@ -212,8 +250,14 @@ BENCHMARK(JoinCombinations)
     ->Args({8, 5})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTuples)->Args({4, 10})->Args({6, 8})->Args({8, 5})->Unit(benchmark::kMillisecond);
+BENCHMARK(CombinationsAgainstBare)
+    ->Args({4, 10})
+    ->Args({6, 8})
+    ->Args({8, 5})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(NarrowUsage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareMapCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NarrowUsageAgainstBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillTreeChooser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTreeWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillTreeChooserAgainstBare)->Unit(benchmark::kMillisecond);

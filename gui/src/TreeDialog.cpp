@@ -1,6 +1,7 @@
 #include "gui/TreeDialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,18 @@ std::vector<std::wstring> elementsOf(std::wstring const& p_path) {
   if (!l_element.empty()) l_elements.push_back(l_element);
   return l_elements;
 }
+
+// Icon names are short: hashed a character at a time (FNV-1a), without a library call.
+struct NameHash {
+  std::size_t operator()(std::wstring const& p_name) const {
+    std::uint64_t l_hash = 14695981039346656037u;
+    for (wchar_t const l_c : p_name) {
+      l_hash ^= static_cast<std::uint32_t>(l_c);
+      l_hash *= 1099511628211u;
+    }
+    return static_cast<std::size_t>(l_hash);
+  }
+};
 
 class Impl : public CRhinoDialog {
  public:
@@ -213,7 +226,7 @@ class Impl : public CRhinoDialog {
   std::wstring a_selection;
   std::wstring a_chosen;
   CImageList a_images;
-  std::unordered_map<std::wstring, HICON> a_loaded;  // null: the file did not load
+  std::unordered_map<std::wstring, HICON, NameHash> a_loaded;  // null: the file did not load
 };
 
 BEGIN_MESSAGE_MAP(Impl, CRhinoDialog)

@@ -300,4 +300,45 @@ TEST(ImageLists, IconsLoadFromFilesThatExistAndAppend) {
   std::filesystem::remove_all(l_folder);
 }
 
+// Icons put in several image lists, in turn, and in a list made after another one went.
+TEST(ImageLists, IconsSharedByLists) {
+  std::filesystem::path const l_folder =
+      std::filesystem::temp_directory_path() / ("pf-icos-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(l_folder);
+  std::vector<std::wstring> l_files;
+  std::vector<HICON> l_icons;
+  for (char const* l_name : {"a.ico", "b.ico"}) {
+    std::ofstream((l_folder / l_name).string()) << "icon";
+    l_files.push_back((l_folder / l_name).wstring());
+    l_icons.push_back(static_cast<HICON>(
+        ::LoadImageW(nullptr, l_files.back().c_str(), IMAGE_ICON, 64, 45, LR_LOADFROMFILE)));
+    ASSERT_NE(l_icons.back(), nullptr);
+  }
+  auto const icons = [](CImageList& p_list) { return pf::win32::imageListInfo(p_list).icons; };
+  {
+    CImageList l_first, l_second;
+    ASSERT_TRUE(l_first.Create(18, 12, ILC_COLOR, 0, 1));
+    ASSERT_TRUE(l_second.Create(18, 12, ILC_COLOR, 0, 1));
+    EXPECT_EQ(l_first.Replace(-1, l_icons[0]), 0);
+    EXPECT_EQ(l_second.Replace(-1, l_icons[1]), 0);
+    EXPECT_EQ(l_second.Replace(-1, l_icons[0]), 1);
+    EXPECT_EQ(l_first.Replace(-1, l_icons[0]), 1);
+    EXPECT_EQ(l_first.Replace(-1, l_icons[1]), 2);
+    EXPECT_EQ(l_second.Replace(0, l_icons[0]), 0);
+    EXPECT_EQ(l_first.Replace(3, l_icons[1]), -1);
+    EXPECT_EQ(icons(l_first), (std::vector<std::wstring>{l_files[0], l_files[0], l_files[1]}));
+    EXPECT_EQ(icons(l_second), (std::vector<std::wstring>{l_files[0], l_files[0]}));
+    HIMAGELIST const l_gone = l_first;
+    EXPECT_TRUE(l_first.DeleteImageList());
+    CImageList l_third;
+    ASSERT_TRUE(l_third.Create(18, 12, ILC_COLOR, 0, 1));
+    EXPECT_EQ(::ImageList_ReplaceIcon(l_gone, -1, l_icons[0]), -1);
+    EXPECT_EQ(l_third.Replace(-1, l_icons[1]), 0);
+    EXPECT_EQ(l_third.Replace(-1, l_icons[0]), 1);
+    EXPECT_EQ(icons(l_third), (std::vector<std::wstring>{l_files[1], l_files[0]}));
+  }
+  for (HICON const l_icon : l_icons) EXPECT_TRUE(::DestroyIcon(l_icon));
+  std::filesystem::remove_all(l_folder);
+}
+
 }  // namespace

@@ -265,6 +265,27 @@ TEST_F(UiTest, WindowsGoWithTheirObjects) {
   EXPECT_EQ(l_before, pf::win32::liveWindows());
 }
 
+// The object of a window follows attaching and detaching, and a destroyed object is found no more.
+TEST_F(UiTest, AWindowsObjectFollowsAttachAndDetach) {
+  CWnd l_top;
+  ASSERT_TRUE(l_top.CreateEx(0, L"#32770", L"top", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  HWND const l_wnd = l_top.m_hWnd;
+  EXPECT_EQ(&l_top, CWnd::FromHandlePermanent(l_wnd));
+  EXPECT_EQ(l_wnd, l_top.UnsubclassWindow());
+  EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(l_wnd));
+  {
+    CWnd l_other;
+    ASSERT_TRUE(l_other.Attach(l_wnd));
+    EXPECT_EQ(&l_other, CWnd::FromHandlePermanent(l_wnd));
+    EXPECT_EQ(l_wnd, l_other.Detach());
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(l_wnd));
+    ASSERT_TRUE(l_other.Attach(l_wnd));
+    EXPECT_EQ(&l_other, CWnd::FromHandlePermanent(l_wnd));
+  }  // destroys the window
+  EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(l_wnd));
+  EXPECT_FALSE(::IsWindow(l_wnd));
+}
+
 TEST_F(UiTest, MessageBoxesTakeTheirAnswers) {
   struct Row {
     char const* name;

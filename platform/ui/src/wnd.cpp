@@ -15,6 +15,16 @@ std::map<HWND, CWnd*>& permanent() {
   static auto* l_map = new std::map<HWND, CWnd*>();
   return *l_map;
 }
+// The permanent window found last (messages come in runs to one window); forgotten when its
+// handle leaves the map.
+HWND g_lastHandle = nullptr;
+CWnd* g_lastWnd = nullptr;
+
+void forget(HWND p_wnd) {
+  if (p_wnd == g_lastHandle) g_lastHandle = nullptr;
+  permanent().erase(p_wnd);
+}
+
 std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
   // Never destroyed: windows and fonts may be released by static objects at exit.
   static auto* l_map = new std::map<HWND, std::unique_ptr<CWnd>>();
@@ -38,13 +48,17 @@ CWnd::~CWnd() {
     UnsubclassWindow();
     ::DestroyWindow(l_wnd);
   } else if (m_hWnd) {
-    permanent().erase(m_hWnd);
+    forget(m_hWnd);
   }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND p_wnd) {
+  if (p_wnd && p_wnd == g_lastHandle) return g_lastWnd;
   auto l_it = permanent().find(p_wnd);
-  return l_it == permanent().end() ? nullptr : l_it->second;
+  if (l_it == permanent().end()) return nullptr;
+  g_lastHandle = p_wnd;
+  g_lastWnd = l_it->second;
+  return g_lastWnd;
 }
 
 CWnd* CWnd::FromHandle(HWND p_wnd) {
@@ -99,7 +113,7 @@ BOOL CWnd::Attach(HWND p_wnd) {
 
 HWND CWnd::Detach() {
   HWND l_wnd = m_hWnd;
-  if (l_wnd) permanent().erase(l_wnd);
+  if (l_wnd) forget(l_wnd);
   m_hWnd = nullptr;
   return l_wnd;
 }

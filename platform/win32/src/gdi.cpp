@@ -46,6 +46,10 @@ struct Icon {
   File file;
   int width = 0;
   int height = 0;
+  // The image list the icon was put in last, and its image value there (handles are never
+  // reused).
+  std::uintptr_t list = 0;
+  std::uint32_t image = 0;
 };
 
 std::map<std::uintptr_t, Font>& fonts() {
@@ -56,6 +60,19 @@ std::map<std::uintptr_t, Font>& fonts() {
 std::map<std::uintptr_t, ImageList>& imageLists() {
   static auto* l_lists = new std::map<std::uintptr_t, ImageList>();
   return *l_lists;
+}
+// The image list found last (images come in runs to one list); forgotten when it goes.
+std::uintptr_t g_lastList = 0;
+ImageList* g_last = nullptr;
+
+ImageList* findList(HIMAGELIST p_list) {
+  std::uintptr_t const l_key = key(p_list);
+  if (l_key && l_key == g_lastList) return g_last;
+  auto const l_it = imageLists().find(l_key);
+  if (l_it == imageLists().end()) return nullptr;
+  g_lastList = l_key;
+  g_last = &l_it->second;
+  return g_last;
 }
 std::map<std::uintptr_t, Icon>& icons() {
   static auto* l_icons = new std::map<std::uintptr_t, Icon>();
@@ -83,6 +100,7 @@ HIMAGELIST WINAPI ImageList_Create(int p_width, int p_height, UINT, int, int) {
 }
 
 BOOL WINAPI ImageList_Destroy(HIMAGELIST p_list) {
+  if (g_lastList == key(p_list)) g_lastList = 0;
   return imageLists().erase(key(p_list)) ? TRUE : FALSE;
 }
 
@@ -100,17 +118,21 @@ BOOL WINAPI ImageList_SetImageCount(HIMAGELIST p_list, UINT p_count) {
 }
 
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST p_list, int p_index, HICON p_icon) {
-  auto l_it = imageLists().find(key(p_list));
-  auto l_icon = icons().find(key(p_icon));
-  if (l_it == imageLists().end() || l_icon == icons().end()) return -1;
-  ImageList& l_images = l_it->second;
-  if (p_index == -1) {
-    l_images.images.push_back(l_images.imageOf(l_icon->second.file));
-    l_images.count = static_cast<int>(l_images.images.size());
-    return l_images.count - 1;
+  ImageList* const l_images = findList(p_list);
+  auto l_found = icons().find(key(p_icon));
+  if (!l_images || l_found == icons().end()) return -1;
+  Icon& l_icon = l_found->second;
+  if (p_index != -1 && (p_index < 0 || p_index >= l_images->count)) return -1;
+  if (l_icon.list != key(p_list)) {
+    l_icon.list = key(p_list);
+    l_icon.image = l_images->imageOf(l_icon.file);
   }
-  if (p_index < 0 || p_index >= l_images.count) return -1;
-  l_images.images[static_cast<std::size_t>(p_index)] = l_images.imageOf(l_icon->second.file);
+  if (p_index == -1) {
+    l_images->images.push_back(l_icon.image);
+    l_images->count = static_cast<int>(l_images->images.size());
+    return l_images->count - 1;
+  }
+  l_images->images[static_cast<std::size_t>(p_index)] = l_icon.image;
   return p_index;
 }
 
