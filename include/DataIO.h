@@ -5,7 +5,7 @@
 // whether any object read so far carries piping data.
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class CRhinoObject;
 
@@ -24,11 +24,11 @@ class DataIO {
   static void DropReadObject(CRhinoObject const* p_object);
   // No object read so far carries the plug-in's user data.
   static bool HasNoPipingReadObjects();
-  static std::list<CRhinoObject*> const& ReadObjects() { return a_ReadObjects; }
+  static std::vector<CRhinoObject*> const& ReadObjects() { return a_ReadObjects; }
 
  private:
   static std::int16_t a_IsReading;
-  static std::list<CRhinoObject*> a_ReadObjects;
+  static std::vector<CRhinoObject*> a_ReadObjects;
 };
 
 }  // namespace tw

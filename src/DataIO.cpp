@@ -10,7 +10,7 @@
 namespace tw {
 
 std::int16_t DataIO::a_IsReading = 0;
-std::list<CRhinoObject*> DataIO::a_ReadObjects;
+std::vector<CRhinoObject*> DataIO::a_ReadObjects;
 
 void DataIO::BeginRead() {
   if (a_IsReading == 0) {
@@ -35,7 +35,8 @@ void DataIO::AddReadObject(CRhinoObject* p_object) {
 }
 
 void DataIO::DropReadObject(CRhinoObject const* p_object) {
-  a_ReadObjects.remove_if([p_object](CRhinoObject* p) { return p == p_object; });
+  a_ReadObjects.erase(std::remove(a_ReadObjects.begin(), a_ReadObjects.end(), p_object),
+                      a_ReadObjects.end());
 }
 
 bool DataIO::HasNoPipingReadObjects() {

@@ -14,7 +14,7 @@ void registerLinkToWrite(ObjectLink* p_link) {
   detail::State& l_state = *detail::state();
   ObjectLink* l_opposite = p_link->get_opposite();
   auto& l_ends = l_state.a_registeredEnds;
-  if (l_ends.count(p_link) != 0 || l_ends.count(l_opposite) != 0) return;
+  if (l_ends.contains(p_link) || l_ends.contains(l_opposite)) return;
   l_state.a_registered.push_back({p_link, p_link->get_assemblable()});
   l_ends.insert(p_link);
   l_ends.insert(l_opposite);

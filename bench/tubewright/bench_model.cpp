@@ -4,7 +4,8 @@
 // the next, made by the bench plug-in of model_bench_plugin.cpp), saved with its model data and
 // opened again into a new document (the read record, the model data, the links restored at the
 // end of the open). The closing of the opened document is not timed; the host's event log is
-// emptied between rounds.
+// emptied between rounds. The rows "...AgainstBare" run each with its bare baseline by turns
+// (thread CPU time; run them with --benchmark_min_time, a first round pays for fresh pages).
 #include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/session/session.h>
@@ -21,6 +22,7 @@
 
 #include "../support/filePieces.h"
 #include "../support/keptHeap.h"
+#include "../support/paired.h"
 #include "../support/sampleHost.h"
 
 namespace {
@@ -68,15 +70,19 @@ void Save(benchmark::State& p_state) {
   std::filesystem::remove(l_path);
 }
 
+// The model opened into a new document; the objects read.
+std::size_t open(std::string const& p_path, CRhinoDoc& p_doc) {
+  pf::ModelImage l_image = pf::ModelFile::parseFile(p_path);
+  p_doc.EnableUndoRecording(false);
+  return pf::ModelFile::replay(l_image, p_doc, CRhinoFileReadOptions(), L"model.3dm").size();
+}
+
 void Open(benchmark::State& p_state) {
   std::string const& l_path = model();
   std::size_t l_objects = 0;
   for (auto _ : p_state) {
-    pf::ModelImage l_image = pf::ModelFile::parseFile(l_path);
     auto* const l_doc = new CRhinoDoc;
-    l_doc->EnableUndoRecording(false);
-    l_objects =
-        pf::ModelFile::replay(l_image, *l_doc, CRhinoFileReadOptions(), L"model.3dm").size();
+    l_objects = open(l_path, *l_doc);
     p_state.PauseTiming();
     delete l_doc;
     clearLogs();
@@ -114,6 +120,58 @@ void BareRead(benchmark::State& p_state) {
   std::filesystem::remove(l_path);
 }
 
+// The save and the bare write by turns.
+void SaveAgainstBare(benchmark::State& p_state) {
+  std::string const l_path = path("save_turns.3dm");
+  std::string const l_barePath = path("bare_turns.bin");
+  std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(model());
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        double const l_seconds = benchPaired::seconds([&] {
+          benchmark::DoNotOptimize(
+              pf::ModelFile::save(*pf::activeDocument(), l_path, CRhinoFileWriteOptions()));
+        });
+        clearLogs();
+        return l_seconds;
+      },
+      [&] {
+        return benchPaired::seconds(
+            [&] { benchmark::DoNotOptimize(benchPieces::write(l_barePath, l_bytes, g_objects)); });
+      });
+  std::filesystem::remove(l_path);
+  std::filesystem::remove(l_barePath);
+}
+
+// The open and the bare read by turns; closing the opened document is not timed.
+void OpenAgainstBare(benchmark::State& p_state) {
+  std::string const& l_path = model();
+  std::string const l_barePath = path("bare_read_turns.bin");
+  std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(l_path);
+  benchPieces::write(l_barePath, l_bytes, g_objects);
+  std::vector<unsigned char> l_buffer(l_bytes.size() / g_objects);
+  std::size_t l_objects = static_cast<std::size_t>(g_objects);
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        auto* const l_doc = new CRhinoDoc;
+        double const l_seconds = benchPaired::seconds([&] {
+          if (open(l_path, *l_doc) != static_cast<std::size_t>(g_objects)) l_objects = 0;
+        });
+        delete l_doc;
+        clearLogs();
+        return l_seconds;
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          benchPieces::read(l_barePath, g_objects, l_buffer);
+          benchmark::DoNotOptimize(l_buffer.data());
+        });
+      });
+  if (l_objects != static_cast<std::size_t>(g_objects)) p_state.SkipWithError("objects lost");
+  std::filesystem::remove(l_barePath);
+}
+
 }  // namespace
 
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
@@ -121,3 +179,5 @@ BENCHMARK(Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 // Objects still to change, link records, pasted identifiers and copied ends.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,6 +192,51 @@ TEST_F(AssemblingBookkeeping, PairsUnlinkedOrDestroyedSinceRegistrationAreLeftOu
   EXPECT_EQ(uuid(9), l_records[1].a_first);
   EXPECT_EQ(uuid(3), l_records[1].a_second);
   EXPECT_EQ(1, l_records[1].a_secondIndex);
+}
+
+// Hundreds of pairs registered out of chain order, then some owners destroyed and some
+// unregistered: each pair still counted once, by the owner that came first.
+TEST_F(AssemblingBookkeeping, ManyPairsKeepTheirRecordsThroughDestructionsAndUnregistrations) {
+  unsigned const l_count = 400;
+  auto l_chain = chain(l_count);
+  std::vector<unsigned> l_order;
+  for (unsigned l_k = 0; l_k < l_count; ++l_k) l_order.push_back(l_k * 7 % l_count);
+  std::vector<Assemblable*> l_objects;
+  for (unsigned l_i : l_order) l_objects.push_back(l_chain[l_i].get());
+  registerAll(l_objects);
+  EXPECT_EQ(l_count - 1, assembling::registeredLinkCount());
+
+  auto const l_gone = [](unsigned p_i) { return p_i % 5 == 3; };
+  auto const l_unregistered = [](unsigned p_i) { return p_i % 11 == 4; };
+  for (unsigned l_i = 0; l_i < l_count; ++l_i)
+    if (l_gone(l_i)) l_chain[l_i].reset();
+  for (unsigned l_i = 0; l_i < l_count; ++l_i)
+    if (l_chain[l_i] && l_unregistered(l_i)) assembling::unregisterLinksOf(l_chain[l_i].get());
+
+  // Per owner in registration order, its ends (towards i - 1, then i + 1) of pairs not seen.
+  std::vector<assembling::LinkRecord> l_expected;
+  std::vector<bool> l_seen(l_count);  // pair (i, i + 1) by i
+  for (unsigned l_i : l_order)
+    for (unsigned l_j : {l_i - 1, l_i + 1}) {
+      if (l_j >= l_count || l_seen[std::min(l_i, l_j)]) continue;
+      l_seen[std::min(l_i, l_j)] = true;
+      if (l_gone(l_i) || l_gone(l_j) || l_unregistered(l_i)) continue;
+      auto const l_index = [](unsigned p_of, unsigned p_to) {
+        return p_to > p_of && p_of > 0 ? 1 : 0;
+      };
+      l_expected.push_back({uuid(l_i + 1), l_index(l_i, l_j), uuid(l_j + 1), l_index(l_j, l_i)});
+    }
+  EXPECT_EQ(l_expected.size(), assembling::registeredLinkCount());
+  readRecords(writeRecords());
+  auto const& l_records = assembling::pendingLinks();
+  ASSERT_EQ(l_expected.size(), l_records.size());
+  for (std::size_t l_r = 0; l_r < l_records.size(); ++l_r) {
+    SCOPED_TRACE(l_r);
+    EXPECT_EQ(l_expected[l_r].a_first, l_records[l_r].a_first);
+    EXPECT_EQ(l_expected[l_r].a_firstIndex, l_records[l_r].a_firstIndex);
+    EXPECT_EQ(l_expected[l_r].a_second, l_records[l_r].a_second);
+    EXPECT_EQ(l_expected[l_r].a_secondIndex, l_records[l_r].a_secondIndex);
+  }
 }
 
 TEST_F(AssemblingBookkeeping, UnregisteringForgetsOnlyThePairsOfThatOwner) {
