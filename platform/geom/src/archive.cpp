@@ -388,10 +388,10 @@ bool ON_BinaryArchive::WriteString(const ON_wString& p_text) {
   if (!enter()) return false;
   // Below the surrogates each character is its own unit: stored where the bytes go.
   const std::wstring& l_text = p_text.Std();
-  // Without an early exit, so that it runs on vectors.
-  bool l_plain = l_text.size() <= std::numeric_limits<std::uint32_t>::max();
-  for (const wchar_t l_c : l_text) l_plain &= l_c >= 0 && l_c < 0xD800;
-  if (l_plain) {
+  // The largest unit (a negative one counts as large), found on vectors.
+  std::uint32_t l_largest = 0;
+  for (const wchar_t l_c : l_text) l_largest = std::max(l_largest, static_cast<std::uint32_t>(l_c));
+  if (l_text.size() <= std::numeric_limits<std::uint32_t>::max() && l_largest < 0xD800) {
     const std::uint32_t l_n = static_cast<std::uint32_t>(l_text.size());
     if (unsigned char* const l_room = room(4 + std::size_t(l_n) * 2)) {
       std::memcpy(l_room, &l_n, 4);
@@ -431,13 +431,13 @@ bool ON_BinaryArchive::ReadString(ON_wString& p_text) {
   if (a_reading && l_bytes <= a_readEnd - a_pos) {
     const unsigned char* const l_from = a_data + a_pos;
     // Both loops without an early exit, so that they run on vectors.
-    bool l_plain = true;
+    std::uint16_t l_largest = 0;
     for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
-      char16_t l_unit;
+      std::uint16_t l_unit;
       std::memcpy(&l_unit, l_from + 2 * std::size_t(l_i), 2);
-      l_plain &= l_unit < 0xD800;
+      l_largest = std::max(l_largest, l_unit);
     }
-    if (l_plain) {
+    if (l_largest < 0xD800) {
       p_text.SetLength(static_cast<int>(l_n));
       wchar_t* const l_to = &p_text[0];
       for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
