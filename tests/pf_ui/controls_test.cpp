@@ -33,6 +33,7 @@ class ControlsDialog : public CDialog {
   CTreeCtrl tree;
   HTREEITEM group = nullptr;
   HTREEITEM leaf = nullptr;
+  std::vector<std::wstring> more;  // other children of "Pipes"
 
  protected:
   void DoDataExchange(CDataExchange* p_dx) override {
@@ -43,6 +44,7 @@ class ControlsDialog : public CDialog {
     for (std::wstring const& l_item : items) combo.AddString(l_item.c_str());
     group = tree.InsertItem(L"Pipes", 0, 0);
     leaf = tree.InsertItem(L"DIN", 0, 0, group);
+    for (std::wstring const& l_text : more) tree.InsertItem(l_text.c_str(), 0, 0, group);
   }
   void onChange() { events.push_back("change " + std::to_string(combo.GetCurSel())); }
   void onEndOk() { events.push_back("endok " + std::to_string(combo.GetCurSel())); }
@@ -93,6 +95,7 @@ TEST_F(ControlsTest, AnswersChooseTypeAndDoubleClick) {
     std::string answer;
     std::vector<std::string> events;
     int refused;
+    std::vector<std::wstring> more = {};
   } const l_rows[] = {
       {"a combo item by index", "dialog select 300 2 ok", {"change 2", "endok 2"}, 0},
       {"a combo item by text", "dialog select 300 \"65\" ok", {"change 1", "endok 1"}, 0},
@@ -101,12 +104,23 @@ TEST_F(ControlsTest, AnswersChooseTypeAndDoubleClick) {
       {"digits only: the point is dropped", "dialog set 301=\"22.5\" ok", {"edit 225"}, 0},
       {"a tree item double-clicked", "dialog dblclick 302 \"Pipes/DIN\" ok", {"dblclick DIN"}, 0},
       {"a tree path that is not there", "dialog dblclick 302 \"Pipes/ASME\" ok", {}, 1},
+      {"a tree item whose text holds a slash",
+       "dialog dblclick 302 \"Pipes/ASME/Sch40\" ok",
+       {"dblclick ASME/Sch40"},
+       0,
+       {L"ASME", L"ASME/Sch40"}},
+      {"a path longer than such an item",
+       "dialog dblclick 302 \"Pipes/ASME/Sch40/x\" ok",
+       {},
+       1,
+       {L"ASME/Sch40"}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::Session l_session;
     l_session.pushAnswer(pf::parseAnswer(l_row.answer, "test"));
     ControlsDialog l_dialog;
+    l_dialog.more = l_row.more;
     EXPECT_EQ(l_dialog.DoModal(), IDOK);
     EXPECT_EQ(l_row.events, l_dialog.events);
     EXPECT_EQ(l_row.refused, l_session.refusedCount());

@@ -279,28 +279,34 @@ HTREEITEM treeSelection(HWND p_tree) { return handle<HTREEITEM>(get(p_tree).sele
 
 namespace {
 
+// The item among the children of p_level at the path's rest from p_start: one whose text is
+// the next name, else one whose text holds "/" and matches up to a "/" or the end; 0 when none.
+std::uintptr_t itemUnder(TreeItems const& p_items, TreeItem const& p_level,
+                         std::wstring const& p_path, std::size_t p_start) {
+  std::size_t l_end = p_path.find(L'/', p_start);
+  if (l_end == std::wstring::npos) l_end = p_path.size();
+  for (int l_pass = 0; l_pass < 2; ++l_pass)
+    for (std::uintptr_t l_item = p_level.first; l_item; l_item = p_items.find(l_item)->next) {
+      std::wstring_view const l_text = p_items.find(l_item)->text;
+      std::size_t const l_after = p_start + l_text.size();
+      bool const l_matches =
+          l_pass == 0 ? p_path.compare(p_start, l_end - p_start, l_text) == 0
+                      : l_text.find(L'/') != std::wstring::npos && l_after <= p_path.size() &&
+                            p_path.compare(p_start, l_text.size(), l_text) == 0 &&
+                            (l_after == p_path.size() || p_path[l_after] == L'/');
+      if (!l_matches) continue;
+      std::size_t const l_next = l_pass == 0 ? l_end : l_after;
+      if (l_next >= p_path.size()) return l_item;
+      std::uintptr_t const l_found = itemUnder(p_items, *p_items.find(l_item), p_path, l_next + 1);
+      if (l_found) return l_found;
+    }
+  return 0;
+}
+
 // The item at the path "a/b/c" of a usable tree view, 0 when none.
 std::uintptr_t itemAt(Window const* p_window, std::wstring const& p_path) {
   if (!p_window || p_window->kind != Kind::Tree || !usable(*p_window)) return 0;
-  TreeItems const& l_items = p_window->items;
-  TreeItem const* l_level = &l_items.root();
-  std::uintptr_t l_found = 0;
-  std::size_t l_start = 0;
-  while (l_start <= p_path.size()) {
-    std::size_t l_end = p_path.find(L'/', l_start);
-    if (l_end == std::wstring::npos) l_end = p_path.size();
-    std::wstring_view const l_name = std::wstring_view(p_path).substr(l_start, l_end - l_start);
-    l_found = 0;
-    for (std::uintptr_t l_item = l_level->first; l_item; l_item = l_items.find(l_item)->next)
-      if (l_items.find(l_item)->text == l_name) {
-        l_found = l_item;
-        break;
-      }
-    if (!l_found) return 0;
-    l_level = l_items.find(l_found);
-    l_start = l_end + 1;
-  }
-  return l_found;
+  return itemUnder(p_window->items, p_window->items.root(), p_path, 0);
 }
 
 }  // namespace

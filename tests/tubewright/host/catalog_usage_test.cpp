@@ -202,11 +202,13 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          EXPECT_FALSE(p_run.has(g_dialog));
          EXPECT_FALSE(p_run.has("msgbox"));
        }},
-      {"the exported selection holds keys only: it takes the changed catalog's pipe",
+      {"the exported selection holds keys only: it takes the changed catalog's pipe; an import "
+       "of the whole model shows no dialog either",
        {g_od},
-       "-_Open \"$S\"\n-_TWP_Pipe \"ASME/Sch40\" 50\n",
+       "-_Open \"$S\"\n-_TWP_Pipe \"ASME/Sch40\" 50\n-_Import \"$M\" _Enter\n",
        [](HostRun const& p_run, fs::path const&) {
          EXPECT_TRUE(p_run.has("read " + s_selected + " ok"));
+         EXPECT_TRUE(p_run.has("read " + s_model + " ok"));
          EXPECT_FALSE(p_run.has(g_dialog));
          EXPECT_EQ(p_run.printed("pipe "),
                    std::vector<std::string>{"pipe ASME/Sch40 50 61 53.18 3.91"});
@@ -339,16 +341,16 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          EXPECT_TRUE(fs::exists(p_copy / "new" / "pipe" / "pipe-classes.xml"));
        },
        "blocked/pipe"},
-      {"Details lists the missing items of each kind",
+      {"Details lists the missing items of each kind: a pipe as (class id, size)",
        {{"nominal-sizes.xml", "  <item NPS=\"7\" DN=\"175\"/>\n", ""},
         {"pipe/pipe-classes.xml", g_size175, ""}},
        "@answer dialog 11011 click 11044 click 11042 ok\n"
        "@answer dialog 11008 tree 11014 \"nominal diameters/missing/175\" tree 11014 "
-       "\"pipe classes/missing\" ok\n-_Open \"$M\"\n",
+       "\"pipe classes/missing/(ASME/Sch40, DN175)\" ok\n-_Open \"$M\"\n",
        [](HostRun const& p_run, fs::path const&) {
          EXPECT_TRUE(
              p_run.has("dialog 11008 \"Dialog\" tree 11014 \"nominal diameters/missing/175\" "
-                       "tree 11014 \"pipe classes/missing\" -> ok"));
+                       "tree 11014 \"pipe classes/missing/(ASME/Sch40, DN175)\" -> ok"));
          EXPECT_FALSE(p_run.has("refused"));
        }},
       {"TW_UpdateFromCatalogs with nothing recorded: the hidable alert, silenced",
@@ -395,6 +397,8 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
     HostRun const l_run = runOn(l_copy, l_script);
     int const l_before = failures();
     l_row.check(l_run, l_copy);
+    EXPECT_FALSE(l_run.has("host-error"));
+    EXPECT_NE(l_run.status, 5);
     if (failures() != l_before) ADD_FAILURE() << l_run.transcript;
   }
 }
