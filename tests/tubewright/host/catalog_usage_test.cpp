@@ -181,6 +181,9 @@ Edit const g_aster{
     "components/components.xml",
     "<x>0.00000000000000000e+00</x>\n\t\t\t\t\t\t\t\t\t\t<y>6.40000000000000000e+01</y>",
     "<x>0.00000000000000000e+00</x>\n\t\t\t\t\t\t\t\t\t\t<y>7.00000000000000000e+01</y>"};
+// The first port of the DN 80 ball valve moved from -101.5 to -110 along its axis.
+Edit const g_valve{"components/components.xml", "<x>-1.01500000000000000e+02</x>",
+                   "<x>-1.10000000000000000e+02</x>"};
 std::string const g_dialog = "dialog 11011 \"Choose update actions\" ";
 std::string const g_posted = "The command 'TW_UpdateFromCatalogs' has been posted.";
 
@@ -191,7 +194,7 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
     // After "@answer" lines: $M the model, $S the exported selection, $C the catalog copy.
     std::string script;
     std::function<void(HostRun const&, fs::path const&)> check;
-    char const* plainFile = nullptr;  // made in the copy before the run
+    std::vector<char const*> plainFiles = {};  // made in the copy before the run, over folders
   };
   Row const l_rows[] = {
       {"an equal catalog: no dialog, an import shows none either",
@@ -340,7 +343,24 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          EXPECT_EQ(p_run.count(g_dialog), 2u);
          EXPECT_TRUE(fs::exists(p_copy / "new" / "pipe" / "pipe-classes.xml"));
        },
-       "blocked/pipe"},
+       {"blocked/pipe"}},
+      {"Update catalog of two components whose shape files cannot be written: one alert lists "
+       "both",
+       {g_aster, g_valve},
+       "@answer dialog 11011 click 11042 ok\n-_Open \"$M\"\n",
+       [](HostRun const& p_run, fs::path const& p_copy) {
+         EXPECT_EQ(p_run.count("msgbox \"Alert\""), 3u);
+         EXPECT_TRUE(p_run.has((p_copy / "components" / "Tees" / "Equal").string()));
+         EXPECT_TRUE(p_run.has((p_copy / "components" / "Valves" / "Ball").string()));
+         EXPECT_TRUE(
+             p_run.has("msgbox \"Alert\" \"The update of the following components "
+                       "failed:\\n\\t- Tees/Equal:ND50-ND50-ND50-2_180_90_0_0_,\\n\\t- "
+                       "Valves/Ball:ND80-ND80-1_-1.\" OK -> OK"));
+         // The catalog is saved anyway.
+         EXPECT_EQ(fileText(p_copy / "components" / "components.xml").find(g_valve.to),
+                   std::string::npos);
+       },
+       {"components/Tees", "components/Valves"}},
       {"Details lists the missing items of each kind: a pipe as (class id, size)",
        {{"nominal-sizes.xml", "  <item NPS=\"7\" DN=\"175\"/>\n", ""},
         {"pipe/pipe-classes.xml", g_size175, ""}},
@@ -386,9 +406,10 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     fs::path const l_copy = changedCopy(l_row.edits);
-    if (l_row.plainFile) {
-      fs::create_directories((l_copy / l_row.plainFile).parent_path());
-      std::ofstream((l_copy / l_row.plainFile).string()) << "in the way\n";
+    for (char const* const l_file : l_row.plainFiles) {
+      fs::remove_all(l_copy / l_file);
+      fs::create_directories((l_copy / l_file).parent_path());
+      std::ofstream((l_copy / l_file).string()) << "in the way\n";
     }
     std::string l_script = l_row.script;
     boost::algorithm::replace_all(l_script, "$M", s_model);
