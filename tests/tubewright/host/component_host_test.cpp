@@ -153,6 +153,28 @@ TEST_F(ComponentHostTest, ShapeFilesInsertedOncePerComponent) {
       << l_inserts[1];
 }
 
+// An Insert that adds nothing: the import alerts, the command fails, nothing is placed; the next
+// placement inserts the shape file again.
+TEST_F(ComponentHostTest, AnInsertAddingNothingFailsTheImport) {
+  pf::RunResult const l_run =
+      run("@hook Insert none\n-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 0,0,0\n"
+          "-PF_Network\n-_TWP_ImportComponent \"Valves/Ball/ND80-ND80-1_-1\" 500,0,0\n");
+  EXPECT_EQ(containing(l_run, "Import of the component failed.").size(), 1u)
+      << twtest::transcriptOf(l_run);
+  std::vector<int> l_results;
+  for (pf::CommandOutcome const& l_command : l_run.commands)
+    if (l_command.level == 0 && l_command.command == L"TWP_ImportComponent")
+      l_results.push_back(l_command.result);
+  EXPECT_EQ(l_results, (std::vector<int>{3, 0})) << twtest::transcriptOf(l_run);
+  // The network printed between the two holds nothing.
+  EXPECT_TRUE(twtest::printedLines(l_run, "element #").empty()) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(twtest::printedLines(l_run, "component #").size(), 1u) << twtest::transcriptOf(l_run);
+  std::vector<std::string> l_inserts;
+  for (std::string const& l_record : containing(l_run, ".3dm ok"))
+    if (l_record.find("read ") != std::string::npos) l_inserts.push_back(l_record);
+  EXPECT_EQ(l_inserts.size(), 2u) << twtest::transcriptOf(l_run);
+}
+
 // Every sample shape file: geometry alone, in millimetres, reaching each port of its component
 // placed at the origin through the file's import.
 TEST_F(ComponentHostTest, SampleShapeFilesReachTheirPorts) {
