@@ -8,7 +8,7 @@
 
 #include <platform/on/uuid.h>
 
-#include "EndSet.h"
+#include "RegisteredEnds.h"
 #include "assembling/Links.h"
 
 namespace assembling {
@@ -29,7 +29,7 @@ struct State {
   std::set<Assemblable*> a_manipulated;
   // Pairs to write, in registration order, and both ends of each, for lookups.
   std::vector<Registration> a_registered;
-  EndSet a_registeredEnds;
+  RegisteredEnds a_registeredEnds;
   // Pairs read, waiting to be linked.
   std::vector<LinkRecord> a_pending;
   // Identifier of a copied object -> identifier it was pasted as.

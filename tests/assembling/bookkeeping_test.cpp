@@ -145,6 +145,25 @@ TEST_F(AssemblingBookkeeping, APairWrittenFromBothSidesGivesOneRecordInRegistrat
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
+// The places the ends held in one save's registrations mean nothing in the next one.
+TEST_F(AssemblingBookkeeping, ASaveInTheOtherOrderAfterAnotherRegistersEveryPairAgain) {
+  auto l_chain = chain(6);
+  std::vector<Assemblable*> l_objects;
+  for (auto const& l_element : l_chain) l_objects.push_back(l_element.get());
+  registerAll(l_objects);
+  writeRecords();
+  registerAll({l_objects.rbegin(), l_objects.rend()});
+  EXPECT_EQ(5u, assembling::registeredLinkCount());
+  readRecords(writeRecords());
+  auto const& l_records = assembling::pendingLinks();
+  ASSERT_EQ(5u, l_records.size());
+  for (unsigned l_r = 0; l_r < 5; ++l_r) {
+    SCOPED_TRACE(l_r);
+    EXPECT_EQ(uuid(6 - l_r), l_records[l_r].a_first);
+    EXPECT_EQ(uuid(5 - l_r), l_records[l_r].a_second);
+  }
+}
+
 TEST_F(AssemblingBookkeeping, RecordChunkLayout) {
   auto l_chain = chain(2);
   registerAll({l_chain[0].get()});

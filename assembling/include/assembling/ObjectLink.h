@@ -19,6 +19,9 @@ namespace assembling {
 
 class Assemblable;
 class ObjectLinkClassId;
+namespace detail {
+class RegisteredEnds;
+}
 
 class ObjectLink {
  public:
@@ -79,8 +82,14 @@ class ObjectLink {
   Assemblable* owner() const { return a_assemblable; }
 
  private:
+  friend class detail::RegisteredEnds;
+  static constexpr std::size_t g_unregistered = ~std::size_t(0);
+
   Assemblable* a_assemblable = nullptr;
   ObjectLink* a_opposite = nullptr;
+  // The end's place among the ends registered for writing (see Links.h), or g_unregistered
+  // (a place is only valid while the list holds the end there).
+  mutable std::size_t a_registeredAt = g_unregistered;
 };
 
 namespace detail {
