@@ -191,6 +191,25 @@ TEST_F(HostTest, EventLogFollowsTheCommandLoop) {
                               "OnEndCommand PF_AddPoints success", "UndoEvent 2 1"}));
 }
 
+// Lines read, then more events: the first lines stay as they were and the new ones follow them;
+// cleared logs hold no line, read or not.
+TEST_F(HostTest, EventLogReadBetweenEventsKeepsEveryLineInOrder) {
+  ASSERT_EQ(run("-PF_AddPoints 1\n").exitCode, 0);
+  const std::vector<std::string> l_first = host().eventLog();
+  ASSERT_FALSE(l_first.empty());
+  ASSERT_EQ(run("-PF_AddPoints 2\n").exitCode, 0);
+  const std::vector<std::string>& l_log = host().eventLog();
+  ASSERT_GT(l_log.size(), l_first.size());
+  EXPECT_TRUE(std::equal(l_first.begin(), l_first.end(), l_log.begin()));
+  EXPECT_TRUE(
+      containsInOrder({l_log.begin() + static_cast<std::ptrdiff_t>(l_first.size()), l_log.end()},
+                      {"OnBeginCommand PF_AddPoints", "OnAddObject #2", "OnAddObject #3",
+                       "OnEndCommand PF_AddPoints success"}));
+  ASSERT_EQ(run("-PF_AddPoints 1\n").exitCode, 0);
+  host().session().clearLogs();
+  EXPECT_TRUE(host().eventLog().empty());
+}
+
 TEST_F(HostTest, EchoZeroRecordsOnlyMessages) {
   pf::RunResult l_result = run("-PF_Nested Echo=No \"-PF_Points 1,2 _Enter\"\n");
   auto l_records = trimmed(l_result.records);

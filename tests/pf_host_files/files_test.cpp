@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -985,6 +986,130 @@ TEST_F(FilesTest, ValuesOutOfTheirRangeAreRefusedAndTheCheckComesFirst) {
   });
   const std::string l_update = refusalOf(l_writer.finish());
   EXPECT_EQ(l_update.rfind("bad definition update type 9 at offset ", 0), 0u) << l_update;
+}
+
+// Values and inner chunks whose chunk's check sum is right but which do not fit: each refused
+// with the archive's reason at the offset where it lies.
+TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
+  using Body = std::function<void(ON_BinaryArchive&, std::uint64_t&)>;
+  // An object chunk: its kind, then p_attributes' bytes as the attributes chunk.
+  auto l_point = [](std::function<void(ON_BinaryArchive&, std::uint64_t&)> p_attributes) {
+    return [p_attributes](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+      p_ar.WriteInt(1);
+      p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+      p_ar.WriteInt(pf::ModelFormat::point);
+      p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+      p_attributes(p_ar, p_at);
+      p_ar.EndWrite3dmChunk();
+      p_ar.EndWrite3dmChunk();
+    };
+  };
+  // A chunk header of p_length written as values.
+  auto l_header = [](ON_BinaryArchive& p_ar, unsigned int p_type, std::int64_t p_length) {
+    p_ar.WriteInt(p_type);
+    p_ar.WriteInt64(p_length);
+    p_ar.WriteInt(1);
+    p_ar.WriteInt(0);
+  };
+  struct Row {
+    const char* name;
+    unsigned int chunk;
+    Body body;
+    std::string reason;
+  } const l_rows[] = {
+      {"a string longer than what is left", pf::ModelFormat::Objects,
+       l_point([](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteUuid(handId(1));
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(1000);
+       }),
+       "string of 1000 units longer than what is left"},
+      {"a value past the end of its chunk", pf::ModelFormat::Objects,
+       l_point([](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(7);
+       }),
+       "read past the end of a chunk"},
+      {"a bool that is no bool", pf::ModelFormat::Objects,
+       l_point([](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteUuid(handId(1));
+         p_ar.WriteString(ON_wString());
+         for (int l_i = 0; l_i < 4; ++l_i) p_ar.WriteInt(0);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteChar(static_cast<unsigned char>(7));
+       }),
+       "invalid bool value 7"},
+      {"a chunk of another typecode", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+         p_ar.EndWrite3dmChunk();
+       },
+       "chunk 0x00020003 where 0x00020001 was expected"},
+      {"a chunk of a newer version", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 2, 3);
+         p_ar.EndWrite3dmChunk();
+       },
+       "chunk 0x00020001 version 2.3 is newer than 1"},
+      {"a chunk header cut by its parent's end", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+         p_ar.WriteInt(pf::ModelFormat::point);
+         p_at = p_ar.CurrentPosition();
+         p_ar.EndWrite3dmChunk();
+       },
+       "chunk header past the end of its parent chunk"},
+      {"a chunk larger than its parent", pf::ModelFormat::Objects,
+       [&](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         l_header(p_ar, pf::ModelFormat::Object, 4096);
+       },
+       "chunk 0x00020001 larger than its parent chunk"},
+      {"a chunk of an impossible length", pf::ModelFormat::Objects,
+       [&](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         l_header(p_ar, pf::ModelFormat::Object, 4);
+         p_ar.WriteInt(0);
+       },
+       "chunk 0x00020001 has an impossible length 4"},
+      {"groups longer than what is left", pf::ModelFormat::Objects,
+       l_point([](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteUuid(handId(1));
+         p_ar.WriteString(ON_wString());
+         for (int l_i = 0; l_i < 4; ++l_i) p_ar.WriteInt(0);
+         p_ar.WriteBool(true);
+         p_ar.WriteInt(0u);
+         p_ar.WriteInt(0u);
+         p_ar.WriteDouble(0.0);
+         for (int l_i = 0; l_i < 5; ++l_i) p_ar.WriteInt(0);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(50);
+       }),
+       "array of 50 elements longer than what is left"},
+      {"a unit system that is none", pf::ModelFormat::Properties,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(999);
+         p_ar.WriteDouble(1.0);
+         p_ar.WriteInt(0);
+       },
+       "invalid unit system 999"},
+  };
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    HandWriter l_writer;
+    l_writer.layers();
+    std::uint64_t l_at = 0;
+    l_writer.chunk(l_row.chunk, [&](ON_BinaryArchive& p_ar) { l_row.body(p_ar, l_at); });
+    EXPECT_EQ(refusalOf(l_writer.finish()), l_row.reason + " at offset " + std::to_string(l_at));
+  }
 }
 
 TEST_F(FilesTest, DefinitionsThatHoldThemselvesAreRefused) {

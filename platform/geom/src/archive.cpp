@@ -7,6 +7,7 @@
 #include <platform/on/line.h>
 #include <platform/on/plane.h>
 #include <platform/on/point.h>
+#include <platform/on/utf16.h>
 #include <platform/on/xform.h>
 
 #include <isa-l/crc.h>
@@ -425,38 +426,13 @@ bool ON_BinaryArchive::ReadString(ON_wString& p_text) {
     a_pos = l_at;
     return fail("string of " + std::to_string(l_n) + " units longer than what is left", l_at);
   }
-  // Below the surrogates each unit is its own character: decoded from where the bytes lie into
-  // the target's room.
   const std::size_t l_bytes = std::size_t(l_n) * 2;
-  if (a_reading && l_bytes <= a_readEnd - a_pos) {
-    const unsigned char* const l_from = a_data + a_pos;
-    // Both loops without an early exit, so that they run on vectors.
-    std::uint16_t l_largest = 0;
-    for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
-      std::uint16_t l_unit;
-      std::memcpy(&l_unit, l_from + 2 * std::size_t(l_i), 2);
-      l_largest = std::max(l_largest, l_unit);
-    }
-    if (l_largest < 0xD800) {
-      p_text.SetLength(static_cast<int>(l_n));
-      wchar_t* const l_to = &p_text[0];
-      for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
-        char16_t l_unit;
-        std::memcpy(&l_unit, l_from + 2 * std::size_t(l_i), 2);
-        l_to[l_i] = static_cast<wchar_t>(l_unit);
-      }
-      a_pos += l_bytes;
-      return true;
-    }
-  }
-  std::u16string l_units(l_n, u'\0');
-  if (!l_rewind(get(&l_units[0], l_bytes))) return false;
-  std::wstring l_text;
-  if (!pf::utf16ToWide(l_units, l_text)) {
+  if (!a_reading || l_bytes > a_readEnd - a_pos) return l_rewind(failGet());
+  if (!pf::storedUnitsToWide(a_data + a_pos, l_n, p_text)) {
     a_pos = l_at;
     return fail("invalid UTF-16 string", l_at);
   }
-  p_text = std::move(l_text);
+  a_pos += l_bytes;
   return true;
 }
 

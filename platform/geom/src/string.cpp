@@ -1,4 +1,5 @@
 #include <platform/on/string.h>
+#include <platform/on/utf16.h>
 
 #include <boost/locale/utf.hpp>
 
@@ -76,6 +77,34 @@ bool utf16ToWide(const std::u16string& p_units, std::wstring& p_text) {
     l_out.push_back(static_cast<wchar_t>(l_c));
   }
   p_text.swap(l_out);
+  return true;
+}
+
+bool storedUnitsToWide(const unsigned char* p_bytes, std::uint32_t p_count, ON_wString& p_text) {
+  // Below the surrogates each unit is its own character: decoded from where the bytes lie into
+  // the target's room. Both loops without an early exit, so that they run on vectors.
+  std::uint16_t l_largest = 0;
+  for (std::uint32_t l_i = 0; l_i < p_count; ++l_i) {
+    std::uint16_t l_unit;
+    std::memcpy(&l_unit, p_bytes + 2 * std::size_t(l_i), 2);
+    l_largest = std::max(l_largest, l_unit);
+  }
+  if (l_largest < 0xD800) {
+    p_text.SetLength(static_cast<int>(p_count));
+    if (p_count == 0) return true;
+    wchar_t* const l_to = &p_text[0];
+    for (std::uint32_t l_i = 0; l_i < p_count; ++l_i) {
+      char16_t l_unit;
+      std::memcpy(&l_unit, p_bytes + 2 * std::size_t(l_i), 2);
+      l_to[l_i] = static_cast<wchar_t>(l_unit);
+    }
+    return true;
+  }
+  std::u16string l_units(p_count, u'\0');
+  std::memcpy(&l_units[0], p_bytes, std::size_t(p_count) * 2);
+  std::wstring l_text;
+  if (!utf16ToWide(l_units, l_text)) return false;
+  p_text = std::move(l_text);
   return true;
 }
 }  // namespace pf

@@ -18,10 +18,13 @@ namespace {
 // The heap that closed documents free is kept for the next ones instead of going back to the
 // system (up to 1 GB unused): models of 10^5 objects are opened and closed again and again, and
 // on a loaded machine the fresh pages of a trimmed heap cost more than building the objects.
-// Blocks below 32 MB come from that heap too.
+// Blocks below 32 MB come from that heap too. Small blocks are freed at once rather than
+// held apart (fast bins): a closing document frees its objects' blocks one after another, and
+// every free next to a large free region would sweep the blocks held apart again.
 const bool g_heapKept = [] {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MXFAST, 0);
   return true;
 }();
 #endif

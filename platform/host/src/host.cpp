@@ -14,10 +14,13 @@
 #include <platform/ui/modal.h>
 #include <platform/win32/registry.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <string_view>
 
 namespace pf {
 
@@ -26,9 +29,21 @@ bool openModel(const std::string& p_path, std::string* p_reason) __attribute__((
 
 namespace {
 
-std::string objectText(const CRhinoObject& p_object) {
-  return "#" + std::to_string(p_object.RuntimeSerialNumber());
-}
+// "#SERIAL" of an object, without a heap block.
+class ObjectText {
+ public:
+  explicit ObjectText(const CRhinoObject& p_object) {
+    a_text[0] = '#';
+    a_size = static_cast<std::size_t>(
+        std::to_chars(a_text + 1, a_text + sizeof a_text, p_object.RuntimeSerialNumber()).ptr -
+        a_text);
+  }
+  std::string_view view() const { return std::string_view(a_text, a_size); }
+
+ private:
+  char a_text[16];
+  std::size_t a_size;
+};
 
 // Writes the events to the session's event log.
 class EventLogWatcher : public CRhinoEventWatcher {
@@ -55,46 +70,45 @@ class EventLogWatcher : public CRhinoEventWatcher {
     log("OnDocumentPropertiesChanged", p_doc);
   }
   void OnBeginCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&) override {
-    write("OnBeginCommand " + wideToUtf8(p_command.EnglishCommandName()));
+    write({"OnBeginCommand ", wideToUtf8(p_command.EnglishCommandName())});
   }
   void OnEndCommand(const CRhinoCommand& p_command, const CRhinoCommandContext&,
                     CRhinoCommand::result p_result) override {
-    write("OnEndCommand " + wideToUtf8(p_command.EnglishCommandName()) + " " +
-          resultName(p_result));
+    write({"OnEndCommand ", wideToUtf8(p_command.EnglishCommandName()), " ", resultName(p_result)});
   }
   void OnAddObject(CRhinoDoc&, CRhinoObject& p_object) override {
-    write("OnAddObject " + objectText(p_object));
+    write({"OnAddObject ", ObjectText(p_object).view()});
   }
   void OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override {
-    write("OnDeleteObject " + objectText(p_object));
+    write({"OnDeleteObject ", ObjectText(p_object).view()});
   }
   void OnReplaceObject(CRhinoDoc&, CRhinoObject& p_old, CRhinoObject& p_new) override {
-    write("OnReplaceObject " + objectText(p_old) + " " + objectText(p_new));
+    write({"OnReplaceObject ", ObjectText(p_old).view(), " ", ObjectText(p_new).view()});
   }
   void OnUnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) override {
-    write("OnUnDeleteObject " + objectText(p_object));
+    write({"OnUnDeleteObject ", ObjectText(p_object).view()});
   }
   void OnModifyObjectAttributes(CRhinoDoc&, CRhinoObject& p_object,
                                 const CRhinoObjectAttributes&) override {
-    write("OnModifyObjectAttributes " + objectText(p_object));
+    write({"OnModifyObjectAttributes ", ObjectText(p_object).view()});
   }
   void LayerTableEvent(layer_event p_event, const CRhinoLayerTable&, int p_index,
                        const ON_Layer*) override {
-    write("LayerTableEvent " + std::to_string(static_cast<int>(p_event)) + " " +
-          std::to_string(p_index));
+    write({"LayerTableEvent ", std::to_string(static_cast<int>(p_event)), " ",
+           std::to_string(p_index)});
   }
   void UndoEvent(undo_event p_event, unsigned int p_serial, const CRhinoCommand*) override {
-    write("UndoEvent " + std::to_string(static_cast<int>(p_event)) + " " +
-          std::to_string(p_serial));
+    write({"UndoEvent ", std::to_string(static_cast<int>(p_event)), " ", std::to_string(p_serial)});
   }
 
  private:
   void log(const char* p_name, CRhinoDoc& p_doc, std::string const& p_more = std::string()) {
-    write(std::string(p_name) + " doc " + std::to_string(p_doc.RuntimeSerialNumber()) +
-          (p_more.empty() ? "" : " " + p_more));
+    write({p_name, " doc ", std::to_string(p_doc.RuntimeSerialNumber()), p_more.empty() ? "" : " ",
+           p_more});
   }
-  void write(std::string const& p_line) {
-    if (Session* l_session = HostState::get().session) l_session->log(Session::Log::Events, p_line);
+  void write(std::initializer_list<std::string_view> p_parts) {
+    if (Session* l_session = HostState::get().session)
+      l_session->log(Session::Log::Events, p_parts);
   }
 };
 

@@ -3,16 +3,17 @@
 #include "modelfile_parts.h"
 
 #include <platform/on/string.h>
+#include <platform/on/utf16.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,9 @@ std::string hex(unsigned int p_value) {
   return l_text;
 }
 
+// Reads a model file. The archive opens and closes the top-level chunks and checks each one's
+// CRC before any of its values are read; what lies inside (values and inner chunks, which that
+// check covers) is read straight from the bytes, refused with the archive's reasons.
 class Reader {
  public:
   // p_bytes: what the archive reads (views are taken of them).
@@ -44,106 +48,272 @@ class Reader {
   void check(bool p_ok, const char* p_what) {
     if (!p_ok) failArchive(std::string("cannot read ") + p_what);
   }
-  int i() {
-    int l_v = 0;
-    check(a_ar.ReadInt(&l_v), "a number");
-    return l_v;
-  }
-  unsigned int u() {
+
+  // ---- Top level, through the archive ----
+  // A number outside any chunk.
+  unsigned int headerNumber() {
     unsigned int l_v = 0;
     check(a_ar.ReadInt(&l_v), "a number");
     return l_v;
   }
-  // A count, checked against the bytes left (each element takes at least p_min bytes).
-  std::size_t count(std::size_t p_min) {
-    const std::uint64_t l_at = a_ar.CurrentPosition();
-    int l_v = i();
-    if (l_v < 0 || static_cast<std::uint64_t>(l_v) * p_min > a_ar.BytesLeftInChunk())
-      fail("bad count " + std::to_string(l_v), l_at);
-    return static_cast<std::size_t>(l_v);
-  }
-  double d() {
-    double l_v = 0;
-    check(a_ar.ReadDouble(&l_v), "a double");
-    return l_v;
-  }
-  bool b() {
-    bool l_v = false;
-    check(a_ar.ReadBool(&l_v), "a bool");
-    return l_v;
-  }
-  ON_UUID id() {
-    ON_UUID l_v = ON_nil_uuid;
-    check(a_ar.ReadUuid(l_v), "a UUID");
-    return l_v;
-  }
-  ON_wString ws() {
-    ON_wString l_v;
-    check(a_ar.ReadString(l_v), "a string");
-    return l_v;
-  }
-  template <class T>
-  T value(bool (ON_BinaryArchive::*p_read)(T&), const char* p_what) {
-    T l_v;
-    check((a_ar.*p_read)(l_v), p_what);
-    return l_v;
-  }
-  ON_3dPoint point() { return value<ON_3dPoint>(&ON_BinaryArchive::ReadPoint, "a point"); }
-  ON_3dVector vector() { return value<ON_3dVector>(&ON_BinaryArchive::ReadVector, "a vector"); }
-  ON_Plane plane() { return value<ON_Plane>(&ON_BinaryArchive::ReadPlane, "a plane"); }
-  ON_Line line() { return value<ON_Line>(&ON_BinaryArchive::ReadLine, "a line"); }
-  ON_Xform xform() { return value<ON_Xform>(&ON_BinaryArchive::ReadXform, "a transform"); }
-  ON_Interval interval() {
-    return value<ON_Interval>(&ON_BinaryArchive::ReadInterval, "an interval");
-  }
-  ON_UnitSystem units() {
-    return value<ON_UnitSystem>(&ON_BinaryArchive::ReadUnitSystem, "a unit system");
-  }
-  // An int that must be one of the values (an enumeration stored as its number).
-  int oneOf(std::initializer_list<int> p_values, const char* p_what) {
-    const std::uint64_t l_at = a_ar.CurrentPosition();
-    const int l_v = i();
-    if (std::find(p_values.begin(), p_values.end(), l_v) == p_values.end())
-      fail(std::string("bad ") + p_what + " " + std::to_string(l_v), l_at);
-    return l_v;
-  }
-  std::vector<unsigned char> bytes(std::size_t p_count) {
-    std::vector<unsigned char> l_v(p_count);
-    check(a_ar.ReadByte(p_count, l_v.data()), "bytes");
-    return l_v;
-  }
-  // The rest of the innermost chunk's payload, not copied (the end of the chunk passes it).
-  ByteView restOfChunk() const {
-    return ByteView(a_bytes + a_ar.CurrentPosition(), static_cast<std::size_t>(left()));
-  }
-
-  // Opens the next chunk, which must have the typecode (0: any; the typecode is returned).
-  unsigned int begin(unsigned int p_expected) {
+  // Opens the next top-level chunk and checks its CRC; its payload is read from here on.
+  unsigned int beginTop() {
     const std::uint64_t l_at = a_ar.CurrentPosition();
     unsigned int l_type = 0;
     int l_major = 0;
     int l_minor = 0;
     check(a_ar.BeginRead3dmChunk(&l_type, &l_major, &l_minor), "a chunk");
-    if (p_expected && l_type != p_expected)
-      fail("chunk " + hex(l_type) + " where " + hex(p_expected) + " was expected", l_at);
-    if (l_major > 1)
-      fail("chunk " + hex(l_type) + " version " + std::to_string(l_major) + "." +
-               std::to_string(l_minor) + " is newer than 1",
-           l_at);
+    checkVersion(l_type, l_major, l_minor, l_at);
+    check(a_ar.CheckChunkCrc(), "a chunk");
+    a_pos = a_ar.CurrentPosition();
+    a_end = a_pos + a_ar.BytesLeftInChunk();
+    a_depth = 0;
     return l_type;
   }
-  void end() { check(a_ar.EndRead3dmChunk(), "the end of a chunk"); }
-  std::uint64_t left() const { return a_ar.BytesLeftInChunk(); }
-  ON_BinaryArchive& archive() { return a_ar; }
+  void endTop() { check(a_ar.EndRead3dmChunk(), "the end of a chunk"); }
+
+  // ---- Inside a top-level chunk ----
+  std::uint64_t position() const { return a_pos; }
+  std::uint64_t left() const { return a_end - a_pos; }
+
+  int i() {
+    int l_v;
+    take(&l_v, 4);
+    return l_v;
+  }
+  unsigned int u() {
+    unsigned int l_v;
+    take(&l_v, 4);
+    return l_v;
+  }
+  // A count, checked against the bytes left (each element takes at least p_min bytes).
+  std::size_t count(std::size_t p_min) {
+    const std::uint64_t l_at = a_pos;
+    int l_v = i();
+    if (l_v < 0 || static_cast<std::uint64_t>(l_v) * p_min > left())
+      fail("bad count " + std::to_string(l_v), l_at);
+    return static_cast<std::size_t>(l_v);
+  }
+  double d() {
+    double l_v;
+    take(&l_v, 8);
+    return l_v;
+  }
+  // p_count doubles of a value.
+  void doubles(double* p_values, std::size_t p_count) { take(p_values, 8 * p_count); }
+  // p_count doubles of a list whose size was read.
+  void doubleList(double* p_values, std::size_t p_count, const char* p_what) {
+    if (p_count > left() / 8) fail(std::string("cannot read ") + p_what, a_pos);
+    if (p_count) take(p_values, 8 * p_count);
+  }
+  bool b() {
+    unsigned char l_b;
+    take(&l_b, 1);
+    if (l_b > 1) fail("invalid bool value " + std::to_string(l_b), a_pos - 1);
+    return l_b != 0;
+  }
+  ON_UUID id() {
+    const unsigned char* const l_b = at(16);
+    ON_UUID l_v;
+    std::memcpy(&l_v.Data1, l_b, 4);
+    std::memcpy(&l_v.Data2, l_b + 4, 2);
+    std::memcpy(&l_v.Data3, l_b + 6, 2);
+    std::memcpy(l_v.Data4, l_b + 8, 8);
+    a_pos += 16;
+    return l_v;
+  }
+  ON_wString ws() {
+    ON_wString l_v;
+    const std::uint64_t l_at = a_pos;
+    const std::uint32_t l_n = u();
+    if (std::uint64_t(l_n) * 2 > left())
+      fail("string of " + std::to_string(l_n) + " units longer than what is left", l_at);
+    if (!storedUnitsToWide(a_bytes + a_pos, l_n, l_v)) fail("invalid UTF-16 string", l_at);
+    a_pos += std::uint64_t(l_n) * 2;
+    return l_v;
+  }
+  ON_3dPoint point() {
+    double l_d[3];
+    doubles(l_d, 3);
+    return ON_3dPoint(l_d[0], l_d[1], l_d[2]);
+  }
+  ON_2dPoint point2d() {
+    double l_d[2];
+    doubles(l_d, 2);
+    return ON_2dPoint(l_d[0], l_d[1]);
+  }
+  ON_3dVector vector() {
+    double l_d[3];
+    doubles(l_d, 3);
+    return ON_3dVector(l_d[0], l_d[1], l_d[2]);
+  }
+  ON_Plane plane() {
+    double l_d[16];
+    doubles(l_d, 16);
+    return planeOf(l_d);
+  }
+  ON_Line line() {
+    double l_d[6];
+    doubles(l_d, 6);
+    return ON_Line(ON_3dPoint(l_d[0], l_d[1], l_d[2]), ON_3dPoint(l_d[3], l_d[4], l_d[5]));
+  }
+  ON_Xform xform() {
+    ON_Xform l_v;
+    doubles(&l_v.m_xform[0][0], 16);
+    return l_v;
+  }
+  ON_Interval interval() {
+    double l_d[2];
+    doubles(l_d, 2);
+    ON_Interval l_v;
+    l_v.Set(l_d[0], l_d[1]);
+    return l_v;
+  }
+  ON_Arc arc() {
+    double l_d[19];
+    doubles(l_d, 19);
+    ON_Arc l_v;
+    l_v.plane = planeOf(l_d);
+    l_v.radius = l_d[16];
+    l_v.m_angle.Set(l_d[17], l_d[18]);
+    return l_v;
+  }
+  ON_BoundingBox box() {
+    double l_d[6];
+    doubles(l_d, 6);
+    ON_BoundingBox l_v;
+    l_v.m_min = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
+    l_v.m_max = ON_3dPoint(l_d[3], l_d[4], l_d[5]);
+    return l_v;
+  }
+  ON_UnitSystem units() {
+    const std::uint64_t l_at = a_pos;
+    const std::uint32_t l_unit = u();
+    const double l_scale = d();
+    const std::uint32_t l_n = u();
+    if (!ON::IsUnitSystem(static_cast<int>(l_unit)))
+      fail("invalid unit system " + std::to_string(l_unit), l_at);
+    if (std::uint64_t(l_n) * 2 > left()) fail("unit name longer than what is left", l_at);
+    ON_UnitSystem l_v;
+    if (!storedUnitsToWide(a_bytes + a_pos, l_n, l_v.m_custom_unit_name))
+      fail("invalid UTF-16 string", l_at);
+    a_pos += std::uint64_t(l_n) * 2;
+    l_v.m_unit_system = ON::UnitSystem(static_cast<int>(l_unit));
+    l_v.m_custom_unit_scale = l_scale;
+    return l_v;
+  }
+  // A size, then the elements: p_size bytes each, stored by p_store(element, bytes).
+  template <class T, class Store>
+  void array(ON_SimpleArray<T>& p_array, std::size_t p_size, Store&& p_store) {
+    const std::uint64_t l_at = a_pos;
+    const std::uint32_t l_n = u();
+    if (std::uint64_t(l_n) * p_size > left())
+      fail("array of " + std::to_string(l_n) + " elements longer than what is left", l_at);
+    ON_SimpleArray<T> l_items;
+    l_items.SetCount(static_cast<int>(l_n));
+    const unsigned char* l_b = a_bytes + a_pos;
+    for (T& l_item : l_items) {
+      p_store(l_item, l_b);
+      l_b += p_size;
+    }
+    a_pos += std::uint64_t(l_n) * p_size;
+    p_array = std::move(l_items);
+  }
+  void ints(ON_SimpleArray<int>& p_array) {
+    array(p_array, 4, [](int& p_item, const unsigned char* p_b) { std::memcpy(&p_item, p_b, 4); });
+  }
+  void points(ON_SimpleArray<ON_3dPoint>& p_array) {
+    array(p_array, 24, [](ON_3dPoint& p_item, const unsigned char* p_b) {
+      double l_d[3];
+      std::memcpy(l_d, p_b, sizeof l_d);
+      p_item = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
+    });
+  }
+  // An int that must be one of the values (an enumeration stored as its number).
+  template <std::size_t N>
+  int oneOf(const int (&p_values)[N], const char* p_what) {
+    const std::uint64_t l_at = a_pos;
+    const int l_v = i();
+    bool l_found = false;
+    for (const int l_value : p_values) l_found = l_found || l_v == l_value;
+    if (!l_found) fail(std::string("bad ") + p_what + " " + std::to_string(l_v), l_at);
+    return l_v;
+  }
+  std::vector<unsigned char> bytes(std::size_t p_count) {
+    std::vector<unsigned char> l_v(p_count);
+    if (p_count) take(l_v.data(), p_count);
+    return l_v;
+  }
+  // The rest of the innermost chunk's payload, not copied (the end of the chunk passes it).
+  ByteView restOfChunk() const {
+    return ByteView(a_bytes + a_pos, static_cast<std::size_t>(left()));
+  }
+
+  // Opens the next inner chunk, which must have the typecode.
+  void begin(unsigned int p_expected) {
+    const std::uint64_t l_at = a_pos;
+    if (left() < 20) fail("chunk header past the end of its parent chunk", l_at);
+    std::uint32_t l_type;
+    std::uint64_t l_length;
+    std::int32_t l_version[2];
+    std::memcpy(&l_type, a_bytes + a_pos, 4);
+    std::memcpy(&l_length, a_bytes + a_pos + 4, 8);
+    if (l_length < 12)
+      fail("chunk " + hex(l_type) + " has an impossible length " + std::to_string(l_length), l_at);
+    if (l_length > left() - 12)
+      fail("chunk " + hex(l_type) + " larger than its parent chunk", l_at);
+    std::memcpy(l_version, a_bytes + a_pos + 12, 8);
+    if (l_type != p_expected)
+      fail("chunk " + hex(l_type) + " where " + hex(p_expected) + " was expected", l_at);
+    checkVersion(l_type, l_version[0], l_version[1], l_at);
+    a_ends.at(a_depth++) = a_end;
+    a_end = l_at + 12 + l_length - 4;
+    a_pos = l_at + 20;
+  }
+  // Closes the innermost inner chunk, skipping what was not read.
+  void end() {
+    a_pos = a_end + 4;
+    a_end = a_ends[--a_depth];
+  }
 
  private:
+  void checkVersion(unsigned int p_type, int p_major, int p_minor, std::uint64_t p_at) {
+    if (p_major > 1)
+      fail("chunk " + hex(p_type) + " version " + std::to_string(p_major) + "." +
+               std::to_string(p_minor) + " is newer than 1",
+           p_at);
+  }
+  // The next p_count bytes, refused past the end of the chunk.
+  const unsigned char* at(std::size_t p_count) {
+    if (p_count > left()) fail("read past the end of a chunk", a_pos);
+    return a_bytes + a_pos;
+  }
+  void take(void* p_to, std::size_t p_count) {
+    std::memcpy(p_to, at(p_count), p_count);
+    a_pos += p_count;
+  }
+  static ON_Plane planeOf(const double* p_d) {
+    ON_Plane l_v;
+    l_v.origin = ON_3dPoint(p_d[0], p_d[1], p_d[2]);
+    l_v.xaxis = ON_3dVector(p_d[3], p_d[4], p_d[5]);
+    l_v.yaxis = ON_3dVector(p_d[6], p_d[7], p_d[8]);
+    l_v.zaxis = ON_3dVector(p_d[9], p_d[10], p_d[11]);
+    l_v.plane_equation = ON_PlaneEquation(p_d[12], p_d[13], p_d[14], p_d[15]);
+    return l_v;
+  }
+
   ON_BinaryArchive& a_ar;
   const unsigned char* a_bytes;
   std::string a_file;
+  std::uint64_t a_pos = 0;
+  std::uint64_t a_end = 0;
+  // The ends of the chunks around the innermost (the format nests them three deep at most).
+  std::array<std::uint64_t, 4> a_ends{};
+  std::size_t a_depth = 0;
 };
 
 // The image's user-data records, handed out in blocks so that each object's records lie
-// together and stay where they are while the image grows.
+// together and stay where they are while the image grows; and the layers the objects name.
 class RecordBlocks {
  public:
   explicit RecordBlocks(ModelImage& p_image) : a_image(p_image) {}
@@ -167,7 +337,16 @@ class RecordBlocks {
   // Where the records of one object are read, before they are kept.
   std::vector<ModelImage::UserDataRecord>& scratch() { return a_scratch; }
 
+  // The lowest and highest layer index of the objects read.
+  void sawLayer(int p_layer) {
+    a_lowestLayer = std::min(a_lowestLayer, p_layer);
+    a_highestLayer = std::max(a_highestLayer, p_layer);
+  }
+  bool layersWithin(int p_count) const { return a_lowestLayer >= 0 && a_highestLayer < p_count; }
+
  private:
+  int a_lowestLayer = 0;
+  int a_highestLayer = 0;
   ModelImage& a_image;
   ModelImage::UserDataRecord* a_next = nullptr;
   std::size_t a_left = 0;
@@ -175,7 +354,7 @@ class RecordBlocks {
 };
 
 std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
-  const std::uint64_t l_at = p_r.archive().CurrentPosition();
+  const std::uint64_t l_at = p_r.position();
   const int l_type = p_r.i();
   switch (l_type) {
     case 1: {
@@ -186,13 +365,13 @@ std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
     }
     case 2: {
       auto l_curve = std::make_unique<ON_ArcCurve>();
-      p_r.check(p_r.archive().ReadArc(l_curve->m_arc), "an arc");
+      l_curve->m_arc = p_r.arc();
       l_curve->m_t = p_r.interval();
       return l_curve;
     }
     case 3: {
       auto l_curve = std::make_unique<ON_PolylineCurve>();
-      p_r.check(p_r.archive().ReadArray(l_curve->m_pline), "points");
+      p_r.points(l_curve->m_pline);
       return l_curve;
     }
     case 4: {
@@ -201,10 +380,9 @@ std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
       l_curve->m_cv_count = p_r.i();
       l_curve->m_is_rat = p_r.b();
       l_curve->m_cv.resize(p_r.count(8));
-      p_r.check(p_r.archive().ReadDouble(l_curve->m_cv.size(), l_curve->m_cv.data()),
-                "control points");
+      p_r.doubleList(l_curve->m_cv.data(), l_curve->m_cv.size(), "control points");
       l_curve->m_knot.resize(p_r.count(8));
-      p_r.check(p_r.archive().ReadDouble(l_curve->m_knot.size(), l_curve->m_knot.data()), "knots");
+      p_r.doubleList(l_curve->m_knot.data(), l_curve->m_knot.size(), "knots");
       return l_curve;
     }
     case 5: {
@@ -212,7 +390,7 @@ std::unique_ptr<ON_Curve> readCurve(Reader& p_r, int p_depth) {
       auto l_curve = std::make_unique<ON_PolyCurve>();
       const std::size_t l_count = p_r.count(4);
       for (std::size_t i = 0; i < l_count; ++i) {
-        const std::uint64_t l_segmentAt = p_r.archive().CurrentPosition();
+        const std::uint64_t l_segmentAt = p_r.position();
         std::unique_ptr<ON_Curve> l_segment = readCurve(p_r, p_depth + 1);
         if (!l_curve->Append(l_segment.get()))
           p_r.fail("poly-curve segment " + std::to_string(i) + " is not a valid curve",
@@ -237,7 +415,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
       const std::size_t l_count = p_r.count(4);
       for (std::size_t f = 0; f < l_count; ++f) {
         ON_Brep::Face l_face;
-        const std::uint64_t l_faceAt = p_r.archive().CurrentPosition();
+        const std::uint64_t l_faceAt = p_r.position();
         const int l_faceKind = p_r.i();
         if (l_faceKind < 1 || l_faceKind > 3)
           p_r.fail("unknown face kind " + std::to_string(l_faceKind), l_faceAt);
@@ -261,14 +439,14 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
     }
     case Format::mesh: {
       auto l_mesh = std::make_unique<ON_Mesh>();
-      p_r.check(p_r.archive().ReadArray(l_mesh->m_V), "vertices");
+      p_r.points(l_mesh->m_V);
       return l_mesh;
     }
     case Format::instance: {
       auto l_ref = std::make_unique<ON_InstanceRef>();
       l_ref->m_instance_definition_uuid = p_r.id();
       l_ref->m_xform = p_r.xform();
-      p_r.check(p_r.archive().ReadBoundingBox(l_ref->m_bbox), "a box");
+      l_ref->m_bbox = p_r.box();
       return l_ref;
     }
     case Format::dot: {
@@ -289,9 +467,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
       l_leader->m_plane = p_r.plane();
       const std::size_t l_count = p_r.count(16);
       for (std::size_t i = 0; i < l_count; ++i) {
-        ON_2dPoint l_point;
-        p_r.check(p_r.archive().ReadPoint(l_point), "a point");
-        l_leader->m_points.Append(l_point);
+        l_leader->m_points.Append(p_r.point2d());
       }
       l_leader->m_text = p_r.ws();
       return l_leader;
@@ -334,7 +510,7 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
       p_r.oneOf({Kinds::plot_weight_from_layer, Kinds::plot_weight_from_object,
                  Kinds::plot_weight_from_parent},
                 "plot weight source")));
-  p_r.check(p_r.archive().ReadArray(p_a.m_group), "groups");
+  p_r.ints(p_a.m_group);
   const std::size_t l_strings = p_r.count(8);
   for (std::size_t i = 0; i < l_strings; ++i) {
     ON_wString l_key = p_r.ws();
@@ -347,11 +523,12 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
 // Reads the next object into p_record, in its place (the attributes are not copied).
 void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p_record) {
   p_r.begin(Format::Object);
-  const std::uint64_t l_kindAt = p_r.archive().CurrentPosition();
+  const std::uint64_t l_kindAt = p_r.position();
   p_record.kind = p_r.i();
   if (p_record.kind < Format::point || p_record.kind > Format::leader)
     p_r.fail("unknown object kind " + std::to_string(p_record.kind), l_kindAt);
   readAttributes(p_r, p_record.attributes);
+  p_blocks.sawLayer(p_record.attributes.m_layer_index);
   p_r.begin(Format::Geometry);
   p_record.geometry = readGeometry(p_r, p_record.kind, l_kindAt);
   p_r.end();
@@ -452,7 +629,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
   char l_magic[8] = {};
   if (!l_archive.ReadByte(8, l_magic) || std::memcmp(l_magic, Format::Magic, 8) != 0)
     l_r.fail("not a model file (no TWHMODEL mark)", 0);
-  const unsigned int l_number = l_r.u();
+  const unsigned int l_number = l_r.headerNumber();
   if (l_number > Format::Number)
     l_r.fail(
         "format " + std::to_string(l_number) + " is newer than " + std::to_string(Format::Number),
@@ -468,8 +645,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
     if (l_archive.AtEnd())
       l_r.fail("truncated: the end chunk is missing", l_archive.CurrentPosition());
     const std::uint64_t l_chunkAt = l_archive.CurrentPosition();
-    const unsigned int l_type = l_r.begin(0);
-    l_r.check(l_archive.CheckChunkCrc(), "a chunk");
+    const unsigned int l_type = l_r.beginTop();
     switch (l_type) {
       case Format::Properties:
         l_image.units.m_unit_system = l_r.units();
@@ -485,7 +661,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
           l_layer.settings = readLayer(l_r, l_layer.deleted);
           l_image.layers.push_back(l_layer);
         }
-        const std::uint64_t l_at = l_archive.CurrentPosition();
+        const std::uint64_t l_at = l_r.position();
         l_image.currentLayer = l_r.i();
         if (l_image.currentLayer < 0 || l_image.currentLayer >= static_cast<int>(l_count))
           l_r.fail("bad current layer " + std::to_string(l_image.currentLayer), l_at);
@@ -495,7 +671,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
         const std::size_t l_count = l_r.count(16);
         for (std::size_t i = 0; i < l_count; ++i) {
           ModelImage::Definition l_def;
-          l_definitionOffsets.push_back(l_archive.CurrentPosition());
+          l_definitionOffsets.push_back(l_r.position());
           l_def.settings.m_uuid = l_r.id();
           l_def.settings.m_name = l_r.ws();
           l_def.settings.m_description = l_r.ws();
@@ -547,7 +723,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
         l_image.skipped.push_back({l_type, l_chunkAt});
         break;
     }
-    l_r.end();
+    l_r.endTop();
   }
   checkDefinitionCycles(l_r, l_image.definitions, l_definitionOffsets);
   if (!l_sawLayers || l_image.layers.empty()) {
@@ -556,7 +732,8 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
     l_image.layers.push_back(l_default);
     l_image.currentLayer = 0;
   }
-  // Layer indices of the objects must name a file layer.
+  // Layer indices of the objects must name a file layer (looked for when one does not).
+  if (l_blocks.layersWithin(static_cast<int>(l_image.layers.size()))) return l_image;
   auto l_checkLayers = [&](const std::vector<ModelImage::ObjectRecord>& p_objects) {
     for (auto const& l_object : p_objects)
       if (l_object.attributes.m_layer_index < 0 ||

@@ -20,13 +20,50 @@ using namespace modelfile;
 
 namespace {
 
+// The class records of the user data read, found once per class id and replay.
+class UserDataClasses {
+ public:
+  struct Class {
+    ON_UUID id = ON_nil_uuid;
+    const ON_ClassId* record = nullptr;
+    bool readable = false;  // its objects are user data of their own kind
+  };
+  const Class& find(const ON_UUID& p_id) {
+    if (a_last < a_classes.size() && a_classes[a_last].id == p_id) return a_classes[a_last];
+    for (a_last = 0; a_last < a_classes.size(); ++a_last)
+      if (a_classes[a_last].id == p_id) return a_classes[a_last];
+    Class& l_class = a_classes.emplace_back();
+    l_class.id = p_id;
+    l_class.record = ON_ClassId::ClassId(p_id);
+    l_class.readable =
+        l_class.record && l_class.record->IsDerivedFrom(&ON_UserData::m_ON_UserData_class_id) &&
+        !l_class.record->IsDerivedFrom(&ON_UnknownUserData::m_ON_UnknownUserData_class_id);
+    return l_class;
+  }
+
+ private:
+  std::vector<Class> a_classes;
+  std::size_t a_last = 0;
+};
+
+// The user data p_class makes, or null when it makes none that reads itself.
+ON_UserData* createUserData(const UserDataClasses::Class& p_class) {
+  ON_Object* const l_object = p_class.record ? p_class.record->Create() : nullptr;
+  if (!l_object) return nullptr;
+  const bool l_readable = l_object->ClassId() == p_class.record
+                              ? p_class.readable
+                              : ON_UserData::Cast(l_object) && !ON_UnknownUserData::Cast(l_object);
+  if (l_readable) return static_cast<ON_UserData*>(l_object);
+  delete l_object;
+  return nullptr;
+}
+
 // A user data built from its record; null (with a note) when its Read failed.
-ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_UUID& p_objectId) {
-  const ON_ClassId* l_class = ON_ClassId::ClassId(p_record.classId);
-  ON_Object* l_object = l_class ? l_class->Create() : nullptr;
-  ON_UserData* l_data = ON_UserData::Cast(l_object);
-  if (!l_data || ON_UnknownUserData::Cast(l_data)) {
-    delete l_object;
+ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_UUID& p_objectId,
+                           UserDataClasses& p_classes) {
+  const UserDataClasses::Class& l_class = p_classes.find(p_record.classId);
+  ON_UserData* l_data = createUserData(l_class);
+  if (!l_data) {
     auto* l_unknown = new ON_UnknownUserData;
     l_unknown->m_unknownclass_uuid = p_record.classId;
     l_unknown->m_buffer = p_record.bytes;
@@ -34,10 +71,11 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
   } else {
     MemoryArchive l_archive(p_record.bytes.data(), p_record.bytes.size());
     bool l_read = false;
-    guarded("Read ", l_class->ClassName(), [&] { l_read = l_data->Read(l_archive); });
+    const char* const l_name = l_class.record->ClassName();
+    guarded("Read ", l_name, [&] { l_read = l_data->Read(l_archive); });
     if (!l_read || l_archive.ChunkDepth() != 0) {
       std::string l_why = l_archive.FirstError() ? l_archive.FirstError()->text() : "Read failed";
-      note(std::string("user data ") + l_class->ClassName() + " " + uuidText(p_record.userDataId) +
+      note(std::string("user data ") + l_name + " " + uuidText(p_record.userDataId) +
            " of object " + uuidText(p_objectId) + " dropped: " + l_why);
       delete l_data;
       return nullptr;
@@ -53,7 +91,7 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
 // A new object (in no document) of the record, with its user data; the record's geometry goes
 // to the object where the object keeps the same kind.
 std::unique_ptr<CRhinoObject> buildObject(ModelImage::ObjectRecord& p_record,
-                                          const CRhinoDoc& p_doc) {
+                                          const CRhinoDoc& p_doc, UserDataClasses& p_classes) {
   const ON_3dmObjectAttributes& l_a = p_record.attributes;
   std::unique_ptr<CRhinoObject> l_object;
   const ON_Geometry& l_g = *p_record.geometry;
@@ -116,7 +154,7 @@ std::unique_ptr<CRhinoObject> buildObject(ModelImage::ObjectRecord& p_record,
       return nullptr;
   }
   for (auto const& l_record : p_record.userData)
-    if (ON_UserData* l_data = buildUserData(l_record, l_a.m_uuid))
+    if (ON_UserData* l_data = buildUserData(l_record, l_a.m_uuid, p_classes))
       if (!l_object->AttachGeometryUserData(l_data)) {
         note("user data " + uuidText(l_record.userDataId) + " of object " + uuidText(l_a.m_uuid) +
              " dropped: its id is held twice");
@@ -226,7 +264,8 @@ class Replay {
           auto const l_it = a_defIds.find(l_ref->m_instance_definition_uuid);
           if (l_it != a_defIds.end()) l_ref->m_instance_definition_uuid = l_it->second;
         }
-        if (auto l_object = buildObject(l_record, a_doc)) l_objects.push_back(std::move(l_object));
+        if (auto l_object = buildObject(l_record, a_doc, a_classes))
+          l_objects.push_back(std::move(l_object));
       }
       ON_InstanceDefinition l_settings = l_def.settings;
       if (l_defs.FindInstanceDefinition(l_settings.m_uuid, false) >= 0)
@@ -257,7 +296,7 @@ class Replay {
       place(l_record);
       const ON_UUID l_fileId = l_record.attributes.m_uuid;
       if (p_paste) l_record.attributes.m_uuid = ON_nil_uuid;
-      std::unique_ptr<CRhinoObject> l_object = buildObject(l_record, a_doc);
+      std::unique_ptr<CRhinoObject> l_object = buildObject(l_record, a_doc, a_classes);
       if (!l_object) continue;
       CRhinoObject* l_raw = l_object.get();
       if (!a_doc.AddObject(l_raw)) {
@@ -276,7 +315,8 @@ class Replay {
     for (auto& l_record : a_image.objects) {
       if (!mapDefinition(l_record)) continue;
       place(l_record);
-      if (auto l_object = buildObject(l_record, a_doc)) l_objects.push_back(std::move(l_object));
+      if (auto l_object = buildObject(l_record, a_doc, a_classes))
+        l_objects.push_back(std::move(l_object));
     }
     return l_objects;
   }
@@ -353,6 +393,7 @@ class Replay {
   std::vector<int> a_layerMap;          // file layer index -> document layer index
   std::map<ON_UUID, ON_UUID> a_defIds;  // file definition id -> document definition id
   std::vector<CRhinoObject*> a_added;
+  UserDataClasses a_classes;
   bool a_complete = true;
 };
 

@@ -244,15 +244,42 @@ void Session::clearTranscript() {
 }
 
 void Session::log(Log p_log, std::string p_line) {
-  a_logs[static_cast<int>(p_log)].push_back(std::move(p_line));
+  if (p_log == Log::Events)
+    log(p_log, {std::string_view(p_line)});
+  else
+    a_logs[static_cast<int>(p_log)].push_back(std::move(p_line));
+}
+
+void Session::log(Log p_log, std::initializer_list<std::string_view> p_parts) {
+  if (p_log != Log::Events) {
+    std::string l_line;
+    for (std::string_view l_part : p_parts) l_line += l_part;
+    a_logs[static_cast<int>(p_log)].push_back(std::move(l_line));
+    return;
+  }
+  for (std::string_view l_part : p_parts) a_packedEvents += l_part;
+  a_packedEnds.push_back(a_packedEvents.size());
 }
 
 const std::vector<std::string>& Session::logLines(Log p_log) const {
-  return a_logs[static_cast<int>(p_log)];
+  std::vector<std::string>& l_lines = a_logs[static_cast<int>(p_log)];
+  if (p_log == Log::Events && !a_packedEnds.empty()) {
+    l_lines.reserve(l_lines.size() + a_packedEnds.size());
+    std::size_t l_start = 0;
+    for (const std::size_t l_end : a_packedEnds) {
+      l_lines.emplace_back(a_packedEvents, l_start, l_end - l_start);
+      l_start = l_end;
+    }
+    a_packedEvents.clear();
+    a_packedEnds.clear();
+  }
+  return l_lines;
 }
 
 void Session::clearLogs() {
   for (auto& l_log : a_logs) l_log.clear();
+  a_packedEvents.clear();
+  a_packedEnds.clear();
 }
 
 void Session::seed(std::uint64_t p_seed) {

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pf {
@@ -115,6 +117,9 @@ class Session {
     Events,
   };
   void log(Log p_log, std::string p_line);
+  // The same line from its parts, joined. The event log, which takes a line for each object
+  // while a model opens, keeps its lines packed in one text until logLines asks for them.
+  void log(Log p_log, std::initializer_list<std::string_view> p_parts);
   const std::vector<std::string>& logLines(Log p_log) const;
   void clearLogs();
 
@@ -149,7 +154,10 @@ class Session {
   std::ostream* a_sink = nullptr;
   int a_level = 0;
   std::vector<bool> a_quiet;
-  std::vector<std::string> a_logs[4];
+  mutable std::vector<std::string> a_logs[4];
+  // The event log's lines not yet in a_logs: their texts one after another, and each one's end.
+  mutable std::string a_packedEvents;
+  mutable std::vector<std::size_t> a_packedEnds;
   std::uint64_t a_seed = 0;
   int a_starvedInCommand = 0;
   bool a_starvedLimit = false;
