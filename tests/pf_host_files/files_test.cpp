@@ -988,6 +988,18 @@ TEST_F(FilesTest, ValuesOutOfTheirRangeAreRefusedAndTheCheckComesFirst) {
   EXPECT_EQ(l_update.rfind("bad definition update type 9 at offset ", 0), 0u) << l_update;
 }
 
+// The attribute values of a plain object (id handId(1)) up to its groups.
+void writeAttributesBeforeGroups(ON_BinaryArchive& p_ar) {
+  p_ar.WriteUuid(handId(1));
+  p_ar.WriteString(ON_wString());
+  for (int l_i = 0; l_i < 4; ++l_i) p_ar.WriteInt(0);
+  p_ar.WriteBool(true);
+  p_ar.WriteInt(0u);
+  p_ar.WriteInt(0u);
+  p_ar.WriteDouble(0.0);
+  for (int l_i = 0; l_i < 5; ++l_i) p_ar.WriteInt(0);
+}
+
 // Values and inner chunks whose chunk's check sum is right but which do not fit: each refused
 // with the archive's reason at the offset where it lies.
 TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
@@ -1081,14 +1093,7 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
        "chunk 0x00020001 has an impossible length 4"},
       {"groups longer than what is left", pf::ModelFormat::Objects,
        l_point([](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
-         p_ar.WriteUuid(handId(1));
-         p_ar.WriteString(ON_wString());
-         for (int l_i = 0; l_i < 4; ++l_i) p_ar.WriteInt(0);
-         p_ar.WriteBool(true);
-         p_ar.WriteInt(0u);
-         p_ar.WriteInt(0u);
-         p_ar.WriteDouble(0.0);
-         for (int l_i = 0; l_i < 5; ++l_i) p_ar.WriteInt(0);
+         writeAttributesBeforeGroups(p_ar);
          p_at = p_ar.CurrentPosition();
          p_ar.WriteInt(50);
        }),
@@ -1352,6 +1357,59 @@ TEST_F(FilesTest, AnImageHoldsTheUserDataOfEachObjectWhileItLives) {
   std::fill(l_bytes.begin(), l_bytes.end(), 0);
   l_bytes = std::vector<unsigned char>();
   l_check(l_parsed, "parsed from bytes freed since");
+}
+
+// More user data on one object than a block of records holds: all of them in file order, and
+// a count the file cannot hold refused at the first record missing.
+TEST_F(FilesTest, AnObjectWithMoreUserDataThanABlockHoldsKeepsThemAll) {
+  constexpr int l_many = 1100;
+  CRhinoPointObject* l_point = doc().AddPointObject(ON_3dPoint(1, 2, 3));
+  for (int k = 0; k < l_many; ++k)
+    l_point->AttachGeometryUserData(new FileProbeData(k, 1, fileProbeId(k)));
+  doc()
+      .AddPointObject(ON_3dPoint(4, 5, 6))
+      ->AttachGeometryUserData(new FileProbeData(-1, 1, fileProbeId(0)));
+  const std::string l_file = path("crowded.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  const pf::ModelImage l_image = pf::ModelFile::parseFile(l_file);
+  ASSERT_EQ(l_image.objects.size(), 2u);
+  ASSERT_EQ(l_image.objects[0].userData.size(), static_cast<std::size_t>(l_many));
+  for (int k = 0; k < l_many; ++k) {
+    const pf::ModelImage::UserDataRecord& l_record =
+        l_image.objects[0].userData[static_cast<std::size_t>(k)];
+    ASSERT_EQ(l_record.userDataId, fileProbeId(k)) << k;
+    pf::MemoryArchive l_bytes(l_record.bytes.data(), l_record.bytes.size());
+    FileProbeData l_data;
+    ASSERT_TRUE(l_data.Read(l_bytes)) << k;
+    EXPECT_EQ(l_data.a_value, k);
+  }
+  ASSERT_EQ(l_image.objects[1].userData.size(), 1u);
+  EXPECT_EQ(l_image.objects[1].userData[0].userDataId, fileProbeId(0));
+
+  // 2000 records claimed, room for them in bytes, but no record there.
+  HandWriter l_writer;
+  l_writer.layers();
+  std::uint64_t l_at = 0;
+  l_writer.chunk(pf::ModelFormat::Objects, [&](ON_BinaryArchive& p_ar) {
+    p_ar.WriteInt(1);
+    p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+    p_ar.WriteInt(pf::ModelFormat::point);
+    p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+    writeAttributesBeforeGroups(p_ar);
+    p_ar.WriteArray(ON_SimpleArray<int>());
+    p_ar.WriteInt(0);
+    p_ar.EndWrite3dmChunk();
+    p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+    p_ar.WritePoint(ON_3dPoint(1, 2, 3));
+    p_ar.EndWrite3dmChunk();
+    p_ar.WriteInt(2000);
+    l_at = p_ar.CurrentPosition();
+    const std::vector<unsigned char> l_zeros(8000, 0);
+    p_ar.WriteByte(l_zeros.size(), l_zeros.data());
+    p_ar.EndWrite3dmChunk();
+  });
+  EXPECT_EQ(refusalOf(l_writer.finish()),
+            "chunk 0x00000000 has an impossible length 0 at offset " + std::to_string(l_at));
 }
 
 TEST_F(FilesTest, SaveKeepsPermissionsRefusesReadOnlyTargetsAndWritesThroughLinks) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace pf {
 
@@ -40,6 +41,14 @@ class Reader {
 
   [[noreturn]] void fail(std::string const& p_reason, std::uint64_t p_offset) {
     throw ModelFileError(a_file, p_reason, p_offset);
+  }
+  // The reason joined from p_parts (texts and numbers), built only when it is thrown.
+  template <class... Parts>
+  [[noreturn, gnu::cold, gnu::noinline]] void failAt(std::uint64_t p_offset,
+                                                     const Parts&... p_parts) {
+    std::string l_reason;
+    (append(l_reason, p_parts), ...);
+    fail(l_reason, p_offset);
   }
   [[noreturn]] void failArchive(std::string const& p_what) {
     if (auto const& l_error = a_ar.FirstError()) fail(l_error->reason, l_error->offset);
@@ -91,7 +100,7 @@ class Reader {
     const std::uint64_t l_at = a_pos;
     int l_v = i();
     if (l_v < 0 || static_cast<std::uint64_t>(l_v) * p_min > left())
-      fail("bad count " + std::to_string(l_v), l_at);
+      failAt(l_at, "bad count ", l_v);
     return static_cast<std::size_t>(l_v);
   }
   double d() {
@@ -103,13 +112,13 @@ class Reader {
   void doubles(double* p_values, std::size_t p_count) { take(p_values, 8 * p_count); }
   // p_count doubles of a list whose size was read.
   void doubleList(double* p_values, std::size_t p_count, const char* p_what) {
-    if (p_count > left() / 8) fail(std::string("cannot read ") + p_what, a_pos);
+    if (p_count > left() / 8) failAt(a_pos, "cannot read ", p_what);
     if (p_count) take(p_values, 8 * p_count);
   }
   bool b() {
     unsigned char l_b;
     take(&l_b, 1);
-    if (l_b > 1) fail("invalid bool value " + std::to_string(l_b), a_pos - 1);
+    if (l_b > 1) failAt(a_pos - 1, "invalid bool value ", int(l_b));
     return l_b != 0;
   }
   ON_UUID id() {
@@ -127,8 +136,8 @@ class Reader {
     const std::uint64_t l_at = a_pos;
     const std::uint32_t l_n = u();
     if (std::uint64_t(l_n) * 2 > left())
-      fail("string of " + std::to_string(l_n) + " units longer than what is left", l_at);
-    if (!storedUnitsToWide(a_bytes + a_pos, l_n, l_v)) fail("invalid UTF-16 string", l_at);
+      failAt(l_at, "string of ", l_n, " units longer than what is left");
+    if (!storedUnitsToWide(a_bytes + a_pos, l_n, l_v)) failAt(l_at, "invalid UTF-16 string");
     a_pos += std::uint64_t(l_n) * 2;
     return l_v;
   }
@@ -208,7 +217,7 @@ class Reader {
     const std::uint64_t l_at = a_pos;
     const std::uint32_t l_n = u();
     if (std::uint64_t(l_n) * p_size > left())
-      fail("array of " + std::to_string(l_n) + " elements longer than what is left", l_at);
+      failAt(l_at, "array of ", l_n, " elements longer than what is left");
     ON_SimpleArray<T> l_items;
     l_items.SetCount(static_cast<int>(l_n));
     const unsigned char* l_b = a_bytes + a_pos;
@@ -236,7 +245,7 @@ class Reader {
     const int l_v = i();
     bool l_found = false;
     for (const int l_value : p_values) l_found = l_found || l_v == l_value;
-    if (!l_found) fail(std::string("bad ") + p_what + " " + std::to_string(l_v), l_at);
+    if (!l_found) failAt(l_at, "bad ", p_what, " ", l_v);
     return l_v;
   }
   std::vector<unsigned char> bytes(std::size_t p_count) {
@@ -252,19 +261,18 @@ class Reader {
   // Opens the next inner chunk, which must have the typecode.
   void begin(unsigned int p_expected) {
     const std::uint64_t l_at = a_pos;
-    if (left() < 20) fail("chunk header past the end of its parent chunk", l_at);
+    if (left() < 20) failAt(l_at, "chunk header past the end of its parent chunk");
     std::uint32_t l_type;
     std::uint64_t l_length;
     std::int32_t l_version[2];
     std::memcpy(&l_type, a_bytes + a_pos, 4);
     std::memcpy(&l_length, a_bytes + a_pos + 4, 8);
-    if (l_length < 12)
-      fail("chunk " + hex(l_type) + " has an impossible length " + std::to_string(l_length), l_at);
+    if (l_length < 12) failAt(l_at, "chunk ", hex(l_type), " has an impossible length ", l_length);
     if (l_length > left() - 12)
-      fail("chunk " + hex(l_type) + " larger than its parent chunk", l_at);
+      failAt(l_at, "chunk ", hex(l_type), " larger than its parent chunk");
     std::memcpy(l_version, a_bytes + a_pos + 12, 8);
     if (l_type != p_expected)
-      fail("chunk " + hex(l_type) + " where " + hex(p_expected) + " was expected", l_at);
+      failAt(l_at, "chunk ", hex(l_type), " where ", hex(p_expected), " was expected");
     checkVersion(l_type, l_version[0], l_version[1], l_at);
     a_ends.at(a_depth++) = a_end;
     a_end = l_at + 12 + l_length - 4;
@@ -279,18 +287,22 @@ class Reader {
  private:
   void checkVersion(unsigned int p_type, int p_major, int p_minor, std::uint64_t p_at) {
     if (p_major > 1)
-      fail("chunk " + hex(p_type) + " version " + std::to_string(p_major) + "." +
-               std::to_string(p_minor) + " is newer than 1",
-           p_at);
+      failAt(p_at, "chunk ", hex(p_type), " version ", p_major, ".", p_minor, " is newer than 1");
   }
   // The next p_count bytes, refused past the end of the chunk.
   const unsigned char* at(std::size_t p_count) {
-    if (p_count > left()) fail("read past the end of a chunk", a_pos);
+    if (p_count > left()) failAt(a_pos, "read past the end of a chunk");
     return a_bytes + a_pos;
   }
   void take(void* p_to, std::size_t p_count) {
     std::memcpy(p_to, at(p_count), p_count);
     a_pos += p_count;
+  }
+  static void append(std::string& p_to, const char* p_text) { p_to += p_text; }
+  static void append(std::string& p_to, const std::string& p_text) { p_to += p_text; }
+  template <class N, class = std::enable_if_t<std::is_arithmetic_v<N>>>
+  static void append(std::string& p_to, N p_n) {
+    p_to += std::to_string(p_n);
   }
   static ON_Plane planeOf(const double* p_d) {
     ON_Plane l_v;
@@ -317,25 +329,23 @@ class Reader {
 class RecordBlocks {
  public:
   explicit RecordBlocks(ModelImage& p_image) : a_image(p_image) {}
-  // p_records moved into room of their own.
-  ModelImage::UserDataRecords keep(std::vector<ModelImage::UserDataRecord>& p_records) {
-    const std::size_t l_count = p_records.size();
-    if (l_count == 0) return {};
-    if (l_count > a_left) {
-      const std::size_t l_size = std::max<std::size_t>(l_count, 1024);
-      a_image.userDataBlocks.emplace_back(new ModelImage::UserDataRecord[l_size]);
-      a_next = a_image.userDataBlocks.back().get();
-      a_left = l_size;
+  // The p_count records of one object, each read by p_readOne(record) into room of their own.
+  template <class ReadOne>
+  ModelImage::UserDataRecords read(std::size_t p_count, ReadOne&& p_readOne) {
+    if (p_count == 0) return {};
+    if (p_count <= blockSize) {
+      ModelImage::UserDataRecord* const l_first = room(p_count);
+      for (std::size_t l_i = 0; l_i < p_count; ++l_i) p_readOne(l_first[l_i]);
+      return {l_first, p_count};
     }
-    ModelImage::UserDataRecord* const l_first = a_next;
-    std::move(p_records.begin(), p_records.end(), l_first);
-    a_next += l_count;
-    a_left -= l_count;
-    p_records.clear();
-    return {l_first, l_count};
+    // More than a block holds (no writer makes as many): read one by one first, so that a count
+    // the file cannot hold is refused at the first record missing, before any room is taken.
+    a_scratch.clear();
+    for (std::size_t l_i = 0; l_i < p_count; ++l_i) p_readOne(a_scratch.emplace_back());
+    ModelImage::UserDataRecord* const l_first = room(p_count);
+    std::move(a_scratch.begin(), a_scratch.end(), l_first);
+    return {l_first, p_count};
   }
-  // Where the records of one object are read, before they are kept.
-  std::vector<ModelImage::UserDataRecord>& scratch() { return a_scratch; }
 
   // The lowest and highest layer index of the objects read.
   void sawLayer(int p_layer) {
@@ -345,6 +355,21 @@ class RecordBlocks {
   bool layersWithin(int p_count) const { return a_lowestLayer >= 0 && a_highestLayer < p_count; }
 
  private:
+  static constexpr std::size_t blockSize = 1024;
+  // Room for p_count records together.
+  ModelImage::UserDataRecord* room(std::size_t p_count) {
+    if (p_count > a_left) {
+      const std::size_t l_size = std::max(p_count, blockSize);
+      a_image.userDataBlocks.emplace_back(new ModelImage::UserDataRecord[l_size]);
+      a_next = a_image.userDataBlocks.back().get();
+      a_left = l_size;
+    }
+    ModelImage::UserDataRecord* const l_first = a_next;
+    a_next += p_count;
+    a_left -= p_count;
+    return l_first;
+  }
+
   int a_lowestLayer = 0;
   int a_highestLayer = 0;
   ModelImage& a_image;
@@ -533,23 +558,19 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
   p_record.geometry = readGeometry(p_r, p_record.kind, l_kindAt);
   p_r.end();
   const std::size_t l_count = p_r.count(4);
-  std::vector<ModelImage::UserDataRecord>& l_read = p_blocks.scratch();
-  l_read.clear();
-  for (std::size_t i = 0; i < l_count; ++i) {
-    ModelImage::UserDataRecord& l_ud = l_read.emplace_back();
+  p_record.userData = p_blocks.read(l_count, [&](ModelImage::UserDataRecord& p_ud) {
     p_r.begin(Format::UserData);
-    l_ud.classId = p_r.id();
-    l_ud.userDataId = p_r.id();
-    l_ud.applicationId = p_r.id();
-    l_ud.copyCount = p_r.i();
-    l_ud.xform = p_r.xform();
+    p_ud.classId = p_r.id();
+    p_ud.userDataId = p_r.id();
+    p_ud.applicationId = p_r.id();
+    p_ud.copyCount = p_r.i();
+    p_ud.xform = p_r.xform();
     p_r.begin(Format::UserDataBytes);
-    l_ud.bytes = p_r.restOfChunk();
+    p_ud.bytes = p_r.restOfChunk();
     p_r.end();
     p_r.end();
-  }
+  });
   p_r.end();
-  p_record.userData = p_blocks.keep(l_read);
 }
 
 ON_Layer readLayer(Reader& p_r, bool& p_deleted) {

@@ -284,13 +284,13 @@ class Replay {
   // The file's objects in file order; a paste gives them fresh ids.
   void addObjects(bool p_paste) {
     DocAccess::reserve(a_doc, a_image.objects.size());
-    // The id table's entries are fetched a few objects ahead: each is a cache miss otherwise.
+    // The id table's entries and the user data's bytes are fetched a few objects ahead: each is
+    // a cache miss otherwise.
     constexpr std::size_t l_ahead = 8;
     for (std::size_t l_i = 0; l_i < std::min(l_ahead, a_image.objects.size()); ++l_i)
-      DocAccess::prefetchId(a_doc, a_image.objects[l_i].attributes.m_uuid);
+      prefetch(a_image.objects[l_i]);
     for (std::size_t l_i = 0; l_i < a_image.objects.size(); ++l_i) {
-      if (l_i + l_ahead < a_image.objects.size())
-        DocAccess::prefetchId(a_doc, a_image.objects[l_i + l_ahead].attributes.m_uuid);
+      if (l_i + l_ahead < a_image.objects.size()) prefetch(a_image.objects[l_i + l_ahead]);
       auto& l_record = a_image.objects[l_i];
       if (!mapDefinition(l_record)) continue;
       place(l_record);
@@ -379,6 +379,11 @@ class Replay {
     }
     l_ref->m_instance_definition_uuid = l_it->second;
     return true;
+  }
+
+  void prefetch(const ModelImage::ObjectRecord& p_record) const {
+    DocAccess::prefetchId(a_doc, p_record.attributes.m_uuid);
+    for (auto const& l_data : p_record.userData) __builtin_prefetch(l_data.bytes.data());
   }
 
   // The record's file layer index becomes the document's.
