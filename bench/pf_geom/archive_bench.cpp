@@ -1,9 +1,12 @@
 // Archive write and read of 100 MB of small nested chunks, against a plain memory copy of the
 // same bytes into memory already touched. The counter "vs_copy" is the time of one archive pass
-// over the time of one copy.
+// over the time of one copy; the rows "...AgainstCopy" run a pass and a copy by turns (thread
+// CPU time, the median of the iterations' ratios in "ratio").
 #include <platform/on/archive.h>
 
 #include <benchmark/benchmark.h>
+
+#include "../support/paired.h"
 
 #include <malloc.h>
 
@@ -61,17 +64,22 @@ const std::vector<unsigned char>& sample() {
   return l_bytes;
 }
 
+// One plain copy of the sample into p_dst.
+void copySample(std::vector<unsigned char>& p_dst) {
+  const std::vector<unsigned char>& l_src = sample();
+  std::memcpy(p_dst.data(), l_src.data(), l_src.size());
+  benchmark::DoNotOptimize(p_dst.data());
+  benchmark::ClobberMemory();
+}
+
 // Seconds of one plain copy of the sample (best of a few).
 double copySeconds() {
   static const double l_seconds = [] {
-    const std::vector<unsigned char>& l_src = sample();
-    std::vector<unsigned char> l_dst(l_src.size());
+    std::vector<unsigned char> l_dst(sample().size());
     double l_best = 1e30;
     for (int l_i = 0; l_i < 5; ++l_i) {
       const auto l_t0 = std::chrono::steady_clock::now();
-      std::memcpy(l_dst.data(), l_src.data(), l_src.size());
-      benchmark::DoNotOptimize(l_dst.data());
-      benchmark::ClobberMemory();
+      copySample(l_dst);
       l_best = std::min(
           l_best, std::chrono::duration<double>(std::chrono::steady_clock::now() - l_t0).count());
     }
@@ -96,38 +104,52 @@ void timed(benchmark::State& p_state, F p_pass) {
   p_state.counters["vs_copy"] = l_total / static_cast<double>(p_state.iterations()) / l_copy;
 }
 
+// One archive pass over the sample's chunks.
+bool writePass() {
+  pf::MemoryArchive l_ar;
+  const bool l_ok = writeAll(l_ar);
+  benchmark::DoNotOptimize(l_ar.rawBytes().data());
+  return l_ok;
+}
+
+bool readPass() {
+  const std::vector<unsigned char>& l_bytes = sample();
+  pf::MemoryArchive l_ar(l_bytes.data(), l_bytes.size());
+  double l_sum = 0;
+  const bool l_ok = readAll(l_ar, l_sum) && l_ar.AtEnd();
+  benchmark::DoNotOptimize(l_sum);
+  return l_ok;
+}
+
 void BM_MemoryCopy(benchmark::State& p_state) {
-  const std::vector<unsigned char>& l_src = sample();
-  std::vector<unsigned char> l_dst(l_src.size());
+  std::vector<unsigned char> l_dst(sample().size());
   timed(p_state, [&] {
-    std::memcpy(l_dst.data(), l_src.data(), l_src.size());
-    benchmark::DoNotOptimize(l_dst.data());
-    benchmark::ClobberMemory();
+    copySample(l_dst);
     return true;
   });
 }
 
-void BM_ArchiveWrite(benchmark::State& p_state) {
-  timed(p_state, [] {
-    pf::MemoryArchive l_ar;
-    const bool l_ok = writeAll(l_ar);
-    benchmark::DoNotOptimize(l_ar.rawBytes().data());
-    return l_ok;
-  });
+void BM_ArchiveWrite(benchmark::State& p_state) { timed(p_state, writePass); }
+
+void BM_ArchiveRead(benchmark::State& p_state) { timed(p_state, readPass); }
+
+// A pass by turns with a copy of the sample into memory already touched.
+void againstCopy(benchmark::State& p_state, bool (*p_pass)()) {
+  std::vector<unsigned char> l_dst(sample().size());
+  bool l_ok = p_pass();
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { l_ok = p_pass() && l_ok; }); },
+      [&] { return benchPaired::seconds([&] { copySample(l_dst); }); });
+  if (!l_ok) p_state.SkipWithError("archive pass failed");
 }
 
-void BM_ArchiveRead(benchmark::State& p_state) {
-  const std::vector<unsigned char>& l_bytes = sample();
-  timed(p_state, [&] {
-    pf::MemoryArchive l_ar(l_bytes.data(), l_bytes.size());
-    double l_sum = 0;
-    const bool l_ok = readAll(l_ar, l_sum) && l_ar.AtEnd();
-    benchmark::DoNotOptimize(l_sum);
-    return l_ok;
-  });
-}
+void BM_ArchiveWriteAgainstCopy(benchmark::State& p_state) { againstCopy(p_state, writePass); }
+
+void BM_ArchiveReadAgainstCopy(benchmark::State& p_state) { againstCopy(p_state, readPass); }
 }  // namespace
 
 BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArchiveWriteAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ArchiveReadAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(9);

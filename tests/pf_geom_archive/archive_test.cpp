@@ -701,6 +701,66 @@ TEST(PfArchiveChunk, LongChunksOfLengthsInTurnHoldTheirCrcs) {
   }
 }
 
+// A chain of chunks nested 20 deep, each level holding its child and then short chunks of
+// every payload length from 0 to 40 bytes (a long one at some levels): every chunk holds its
+// CRC, and a byte flipped in the deepest payload is refused first at the deepest chunk.
+TEST(PfArchiveChunk, ChunksNestedDeepWithShortOnesAfterEachHoldTheirCrcs) {
+  constexpr int l_depth = 20;
+  const std::vector<unsigned char> l_payload(1500, 0xA7);
+  for (const bool l_checked : {false, true}) {
+    SCOPED_TRACE(l_checked ? "headers checked" : "headers not checked");
+    pf::MemoryArchive l_out;
+    l_out.SetChunkHeaderCheck(l_checked);
+    for (int l_level = 0; l_level < l_depth; ++l_level)
+      ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 1, l_level));
+    const std::uint64_t l_deepest = l_out.CurrentPosition();
+    ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 2, 0));
+    ASSERT_TRUE(l_out.WriteByte(7, l_payload.data()));
+    ASSERT_TRUE(l_out.EndWrite3dmChunk());
+    for (int l_level = l_depth - 1; l_level >= 0; --l_level) {
+      for (std::size_t l_size = 0; l_size <= 40; ++l_size) {
+        ASSERT_TRUE(l_out.BeginWrite3dmChunk(g_anon, 2, 1));
+        ASSERT_TRUE(
+            l_out.WriteByte(l_level % 5 == 0 && l_size == 40 ? 1500 : l_size, l_payload.data()));
+        ASSERT_TRUE(l_out.EndWrite3dmChunk());
+      }
+      ASSERT_TRUE(l_out.EndWrite3dmChunk());
+    }
+    EXPECT_EQ(l_out.ChunkDepth(), 0);
+    const std::vector<unsigned char> l_bytes = l_out.bytes();
+    EXPECT_EQ(checkCrcs(l_bytes, 0, l_bytes.size(), l_checked), l_depth + 1 + l_depth * 41);
+
+    for (const bool l_flipped : {false, true}) {
+      SCOPED_TRACE(l_flipped ? "deepest payload flipped" : "clean");
+      pf::MemoryArchive l_in(l_bytes,
+                             l_flipped ? pf::FaultPlan::FlipByte(l_deepest + 22) : pf::FaultPlan());
+      l_in.SetChunkHeaderCheck(l_checked);
+      int l_major = 0, l_minor = 0;
+      for (int l_level = 0; l_level < l_depth; ++l_level) {
+        ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+        EXPECT_EQ(l_minor, l_level);
+      }
+      ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+      EXPECT_EQ(l_in.BytesLeftInChunk(), 7u);
+      EXPECT_EQ(l_in.EndRead3dmChunk(), !l_flipped);
+      for (int l_level = l_depth - 1; l_level >= 0; --l_level) {
+        for (std::size_t l_size = 0; l_size <= 40; ++l_size) {
+          ASSERT_TRUE(l_in.BeginRead3dmChunk(g_anon, &l_major, &l_minor));
+          EXPECT_TRUE(l_in.EndRead3dmChunk());
+        }
+        // Each chunk around the flipped byte is wrong as well.
+        EXPECT_EQ(l_in.EndRead3dmChunk(), !l_flipped);
+      }
+      EXPECT_TRUE(l_in.AtEnd());
+      EXPECT_EQ(l_in.FirstError().has_value(), l_flipped);
+      if (l_flipped) {
+        EXPECT_NE(l_in.FirstError()->reason.find("CRC mismatch"), std::string::npos);
+        EXPECT_EQ(l_in.FirstError()->offset, l_deepest);
+      }
+    }
+  }
+}
+
 TEST(PfArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;

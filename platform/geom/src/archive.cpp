@@ -13,6 +13,10 @@
 #include <isa-l/crc.h>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,18 +39,79 @@ constexpr std::uint64_t g_headerSize = 12;
 constexpr std::uint64_t g_minLength = 12;
 // Bytes a file archive holds before it writes them out.
 constexpr std::size_t g_handOutSize = std::size_t(256) << 10;
-// Closed chunks whose CRCs wait to be computed, at most.
-constexpr std::size_t g_pendingCrcs = 64;
 // A closed chunk longer than this joins its parent's check sum by crc32_combine; the parent
 // reads a shorter one again, which costs less.
 constexpr std::uint64_t g_combineAbove = 1024;
 
-// CRC-32 (zlib's) of p_crc's bytes followed by p_size more. ISA-L computes the same check sum as
-// zlib's crc32 a few times faster, short spans most of all (zlib takes those byte by byte).
-std::uint32_t crcOn(std::uint32_t p_crc, const unsigned char* p_data, std::uint64_t p_size) {
-  if (p_size == 0) return p_crc;
-  return crc32_gzip_refl(p_crc, p_data, p_size);
+// The CRC-32 polynomial, reflected, and its tables for eight bytes at a time: g_crcTables[k][b] is
+// the remainder of byte b followed by k zero bytes (no inversion).
+constexpr std::uint32_t g_polynomial = 0xEDB88320u;
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables crcTables() {
+  CrcTables l_tables{};
+  for (std::uint32_t l_b = 0; l_b < 256; ++l_b) {
+    std::uint32_t l_c = l_b;
+    for (int l_bit = 0; l_bit < 8; ++l_bit) l_c = l_c & 1 ? g_polynomial ^ (l_c >> 1) : l_c >> 1;
+    l_tables[0][l_b] = l_c;
+  }
+  for (std::size_t l_k = 1; l_k < l_tables.size(); ++l_k)
+    for (std::uint32_t l_b = 0; l_b < 256; ++l_b)
+      l_tables[l_k][l_b] =
+          (l_tables[l_k - 1][l_b] >> 8) ^ l_tables[0][l_tables[l_k - 1][l_b] & 0xFF];
+  return l_tables;
 }
+constexpr CrcTables g_crcTables = crcTables();
+
+// The remainder of the 32 bits of p_word followed by four zero bytes.
+inline std::uint32_t crcWord(std::uint32_t p_word) {
+  return g_crcTables[3][p_word & 0xFF] ^ g_crcTables[2][(p_word >> 8) & 0xFF] ^
+         g_crcTables[1][(p_word >> 16) & 0xFF] ^ g_crcTables[0][p_word >> 24];
+}
+
+// Below this many bytes the tables are faster than ISA-L, whose short path costs several times
+// a 16-byte one.
+constexpr std::uint64_t g_shortSpan = 16;
+
+// CRC-32 (zlib's) of p_crc's bytes followed by p_size more. ISA-L computes the same check sum as
+// zlib's crc32 a few times faster on spans of 16 bytes or more; the tables take shorter ones.
+std::uint32_t crcOn(std::uint32_t p_crc, const unsigned char* p_data, std::uint64_t p_size) {
+  if (p_size >= g_shortSpan) return crc32_gzip_refl(p_crc, p_data, p_size);
+  std::uint32_t l_c = ~p_crc;
+  if (p_size >= 8) {
+    std::uint32_t l_w[2];
+    std::memcpy(l_w, p_data, 8);
+    l_w[0] ^= l_c;
+    l_c = g_crcTables[7][l_w[0] & 0xFF] ^ g_crcTables[6][(l_w[0] >> 8) & 0xFF] ^
+          g_crcTables[5][(l_w[0] >> 16) & 0xFF] ^ g_crcTables[4][l_w[0] >> 24] ^ crcWord(l_w[1]);
+    p_data += 8;
+    p_size -= 8;
+  }
+  if (p_size >= 4) {
+    std::uint32_t l_w = 0;
+    std::memcpy(&l_w, p_data, 4);
+    l_c = crcWord(l_w ^ l_c);
+    p_data += 4;
+    p_size -= 4;
+  }
+  for (; p_size > 0; --p_size) l_c = g_crcTables[0][(l_c ^ *p_data++) & 0xFF] ^ (l_c >> 8);
+  return ~l_c;
+}
+
+#if defined(__x86_64__)
+// p_a times p_b modulo the polynomial (both reflected), as zlib's combining operators are
+// applied: one carry-less product, its high half already reduced, its low half by the tables.
+__attribute__((target("pclmul"))) std::uint32_t multiplyModP(std::uint32_t p_a, std::uint32_t p_b) {
+  const __m128i l_product = _mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(p_a)),
+                                                 _mm_cvtsi32_si128(static_cast<int>(p_b)), 0);
+  const std::uint64_t l_v = static_cast<std::uint64_t>(_mm_cvtsi128_si64(l_product)) << 1;
+  return static_cast<std::uint32_t>(l_v >> 32) ^ crcWord(static_cast<std::uint32_t>(l_v));
+}
+
+bool carryLess() {
+  static const bool l_has = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul"));
+  return l_has;
+}
+#endif
 
 // As crc32_combine64, through the combining operator of p_size: the operators of the lengths met
 // last are kept (chunks of one file often share lengths), and applying one costs a fraction of
@@ -62,6 +127,10 @@ std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uin
     l_operator.op = crc32_combine_gen64(static_cast<z_off64_t>(p_size));
     l_operator.size = p_size;
   }
+#if defined(__x86_64__)
+  if (carryLess())
+    return multiplyModP(static_cast<std::uint32_t>(l_operator.op), p_first) ^ p_second;
+#endif
   return static_cast<std::uint32_t>(crc32_combine_op(p_first, p_second, l_operator.op));
 }
 
@@ -156,11 +225,19 @@ std::uint32_t ON_BinaryArchive::foldHeld(std::uint32_t p_crc, std::uint64_t p_fr
 // before its own is computed.
 void ON_BinaryArchive::settlePending() const {
   unsigned char* const l_held = a_out.get();
-  for (const PendingCrc& l_p : a_pendingCrcs) {
+  for (std::size_t l_i = 0; l_i < a_pendingCount; ++l_i) {
+    const PendingCrc& l_p = a_pending[l_i];
     const std::uint32_t l_crc = crcOn(0, l_held + (l_p.from - a_outBase), l_p.at - l_p.from);
     std::memcpy(l_held + (l_p.at - a_outBase), &l_crc, 4);
   }
-  a_pendingCrcs.clear();
+  a_pendingCount = 0;
+}
+
+inline void ON_BinaryArchive::addPending(std::uint64_t p_start, std::uint64_t p_end) {
+  PendingCrc& l_pending = a_pending[a_pendingCount++];
+  l_pending.from = a_headerCheck ? p_start : p_start + g_headerSize;
+  l_pending.at = p_end;
+  if (a_pendingCount == PendingCrcs) settlePending();
 }
 
 // Every open chunk's check sum takes in the bytes held that belong to it and to the chunks
@@ -184,6 +261,7 @@ bool ON_BinaryArchive::handOut() {
   const std::size_t l_kept = applyOutputFaults(a_out.get(), l_count, l_first);
   a_outBase += l_count;
   a_outSize = 0;
+  fitFastRoom();
   return streamOut(a_out.get(), l_kept, l_first);
 }
 
@@ -193,6 +271,7 @@ std::vector<unsigned char> ON_BinaryArchive::takeWritten() {
   std::vector<unsigned char> l_bytes(a_out.get(), a_out.get() + a_outSize);
   a_outBase += l_bytes.size();
   a_outSize = 0;
+  fitFastRoom();
   return l_bytes;
 }
 
@@ -257,6 +336,28 @@ void ON_BinaryArchive::grow(std::size_t p_count) {
   }
   a_out.reset(static_cast<unsigned char*>(l_bigger));
   a_outRoom = l_room;
+  fitFastRoom();
+}
+
+void ON_BinaryArchive::fitFastRoom() {
+  a_fastRoom =
+      a_writing
+          ? static_cast<std::size_t>(std::min<std::uint64_t>(a_outRoom, a_writeLimit - a_outBase))
+          : 0;
+}
+
+unsigned char* ON_BinaryArchive::roomChecked(std::size_t p_count) {
+  if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return nullptr;
+  if (p_count > a_outRoom - a_outSize) grow(p_count);
+  return a_out.get() + a_outSize;
+}
+
+bool ON_BinaryArchive::putChecked(const void* p_bytes, std::size_t p_count) {
+  unsigned char* const l_to = roomChecked(p_count);
+  if (!l_to) return failPut(p_count);
+  if (p_count) std::memcpy(l_to, p_bytes, p_count);
+  a_outSize += p_count;
+  return true;
 }
 
 bool ON_BinaryArchive::failGet() {
@@ -814,7 +915,7 @@ bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_v
     return false;
   }
   // Filled in place: a record built aside and copied in is read back before its stores land.
-  WriteChunk& l_chunk = a_writeChunks.emplace_back();
+  WriteChunk& l_chunk = a_writeChunks.push();
   l_chunk.typecode = p_typecode;
   l_chunk.start = l_at;
   l_chunk.folded = l_at + g_headerSize;
@@ -824,19 +925,45 @@ bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_v
 
 bool ON_BinaryArchive::EndWrite3dmChunk() {
   if (!enter()) return false;
+  if (!WriteMode() || a_writeChunks.empty()) return failChunkEnd();
+  const WriteChunk& l_open = a_writeChunks.back();
+  const std::uint64_t l_start = l_open.start;
+  // Nothing taken in yet (so nothing handed out), and short or at the top, so that no parent
+  // joins it by its check sum: the CRC can wait until the bytes are read.
+  if (l_open.folded == l_start + g_headerSize) {
+    const std::uint64_t l_end = CurrentPosition();
+    // The length counts the CRC that follows.
+    const std::uint64_t l_length = l_end + 4 - (l_start + g_headerSize);
+    if (a_writeChunks.size() == 1 || l_length + g_headerSize <= g_combineAbove) {
+      if (unsigned char* const l_to = room(4)) {
+        std::memset(l_to, 0, 4);
+        std::memcpy(a_out.get() + (l_start + 4 - a_outBase), &l_length, 8);
+        a_outSize += 4;
+        a_writeChunks.pop();
+        addPending(l_start, l_end);
+        return wrote(true);
+      }
+    }
+  }
+  return closeWrittenChunk();
+}
+
+bool ON_BinaryArchive::failChunkEnd() {
   if (!WriteMode())
     return fail("chunk end written to an archive that is not being written", CurrentPosition());
-  if (a_writeChunks.empty()) return fail("chunk end written with no chunk open", CurrentPosition());
+  return fail("chunk end written with no chunk open", CurrentPosition());
+}
+
+bool ON_BinaryArchive::closeWrittenChunk() {
   // Field by field: the record was stored a moment ago, and a copy of it whole would wait for
   // those stores.
   WriteChunk& l_open = a_writeChunks.back();
-  const unsigned int l_typecode = l_open.typecode;
   const std::uint64_t l_start = l_open.start;
   const std::uint64_t l_end = CurrentPosition();
   // The length counts the CRC that follows; a checked header is in the CRC.
   const std::uint64_t l_length = l_end + 4 - (l_start + g_headerSize);
   unsigned char l_header[g_headerSize];
-  std::memcpy(l_header, &l_typecode, 4);
+  std::memcpy(l_header, &l_open.typecode, 4);
   std::memcpy(l_header + 4, &l_length, 8);
   // The parent takes in a long chunk, or one whose start was handed out, by its check sum; it
   // reads a shorter one again later.
@@ -863,25 +990,21 @@ bool ON_BinaryArchive::EndWrite3dmChunk() {
   // A length under the CRC is in place before the CRC is written, even when that fails.
   if (a_headerCheck) l_patch();
   if (!put(&l_crc, 4)) return false;
-  a_writeChunks.pop_back();
+  a_writeChunks.pop();
   if (!a_headerCheck) l_patch();
-  if (l_later) {
-    // Its CRC covers the header when checked (patched by now), else the bytes after it.
-    if (a_pendingCrcs.capacity() < g_pendingCrcs) a_pendingCrcs.reserve(g_pendingCrcs);
-    PendingCrc& l_pending = a_pendingCrcs.emplace_back();
-    l_pending.from = a_headerCheck ? l_start : l_start + g_headerSize;
-    l_pending.at = l_end;
-    if (a_pendingCrcs.size() >= g_pendingCrcs) settlePending();
-  }
+  if (l_later) addPending(l_start, l_end);
   if (l_joins) {
-    // The bytes before this chunk and its header, then the chunk by its check sum, then the
-    // check sum itself.
+    // The bytes before this chunk and its header (patched by now), then the chunk by its check
+    // sum; the check sum itself is held and joins with the bytes after it.
     WriteChunk& l_parent = a_writeChunks.back();
-    l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_start);
-    l_parent.crc = crcOn(l_parent.crc, l_header, g_headerSize);
+    if (l_start >= a_outBase) {
+      l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_start + g_headerSize);
+    } else {
+      l_parent.crc = foldHeld(l_parent.crc, l_parent.folded, l_start);
+      l_parent.crc = crcOn(l_parent.crc, l_header, g_headerSize);
+    }
     l_parent.crc = crcCombine(l_parent.crc, l_body, l_length - 4);
-    l_parent.crc = crcOn(l_parent.crc, reinterpret_cast<const unsigned char*>(&l_crc), 4);
-    l_parent.folded = l_end + 4;
+    l_parent.folded = l_end;
   }
   return wrote(true);
 }
@@ -921,7 +1044,7 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
                                 (!a_readChunks.back().tried && trusted(a_readChunks.size() - 1)));
   const std::uint64_t l_payloadEnd = l_start + g_headerSize + l_length - 4;
   // Filled in place, as the records of chunks written.
-  ReadChunk& l_chunk = a_readChunks.emplace_back();
+  ReadChunk& l_chunk = a_readChunks.push();
   l_chunk.typecode = l_type;
   l_chunk.start = l_start;
   l_chunk.payloadEnd = l_payloadEnd;
@@ -954,7 +1077,7 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
       // reads its bytes again for its own check sum.
       if (ReadMode() && !a_readChunks.empty()) {
         a_pos = a_readChunks.back().payloadEnd + 4;
-        a_readChunks.pop_back();
+        a_readChunks.pop();
         setReadEnd();
       }
       return false;
@@ -969,13 +1092,13 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
     const bool l_joins =
         l_depth > 0 && !a_readChunks[l_depth - 1].checked && l_end - l_top.start > g_combineAbove;
     if (l_top.checked && !l_joins) {
-      a_readChunks.pop_back();
+      a_readChunks.pop();
       setReadEnd();
       a_pos = l_end;
       return true;
     }
     const ReadChunk l_chunk = l_top;
-    a_readChunks.pop_back();
+    a_readChunks.pop();
     setReadEnd();
     a_pos = l_end;
     if (!l_joins && a_headerCheck && l_chunk.folded == l_chunk.start + g_headerSize) {
@@ -993,8 +1116,8 @@ bool ON_BinaryArchive::EndRead3dmChunk() noexcept {
                            l_chunk.start + g_headerSize - l_parent.folded);
       l_parent.crc =
           crcCombine(l_parent.crc, l_crc, l_chunk.payloadEnd - l_chunk.start - g_headerSize);
-      l_parent.crc = crcOn(l_parent.crc, a_data + l_chunk.payloadEnd, 4);
-      l_parent.folded = l_chunk.payloadEnd + 4;
+      // Its stored check sum joins with the bytes after it.
+      l_parent.folded = l_chunk.payloadEnd;
     }
     if (!l_chunk.checked && !crcMatches(l_chunk, l_crc))
       return fail("CRC mismatch in chunk " + hex(l_chunk.typecode), l_chunk.start);

@@ -301,6 +301,43 @@ class ON_BinaryArchive {
   virtual bool patchOut(std::uint64_t p_at, const unsigned char* p_bytes, std::size_t p_count);
 
  private:
+  // A stack of chunk records, the first few held in the archive itself, so that an archive made
+  // for one object's data allocates nothing for them. Records are plain values.
+  template <class T>
+  class Stack {
+   public:
+    Stack() = default;
+    Stack(const Stack&) = delete;
+    Stack& operator=(const Stack&) = delete;
+    bool empty() const { return a_size == 0; }
+    std::size_t size() const { return a_size; }
+    T& back() { return a_items[a_size - 1]; }
+    const T& back() const { return a_items[a_size - 1]; }
+    T& operator[](std::size_t p_i) { return a_items[p_i]; }
+    const T& operator[](std::size_t p_i) const { return a_items[p_i]; }
+    // A record on top, its fields left to the caller.
+    T& push() {
+      if (a_size == a_room) grow();
+      return a_items[a_size++];
+    }
+    void pop() { --a_size; }
+
+   private:
+    void grow() {
+      std::unique_ptr<T[]> l_more(new T[a_room * 2]);
+      std::memcpy(l_more.get(), a_items, a_size * sizeof(T));
+      a_more = std::move(l_more);
+      a_items = a_more.get();
+      a_room *= 2;
+    }
+    static constexpr std::size_t Held = 8;
+    T a_held[Held];
+    std::unique_ptr<T[]> a_more;
+    T* a_items = a_held;
+    std::size_t a_size = 0;
+    std::size_t a_room = Held;
+  };
+
   struct WriteChunk {
     unsigned int typecode;
     std::uint64_t start;   // offset of the typecode
@@ -323,8 +360,7 @@ class ON_BinaryArchive {
   }
   bool failCall();
   bool put(const void* p_bytes, std::size_t p_count) {
-    if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return failPut(p_count);
-    if (p_count > a_outRoom - a_outSize) grow(p_count);
+    if (p_count > a_fastRoom - a_outSize) return putChecked(p_bytes, p_count);
     if (p_count) std::memcpy(a_out.get() + a_outSize, p_bytes, p_count);
     a_outSize += p_count;
     return true;
@@ -332,10 +368,14 @@ class ON_BinaryArchive {
   // Room for p_count bytes that the caller stores and then counts (a_outSize += p_count), or
   // null when a write of p_count bytes would not pass (the caller writes them by put then).
   unsigned char* room(std::size_t p_count) {
-    if (!a_writing || a_outBase + a_outSize + p_count > a_writeLimit) return nullptr;
-    if (p_count > a_outRoom - a_outSize) grow(p_count);
+    if (p_count > a_fastRoom - a_outSize) return roomChecked(p_count);
     return a_out.get() + a_outSize;
   }
+  // put and room past a_fastRoom: the mode and the write limit checked, the room grown.
+  bool putChecked(const void* p_bytes, std::size_t p_count);
+  unsigned char* roomChecked(std::size_t p_count);
+  // a_fastRoom once the room, the bytes handed out or the mode change.
+  void fitFastRoom();
   bool failPut(std::size_t p_count);
   void grow(std::size_t p_count);
   // The end of a write call: hands the bytes out once the buffer is full enough.
@@ -362,9 +402,15 @@ class ON_BinaryArchive {
   // late, over bytes written a while before, which the processor reads faster than bytes just
   // stored; everything that reads the bytes held settles them first.
   void settleCrcs() const {
-    if (!a_pendingCrcs.empty()) settlePending();
+    if (a_pendingCount != 0) settlePending();
   }
   void settlePending() const;
+  // The CRC of the chunk from p_start, closed at p_end, waits; it covers the header when
+  // checked, else the bytes after it.
+  void addPending(std::uint64_t p_start, std::uint64_t p_end);
+  // EndWrite3dmChunk's cases other than a short chunk whose CRC waits, and its failures.
+  bool closeWrittenChunk();
+  bool failChunkEnd();
   // p_crc followed by the bytes held from offset p_from to p_to.
   std::uint32_t foldHeld(std::uint32_t p_crc, std::uint64_t p_from, std::uint64_t p_to) const;
   bool readChunkHeader(bool p_check, unsigned int p_expected, unsigned int* p_typecode,
@@ -399,7 +445,7 @@ class ON_BinaryArchive {
   std::uint64_t a_pos = 0;
   std::uint64_t a_readEnd = 0;           // the end of the innermost open chunk's payload, or a_size
   std::vector<unsigned char> a_flipped;  // a private copy when a byte is flipped
-  std::vector<ReadChunk> a_readChunks;
+  Stack<ReadChunk> a_readChunks;
 
   // Write state: a_out holds a_outSize bytes written in a_outRoom bytes (grown by realloc, so
   // that neither a copy nor a fill is needed when the heap can extend it in place).
@@ -409,15 +455,21 @@ class ON_BinaryArchive {
   std::unique_ptr<unsigned char, FreeBytes> a_out;
   std::size_t a_outRoom = 0;
   std::size_t a_outSize = 0;
+  // Bytes that may be held with no check of a write: the room, within the write limit (none
+  // when not writing).
+  std::size_t a_fastRoom = 0;
   std::uint64_t a_outBase = 0;  // bytes already handed out
   std::size_t a_handOutAt;
-  std::vector<WriteChunk> a_writeChunks;
-  // A closed chunk whose CRC, of the bytes from 'from' up to 'at', is yet to be stored at 'at'.
+  Stack<WriteChunk> a_writeChunks;
+  // A closed chunk whose CRC, of the bytes from 'from' up to 'at', is yet to be stored at 'at';
+  // at most PendingCrcs wait.
   struct PendingCrc {
     std::uint64_t from;
     std::uint64_t at;
   };
-  mutable std::vector<PendingCrc> a_pendingCrcs;
+  static constexpr std::size_t PendingCrcs = 64;
+  mutable PendingCrc a_pending[PendingCrcs];
+  mutable std::size_t a_pendingCount = 0;
 };
 
 namespace pf {
