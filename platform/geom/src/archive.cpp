@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -462,14 +463,15 @@ bool ON_BinaryArchive::ReadDouble(std::size_t p_count, double* p_values) {
           getDoubles(p_values, p_count));
 }
 
+// Its fields in order, without padding, are the bytes stored: copied from it whole (a copy
+// from fields gathered on the stack would wait for the stores that gathered them).
+static_assert(sizeof(ON_UUID) == 16 && offsetof(ON_UUID, Data2) == 4 &&
+                  offsetof(ON_UUID, Data3) == 6 && offsetof(ON_UUID, Data4) == 8,
+              "a UUID's fields are its stored bytes");
+
 bool ON_BinaryArchive::WriteUuid(const ON_UUID& p_uuid) {
   if (!enter()) return false;
-  unsigned char l_b[16];
-  std::memcpy(l_b, &p_uuid.Data1, 4);
-  std::memcpy(l_b + 4, &p_uuid.Data2, 2);
-  std::memcpy(l_b + 6, &p_uuid.Data3, 2);
-  std::memcpy(l_b + 8, p_uuid.Data4, 8);
-  return wrote(put(l_b, 16));
+  return wrote(put(&p_uuid, 16));
 }
 
 bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid) {
@@ -900,19 +902,29 @@ bool ON_BinaryArchive::ReadUnitSystem(ON_UnitSystem& p_units) {
 bool ON_BinaryArchive::BeginWrite3dmChunk(unsigned int p_typecode, int p_major_version,
                                           int p_minor_version) {
   if (!enter()) return false;
-  const std::size_t l_start = a_outSize;
   const std::uint64_t l_at = CurrentPosition();
-  const std::uint32_t l_type = p_typecode;
-  const std::uint64_t l_length = 0;  // until the chunk ends
-  const std::int32_t l_version[2] = {p_major_version, p_minor_version};
   if (unsigned char* const l_to = room(g_headerSize + 8)) {
+    // Stored from registers: a field copied from a small array on the stack would wait for the
+    // stores that filled it.
+    const std::uint32_t l_type = p_typecode;
+    const std::uint64_t l_length = 0;  // until the chunk ends
+    const std::uint64_t l_versions = std::uint64_t(static_cast<std::uint32_t>(p_major_version)) |
+                                     std::uint64_t(static_cast<std::uint32_t>(p_minor_version))
+                                         << 32;
     std::memcpy(l_to, &l_type, 4);
     std::memcpy(l_to + 4, &l_length, 8);
-    std::memcpy(l_to + g_headerSize, l_version, 8);
+    std::memcpy(l_to + g_headerSize, &l_versions, 8);
     a_outSize += g_headerSize + 8;
-  } else if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
-    a_outSize = l_start;
-    return false;
+  } else {
+    // Field by field, each a write that may fail; nothing is kept when one does.
+    const std::size_t l_start = a_outSize;
+    const std::uint32_t l_type = p_typecode;
+    const std::uint64_t l_length = 0;
+    const std::int32_t l_version[2] = {p_major_version, p_minor_version};
+    if (!(put(&l_type, 4) && put(&l_length, 8) && put(l_version, 8))) {
+      a_outSize = l_start;
+      return false;
+    }
   }
   // Filled in place: a record built aside and copied in is read back before its stores land.
   WriteChunk& l_chunk = a_writeChunks.push();
