@@ -761,6 +761,65 @@ TEST(PfArchiveChunk, ChunksNestedDeepWithShortOnesAfterEachHoldTheirCrcs) {
   }
 }
 
+// Wide strings of 0 to 40 characters, plain or with one character of another kind at each
+// place: the stored bytes are the count of UTF-16 units and the units, read back the same; a
+// lone surrogate anywhere fails the write and stores nothing.
+TEST(PfArchiveString, WideStringsOfEveryLengthStoreTheirUnits) {
+  struct Odd {
+    const char* name;
+    wchar_t character;
+    std::vector<char16_t> units;  // none: the write fails
+  };
+  const std::vector<Odd> l_odds = {
+      {"none", 0, {}},
+      {"last below the surrogates", 0xD7FF, {0xD7FF}},
+      {"first above the surrogates", 0xE000, {0xE000}},
+      {"largest of the plane", 0xFFFF, {0xFFFF}},
+      {"beyond the plane", 0x1F527, {0xD83D, 0xDD27}},
+      {"lone surrogate", 0xDC00, {}},
+      {"negative", static_cast<wchar_t>(-1), {}},
+  };
+  for (const Odd& l_odd : l_odds) {
+    SCOPED_TRACE(l_odd.name);
+    for (std::size_t l_size = 0; l_size <= 40; ++l_size) {
+      for (std::size_t l_at = 0; l_at < std::max<std::size_t>(l_size, 1); ++l_at) {
+        if (l_odd.character == 0 && l_at > 0) break;
+        SCOPED_TRACE("size " + std::to_string(l_size) + ", at " + std::to_string(l_at));
+        std::wstring l_text;
+        std::vector<char16_t> l_units;
+        for (std::size_t l_i = 0; l_i < l_size; ++l_i) {
+          const wchar_t l_plain = static_cast<wchar_t>(L'a' + (l_i * 7) % 26 + (l_i % 3) * 0x100);
+          if (l_odd.character != 0 && l_i == l_at) {
+            l_text += l_odd.character;
+            l_units.insert(l_units.end(), l_odd.units.begin(), l_odd.units.end());
+          } else {
+            l_text += l_plain;
+            l_units.push_back(static_cast<char16_t>(l_plain));
+          }
+        }
+        const bool l_valid = l_odd.character == 0 || !l_odd.units.empty() || l_size == 0;
+        pf::MemoryArchive l_out;
+        ASSERT_TRUE(l_out.WriteInt(7));
+        EXPECT_EQ(l_out.WriteString(ON_wString(l_text.c_str())), l_valid);
+        const std::vector<unsigned char> l_bytes = l_out.bytes();
+        if (!l_valid) {
+          EXPECT_EQ(l_bytes.size(), 4u);
+          continue;
+        }
+        ASSERT_EQ(l_bytes.size(), 8 + 2 * l_units.size());
+        EXPECT_EQ(u32At(l_bytes, 4), l_units.size());
+        for (std::size_t l_u = 0; l_u < l_units.size(); ++l_u)
+          EXPECT_EQ(l_bytes[8 + 2 * l_u] | l_bytes[9 + 2 * l_u] << 8, l_units[l_u]) << l_u;
+        pf::MemoryArchive l_in(l_bytes);
+        int l_seven = 0;
+        ON_wString l_back(L"previous");
+        ASSERT_TRUE(l_in.ReadInt(&l_seven) && l_in.ReadString(l_back));
+        EXPECT_TRUE(l_back.Std() == l_text);
+      }
+    }
+  }
+}
+
 TEST(PfArchiveMode, ReadsOfAWriterAndWritesOfAReaderFail) {
   pf::MemoryArchive l_out;
   int l_v = 0;

@@ -13,7 +13,7 @@
 #include <isa-l/crc.h>
 #include <zlib.h>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -146,6 +146,39 @@ std::string hex(std::uint32_t p_value) {
   char l_buffer[16];
   std::snprintf(l_buffer, sizeof l_buffer, "0x%08X", p_value);
   return l_buffer;
+}
+
+// Stores the p_count characters of p_text at p_to as units of 2 bytes; false when one of them
+// is no unit of its own (a surrogate or above, or negative), the bytes stored then being of no
+// use.
+bool storePlainUnits(const wchar_t* p_text, std::size_t p_count, unsigned char* p_to) {
+  static_assert(sizeof(wchar_t) == 4, "wide characters of 4 bytes");
+  std::size_t l_i = 0;
+#if defined(__SSE2__)
+  // Eight at a time: each unit's low 16 bits (sign-extended, so that packing keeps them), and
+  // whether any character is 0xD800 or more as an unsigned value.
+  const __m128i l_flip = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+  const __m128i l_last = _mm_xor_si128(_mm_set1_epi32(0xD7FF), l_flip);
+  __m128i l_above = _mm_setzero_si128();
+  for (; l_i + 8 <= p_count; l_i += 8) {
+    __m128i l_a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_text + l_i));
+    __m128i l_b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_text + l_i + 4));
+    l_above = _mm_or_si128(l_above, _mm_cmpgt_epi32(_mm_xor_si128(l_a, l_flip), l_last));
+    l_above = _mm_or_si128(l_above, _mm_cmpgt_epi32(_mm_xor_si128(l_b, l_flip), l_last));
+    l_a = _mm_srai_epi32(_mm_slli_epi32(l_a, 16), 16);
+    l_b = _mm_srai_epi32(_mm_slli_epi32(l_b, 16), 16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p_to + 2 * l_i), _mm_packs_epi32(l_a, l_b));
+  }
+  if (_mm_movemask_epi8(l_above) != 0) return false;
+#endif
+  std::uint32_t l_largest = 0;
+  for (; l_i < p_count; ++l_i) {
+    const std::uint32_t l_c = static_cast<std::uint32_t>(p_text[l_i]);
+    l_largest = std::max(l_largest, l_c);
+    const char16_t l_unit = static_cast<char16_t>(l_c);
+    std::memcpy(p_to + 2 * l_i, &l_unit, 2);
+  }
+  return l_largest < 0xD800;
 }
 
 // Restores the read position when a read call fails part-way.
@@ -490,21 +523,17 @@ bool ON_BinaryArchive::ReadUuid(ON_UUID& p_uuid) {
 
 bool ON_BinaryArchive::WriteString(const ON_wString& p_text) {
   if (!enter()) return false;
-  // Below the surrogates each character is its own unit: stored where the bytes go.
+  // Below the surrogates each character is its own unit: stored where the bytes go, and counted
+  // once every one is known to be such.
   const std::wstring& l_text = p_text.Std();
-  // The largest unit (a negative one counts as large), found on vectors.
-  std::uint32_t l_largest = 0;
-  for (const wchar_t l_c : l_text) l_largest = std::max(l_largest, static_cast<std::uint32_t>(l_c));
-  if (l_text.size() <= std::numeric_limits<std::uint32_t>::max() && l_largest < 0xD800) {
+  if (l_text.size() <= std::numeric_limits<std::uint32_t>::max()) {
     const std::uint32_t l_n = static_cast<std::uint32_t>(l_text.size());
     if (unsigned char* const l_room = room(4 + std::size_t(l_n) * 2)) {
-      std::memcpy(l_room, &l_n, 4);
-      for (std::uint32_t l_i = 0; l_i < l_n; ++l_i) {
-        const char16_t l_unit = static_cast<char16_t>(l_text[l_i]);
-        std::memcpy(l_room + 4 + 2 * std::size_t(l_i), &l_unit, 2);
+      if (storePlainUnits(l_text.data(), l_n, l_room + 4)) {
+        std::memcpy(l_room, &l_n, 4);
+        a_outSize += 4 + std::size_t(l_n) * 2;
+        return wrote(true);
       }
-      a_outSize += 4 + std::size_t(l_n) * 2;
-      return wrote(true);
     }
   }
   std::u16string l_units;
