@@ -40,6 +40,9 @@ constexpr std::uint64_t g_headerSize = 12;
 constexpr std::uint64_t g_minLength = 12;
 // Bytes a file archive holds before it writes them out.
 constexpr std::size_t g_handOutSize = std::size_t(256) << 10;
+// The first room of a write buffer: an object's data mostly fits, and the heap still serves it
+// from its per-thread cache.
+constexpr std::size_t g_firstRoom = 1024;
 // A closed chunk longer than this joins its parent's check sum by crc32_combine; the parent
 // reads a shorter one again, which costs less.
 constexpr std::uint64_t g_combineAbove = 1024;
@@ -361,7 +364,7 @@ bool ON_BinaryArchive::failPut(std::size_t p_count) {
 // Room for p_count more bytes: at least twice the room there was, the bytes held kept.
 void ON_BinaryArchive::grow(std::size_t p_count) {
   if (p_count > std::numeric_limits<std::size_t>::max() / 2 - a_outSize) throw std::bad_alloc();
-  const std::size_t l_room = std::max({a_outRoom * 2, a_outSize + p_count, std::size_t(256)});
+  const std::size_t l_room = std::max({a_outRoom * 2, a_outSize + p_count, g_firstRoom});
   unsigned char* const l_held = a_out.release();
   void* const l_bigger = std::realloc(l_held, l_room);
   if (!l_bigger) {
