@@ -91,6 +91,9 @@ class PipingElementUD : public UserData {
   virtual pipingStandard::pipe::Class* pipeClass() const = 0;
   // A new type information describing the element (the caller deletes it).
   virtual info::PipingTypeInfo* newInfo() const { return nullptr; }
+  // The record of newInfo() (assertion "l_info" for none); the typed elements write it from
+  // their data, without an info.
+  virtual void writeInfo(::io::WriteBinaryArchive& p_out) const;
   virtual bool isComponent() const { return false; }
   virtual bool isElbow() const { return false; }
   virtual bool isPipe() const { return false; }

@@ -44,6 +44,9 @@ class TypedPipingElementUD : public PipingElementUD {
     l_info->a_name = get_name();
     return l_info;
   }
+  void writeInfo(::io::WriteBinaryArchive& p_out) const override {
+    Info::WriteRecord(p_out, get_typeCode(), a_data);
+  }
   // Type code, name and data of the info (an Info).
   void set_info(info::PipingTypeInfo const& p_info) override {
     PipingElementUD::set_info(p_info);

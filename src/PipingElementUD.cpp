@@ -136,9 +136,7 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
       ::io::WriteChunk const l_chunk(l_out, a_Version);
       try {
         writeUserData(l_out);
-        std::unique_ptr<info::PipingTypeInfo> const l_info(newInfo());
-        TW_ASSERT(l_info);
-        l_info->Write(l_out);
+        writeInfo(l_out);
       } catch (::io::WriteError const&) {
         l_failed = true;
       } catch (::io::UCDkeyError const&) {
@@ -157,6 +155,12 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
   // Whatever failed, the pairs this element registered are not written without it.
   assembling::unregisterLinksOf(this);
   return false;
+}
+
+void PipingElementUD::writeInfo(::io::WriteBinaryArchive& p_out) const {
+  std::unique_ptr<info::PipingTypeInfo> const l_info(newInfo());
+  TW_ASSERT(l_info);
+  l_info->Write(p_out);
 }
 
 void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version const& p_version) {

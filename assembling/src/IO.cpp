@@ -26,15 +26,26 @@ void writeRegisteredLinks(io::WriteBinaryArchive& p_out,
   std::vector<ObjectLink*> l_ends;
   for (detail::Registration const& l_registration : l_state.a_registered)
     if (l_registration.a_end->isLinked()) l_ends.push_back(l_registration.a_end);
+  // The pairs of a run of objects come one after the other: an object met twice in a row is
+  // asked its identifier once.
+  Assemblable* l_last = nullptr;
+  ON_UUID l_lastId = ON_nil_uuid;
+  auto const l_idOf = [&](Assemblable* p) -> ON_UUID const& {
+    if (p != l_last) {
+      l_lastId = p_idOf(p);
+      l_last = p;
+    }
+    return l_lastId;
+  };
   {
     io::WriteChunk l_chunk(p_out, io::Version(1, 0));
     p_out.write(l_ends.size());
     ON_BinaryArchive& l_archive = p_out.archive();
     for (ObjectLink* l_end : l_ends) {
       ObjectLink* l_opposite = l_end->get_opposite();
-      if (!l_archive.WriteUuid(p_idOf(l_end->get_assemblable()))) throw io::WriteError();
+      if (!l_archive.WriteUuid(l_idOf(l_end->get_assemblable()))) throw io::WriteError();
       p_out.write(l_end->getIndex());
-      if (!l_archive.WriteUuid(p_idOf(l_opposite->get_assemblable()))) throw io::WriteError();
+      if (!l_archive.WriteUuid(l_idOf(l_opposite->get_assemblable()))) throw io::WriteError();
       p_out.write(l_opposite->getIndex());
     }
     clearRegisteredLinks();

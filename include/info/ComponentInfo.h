@@ -42,7 +42,8 @@ class ComponentInfo : public TypedPipingTypeInfo<ComponentInfo, ComponentData> {
   static ComponentInfo* create(ComponentData const& p_data);
 
   void ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) override;
-  void WriteData(::io::WriteBinaryArchive& p_out) const override;
+  // The typed part of an info of the data.
+  static void WriteTyped(::io::WriteBinaryArchive& p_out, ComponentData const& p_data);
 
   // "Component" + the incremented counter.
   static ON_wString NextName();

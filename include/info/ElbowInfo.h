@@ -73,7 +73,8 @@ class ElbowInfo : public TypedPipingTypeInfo<ElbowInfo, ElbowData> {
   explicit ElbowInfo(ElbowData const& p_data = ElbowData());
 
   void ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) override;
-  void WriteData(::io::WriteBinaryArchive& p_out) const override;
+  // The typed part of an info of the data.
+  static void WriteTyped(::io::WriteBinaryArchive& p_out, ElbowData const& p_data);
 
   // A new info of the data (type code 2, the next name).
   static ElbowInfo* create(ElbowData const& p_data);

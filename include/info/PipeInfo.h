@@ -62,7 +62,8 @@ class PipeInfo : public TypedPipingTypeInfo<PipeInfo, PipeData> {
   explicit PipeInfo(PipeData const& p_data = PipeData());
 
   void ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) override;
-  void WriteData(::io::WriteBinaryArchive& p_out) const override;
+  // The typed part of an info of the data.
+  static void WriteTyped(::io::WriteBinaryArchive& p_out, PipeData const& p_data);
 
   // "Pipe" + the incremented counter.
   static ON_wString NextName();

@@ -51,12 +51,20 @@ class PipingTypeInfo {
 };
 
 // The info of a kind with its data; the current layout of the typed part is an empty chunk 1.0
-// then the data record, which each kind puts inside a versioned chunk of its own.
+// then the data record, which each kind puts inside a versioned chunk of its own
+// (Info::WriteTyped(p_out, p_data)).
 template <class Info, class Data>
 class TypedPipingTypeInfo : public PipingTypeInfo {
  public:
   TypedPipingTypeInfo(int p_code, ON_wString p_name, Data const& p_data)
       : PipingTypeInfo(p_code, std::move(p_name)), a_data(p_data) {}
+
+  // The record an info of the code and data writes, written without one (no name drawn).
+  static void WriteRecord(::io::WriteBinaryArchive& p_out, int p_code, Data const& p_data) {
+    ::io::WriteChunk const l_chunk(p_out, PipingTypeInfo::a_Version);
+    p_out.write(p_code);
+    Info::WriteTyped(p_out, p_data);
+  }
 
   Data& get_data() { return a_data; }
   Data const& get_data() const { return a_data; }
@@ -66,11 +74,16 @@ class TypedPipingTypeInfo : public PipingTypeInfo {
     a_data.read(p_in, p_nds);
   }
   void WriteData(::io::WriteBinaryArchive& p_out) const override {
-    { ::io::WriteChunk const l_base(p_out, ::io::Version(1, 0)); }
-    a_data.write(p_out);
+    Info::WriteTyped(p_out, a_data);
   }
 
  protected:
+  // The empty chunk, then the data record.
+  static void WriteBaseAndData(::io::WriteBinaryArchive& p_out, Data const& p_data) {
+    { ::io::WriteChunk const l_base(p_out, ::io::Version(1, 0)); }
+    p_data.write(p_out);
+  }
+
   Data a_data;
 };
 

@@ -98,10 +98,10 @@ void ComponentInfo::ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) {
   }
 }
 
-void ComponentInfo::WriteData(::io::WriteBinaryArchive& p_out) const {
-  if (!a_data.a_component) throw ::io::UCDkeyError();
+void ComponentInfo::WriteTyped(::io::WriteBinaryArchive& p_out, ComponentData const& p_data) {
+  if (!p_data.a_component) throw ::io::UCDkeyError();
   ::io::WriteChunk const l_chunk(p_out, a_Version);
-  TypedPipingTypeInfo<ComponentInfo, ComponentData>::WriteData(p_out);
+  WriteBaseAndData(p_out, p_data);
 }
 
 ON_wString ComponentInfo::NextName() { return nextName(L"Component", a_Counter); }

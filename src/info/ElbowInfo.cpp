@@ -177,9 +177,9 @@ void ElbowInfo::readOld(::io::ReadBinaryArchive& p_in, ::io::Version const& p_ve
   }
 }
 
-void ElbowInfo::WriteData(::io::WriteBinaryArchive& p_out) const {
+void ElbowInfo::WriteTyped(::io::WriteBinaryArchive& p_out, ElbowData const& p_data) {
   ::io::WriteChunk const l_chunk(p_out, a_Version);
-  TypedPipingTypeInfo<ElbowInfo, ElbowData>::WriteData(p_out);
+  WriteBaseAndData(p_out, p_data);
 }
 
 ON_wString ElbowInfo::NextName() { return nextName(L"Elbow", a_Counter); }

@@ -142,9 +142,9 @@ void PipeInfo::ReadData(::io::ReadBinaryArchive& p_in, Keys const& p_nds) {
   a_data.a_pipe = nullptr;
 }
 
-void PipeInfo::WriteData(::io::WriteBinaryArchive& p_out) const {
+void PipeInfo::WriteTyped(::io::WriteBinaryArchive& p_out, PipeData const& p_data) {
   ::io::WriteChunk const l_chunk(p_out, a_Version);
-  TypedPipingTypeInfo<PipeInfo, PipeData>::WriteData(p_out);
+  WriteBaseAndData(p_out, p_data);
 }
 
 ON_wString PipeInfo::NextName() { return nextName(L"Pipe", a_Counter); }

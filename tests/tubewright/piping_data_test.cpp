@@ -4,6 +4,7 @@
 #include <platform/rhino.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -170,6 +171,27 @@ TEST_F(PipingDataTest, ElementChunkRoundTrip) {
   EXPECT_EQ(l_read.get_data().a_pipe, pipe(L"ASME/Sch40", 50));
   EXPECT_EQ(l_read.get_typeCode(), 1);
   EXPECT_EQ(l_read.get_name().Left(4), ON_wString(L"Pipe"));
+}
+
+// An element writes the record its info writes, and draws no name for it.
+TEST_F(PipingDataTest, AnElementWritesTheRecordOfItsInfo) {
+  struct Row {
+    char const* name;
+    PipingElementUD* element;
+  };
+  for (Row const& l_row : {Row{"pipe", addPipe(ON_3dPoint(0, 0, 0), ON_3dPoint(700, 0, 0), 80)},
+                           Row{"elbow", addElbow(ON_3dPoint(0, 0, 0))}}) {
+    SCOPED_TRACE(l_row.name);
+    twtest::Bytes const l_parts = twtest::written([&](io::WriteBinaryArchive& p_out) {
+      io::WriteChunk const l_chunk(p_out, PipingElementUD::a_Version);
+      parts(*l_row.element, p_out);
+    });
+    std::uint32_t const l_pipes = info::PipeInfo::a_Counter;
+    std::uint32_t const l_elbows = info::ElbowInfo::a_Counter;
+    EXPECT_EQ(l_parts, bytesOf(*l_row.element));
+    EXPECT_EQ(l_pipes, info::PipeInfo::a_Counter);
+    EXPECT_EQ(l_elbows, info::ElbowInfo::a_Counter);
+  }
 }
 
 TEST_F(PipingDataTest, ElementChunkVersions) {
