@@ -6,6 +6,9 @@
 // end of the open). The closing of the opened document is not timed; the host's event log is
 // emptied between rounds. The rows "...AgainstBare" run each with its bare baseline by turns
 // (thread CPU time; run them with --benchmark_min_time, a first round pays for fresh pages).
+// SaveAgainstTree runs the save by turns with the saved file's bytes written with every chunk
+// of the piping records opened and closed by a file archive (the host's own records copied as
+// plain bytes): what the save costs beyond that tree of chunks.
 #include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/session/session.h>
@@ -20,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../support/chunkTree.h"
 #include "../support/filePieces.h"
 #include "../support/keptHeap.h"
 #include "../support/paired.h"
@@ -120,27 +124,49 @@ void BareRead(benchmark::State& p_state) {
   std::filesystem::remove(l_path);
 }
 
+// The seconds of one save of the active document to p_path (the host's event log then emptied).
+double timedSave(std::string const& p_path) {
+  double const l_seconds = benchPaired::seconds([&] {
+    benchmark::DoNotOptimize(
+        pf::ModelFile::save(*pf::activeDocument(), p_path, CRhinoFileWriteOptions()));
+  });
+  clearLogs();
+  return l_seconds;
+}
+
 // The save and the bare write by turns.
 void SaveAgainstBare(benchmark::State& p_state) {
   std::string const l_path = path("save_turns.3dm");
   std::string const l_barePath = path("bare_turns.bin");
   std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(model());
   benchPaired::pairedLoop(
-      p_state,
-      [&] {
-        double const l_seconds = benchPaired::seconds([&] {
-          benchmark::DoNotOptimize(
-              pf::ModelFile::save(*pf::activeDocument(), l_path, CRhinoFileWriteOptions()));
-        });
-        clearLogs();
-        return l_seconds;
-      },
+      p_state, [&] { return timedSave(l_path); },
       [&] {
         return benchPaired::seconds(
             [&] { benchmark::DoNotOptimize(benchPieces::write(l_barePath, l_bytes, g_objects)); });
       });
   std::filesystem::remove(l_path);
   std::filesystem::remove(l_barePath);
+}
+
+// The save and the write of its tree of chunks by turns; counter "chunks" (per object).
+void SaveAgainstTree(benchmark::State& p_state) {
+  std::string const l_path = path("save_tree.3dm");
+  std::string const l_treePath = path("tree_turns.bin");
+  benchBare::Tree const l_tree = benchBare::tree(benchPieces::fileBytes(model()));
+  benchPaired::pairedLoop(
+      p_state, [&] { return timedSave(l_path); },
+      [&] {
+        return benchPaired::seconds([&] {
+          pf::FileArchive l_archive(l_treePath, ON::archive_mode::write);
+          l_archive.SetChunkHeaderCheck(true);
+          benchBare::writeTreeInto(l_archive, l_tree);
+          benchmark::DoNotOptimize(l_archive.Close());
+        });
+      });
+  p_state.counters["chunks"] = static_cast<double>(l_tree.chunks) / g_objects;
+  std::filesystem::remove(l_path);
+  std::filesystem::remove(l_treePath);
 }
 
 // The open and the bare read by turns; closing the opened document is not timed.
@@ -181,3 +207,4 @@ BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgainstBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAgainstTree)->Unit(benchmark::kMillisecond);
