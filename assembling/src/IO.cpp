@@ -1,5 +1,7 @@
 // Link records: written after the objects, read back and linked once the objects are read.
 #include <algorithm>
+#include <cstddef>
+#include <exception>
 
 #include "State.h"
 #include "assembling/Assemblable.h"
@@ -81,6 +83,10 @@ void readPendingLinks(io::ReadBinaryArchive& p_in) {
     std::size_t l_count = 0;
     io::Access::Read(p_in, l_count);
     ON_BinaryArchive& l_archive = p_in.archive();
+    // Room for the records the chunk can hold at most (a damaged count reserves no more).
+    constexpr std::size_t l_recordBytes = 2 * (16 + 4);
+    l_records.reserve(std::min<std::size_t>(
+        l_count, static_cast<std::size_t>(l_archive.BytesLeftInChunk()) / l_recordBytes));
     for (std::size_t l_i = 0; l_i < l_count; ++l_i) {
       LinkRecord l_record;
       if (!l_archive.ReadUuid(l_record.a_first)) throw io::ReadError();
@@ -91,15 +97,26 @@ void readPendingLinks(io::ReadBinaryArchive& p_in) {
     }
   }
   auto& l_pending = detail::state()->a_pending;
-  l_pending.insert(l_pending.end(), l_records.begin(), l_records.end());
+  if (l_pending.empty())
+    l_pending.swap(l_records);
+  else
+    l_pending.insert(l_pending.end(), l_records.begin(), l_records.end());
 }
 
 namespace {
 
-ObjectLink* endOf(std::function<Assemblable*(ON_UUID const&)> const& p_findObject,
-                  ON_UUID const& p_id, int p_index) {
-  Assemblable* l_object = p_findObject(p_id);
-  return l_object ? l_object->getLink(p_index) : nullptr;
+// The owners of one record's ends (null when unknown), or what was thrown while finding them.
+struct Owners {
+  Assemblable* a_first = nullptr;
+  Assemblable* a_second = nullptr;
+  std::exception_ptr a_failure;  // thrown while the identifiers were translated or found
+};
+
+void prefetchEnd(Assemblable const* p, int p_index) {
+  if (!p) return;
+  Assemblable::Links const& l_links = p->links();
+  if (p_index >= 0 && static_cast<std::size_t>(p_index) < l_links.size())
+    __builtin_prefetch(l_links.data() + p_index);
 }
 
 }  // namespace
@@ -108,31 +125,60 @@ bool restorePendingLinks(std::function<Assemblable*(ON_UUID const&)> const& p_fi
   std::vector<LinkRecord> l_records;
   l_records.swap(detail::state()->a_pending);
   bool l_result = true;
-  for (LinkRecord const& l_record : l_records) {
-    try {
-      ON_UUID l_first = l_record.a_first;
-      ON_UUID l_second = l_record.a_second;
-      if (CopyPaste::IsPasting()) {
-        duplicateOf(l_first);
-        duplicateOf(l_second);
-      }
-      ObjectLink* l_firstEnd = endOf(p_findObject, l_first, l_record.a_firstIndex);
-      ObjectLink* l_secondEnd = endOf(p_findObject, l_second, l_record.a_secondIndex);
-      if (!l_firstEnd || !l_secondEnd || l_firstEnd->isLinked() || l_secondEnd->isLinked()) {
-        l_result = false;
-        continue;
-      }
+  // The records go by batches: the owners of a whole batch are found first, then their ends'
+  // places fetched, then the pairs linked in record order, so that the cache misses of a batch
+  // overlap instead of following each other.
+  constexpr std::size_t l_batch = 32;
+  Owners l_owners[l_batch];
+  for (std::size_t l_begin = 0; l_begin < l_records.size(); l_begin += l_batch) {
+    std::size_t const l_size = std::min(l_batch, l_records.size() - l_begin);
+    LinkRecord const* const l_at = l_records.data() + l_begin;
+    for (std::size_t l_i = 0; l_i < l_size; ++l_i) {
+      Owners& l_found = l_owners[l_i];
+      l_found = Owners();
       try {
-        l_firstEnd->link(l_secondEnd);
-      } catch (ObjectLink::LinkError const&) {
-        l_result = false;
+        ON_UUID l_first = l_at[l_i].a_first;
+        ON_UUID l_second = l_at[l_i].a_second;
+        if (CopyPaste::IsPasting()) {
+          duplicateOf(l_first);
+          duplicateOf(l_second);
+        }
+        l_found.a_first = p_findObject(l_first);
+        l_found.a_second = p_findObject(l_second);
+      } catch (...) {
+        // Raised again when the record's turn comes, as if met then.
+        l_found.a_failure = std::current_exception();
       }
-    } catch (TW_error::TW_Exception const&) {
-      if (CopyPaste::IsPasting()) {
-        l_result = false;
-        continue;
+    }
+    for (std::size_t l_i = 0; l_i < l_size; ++l_i) {
+      prefetchEnd(l_owners[l_i].a_first, l_at[l_i].a_firstIndex);
+      prefetchEnd(l_owners[l_i].a_second, l_at[l_i].a_secondIndex);
+    }
+    for (std::size_t l_i = 0; l_i < l_size; ++l_i) {
+      LinkRecord const& l_record = l_at[l_i];
+      Owners const& l_found = l_owners[l_i];
+      try {
+        if (l_found.a_failure) std::rethrow_exception(l_found.a_failure);
+        ObjectLink* l_firstEnd =
+            l_found.a_first ? l_found.a_first->getLink(l_record.a_firstIndex) : nullptr;
+        ObjectLink* l_secondEnd =
+            l_found.a_second ? l_found.a_second->getLink(l_record.a_secondIndex) : nullptr;
+        if (!l_firstEnd || !l_secondEnd || l_firstEnd->isLinked() || l_secondEnd->isLinked()) {
+          l_result = false;
+          continue;
+        }
+        try {
+          l_firstEnd->link(l_secondEnd);
+        } catch (ObjectLink::LinkError const&) {
+          l_result = false;
+        }
+      } catch (TW_error::TW_Exception const&) {
+        if (CopyPaste::IsPasting()) {
+          l_result = false;
+          continue;
+        }
+        TW_ASSERT(CopyPaste::IsPasting());
       }
-      TW_ASSERT(CopyPaste::IsPasting());
     }
   }
   return l_result;

@@ -407,6 +407,63 @@ TEST_F(AssemblingBookkeeping, PastedRecordsAreTranslatedAndPairsOutsideThePasteA
   EXPECT_TRUE(assembling::pendingLinks().empty());
 }
 
+TEST_F(AssemblingBookkeeping, ManyRecordsAreRestoredInTheirOrder) {
+  // 100 elements of two circles, e1 - e2 - ... - e100 as 99 records, with faults put in among
+  // them: an end that an earlier record links (a few records before and many before), an
+  // unknown object and, at record 70, an index outside its object (an assertion: after an open
+  // it ends the restoration there, the later pairs stay unlinked; while pasting the pair fails
+  // and the rest goes on).
+  struct Row {
+    char const* name;
+    bool pasting;
+  };
+  for (Row const l_row : {Row{"an open", false}, Row{"a paste", true}}) {
+    SCOPED_TRACE(l_row.name);
+    unsigned const l_offset = l_row.pasting ? 1000 : 0;  // the pasted objects' identifiers
+    std::vector<std::unique_ptr<Element>> l_elements;
+    for (unsigned l_i = 1; l_i <= 100; ++l_i) {
+      l_elements.push_back(std::make_unique<Element>());
+      l_elements.back()->addCircle(1);
+      l_elements.back()->addCircle(1);
+      a_shell.name(l_elements.back().get(), l_offset + l_i);
+      if (l_row.pasting) assembling::addDuplicatedId({uuid(l_i), uuid(l_offset + l_i)});
+    }
+    a_shell.a_pasting = l_row.pasting;
+    std::vector<assembling::LinkRecord> l_records;
+    for (unsigned l_i = 1; l_i < 100; ++l_i) {
+      if (l_records.size() == 7) l_records.push_back({uuid(5), 1, uuid(100), 1});
+      if (l_records.size() == 33) l_records.push_back({uuid(1), 0, uuid(3), 0});
+      if (l_records.size() == 45) l_records.push_back({uuid(999), 0, uuid(100), 1});
+      if (l_records.size() == 70) l_records.push_back({uuid(30), 7, uuid(1), 0});
+      l_records.push_back({uuid(l_i), 1, uuid(l_i + 1), 0});
+    }
+    pend(l_records);
+    // What the restoration gave: "false" when it returned false, else the assertion raised.
+    std::wstring l_outcome = L"true";
+    try {
+      if (!assembling::restorePendingLinks(a_shell.lookup())) l_outcome = L"false";
+    } catch (TW_error::TW_Exception const& l_e) {
+      l_outcome = l_e.expression();
+    }
+    EXPECT_TRUE(assembling::pendingLinks().empty());
+    EXPECT_EQ(l_row.pasting ? L"false" : L"CopyPaste::IsPasting()", l_outcome);
+    // The chain's pairs up to the assertion are linked, and all of them while pasting.
+    unsigned const l_linkedPairs = l_row.pasting ? 99 : 67;
+    for (unsigned l_i = 1; l_i < 100; ++l_i) {
+      assembling::ObjectLink* const l_end = l_elements[l_i - 1]->getLink(1);
+      if (l_i <= l_linkedPairs)
+        EXPECT_EQ(l_elements[l_i]->getLink(0), l_end->get_opposite()) << "pair " << l_i;
+      else
+        EXPECT_FALSE(l_end->isLinked()) << "pair " << l_i;
+    }
+    // The ends that only the faults name stay free.
+    EXPECT_FALSE(l_elements[0]->getLink(0)->isLinked());
+    EXPECT_FALSE(l_elements[99]->getLink(1)->isLinked());
+    a_shell.a_pasting = false;
+    assembling::clearDuplicatedIds();
+  }
+}
+
 TEST_F(AssemblingBookkeeping, DuplicatedIdentifiers) {
   assembling::addDuplicatedId({uuid(1), uuid(2)});
   assembling::addDuplicatedId({uuid(1), uuid(3)});

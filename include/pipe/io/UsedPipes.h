@@ -11,6 +11,8 @@
 // reference that carries no definition (a model written outside a whole-model save), the
 // catalogue's pipe is taken (Class::NotFound when it has none).
 
+#include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "common/io/BinaryArchive.h"
@@ -26,6 +28,13 @@ struct UsedCatalogDataTraits<pipingStandard::pipe::Pipe*> {
   typedef pipingStandard::pipe::io::Pipe definition_type;
   // The catalogue's definition before the read, the model's.
   typedef std::pair<pipingStandard::pipe::io::Pipe, pipingStandard::pipe::io::Pipe> different_type;
+  // Keys are equal by their class and registered size.
+  struct hash_type {
+    std::size_t operator()(key_type const& p) const {
+      std::hash<void const*> const l_hash;
+      return l_hash(p.first) * 31 + l_hash(p.second.get_impl());
+    }
+  };
 };
 
 template <>

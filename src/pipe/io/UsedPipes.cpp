@@ -143,14 +143,13 @@ void Access::Read<pipingStandard::pipe::Pipe*>(ReadBinaryArchive& p_in,
   Read(p_in, l_key);
   Used::key_type const l_id(l_class, l_key);
   boost::shared_ptr<Used::ReadData> const l_data = Used::ReadData_();
-  // Without a read record, or a first reference without its definition: the catalogue's.
-  if (!l_data || (!l_data->a_read.count(l_id) && p_in.archive().BytesLeftInChunk() == 0)) {
-    p = const_cast<pipingStandard::pipe::Pipe*>(&l_class->get(l_key));
+  if (pipingStandard::pipe::Pipe* const* const l_read = l_data ? l_data->findRead(l_id) : nullptr) {
+    p = *l_read;
     return;
   }
-  auto const l_read = l_data->a_read.find(l_id);
-  if (l_read != l_data->a_read.end()) {
-    p = l_read->second;
+  // Without a read record, or a first reference without its definition: the catalogue's.
+  if (!l_data || p_in.archive().BytesLeftInChunk() == 0) {
+    p = const_cast<pipingStandard::pipe::Pipe*>(&l_class->get(l_key));
     return;
   }
   pipingStandard::pipe::io::Pipe const l_stored(p_in, l_id);
