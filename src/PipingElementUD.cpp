@@ -188,7 +188,9 @@ void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version con
 
 bool PipingElementUD::Read(ON_BinaryArchive& p_archive) {
   try {
-    ::io::ReadBinaryArchive l_in(p_archive);
+    // The room of the records' strings, kept from element to element.
+    static ON_wString s_room;
+    ::io::ReadBinaryArchive l_in(p_archive, s_room);
     ::io::ReadChunk const l_chunk(l_in);
     // clang-format off
     TW_ASSERT(l_chunk.get_version() <= a_Version);

@@ -6,7 +6,8 @@
 //
 // Both accessors hold the host archive by reference (not owned); they are made on the stack by
 // the callback that received the archive and live no longer than that call. Each keeps room for
-// the wide strings that pass through it, so that a run of records reuses it.
+// the wide strings that pass through it, so that a run of fields reuses it; a reader of many
+// records may give its accessors one room of its own.
 //
 // Stored types: io::WriteBinaryArchive::write<T> writes a T, io::Access::Read<T> reads it back.
 // The library that owns T defines both (explicit specialisations, declared in its header):
@@ -75,6 +76,12 @@ class BinaryArchive {
 class ReadBinaryArchive : public BinaryArchive {
  public:
   explicit ReadBinaryArchive(ON_BinaryArchive& p_archive) : BinaryArchive(p_archive) {}
+  // The strings are read into p_room, which the caller keeps from one accessor to the next, so
+  // that records read each through an accessor of its own reuse one room; one accessor at a
+  // time reads into a room.
+  ReadBinaryArchive(ON_BinaryArchive& p_archive, ON_wString& p_room)
+      : BinaryArchive(p_archive), a_room(&p_room) {}
+  ReadBinaryArchive(ReadBinaryArchive const&) = delete;
   virtual ~ReadBinaryArchive() = default;
 
   // An empty stored string leaves the target as it was; a failed read leaves it too.
@@ -85,8 +92,8 @@ class ReadBinaryArchive : public BinaryArchive {
   // The next stored string, read into this accessor's own room: valid until the next string is
   // read through it. A failed read throws ReadError.
   std::wstring const& readText() {
-    if (!a_archive.ReadString(a_text)) throw ReadError();
-    return a_text.Std();
+    if (!a_archive.ReadString(*a_room)) throw ReadError();
+    return a_room->Std();
   }
   // The bytes up to the first null byte; an empty stored string empties the target.
   virtual void read(std::string& p) {
@@ -106,6 +113,7 @@ class ReadBinaryArchive : public BinaryArchive {
 
  private:
   ON_wString a_text;
+  ON_wString* a_room = &a_text;
 };
 
 class WriteBinaryArchive : public BinaryArchive {

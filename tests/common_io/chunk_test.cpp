@@ -131,6 +131,39 @@ TEST(BinaryArchive, StringsInTurn) {
   EXPECT_THROW(l_in.readText(), io::ReadError);
 }
 
+// Records read each through an accessor of its own, all giving one room: every record's
+// strings whole, whatever the room held from the one before (longer, shorter, beyond the basic
+// plane, empty); an accessor with its own room reads on beside them.
+TEST(BinaryArchive, AccessorsInTurnReadIntoOneRoom) {
+  std::vector<std::wstring> const l_texts = {L"CurvatureFactor:LR:ASME/Sch40", L"SR", L"",
+                                             L"\U0001F600 beyond, \u00E9", L"x"};
+  pf::MemoryArchive l_ownArchive;
+  {
+    io::WriteBinaryArchive l_out(l_ownArchive);
+    for (std::wstring const& l_text : l_texts) l_out.write(l_text);
+  }
+  pf::MemoryArchive l_ownRead(l_ownArchive.bytes());
+  io::ReadBinaryArchive l_own(l_ownRead);
+  ON_wString l_room = L"held before";
+  for (std::size_t l_i = 0; l_i < l_texts.size(); ++l_i) {
+    SCOPED_TRACE("record " + std::to_string(l_i));
+    pf::MemoryArchive l_record;
+    {
+      io::WriteBinaryArchive l_out(l_record);
+      l_out.write(l_texts[l_i]);
+      l_out.write(std::wstring(L"second"));
+    }
+    pf::MemoryArchive l_read(l_record.bytes());
+    io::ReadBinaryArchive l_in(l_read, l_room);
+    EXPECT_EQ(l_in.readText(), l_texts[l_i]);
+    EXPECT_EQ(l_own.readText(), l_texts[l_i]);
+    std::wstring l_target = L"target";
+    l_in.read(l_target);
+    EXPECT_EQ(l_target, L"second");
+    EXPECT_EQ(l_room.Std(), L"second");
+  }
+}
+
 TEST(BinaryArchive, RefusedWriteThrows) {
   pf::MemoryArchive l_archive(pf::FaultPlan::FailCall(2));
   io::WriteBinaryArchive l_out(l_archive);
