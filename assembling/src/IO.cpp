@@ -130,6 +130,14 @@ bool restorePendingLinks(std::function<Assemblable*(ON_UUID const&)> const& p_fi
   // overlap instead of following each other.
   constexpr std::size_t l_batch = 32;
   Owners l_owners[l_batch];
+  // The second object of the record before: in a run of linked objects it is the next record's
+  // first, found once.
+  ON_UUID l_lastId = ON_nil_uuid;
+  Assemblable* l_last = nullptr;
+  auto const l_find = [&](ON_UUID const& p_id) {
+    if (!(p_id == l_lastId) || p_id == ON_nil_uuid) return p_findObject(p_id);
+    return l_last;
+  };
   for (std::size_t l_begin = 0; l_begin < l_records.size(); l_begin += l_batch) {
     std::size_t const l_size = std::min(l_batch, l_records.size() - l_begin);
     LinkRecord const* const l_at = l_records.data() + l_begin;
@@ -143,8 +151,10 @@ bool restorePendingLinks(std::function<Assemblable*(ON_UUID const&)> const& p_fi
           duplicateOf(l_first);
           duplicateOf(l_second);
         }
-        l_found.a_first = p_findObject(l_first);
-        l_found.a_second = p_findObject(l_second);
+        l_found.a_first = l_find(l_first);
+        l_found.a_second = l_find(l_second);
+        l_lastId = l_second;
+        l_last = l_found.a_second;
       } catch (...) {
         // Raised again when the record's turn comes, as if met then.
         l_found.a_failure = std::current_exception();
