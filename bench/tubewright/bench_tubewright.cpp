@@ -318,19 +318,24 @@ void BareElbowTreeRead(benchmark::State& p_state) {
 
 // Save and open by turns with the write or read of the same top-level chunks (the counters of
 // benchPaired::pairedLoop), then of the same tree of chunks: "tree_ratio", the median ratio of
-// the tree to the top-level chunks, is what the archive's nested chunks alone cost.
+// the tree to the top-level chunks, is what the archive's nested chunks alone cost;
+// "ratio_to_tree", the median ratio of the measured turn to the tree, what the rest costs.
 template <class Measured, class Chunks, class Tree>
 void elbowsByTurns(benchmark::State& p_state, Measured&& p_measured, Chunks&& p_chunks,
                    Tree&& p_tree) {
-  std::vector<double> l_treeRatios;
+  std::vector<double> l_treeRatios, l_toTree;
+  double l_measured = 0;
   benchPaired::pairedLoop(
-      p_state, [&] { return benchPaired::seconds(p_measured); },
+      p_state, [&] { return l_measured = benchPaired::seconds(p_measured); },
       [&] {
         double const l_chunks = benchPaired::seconds(p_chunks);
-        l_treeRatios.push_back(l_chunks > 0 ? benchPaired::seconds(p_tree) / l_chunks : 0);
+        double const l_tree = benchPaired::seconds(p_tree);
+        l_treeRatios.push_back(l_chunks > 0 ? l_tree / l_chunks : 0);
+        l_toTree.push_back(l_tree > 0 ? l_measured / l_tree : 0);
         return l_chunks;
       });
   p_state.counters["tree_ratio"] = benchPaired::median(l_treeRatios);
+  p_state.counters["ratio_to_tree"] = benchPaired::median(l_toTree);
 }
 
 void SaveElbowsAgainstChunks(benchmark::State& p_state) {

@@ -16,8 +16,8 @@
 //   key_type        the key of an item in the records
 //   definition_type what a model stores of an item (the value of a_missing)
 //   different_type  the value of a_different
-//   hash_type       optional: a hash of keys; the kind's written items are then kept hashed and
-//                   its read items found through a hashed index beside a_read
+//   hash_type       optional: a hash of keys; the kind's written items are then kept in an
+//                   open-addressed table and its read items found through one beside a_read
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,6 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,8 +74,7 @@ template <class T>
 struct UsedCatalogDataTraits;
 
 // A hash of wide texts for the records' keys: the bytes in four lanes of eight, so that ids
-// sharing long prefixes cost a few steps. (Not noexcept: the library's hashed maps then keep
-// each key's hash.)
+// sharing long prefixes cost a few steps.
 struct TextHash {
   std::size_t operator()(std::wstring const& p) const {
     constexpr std::uint64_t l_multiplier = 0x9E3779B97F4A7C15ull;
@@ -122,39 +120,37 @@ struct KeyHashOf<Traits, std::void_t<typename Traits::hash_type>> {
   typedef typename Traits::hash_type type;
 };
 
-// The values of an ordered map that only grows, by hashed key, filled as keys are found in it:
-// open addressing over a power-of-two table at most half full, each slot holding a key and
-// pointing at its value in the map. A copy starts empty (its pointers would lead into the
-// source's map).
-template <class Key, class T, class Hash>
-class HashedIndex {
+// Keys with their hashes and values, by open addressing over a power-of-two table at most half
+// full. Keys are added, never removed.
+template <class Key, class Value>
+class OpenTable {
  public:
-  HashedIndex() = default;
-  HashedIndex(HashedIndex const&) {}
-  HashedIndex& operator=(HashedIndex const&) {
+  // The value under the key, or null.
+  Value* find(std::size_t p_hash, Key const& p_key) {
+    if (a_slots.empty()) return nullptr;
+    std::size_t const l_mask = a_slots.size() - 1;
+    for (std::size_t l_i = start(p_hash, l_mask); a_slots[l_i].a_used; l_i = (l_i + 1) & l_mask)
+      if (a_slots[l_i].a_hash == p_hash && a_slots[l_i].a_key == p_key)
+        return &a_slots[l_i].a_value;
+    return nullptr;
+  }
+  // Adds a key that is not in the table; its value.
+  Value* add(std::size_t p_hash, Key const& p_key, Value const& p_value) {
+    if (2 * (a_count + 1) > a_slots.size()) grow();
+    return place(Slot{p_key, p_value, p_hash, true});
+  }
+  std::size_t size() const { return a_count; }
+  void clear() {
     a_slots.clear();
     a_count = 0;
-    return *this;
-  }
-
-  T const* find(std::map<Key, T> const& p_map, Key const& p_key) const {
-    std::size_t const l_hash = Hash()(p_key);
-    std::size_t const l_mask = a_slots.size() - 1;
-    if (!a_slots.empty())
-      for (std::size_t l_i = start(l_hash, l_mask); a_slots[l_i].a_value; l_i = (l_i + 1) & l_mask)
-        if (a_slots[l_i].a_hash == l_hash && a_slots[l_i].a_key == p_key)
-          return a_slots[l_i].a_value;
-    auto const l_it = p_map.find(p_key);
-    if (l_it == p_map.end()) return nullptr;
-    add(Slot{l_hash, l_it->first, &l_it->second});
-    return &l_it->second;
   }
 
  private:
   struct Slot {
-    std::size_t a_hash;
     Key a_key;
-    T const* a_value;  // null: free
+    Value a_value;
+    std::size_t a_hash;
+    bool a_used;
   };
 
   // The high bits of a multiplicative hash, so that aligned pointers spread too.
@@ -162,23 +158,71 @@ class HashedIndex {
     return static_cast<std::size_t>((std::uint64_t(p_hash) * 0x9E3779B97F4A7C15ull) >> 32) & p_mask;
   }
 
-  void add(Slot&& p) const {
-    if (2 * (a_count + 1) > a_slots.size()) {
-      std::vector<Slot> l_old(a_slots.empty() ? 16 : 2 * a_slots.size(), Slot{0, Key(), nullptr});
-      l_old.swap(a_slots);
-      a_count = 0;
-      for (Slot& l_slot : l_old)
-        if (l_slot.a_value) add(std::move(l_slot));
-    }
+  void grow() {
+    std::vector<Slot> l_old(a_slots.empty() ? 16 : 2 * a_slots.size(),
+                            Slot{Key(), Value(), 0, false});
+    l_old.swap(a_slots);
+    a_count = 0;
+    for (Slot& l_slot : l_old)
+      if (l_slot.a_used) place(std::move(l_slot));
+  }
+  Value* place(Slot&& p) {
     std::size_t const l_mask = a_slots.size() - 1;
     std::size_t l_i = start(p.a_hash, l_mask);
-    while (a_slots[l_i].a_value) l_i = (l_i + 1) & l_mask;
+    while (a_slots[l_i].a_used) l_i = (l_i + 1) & l_mask;
     a_slots[l_i] = std::move(p);
     ++a_count;
+    return &a_slots[l_i].a_value;
   }
 
-  mutable std::vector<Slot> a_slots;
-  mutable std::size_t a_count = 0;
+  std::vector<Slot> a_slots;
+  std::size_t a_count = 0;
+};
+
+// The values of an ordered map that only grows, by hashed key, filled as keys are found in it;
+// each slot points at its value in the map. A copy starts empty (its pointers would lead into the
+// source's map).
+template <class Key, class T, class Hash>
+class HashedIndex {
+ public:
+  HashedIndex() = default;
+  HashedIndex(HashedIndex const&) {}
+  HashedIndex& operator=(HashedIndex const&) {
+    a_table.clear();
+    return *this;
+  }
+
+  T const* find(std::map<Key, T> const& p_map, Key const& p_key) const {
+    std::size_t const l_hash = Hash()(p_key);
+    if (T const* const* const l_found = a_table.find(l_hash, p_key)) return *l_found;
+    auto const l_it = p_map.find(p_key);
+    if (l_it == p_map.end()) return nullptr;
+    a_table.add(l_hash, l_it->first, &l_it->second);
+    return &l_it->second;
+  }
+  // An entry just added to the map and not yet looked for.
+  void added(std::pair<Key const, T> const& p_entry) {
+    a_table.add(Hash()(p_entry.first), p_entry.first, &p_entry.second);
+  }
+
+ private:
+  mutable OpenTable<Key, T const*> a_table;
+};
+
+// The items written under hashed keys, each key once.
+template <class Key, class T, class Hash>
+class HashedRecord {
+ public:
+  // Records the item under the key unless the key is recorded; second: whether it was.
+  std::pair<T const*, bool> try_emplace(Key const& p_key, T const& p_item) {
+    std::size_t const l_hash = Hash()(p_key);
+    if (T const* const l_found = a_table.find(l_hash, p_key)) return {l_found, false};
+    return {a_table.add(l_hash, p_key, p_item), true};
+  }
+  std::size_t size() const { return a_table.size(); }
+
+ private:
+  OpenTable<Key, T> a_table;
 };
 
 // Without a hash: the map itself.
@@ -189,6 +233,7 @@ class HashedIndex<Key, T, void> {
     auto const l_it = p_map.find(p_key);
     return l_it == p_map.end() ? nullptr : &l_it->second;
   }
+  void added(std::pair<Key const, T> const&) {}
 };
 }  // namespace detail
 
@@ -212,6 +257,12 @@ class UsedCatalogData {
 
     // The item read under the key, or null.
     T const* findRead(key_type const& p_key) const { return a_readIndex.find(a_read, p_key); }
+    // Records the item read under the key unless a_read has the key (as a_read.emplace), found
+    // from then on without a search of the map.
+    void addRead(key_type const& p_key, T const& p_item) {
+      auto const l_added = a_read.emplace(p_key, p_item);
+      if (l_added.second) a_readIndex.added(*l_added.first);
+    }
 
     // A second record of a key raises the assertion "l_status".
     void addMissing(key_type const& p_key, definition_type const& p_definition) {
@@ -227,7 +278,7 @@ class UsedCatalogData {
     detail::HashedIndex<key_type, T, hash_type> a_readIndex;
   };
   typedef std::conditional_t<std::is_void<hash_type>::value, std::map<key_type, T>,
-                             std::unordered_map<key_type, T, hash_type>>
+                             detail::HashedRecord<key_type, T, hash_type>>
       WrittenMap;
 
   // The reading of a kind found an item whose model version differs from the catalog's.

@@ -1,5 +1,6 @@
 // The records of a whole-model save and open: the items written once, and the read items
-// found by key whether or not the kind hashes its keys; the hash of texts.
+// found by key whether the kind hashes its keys or not, or hashes them all alike; the hash of
+// texts.
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,11 @@
 namespace {
 struct Ordered {};
 struct Hashed {};
+struct Colliding {};
+// Every key in one probe run.
+struct OneHash {
+  std::size_t operator()(std::wstring const&) const { return 7; }
+};
 }  // namespace
 
 namespace io {
@@ -28,13 +34,20 @@ struct UsedCatalogDataTraits<Hashed*> {
   typedef int different_type;
   typedef io::TextHash hash_type;
 };
+template <>
+struct UsedCatalogDataTraits<Colliding*> {
+  typedef std::wstring key_type;
+  typedef int definition_type;
+  typedef int different_type;
+  typedef OneHash hash_type;
+};
 }  // namespace io
 
 namespace {
 
 template <class T>
 class UsedRecords : public ::testing::Test {};
-typedef ::testing::Types<Ordered, Hashed> Kinds;
+typedef ::testing::Types<Ordered, Hashed, Colliding> Kinds;
 TYPED_TEST_SUITE(UsedRecords, Kinds);
 
 TYPED_TEST(UsedRecords, ReadItemsAreFoundByKey) {
@@ -60,6 +73,17 @@ TYPED_TEST(UsedRecords, ReadItemsAreFoundByKey) {
   // The value in the record is the one found.
   l_data->a_read[l_prefix + L"3"] = &l_items[4];
   EXPECT_EQ(*l_data->findRead(l_prefix + L"3"), &l_items[4]);
+  // Recorded through addRead: found at once; a key already read keeps its item.
+  l_data->addRead(L"new", &l_items[8]);
+  ASSERT_NE(l_data->findRead(L"new"), nullptr);
+  EXPECT_EQ(*l_data->findRead(L"new"), &l_items[8]);
+  EXPECT_EQ(l_data->a_read.at(L"new"), &l_items[8]);
+  l_data->addRead(L"new", &l_items[9]);
+  l_data->addRead(l_prefix + L"2", &l_items[9]);
+  EXPECT_EQ(*l_data->findRead(L"new"), &l_items[8]);
+  EXPECT_EQ(*l_data->findRead(l_prefix + L"2"), &l_items[2]);
+  l_data->a_read[L"new"] = &l_items[10];
+  EXPECT_EQ(*l_data->findRead(L"new"), &l_items[10]);
 
   // A copy finds the items of its own record, once the first is gone.
   typename Used::ReadData l_copy(*l_data);
@@ -108,6 +132,26 @@ TYPED_TEST(UsedRecords, AKeyIsWrittenFirstOncePerSave) {
   EXPECT_TRUE(Used::FirstWrite(L"a", &l_item));
   Used::WrittenData().reset();
   EXPECT_FALSE(Used::FirstWrite(L"a", &l_item));
+}
+
+// Enough keys sharing a long prefix for the record to grow several times: each is first once,
+// before and after the growths.
+TYPED_TEST(UsedRecords, ManyKeysAreEachWrittenFirstOnce) {
+  typedef io::UsedCatalogData<TypeParam*> Used;
+  TypeParam l_item;
+  std::wstring const l_prefix(40, L'x');
+  Used::WrittenData().reset(new typename Used::WrittenMap);
+  for (int l_i = 0; l_i < 100; ++l_i) {
+    SCOPED_TRACE(l_i);
+    std::wstring const l_key = l_prefix + std::to_wstring(l_i);
+    EXPECT_TRUE(Used::FirstWrite(l_key, &l_item));
+    EXPECT_FALSE(Used::FirstWrite(l_key, &l_item));
+  }
+  for (int l_i = 0; l_i < 100; ++l_i)
+    EXPECT_FALSE(Used::FirstWrite(l_prefix + std::to_wstring(l_i), &l_item)) << l_i;
+  EXPECT_TRUE(Used::FirstWrite(l_prefix, &l_item));
+  EXPECT_EQ(Used::WrittenData()->size(), 101u);
+  Used::WrittenData().reset();
 }
 
 }  // namespace

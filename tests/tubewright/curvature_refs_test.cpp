@@ -10,6 +10,7 @@
 #include "elbow/io/CurvatureCurvedPipe.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "fixture.h"
+#include "nominalSize/io/Key.h"
 #include "pipe/io/Pipe.h"
 #include "tests/support/ArchiveRoundTrip.h"
 
@@ -113,6 +114,34 @@ TEST_F(CurvatureReferencesTest, TenReferencesWriteOneDefinition) {
   EXPECT_TRUE(classes().a_missing.empty() && classes().a_different.empty());
   EXPECT_TRUE(curvedPipes().a_missing.empty() && curvedPipes().a_different.empty());
   EXPECT_THROW(save({CurvedPipePtr()}, true), io::UCDkeyError);
+}
+
+// With the size record too, as a whole-model save keeps them: a curved pipe met again writes
+// the very bytes of its reference outside a save; the first of each writes more.
+TEST_F(CurvatureReferencesTest, RepeatedReferencesInASaveAreTheirReferencesOutsideOne) {
+  typedef io::UsedCatalogData<nominalSize::Key> UsedSizes;
+  std::vector<CurvedPipePtr> const l_pipes = {curvedPipe(g_lr, 50),        curvedPipe(g_lr, 80),
+                                              curvedPipe(g_tabulated, 80), curvedPipe(g_lr, 50),
+                                              curvedPipe(g_tabulated, 80), curvedPipe(g_lr, 80)};
+  std::vector<std::uint64_t> l_sizes;
+  UsedSizes::WrittenData().reset(new UsedSizes::WrittenMap);
+  twtest::Bytes const l_bytes = save(l_pipes, true, &l_sizes);
+  UsedSizes::WrittenData().reset();
+  ASSERT_EQ(l_sizes.size(), l_pipes.size());
+  std::size_t l_at = 0;
+  for (std::size_t l_i = 0; l_i < l_pipes.size(); ++l_i) {
+    SCOPED_TRACE(l_i);
+    twtest::Bytes const l_alone = save({l_pipes[l_i]}, false);
+    twtest::Bytes const l_written(l_bytes.begin() + l_at, l_bytes.begin() + l_at + l_sizes[l_i]);
+    if (l_i < 3)
+      EXPECT_GT(l_written.size(), l_alone.size());
+    else
+      EXPECT_EQ(l_written, l_alone);
+    l_at += l_sizes[l_i];
+  }
+  EXPECT_EQ(l_at, l_bytes.size());
+  std::vector<CurvedPipePtr> const l_read = open(l_bytes, l_pipes.size(), true);
+  EXPECT_EQ(l_read, l_pipes);
 }
 
 TEST_F(CurvatureReferencesTest, ClassesAndCurvedPipesTheCatalogueLacksAreCreated) {

@@ -47,7 +47,7 @@ nominalSize::Key adoptDefinition(Used::ReadData& p_data, nominalSize::io::Key r)
     bool const l_status = p_data.a_missing.emplace(l_dn, r).second;
     TW_ASSERT(l_status);
   }
-  p_data.a_read.emplace(l_dn, l_key);
+  p_data.addRead(l_dn, l_key);
   return l_key;
 }
 }  // namespace
@@ -68,15 +68,21 @@ void Access::Read<nominalSize::Length>(ReadBinaryArchive& p_in, nominalSize::Len
 
 // Key -----------------------------------------------------------------------------------------
 
+namespace {
+// The chunk of a key: the DN, then the NPS when p_first(DN).
+template <class First>
+void writeKey(WriteBinaryArchive& p_out, nominalSize::Key const& p, First&& p_first) {
+  if (!p) throw UCDkeyError();
+  WriteChunk const l_chunk(p_out, nominalSize::io::Key::a_Version);
+  unsigned int const l_dn = p.get_DN().get_val();
+  p_out.write(static_cast<int>(l_dn));
+  if (p_first(l_dn)) p_out.write(static_cast<int>(p.get_NPS().get_val()));
+}
+}  // namespace
+
 template <>
 void WriteBinaryArchive::write<nominalSize::Key>(nominalSize::Key const& p) {
-  if (!p) throw UCDkeyError();
-  WriteChunk const l_chunk(*this, nominalSize::io::Key::a_Version);
-  unsigned int const l_dn = p.get_DN().get_val();
-  if (!a_archive.WriteInt(static_cast<int>(l_dn))) throw WriteError();
-  if (Used::FirstWrite(l_dn, p)) {
-    if (!a_archive.WriteInt(static_cast<int>(p.get_NPS().get_val()))) throw WriteError();
-  }
+  writeKey(*this, p, [&](unsigned int p_dn) { return Used::FirstWrite(p_dn, p); });
 }
 
 template <>
@@ -212,3 +218,11 @@ void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
 }
 
 }  // namespace io
+
+namespace nominalSize {
+namespace io {
+void writeRepeatedKey(::io::WriteBinaryArchive& p_out, nominalSize::Key const& p) {
+  ::io::writeKey(p_out, p, [](unsigned int) { return false; });
+}
+}  // namespace io
+}  // namespace nominalSize

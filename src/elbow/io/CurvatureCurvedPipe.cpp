@@ -120,12 +120,23 @@ template <>
 void WriteBinaryArchive::write<CurvedPipePtr>(CurvedPipePtr const& p) {
   if (!p) throw UCDkeyError();
   CurvatureClass* const l_class = p->class_();
+  nominalSize::Key const& l_key = p->get_nd();
+  bool const l_first = Used::FirstWrite(Used::key_type(l_class, l_key), p);
+  // Written before in this save: the class's and the size's definitions went with it, their
+  // references follow without asking their records.
+  bool const l_repeated = !l_first && Used::WrittenData();
   {
     WriteChunk const l_chunk(*this, Version(1, 0));
-    write(l_class);
+    if (l_repeated)
+      write(l_class->id());
+    else
+      write(l_class);
   }
-  write(p->get_nd());
-  if (!Used::FirstWrite(Used::key_type(l_class, p->get_nd()), p)) return;
+  if (l_repeated)
+    nominalSize::io::writeRepeatedKey(*this, l_key);
+  else
+    write(l_key);
+  if (!l_first) return;
   write(p->a_radius);
   write(static_cast<attribute::sdk::WithAttributeValues const&>(*p));
 }
@@ -173,7 +184,7 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
     l_result = tw::elbow::io::createCurvedPipe(l_model);
     l_data->addMissing(l_id, l_model);
   }
-  l_data->a_read.emplace(l_id, l_result);
+  l_data->addRead(l_id, l_result);
   p = l_result;
 }
 

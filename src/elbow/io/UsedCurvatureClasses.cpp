@@ -190,7 +190,7 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
     l_result = l_model.makeClass();
     l_data->addMissing(l_id, l_model);
   }
-  l_data->a_read.emplace(l_id, l_result);
+  l_data->addRead(l_id, l_result);
   p = l_result;
 }
 

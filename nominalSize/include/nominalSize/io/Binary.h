@@ -55,3 +55,11 @@ void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
                                                 nominalSize::CurvatureFactor& p);
 
 }  // namespace io
+
+namespace nominalSize {
+namespace io {
+// The chunk of a key whose DN the save under way has written before: the DN alone, the record
+// not asked (what io::WriteBinaryArchive::write<Key> writes for it).
+void writeRepeatedKey(::io::WriteBinaryArchive& p_out, Key const& p);
+}  // namespace io
+}  // namespace nominalSize
