@@ -1,6 +1,6 @@
 // Evaluating a formula of five attributes, against reading its five user strings and parsing
 // the numbers; sorting objects by a length attribute, against a plain std::sort of the same
-// values (also by turns in one benchmark). Compare each pair's times.
+// values. Compare each pair's times, or read the ratios of the rows that run both by turns.
 
 #include <benchmark/benchmark.h>
 
@@ -57,28 +57,56 @@ struct FormulaObject {
   }
 };
 
+std::unique_ptr<Formula> newFormula(FormulaObject& p_data) {
+  return std::unique_ptr<Formula>(
+      io::Formula::Read(L"(a + b) * c - d / e").create(&p_data.a_population));
+}
+
 void FiveOperandFormula(benchmark::State& p_state) {
   FormulaObject l_data;
-  std::unique_ptr<Formula> const l_formula(
-      io::Formula::Read(L"(a + b) * c - d / e").create(&l_data.a_population));
+  std::unique_ptr<Formula> const l_formula = newFormula(l_data);
   for (auto _ : p_state) benchmark::DoNotOptimize(l_formula->valueString(l_data.a_object.get()));
 }
 BENCHMARK(FiveOperandFormula);
 
 // The bare work: the five user strings read and their numbers parsed.
+void readFiveUserStrings(FormulaObject const& p_data) {
+  double l_sum = 0.;
+  for (wchar_t const* l_name : g_operands) {
+    ON_wString l_text;
+    p_data.a_object->Attributes().GetUserString(l_name, l_text);
+    l_sum += std::wcstod(l_text.Array(), nullptr);
+  }
+  benchmark::DoNotOptimize(l_sum);
+}
+
 void FiveUserStringsParsed(benchmark::State& p_state) {
   FormulaObject l_data;
-  for (auto _ : p_state) {
-    double l_sum = 0.;
-    for (wchar_t const* l_name : g_operands) {
-      ON_wString l_text;
-      l_data.a_object->Attributes().GetUserString(l_name, l_text);
-      l_sum += std::wcstod(l_text.Array(), nullptr);
-    }
-    benchmark::DoNotOptimize(l_sum);
-  }
+  for (auto _ : p_state) readFiveUserStrings(l_data);
 }
 BENCHMARK(FiveUserStringsParsed);
+
+// FiveOperandFormula and FiveUserStringsParsed by turns, 10,000 evaluations a turn: the ratio
+// row.
+void FormulaAgainstUserStrings(benchmark::State& p_state) {
+  FormulaObject l_data;
+  std::unique_ptr<Formula> const l_formula = newFormula(l_data);
+  int const l_count = 10000;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int i = 0; i < l_count; ++i)
+            benchmark::DoNotOptimize(l_formula->valueString(l_data.a_object.get()));
+        });
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int i = 0; i < l_count; ++i) readFiveUserStrings(l_data);
+        });
+      });
+}
+BENCHMARK(FormulaAgainstUserStrings)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 struct SortData {
   AllObjects a_population{L"bench-sort"};

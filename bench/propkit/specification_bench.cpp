@@ -1,5 +1,6 @@
 // Loading an attribute specification of 2,000 attributes in 50 "common" blocks, against the
-// bare XML parse of the same file. Compare the two times.
+// bare XML parse of the same file. Compare the two times, or read the ratio of the row that
+// runs both by turns.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include "attribute/sdk/spec/Parse.h"
 #include "common/core/convert.h"
 #include "common/xml/File.h"
+
+#include "../support/paired.h"
 
 namespace attribute {
 namespace sdk {
@@ -46,16 +49,20 @@ void writeSpecification(fs::path const& p_path, std::wstring const& p_prefix) {
   l_out << narrow(l_text);
 }
 
+// Counted across repetitions and rows: a name loaded earlier would be a duplicate, which the
+// loader reports by another, slower path.
+std::wstring nextPrefix() {
+  static int l_run = 0;
+  return L"run" + std::to_wstring(++l_run) + L"_";
+}
+
 void LoadSpecification(benchmark::State& p_state) {
   attribute::sdk::Type::Init();
   attribute::sdk::GlobalPopulation::Get_Instance();
   fs::path const l_path = fs::temp_directory_path() / fs::unique_path("bench-spec-%%%%-%%%%.xml");
-  // Counted across repetitions: a name loaded in an earlier repetition would be a duplicate,
-  // which the loader reports by another, slower path.
-  static int l_run = 0;
   for (auto _ : p_state) {
     p_state.PauseTiming();
-    writeSpecification(l_path, L"run" + std::to_wstring(++l_run) + L"_");
+    writeSpecification(l_path, nextPrefix());
     attribute::sdk::spec::ParseTesting::reset();
     boost::optional<attribute::sdk::DuplicateAttribute> l_duplicates;
     p_state.ResumeTiming();
@@ -80,6 +87,39 @@ void ParseSpecificationXml(benchmark::State& p_state) {
   fs::remove(l_path);
 }
 BENCHMARK(ParseSpecificationXml)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// LoadSpecification and ParseSpecificationXml by turns on the same file: the ratio row. Before
+// each turn the file is written and parsed once untimed, so that each turn finds the heap as a
+// parse leaves it, not as the other turn did.
+void LoadAgainstXmlParse(benchmark::State& p_state) {
+  attribute::sdk::Type::Init();
+  attribute::sdk::GlobalPopulation::Get_Instance();
+  fs::path const l_path = fs::temp_directory_path() / fs::unique_path("bench-spec-%%%%-%%%%.xml");
+  std::wstring l_prefix;
+  auto const parse = [&] {
+    benchmark::DoNotOptimize(xml::readFile(l_path, L"attribute-specification").size());
+  };
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        l_prefix = nextPrefix();
+        writeSpecification(l_path, l_prefix);
+        parse();
+        attribute::sdk::spec::ParseTesting::reset();
+        boost::optional<attribute::sdk::DuplicateAttribute> l_duplicates;
+        return benchPaired::seconds([&] {
+          attribute::sdk::spec::Parse const l_parse(l_duplicates, l_path);
+          benchmark::DoNotOptimize(l_duplicates);
+        });
+      },
+      [&] {
+        writeSpecification(l_path, l_prefix);
+        parse();
+        return benchPaired::seconds(parse);
+      });
+  fs::remove(l_path);
+}
+BENCHMARK(LoadAgainstXmlParse)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 

@@ -72,16 +72,21 @@ inline void eraseAttribute(Tree& p, Tree& p_attributes, std::wstring_view p_name
 
 // An element's attributes as the items of a parse see them: its own, then the defaults it
 // lacks, as if addDefaultAttributes had copied them in. The defaults are read, never moved
-// or removed: one set serves many elements.
+// or removed: one set serves many elements. Own attributes that items took leave the element
+// together, at flush() (before an item given whole reads the element, after the items, and at
+// the latest on destruction).
 class Attributes {
  public:
-  Attributes(Tree& p, Tree const* p_defaults) : a_element(p), a_own(attributesOf(p)) {
+  Attributes(Tree& p, Tree const* p_defaults) : a_element(p) {
+    collect();
     if (!p_defaults) return;
     for (auto const& l_default : *p_defaults)
-      if (!a_own ||
-          (findAttribute(*a_own, l_default.first) == a_own->end() && !findDefault(l_default.first)))
+      if (!a_ownTree || (!findOwn(l_default.first) && !findDefault(l_default.first)))
         a_defaults.push_back(&l_default);
   }
+  ~Attributes() { flush(); }
+  Attributes(Attributes const&) = delete;
+  Attributes& operator=(Attributes const&) = delete;
 
   // The attribute's node: an own one (movable), else a default; both null when absent.
   struct Found {
@@ -94,45 +99,76 @@ class Attributes {
     std::wstring text() const { return own ? std::move(own->data()) : shared->data(); }
   };
   Found find(std::wstring_view p_name) {
-    if (a_own) {
-      auto const l_it = findAttribute(*a_own, p_name);
-      if (l_it != a_own->end()) return {&l_it->second, nullptr};
-    }
+    if (Own const* const l_own = findOwn(p_name)) return {&l_own->a_at->second, nullptr};
     Tree::value_type const* const* const l_default = findDefault(p_name);
     return {nullptr, l_default ? &(*l_default)->second : nullptr};
   }
 
   // Removes the attribute (every one of that name).
   void erase(std::wstring_view p_name) {
-    if (a_own) {
-      for (auto l_it = a_own->begin(); l_it != a_own->end();)
-        l_it = l_it->first == p_name ? a_own->erase(l_it) : std::next(l_it);
-      if (a_own->empty()) {
-        a_element.erase(attributesKey());
-        a_own = nullptr;
+    for (Own& l_own : a_owns)
+      if (!l_own.a_taken && l_own.a_at->first == p_name) {
+        l_own.a_taken = true;
+        ++a_takenCount;
       }
-    }
     for (Tree::value_type const*& l_default : a_defaults)
       if (l_default && l_default->first == p_name) l_default = nullptr;
   }
 
-  // After a caller's item changed the element.
-  void refresh() { a_own = attributesOf(a_element); }
+  // Takes the removed own attributes off the element ("<xmlattr>" too when none is left).
+  void flush() noexcept {
+    if (a_takenCount == 0) return;
+    if (a_takenCount == a_owns.size()) {
+      a_element.erase(attributesKey());
+      a_ownTree = nullptr;
+      a_owns.clear();
+    } else {
+      for (Own const& l_own : a_owns)
+        if (l_own.a_taken) a_ownTree->erase(l_own.a_at);
+      a_owns.erase(
+          std::remove_if(a_owns.begin(), a_owns.end(), [](Own const& p) { return p.a_taken; }),
+          a_owns.end());
+    }
+    a_takenCount = 0;
+  }
+
+  // After a caller's item changed the element (flushed before).
+  void refresh() {
+    a_owns.clear();
+    collect();
+  }
 
   // The names left, own ones first, each in document order.
   template <class F>
   void forEachLeft(F&& p_each) const {
-    if (a_own)
-      for (auto const& l_attribute : *a_own) p_each(l_attribute.first);
+    for (Own const& l_own : a_owns)
+      if (!l_own.a_taken) p_each(l_own.a_at->first);
     for (Tree::value_type const* l_default : a_defaults)
       if (l_default) p_each(l_default->first);
   }
+  // Nothing left (after flush()).
   bool empty() const {
-    return !a_own && std::none_of(a_defaults.begin(), a_defaults.end(),
-                                  [](Tree::value_type const* p) { return p != nullptr; });
+    return !a_ownTree && std::none_of(a_defaults.begin(), a_defaults.end(),
+                                      [](Tree::value_type const* p) { return p != nullptr; });
   }
 
  private:
+  struct Own {
+    Tree::iterator a_at;
+    bool a_taken;
+  };
+
+  void collect() {
+    a_ownTree = attributesOf(a_element);
+    if (a_ownTree)
+      for (auto l_it = a_ownTree->begin(); l_it != a_ownTree->end(); ++l_it)
+        a_owns.push_back(Own{l_it, false});
+  }
+  Own const* findOwn(std::wstring_view p_name) const {
+    for (Own const& l_own : a_owns)
+      if (!l_own.a_taken && l_own.a_at->first == p_name) return &l_own;
+    return nullptr;
+  }
   Tree::value_type const* const* findDefault(std::wstring_view p_name) const {
     for (Tree::value_type const* const& l_default : a_defaults)
       if (l_default && l_default->first == p_name) return &l_default;
@@ -140,7 +176,9 @@ class Attributes {
   }
 
   Tree& a_element;
-  Tree* a_own;
+  Tree* a_ownTree = nullptr;  // the element's "<xmlattr>"
+  boost::container::small_vector<Own, 8> a_owns;
+  std::size_t a_takenCount = 0;
   boost::container::small_vector<Tree::value_type const*, 8> a_defaults;
 };
 }  // namespace detail
@@ -221,6 +259,17 @@ class AttributeParser {
     // other types by their property-tree translator. A text that does not convert throws
     // ptree_bad_data.
     static void convert(Tree const& p_attribute, T& p_target) {
+      if constexpr (std::is_same_v<T, bool>) {
+        std::wstring const& l_text = p_attribute.data();  // the usual texts, without a stream
+        if (l_text == L"false" || l_text == L"0") {
+          p_target = false;
+          return;
+        }
+        if (l_text == L"true" || l_text == L"1") {
+          p_target = true;
+          return;
+        }
+      }
       if constexpr (std::is_arithmetic_v<T>) {
         std::wistringstream& l_in = detail::classicStream();
         l_in.clear();
@@ -352,8 +401,11 @@ class AttributeParser {
 
   // Keeps the entries in name order; a name added again takes the new item.
   void put(std::wstring_view p_name, Take p_take, void* p_target, std::shared_ptr<Item> p_item) {
-    auto l_it = a_entries.begin();
-    while (l_it != a_entries.end() && nameOf(*l_it) < p_name) ++l_it;
+    auto l_it = a_entries.end();  // readers mostly add in name order: after the last
+    if (!a_entries.empty() && !(nameOf(a_entries.back()) < p_name)) {
+      l_it = a_entries.begin();
+      while (l_it != a_entries.end() && nameOf(*l_it) < p_name) ++l_it;
+    }
     if (l_it != a_entries.end() && nameOf(*l_it) == p_name) {
       l_it->a_take = p_take;
       l_it->a_target = p_target;
@@ -362,7 +414,10 @@ class AttributeParser {
     }
     std::size_t const l_at = a_names.size();
     a_names.insert(a_names.end(), p_name.begin(), p_name.end());
-    a_entries.insert(l_it, Entry{l_at, p_name.size(), p_take, p_target, std::move(p_item)});
+    if (l_it == a_entries.end())
+      a_entries.push_back(Entry{l_at, p_name.size(), p_take, p_target, std::move(p_item)});
+    else
+      a_entries.insert(l_it, Entry{l_at, p_name.size(), p_take, p_target, std::move(p_item)});
   }
 
   void runItems(Tree& p, detail::Attributes& p_attributes) const {
@@ -370,10 +425,12 @@ class AttributeParser {
       if (l_entry.a_take) {
         l_entry.a_take(p_attributes, nameOf(l_entry), l_entry.a_target);
       } else {
+        p_attributes.flush();
         l_entry.a_item->parse(p, std::wstring(nameOf(l_entry)));
         p_attributes.refresh();
       }
     }
+    p_attributes.flush();
   }
 
   boost::container::small_vector<Entry, 10> a_entries;

@@ -268,6 +268,45 @@ TEST(AttributeParser, ItemsAddedAgainAndManyItems) {
   EXPECT_TRUE(l_many.empty());
 }
 
+// An item given whole reads the element as the items before it left it: what they took is
+// gone, the rest is there; what it leaves counts as unexpected.
+TEST(AttributeParser, ItemsGivenWholeSeeWhatTheItemsBeforeLeft) {
+  struct Names : xml::AttributeParser::Item {
+    Names(std::vector<std::wstring>& p_seen, bool p_take) : a_seen(p_seen), a_take(p_take) {}
+    void parse(Tree& p, std::wstring const& p_name) override {
+      std::wstring l_names = p_name + L":";
+      for (auto const& l_attribute : p.get_child(L"<xmlattr>", Tree()))
+        l_names += L" " + l_attribute.first;
+      a_seen.push_back(l_names);
+      if (a_take) xml::takeAttribute(p, p_name);
+    }
+    std::vector<std::wstring>& a_seen;
+    bool a_take;
+  };
+  Tree l_e = parse(L"<root><e d=\"4\" b=\"2\" a=\"1\" c=\"3\"/></root>").get_child(L"e");
+  std::vector<std::wstring> l_seen;
+  std::wstring l_a, l_c;
+  xml::AttributeParser l_parser;
+  l_parser.add(L"a", l_a);
+  l_parser.add(L"b", std::make_shared<Names>(l_seen, true));
+  l_parser.add(L"c", l_c);
+  l_parser.add(L"d", std::make_shared<Names>(l_seen, true));
+  l_parser.parse(l_e);
+  EXPECT_EQ(l_a, L"1");
+  EXPECT_EQ(l_c, L"3");
+  EXPECT_EQ(l_seen, (std::vector<std::wstring>{L"b: d b c", L"d: d"}));
+  EXPECT_EQ(l_e.count(L"<xmlattr>"), 0u);
+
+  Tree l_left = parse(L"<root><e b=\"2\" a=\"1\" c=\"3\"/></root>").get_child(L"e");
+  l_seen.clear();
+  xml::AttributeParser l_leaving;
+  l_leaving.add(L"a", l_a);
+  l_leaving.add(L"b", std::make_shared<Names>(l_seen, false));
+  l_leaving.add(L"c", l_c);
+  EXPECT_EQ(parseErrorOf([&] { l_leaving.parse(l_left); }), L"Unexpected fields:\n\t- b");
+  EXPECT_EQ(l_seen, (std::vector<std::wstring>{L"b: b c"}));
+}
+
 TEST(AttributeParser, Errors) {
   struct Row {
     char const* name;

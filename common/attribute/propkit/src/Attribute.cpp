@@ -1,5 +1,7 @@
 #include "attribute/sdk/Attribute.h"
 
+#include <algorithm>
+
 #include <platform/host/object.h>
 
 #include "attribute/sdk/Formula.h"
@@ -24,15 +26,16 @@ TW_error::TextOf<Attribute::RedefineTypeError> const g_redefineTypeErrorText{
 
 unsigned int Attribute::a_DeclarationCount = 0;
 
-Attribute::Attribute(std::wstring const& p_name, Population* p_population, Type const* p_type,
+Attribute::Attribute(std::wstring p_name, Population* p_population, Type const* p_type,
                      bool p_writable, Stereotype const* p_stereotype)
-    : a_name(p_name),
+    : a_name(std::move(p_name)),
       a_type(p_type),
       a_declarationIndex(a_DeclarationCount++),
       a_population(p_population),
       a_writable(p_writable),
       a_stereotype(p_stereotype) {
-  if (a_name.find_first_of(L"-+*%") != std::wstring::npos)
+  if (std::any_of(a_name.begin(), a_name.end(),
+                  [](wchar_t c) { return c == L'-' || c == L'+' || c == L'*' || c == L'%'; }))
     throw NameError{L"Error in attribute named '" + a_name + L"'.\n\n" +
                     L"An attribute name must not contain any character of '-', '+', '*', '%'."};
   TW_ASSERT(a_type);
@@ -66,15 +69,14 @@ void Attribute::set_stereotype(Stereotype* p) {
 
 // Stored attributes.
 
-StoredAttribute::StoredAttribute(std::wstring const& p_name,
-                                 boost::optional<std::wstring> const& p_default,
+StoredAttribute::StoredAttribute(std::wstring p_name, boost::optional<std::wstring> p_default,
                                  Population* p_population,
                                  boost::optional<Type const*> const& p_type,
                                  boost::optional<bool> const& p_writable,
                                  Stereotype const* p_stereotype)
-    : Attribute(p_name, p_population, p_type ? *p_type : Type::Default(), p_writable.value_or(true),
-                p_stereotype),
-      a_default(p_default) {}
+    : Attribute(std::move(p_name), p_population, p_type ? *p_type : Type::Default(),
+                p_writable.value_or(true), p_stereotype),
+      a_default(std::move(p_default)) {}
 
 std::wstring StoredAttribute::formattedValue(CRhinoObject const* p_object,
                                              boost::wformat p_format) const {

@@ -1,5 +1,7 @@
 #include "attribute/sdk/Category.h"
 
+#include <string_view>
+
 #include "KeepAlive.h"
 #include "common/core/TW_error.h"
 
@@ -17,7 +19,12 @@ CategorySub::~CategorySub() {
 void CategorySub::link(std::wstring const& p_path) {
   std::wstring::size_type const l_colon = p_path.rfind(L':');
   if (l_colon == std::wstring::npos) return;
-  Category* const l_parent = Category::Get(p_path.substr(0, l_colon));
+  // Items of one category mostly come one after another; categories are never destroyed.
+  static Category* l_last = nullptr;
+  if (!l_last ||
+      std::wstring_view(l_last->get_path()) != std::wstring_view(p_path).substr(0, l_colon))
+    l_last = Category::Get(p_path.substr(0, l_colon));
+  Category* const l_parent = l_last;
   TW_ASSERT(!a_parent);
   a_parent = l_parent;
   l_parent->a_subs.insert(this);

@@ -1,6 +1,6 @@
 #include "attribute/sdk/Type.h"
 
-#include <vector>
+#include <deque>
 
 #include "KeepAlive.h"
 #include "attribute/sdk/Enumeration.h"
@@ -14,7 +14,8 @@ namespace sdk {
 
 namespace detail {
 void keepAlive(void const* p) {
-  static std::vector<void const*>* const l_kept = new std::vector<void const*>;
+  // In blocks: a growing list is never copied.
+  static std::deque<void const*>* const l_kept = new std::deque<void const*>;
   l_kept->push_back(p);
 }
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include "attribute/sdk/io/Attribute.h"
 
 #include <memory>
+#include <string_view>
 
 #include <platform/ui/rhino_ui.h>
 
@@ -51,19 +52,18 @@ Stereotype* findStereotype(std::wstring const& p_name) {
 
 }  // namespace
 
-Attribute::Attribute(std::wstring const& p_name, boost::optional<Type const*> const& p_type,
-                     boost::optional<std::wstring> const& p_default,
-                     boost::optional<std::wstring> const& p_description,
+Attribute::Attribute(std::wstring p_name, boost::optional<Type const*> const& p_type,
+                     boost::optional<std::wstring> p_default,
+                     boost::optional<std::wstring> p_description,
                      boost::optional<bool> const& p_writable,
-                     boost::optional<std::wstring> const& p_stereotype,
-                     boost::optional<Formula> const& p_formula)
-    : a_name(p_name),
+                     boost::optional<std::wstring> p_stereotype, boost::optional<Formula> p_formula)
+    : a_name(std::move(p_name)),
       a_type(p_type),
-      a_default(p_default),
-      a_description(p_description),
+      a_default(std::move(p_default)),
+      a_description(std::move(p_description)),
       a_writable(p_writable),
-      a_formula(p_formula),
-      a_stereotype(p_stereotype) {}
+      a_formula(std::move(p_formula)),
+      a_stereotype(std::move(p_stereotype)) {}
 
 Attribute::Attribute(StoredAttribute const& p)
     : a_name(p.get_name()),
@@ -112,14 +112,15 @@ void Attribute::checkComputed() const {
 }
 
 AttributeBuilderParameter::AttributeBuilderParameter(xml::AttributeParser& p_parser) {
-  p_parser.add(L"category", a_category);
-  p_parser.add(L"compute", a_formula);
-  p_parser.add(L"default", a_default);
-  p_parser.add(L"description", a_description);
-  p_parser.add(L"name", a_name);
-  p_parser.add(L"read-only", a_readOnly);
-  p_parser.add(L"stereotype", a_stereotype);
-  p_parser.add(L"type", a_type);
+  using namespace std::literals;
+  p_parser.add(L"category"sv, a_category);
+  p_parser.add(L"compute"sv, a_formula);
+  p_parser.add(L"default"sv, a_default);
+  p_parser.add(L"description"sv, a_description);
+  p_parser.add(L"name"sv, a_name);
+  p_parser.add(L"read-only"sv, a_readOnly);
+  p_parser.add(L"stereotype"sv, a_stereotype);
+  p_parser.add(L"type"sv, a_type);
 }
 
 Attribute AttributeBuilderParameter::create(Tree& p) {
@@ -133,10 +134,17 @@ Attribute AttributeBuilderParameter::create(Tree& p) {
     else
       a_description = l_child.second.data();
   }
-  std::wstring l_name = a_name;
-  if (a_category) l_name = *a_category + L":" + l_name;
-  p = Tree();
-  return Attribute(l_name, a_type, a_default, a_description, l_writable, a_stereotype, a_formula);
+  std::wstring l_name;
+  if (a_category) {
+    l_name.reserve(a_category->size() + 1 + a_name.size());
+    l_name.append(*a_category).append(1, L':').append(a_name);
+  } else {
+    l_name = std::move(a_name);
+  }
+  p.clear();
+  p.data().clear();
+  return Attribute(std::move(l_name), a_type, std::move(a_default), std::move(a_description),
+                   l_writable, std::move(a_stereotype), std::move(a_formula));
 }
 
 Attribute readAttribute(Tree& p, Tree const* p_defaults) {
@@ -199,11 +207,12 @@ sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population) {
     }
     l_new = new ComputedAttribute(l_name, p_population, l_formula);
   } else {
-    l_new = new StoredAttribute(l_name, p_record.get_default(), p_population, p_record.get_type(),
-                                p_record.get_writable(), nullptr);
+    l_new =
+        new StoredAttribute(std::move(p_record.a_name), std::move(p_record.a_default), p_population,
+                            p_record.get_type(), p_record.get_writable(), nullptr);
   }
   detail::keepAlive(l_new);
-  if (p_record.get_description()) l_new->set_description(*p_record.get_description());
+  if (p_record.a_description) l_new->set_description(std::move(*p_record.a_description));
   return l_new;
 }
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <boost/format.hpp>
 #include <boost/optional.hpp>
@@ -50,8 +51,8 @@ class Attribute : public CategorySub {
   // files it under its category and adds it to the population (DuplicateAttribute when the
   // name is taken there; the attribute then leaves its category again). The stereotype is
   // only recorded.
-  Attribute(std::wstring const& p_name, Population* p_population, Type const* p_type,
-            bool p_writable, Stereotype const* p_stereotype);
+  Attribute(std::wstring p_name, Population* p_population, Type const* p_type, bool p_writable,
+            Stereotype const* p_stereotype);
   // Leaves the stereotype it was declared to.
   virtual ~Attribute();
 
@@ -74,7 +75,7 @@ class Attribute : public CategorySub {
   Population* get_population() const { return a_population; }
   bool is_writable() const { return a_writable; }
   std::wstring const& get_description() const { return a_description; }
-  void set_description(std::wstring const& p) { a_description = p; }
+  void set_description(std::wstring p) { a_description = std::move(p); }
   Stereotype const* get_stereotype() const { return a_stereotype; }
 
   // Incremented by every attribute construction, also one that fails.
@@ -99,7 +100,7 @@ class Attribute : public CategorySub {
 class StoredAttribute : public Attribute {
  public:
   // Type absent: Type::Default() ("string"); writable absent: true.
-  StoredAttribute(std::wstring const& p_name, boost::optional<std::wstring> const& p_default,
+  StoredAttribute(std::wstring p_name, boost::optional<std::wstring> p_default,
                   Population* p_population,
                   boost::optional<Type const*> const& p_type = boost::none,
                   boost::optional<bool> const& p_writable = boost::none,

@@ -42,12 +42,10 @@ typedef boost::property_tree::wptree Tree;
 
 class Attribute {
  public:
-  Attribute(std::wstring const& p_name, boost::optional<Type const*> const& p_type,
-            boost::optional<std::wstring> const& p_default,
-            boost::optional<std::wstring> const& p_description,
-            boost::optional<bool> const& p_writable,
-            boost::optional<std::wstring> const& p_stereotype,
-            boost::optional<Formula> const& p_formula);
+  Attribute(std::wstring p_name, boost::optional<Type const*> const& p_type,
+            boost::optional<std::wstring> p_default, boost::optional<std::wstring> p_description,
+            boost::optional<bool> const& p_writable, boost::optional<std::wstring> p_stereotype,
+            boost::optional<Formula> p_formula);
   // Name, type and writable flag; the default and stereotype when there are; the description
   // when not empty.
   explicit Attribute(StoredAttribute const& p);
@@ -74,6 +72,9 @@ class Attribute {
   boost::optional<std::wstring> const& get_stereotype() const { return a_stereotype; }
 
  private:
+  // Takes the texts of the record it is given.
+  friend sdk::Attribute* declareAttribute(Attribute p_record, Population* p_population);
+
   std::wstring a_name;
   boost::optional<Type const*> a_type;
   boost::optional<std::wstring> a_default;
