@@ -41,7 +41,9 @@ class NdOption : public pick::OptionItem {
   // The offered diameters, the preferred ones first (in their order), then the others.
   Domain preferedDomain() const;
 
-  // The choice: the list chooser "Choose ND", or the typed diameter; then the callback.
+  // The choice: the list chooser "Choose ND", or the typed diameter; then the callback. A typed
+  // text that is no diameter in the current display raises the reader's error (nothing
+  // changes); a diameter not offered is alerted "Unknown key: '...'." and the selection stays.
   void update() override;
   // "NominalDiameter" with the selected diameter's option text.
   int addOption(pick::PointPicker* p_owner) override;
@@ -49,10 +51,6 @@ class NdOption : public pick::OptionItem {
   virtual void changed();
 
  private:
-  // The offered diameter of a typed option text; the end of the domain when the text is no
-  // diameter's text in the current display or names one not offered.
-  Domain::const_iterator typedKey(std::wstring const& p_text) const;
-
   Domain a_domain;
   Domain::const_iterator a_selected;
   SelectionCallback a_callback;

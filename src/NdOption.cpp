@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include <boost/lexical_cast.hpp>
-
 #include <platform/rhino.h>
 
 #include "common/core/TW_error.h"
 #include "gui/ListDialog.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
-#include "nominalSize/io/DN.h"
 #include "nominalSize/io/Key.h"
-#include "nominalSize/io/NPS.h"
 #include "pick/PointPicker.h"
 #include "widgetkit/Directories.h"
 
@@ -91,8 +87,10 @@ void NdOption::update() {
     if (l_result == CRhinoCommand::cancel) throw hostkit::CommandException(1);
     if (l_result != CRhinoCommand::success) TW_ASSERT(0);
     std::wstring const l_typed(static_cast<wchar_t const*>(l_text));
-    auto const l_it = typedKey(l_typed);
-    // A text that names no offered diameter does not change the selection.
+    // A text that reads as no diameter ends the command with the reader's error; a diameter
+    // that is not offered is alerted and the selection stays.
+    nominalSize::Key const l_key = nominalSize::io::Key::FromOptionString(l_typed);
+    auto const l_it = std::find(a_domain.cbegin(), a_domain.cend(), l_key);
     if (l_it == a_domain.cend())
       hostkit::alert((L"Unknown key: '" + l_typed + L"'.").c_str());
     else
@@ -101,18 +99,6 @@ void NdOption::update() {
   a_current = *a_selected;
   nominalSize::Key::Set_Default(a_current);
   a_callback(a_current);
-}
-
-NdOption::Domain::const_iterator NdOption::typedKey(std::wstring const& p_text) const {
-  try {
-    nominalSize::Key const l_key = nominalSize::io::Key::FromOptionString(p_text);
-    return std::find(a_domain.cbegin(), a_domain.cend(), l_key);
-  } catch (nominalSize::io::NPSparseError const&) {
-  } catch (nominalSize::io::DNparseError const&) {
-  } catch (boost::bad_lexical_cast const&) {
-  } catch (nominalSize::Key::UnknownKey const&) {
-  }
-  return a_domain.cend();
 }
 
 void NdOption::changed() {}

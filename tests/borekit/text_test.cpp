@@ -1,5 +1,6 @@
 // DN and NPS texts: plain, display, option and stream forms, and the inch-fraction reader.
 
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/core/TW_error.h"
+#include "common/core/Translation.h"
 #include "fixture.h"
 #include "nominalSize/io/DN.h"
 #include "nominalSize/io/NPS.h"
@@ -53,6 +55,39 @@ TEST(DN, BadTexts) {
   }
   EXPECT_THROW(nio::DN::FromOptionString(L"DN"), boost::bad_lexical_cast);
   EXPECT_THROW(nio::DN::FromOptionString(L"DN-1"), boost::bad_lexical_cast);
+}
+
+// A refused DN text: the text of its error names the whole text read.
+TEST(DN, RefusedTextsAreNamed) {
+  struct Row {
+    char const* name;
+    std::wstring text;
+    bool option;  // read as an option text, else as the plain form
+  };
+  Row const l_rows[] = {
+      {"plain: a unit after the number", L"50mm", false},
+      {"plain: a sign", L"-1", false},
+      {"option: no DN prefix", L"80", true},
+      {"option: DN and no number", L"DN", true},
+      {"option: a separator before the number", L"DN_80", true},
+      {"option: a signed number", L"DN-50", true},
+      {"option: a number past unsigned int", L"DN99999999999", true},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::exception_ptr l_error;
+    try {
+      if (l_row.option)
+        nio::DN::FromOptionString(l_row.text);
+      else
+        nio::DN::Translator().get_value(l_row.text);
+    } catch (...) {
+      l_error = std::current_exception();
+    }
+    ASSERT_TRUE(l_error);
+    EXPECT_EQ(TW_error::translate(l_error).value_or(L"(no text)"),
+              L"Failed to parse DN value from '" + l_row.text + L"'.");
+  }
 }
 
 struct NpsRow {

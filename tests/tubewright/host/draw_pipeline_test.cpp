@@ -4,6 +4,7 @@
 // tappings and bypasses; the options.
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
+#include <platform/testing/snapshot.h>
 
 #include <fstream>
 #include <string>
@@ -150,42 +151,69 @@ TEST_F(DrawPipelineTest, EnterEscapeAndTheLastVertexRemoved) {
   EXPECT_EQ(l_prompts.back().find("RemoveLastVertex"), std::string::npos) << l_prompts.back();
 }
 
-// A typed diameter in either display: the text of an offered diameter selects it; any other
-// text (the other display's, one that reads as no size, an unknown or a not offered size) is
-// alerted and the diameter stays, so the pipe is drawn with it.
+// A typed diameter in either display: the text of an offered diameter selects it; a registered
+// size that no class offers is alerted and the diameter stays, so the pipe is drawn with it; a
+// text that reads as no size of the display (the other display's, no number, a size no key has)
+// ends the command with the reader's error: nothing drawn, the document unchanged, and the next
+// drawing starts from the diameter selected before.
 TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   struct Row {
     char const* name;
     bool nps;
     std::string typed;
-    bool refused;
-    char const* diameter;  // of the pipe drawn
+    std::string alert;     // the one alert's text; empty: none
+    bool ends;             // the command fails at the typed text
+    char const* diameter;  // of the pipe drawn, by the next command when it fails
   };
   Row const l_rows[] = {
-      {"DN: an offered diameter", false, "DN50", false, "ND50"},
-      {"DN: an NPS text", false, "3", true, "ND80"},
-      {"DN: a number without DN", false, "80", true, "ND80"},
-      {"DN: DN and no number", false, "DNx", true, "ND80"},
-      {"DN: a size not in the catalogue", false, "DN33", true, "ND80"},
-      {"DN: a signed size", false, "DN-50", true, "ND80"},
-      {"NPS: an offered diameter", true, "2", false, "ND50"},
-      {"NPS: a DN text", true, "DN80", true, "ND80"},
-      {"NPS: a text that is no size", true, "x", true, "ND80"},
-      {"NPS: a size followed by more", true, "2x", true, "ND80"},
-      {"NPS: a fraction of no size", true, "1/3", true, "ND80"},
-      {"NPS: a size not in the catalogue", true, "7", true, "ND80"},
+      {"DN: an offered diameter", false, "DN50", "", false, "ND50"},
+      {"DN: a registered size no class offers", false, "DN6", "Unknown key: 'DN6'.", false, "ND80"},
+      {"DN: an NPS text", false, "3", "Failed to parse DN value from '3'.", true, "ND80"},
+      {"DN: a number without DN", false, "80", "Failed to parse DN value from '80'.", true, "ND80"},
+      {"DN: DN and no number", false, "DNx", "Failed to parse DN value from 'DNx'.", true, "ND80"},
+      {"DN: a separator before the number", false, "DN_80",
+       "Failed to parse DN value from 'DN_80'.", true, "ND80"},
+      {"DN: a size not in the catalogue", false, "DN33", "Unknown nominal size 'DN 33'.", true,
+       "ND80"},
+      {"DN: a signed size", false, "DN-50", "Failed to parse DN value from 'DN-50'.", true, "ND80"},
+      {"NPS: an offered diameter", true, "2", "", false, "ND50"},
+      {"NPS: a registered size no class offers", true, "1/8", "Unknown key: '1/8'.", false, "ND80"},
+      {"NPS: a DN text", true, "DN80", "Failed to parse NPS value from 'DN80'.", true, "ND80"},
+      {"NPS: a text that is no size", true, "x", "Failed to parse NPS value from 'x'.", true,
+       "ND80"},
+      {"NPS: a size followed by more", true, "2x", "Failed to parse NPS value from '2x'.", true,
+       "ND80"},
+      {"NPS: a fraction of no size", true, "1/3", "Failed to parse NPS value from '1/3'.", true,
+       "ND80"},
+      {"NPS: a size not in the catalogue", true, "7", "Unknown nominal size 'NPS 7'.", true,
+       "ND80"},
   };
   std::string const l_page = "@answer options page \"Tubewright Options\" check ";
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     fresh();
     run(l_page + (l_row.nps ? "11003" : "11002") + " ok\n_Options\n");
-    pf::RunResult const l_run =
-        run(std::string("-PF_DrawPipeline NominalDiameter ") + (l_row.nps ? "3" : "DN80") +
-            " NominalDiameter " + l_row.typed + " 0,0,0 1000,0,0 _Enter\n");
-    EXPECT_EQ(has(l_run, "\"Unknown key: '" + l_row.typed + "'.\""), l_row.refused)
+    pf::testing::DocumentSnapshot const l_before(doc());
+    // After a failure the rest of the line would be read as commands.
+    pf::RunResult const l_run = run(std::string("-PF_DrawPipeline NominalDiameter ") +
+                                    (l_row.nps ? "3" : "DN80") + " 0,0,0 NominalDiameter " +
+                                    l_row.typed + (l_row.ends ? "" : " 1000,0,0 _Enter") + "\n");
+    std::vector<std::string> const l_alerts = containing(l_run, "msgbox ");
+    if (l_row.alert.empty()) {
+      EXPECT_TRUE(l_alerts.empty()) << twtest::transcriptOf(l_run);
+    } else {
+      ASSERT_EQ(l_alerts.size(), 1u) << twtest::transcriptOf(l_run);
+      EXPECT_NE(l_alerts[0].find("\"" + l_row.alert + "\""), std::string::npos) << l_alerts[0];
+    }
+    EXPECT_EQ(outcome(l_run),
+              l_row.ends ? "end PF_DrawPipeline failure" : "end PF_DrawPipeline success")
         << twtest::transcriptOf(l_run);
-    EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
+    if (l_row.ends) {
+      EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
+      EXPECT_TRUE(network().empty());
+      EXPECT_EQ(outcome(run("-PF_DrawPipeline 0,0,0 1000,0,0 _Enter\n")),
+                "end PF_DrawPipeline success");
+    }
     std::vector<std::string> const l_network = network();
     ASSERT_EQ(l_network.size(), 3u) << twtest::transcriptOf(l_run);
     EXPECT_NE(l_network[1].find(l_row.diameter), std::string::npos) << l_network[1];

@@ -290,7 +290,13 @@ TEST_F(PickHostTest, OptionFailuresEndTheCommandWithAnAlert) {
   };
   for (Row const& l_row :
        {Row{"an option without an item", "stray", "Stray", "l_it != a_options.end()"},
-        Row{"an item with an empty callback", "empty", "Empty", "call to empty boost::function"}}) {
+        Row{"an item with an empty callback", "empty", "Empty", "call to empty boost::function"},
+        Row{"a typed text that is no DN", "nd DN50,DN80", "NominalDiameter x",
+            "\"Failed to parse DN value from 'x'.\""},
+        Row{"a typed text that is no NPS", "nps; nd", "NominalDiameter DN80",
+            "\"Failed to parse NPS value from 'DN80'.\""},
+        Row{"a typed size that no key has", "nd DN50,DN80", "NominalDiameter DN7",
+            "\"Unknown nominal size 'DN 7'.\""}}) {
     SCOPED_TRACE(l_row.name);
     pf::testing::DocumentSnapshot const l_before(doc());
     pf::RunResult const l_run = pick(l_row.setup, l_row.input);
@@ -362,12 +368,11 @@ TEST_F(PickHostTest, OptionsOverCataloguesDiametersAndAngles) {
         "result 0 point unset tool -"},
        {"Unknown key: 'DN65'."},
        "end PF_PickTest success"},
-      {"scripted: a text that is no diameter is alerted and not selected",
-       "-PF_PickTest \"nd DN50,DN80\" NominalDiameter DN_abc <escape>",
-       {"NominalDiameter=DN80", "onOption Angle=Locked Draw=PipesAndBents",
-        "result 0 point unset tool -"},
-       {"Unknown key: 'DN_abc'."},
-       "end PF_PickTest success"},
+      {"scripted: a text that is no diameter ends the command with the reader's error",
+       "-PF_PickTest \"nd DN50,DN80\" NominalDiameter DN_abc",
+       {},
+       {"Failed to parse DN value from 'DN_abc'."},
+       "end PF_PickTest failure"},
       {"scripted: NPS texts (3 is DN 80)",
        "-PF_PickTest \"nps; nd\" NominalDiameter 3 <escape>",
        {"NominalDiameter=3", "onOption Angle=Locked Draw=PipesAndBents",
