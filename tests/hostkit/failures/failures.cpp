@@ -123,6 +123,7 @@ void throwKind(std::wstring const& p_kind) {
   if (p_kind == L"link") throw assembling::ObjectLink::LinkError{1};
   if (p_kind == L"nps") nominalSize::io::NPS::Read(L"1 1/2x", L' ');
   if (p_kind == L"dn") nominalSize::io::DN::Translator().get_value(L"fifty");
+  if (p_kind == L"dnOption") nominalSize::io::DN::FromOptionString(L"DN_abc");
   if (p_kind == L"unknownKey") nominalSize::Key::Get_Instance(nominalSize::DN(999));
   if (p_kind == L"order") {
     nominalSize::Key::Clear_Instances();
