@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -98,55 +99,71 @@ std::size_t idHash(const ON_UUID& p_id) {
   return static_cast<std::size_t>(l_hash ^ (l_hash >> 29));
 }
 
-// The entry of p_id in a table of a power of two entries with at least one empty: the one
-// holding it or the empty one where it goes.
-template <class Table>
-auto& probe(Table& p_table, const ON_UUID& p_id) {
-  const std::size_t l_mask = p_table.size() - 1;
-  for (std::size_t l_i = idHash(p_id) & l_mask;; l_i = (l_i + 1) & l_mask) {
-    auto& l_entry = p_table[l_i];
-    if (isNilId(l_entry.id) || sameId(l_entry.id, p_id)) return l_entry;
+// The id table: the held ids in order (a_ids) and, over them, open addressing in a table of a
+// power of two places with at least half of them empty (a_idPlaces). A place is 0 when empty,
+// else the high half of the id's hash and the id's index in a_ids plus one, so that a look-up
+// reads the entry only when the halves agree and the place table stays small.
+using IdPlace = std::uint64_t;
+
+IdPlace placeOf(std::size_t p_hash, std::size_t p_index) {
+  return (static_cast<IdPlace>(p_hash) & 0xFFFFFFFF00000000u) | (p_index + 1);
+}
+
+// The place holding p_id, or the empty place where it goes.
+template <class Entries>
+IdPlace* probe(std::vector<IdPlace>& p_places, const Entries& p_entries, const ON_UUID& p_id) {
+  const std::size_t l_hash = idHash(p_id);
+  const std::size_t l_mask = p_places.size() - 1;
+  const IdPlace l_high = static_cast<IdPlace>(l_hash) & 0xFFFFFFFF00000000u;
+  for (std::size_t l_i = l_hash & l_mask;; l_i = (l_i + 1) & l_mask) {
+    IdPlace& l_place = p_places[l_i];
+    if (l_place == 0) return &l_place;
+    if ((l_place & 0xFFFFFFFF00000000u) == l_high &&
+        sameId(p_entries[(l_place & 0xFFFFFFFFu) - 1].id, p_id))
+      return &l_place;
   }
 }
 
 // The entry holding p_id, or null.
-template <class Table>
-auto* held(Table& p_table, const ON_UUID& p_id) {
-  if (p_table.empty() || isNilId(p_id)) return static_cast<decltype(&p_table[0])>(nullptr);
-  auto& l_entry = probe(p_table, p_id);
-  return isNilId(l_entry.id) ? nullptr : &l_entry;
+template <class Entries>
+auto* held(const std::vector<IdPlace>& p_places, Entries& p_entries, const ON_UUID& p_id) {
+  using Entry = std::remove_reference_t<decltype(p_entries[0])>;
+  if (p_places.empty() || isNilId(p_id)) return static_cast<Entry*>(nullptr);
+  const IdPlace l_place = *probe(const_cast<std::vector<IdPlace>&>(p_places), p_entries, p_id);
+  return l_place ? &p_entries[(l_place & 0xFFFFFFFFu) - 1] : static_cast<Entry*>(nullptr);
 }
 
-// Room in the id table for p_count ids in all.
-template <class Entry>
-void growIds(std::vector<Entry>& p_table, std::size_t p_count) {
+// Room for p_count ids in all.
+template <class Entries>
+void growIds(std::vector<IdPlace>& p_places, const Entries& p_entries, std::size_t p_count) {
   std::size_t l_size = 16;
   while (l_size < 2 * p_count) l_size *= 2;
-  if (l_size <= p_table.size()) return;
-  std::vector<Entry> l_table(l_size);
-  for (const Entry& l_entry : p_table)
-    if (!isNilId(l_entry.id)) probe(l_table, l_entry.id) = l_entry;
-  p_table.swap(l_table);
+  if (l_size <= p_places.size()) return;
+  std::vector<IdPlace> l_places(l_size);
+  for (std::size_t l_i = 0; l_i < p_entries.size(); ++l_i)
+    *probe(l_places, p_entries, p_entries[l_i].id) = placeOf(idHash(p_entries[l_i].id), l_i);
+  p_places.swap(l_places);
 }
 
 }  // namespace
 
 const CRhinoDoc::IdEntry* DocAccess::findId(const CRhinoDoc& p_doc, const ON_UUID& p_id) {
-  return held(p_doc.a_ids, p_id);
+  return held(p_doc.a_idPlaces, p_doc.a_ids, p_id);
 }
 
 void DocAccess::prefetchId(const CRhinoDoc& p_doc, const ON_UUID& p_id) {
-  if (!p_doc.a_ids.empty())
-    __builtin_prefetch(&p_doc.a_ids[idHash(p_id) & (p_doc.a_ids.size() - 1)]);
+  if (!p_doc.a_idPlaces.empty())
+    __builtin_prefetch(&p_doc.a_idPlaces[idHash(p_id) & (p_doc.a_idPlaces.size() - 1)]);
 }
 
 CRhinoDoc::IdEntry& DocAccess::holdId(CRhinoDoc& p_doc, const ON_UUID& p_id) {
-  if (2 * (p_doc.a_idCount + 1) > p_doc.a_ids.size()) growIds(p_doc.a_ids, p_doc.a_idCount + 1);
-  CRhinoDoc::IdEntry& l_entry = probe(p_doc.a_ids, p_id);
-  if (isNilId(l_entry.id)) {
-    l_entry.id = p_id;
-    ++p_doc.a_idCount;
-  }
+  if (2 * (p_doc.a_ids.size() + 1) > p_doc.a_idPlaces.size())
+    growIds(p_doc.a_idPlaces, p_doc.a_ids, p_doc.a_ids.size() + 1);
+  IdPlace* const l_place = probe(p_doc.a_idPlaces, p_doc.a_ids, p_id);
+  if (*l_place) return p_doc.a_ids[(*l_place & 0xFFFFFFFFu) - 1];
+  *l_place = placeOf(idHash(p_id), p_doc.a_ids.size());
+  CRhinoDoc::IdEntry& l_entry = p_doc.a_ids.emplace_back();
+  l_entry.id = p_id;
   return l_entry;
 }
 
@@ -157,7 +174,7 @@ void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object) {
     holdId(p_doc, l_id).live = &p_object;
     return;
   }
-  CRhinoDoc::IdEntry* l_entry = held(p_doc.a_ids, l_id);
+  CRhinoDoc::IdEntry* l_entry = held(p_doc.a_idPlaces, p_doc.a_ids, l_id);
   if (l_entry && l_entry->live == &p_object) l_entry->live = nullptr;
 }
 
@@ -203,7 +220,8 @@ bool DocAccess::isLive(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
 void DocAccess::reserve(CRhinoDoc& p_doc, std::size_t p_count) {
   p_doc.a_slots.reserve(p_doc.a_slots.size() + p_count);
   p_doc.a_objects.reserve(p_doc.a_objects.size() + p_count);
-  growIds(p_doc.a_ids, p_doc.a_idCount + p_count);
+  p_doc.a_ids.reserve(p_doc.a_ids.size() + p_count);
+  growIds(p_doc.a_idPlaces, p_doc.a_ids, p_doc.a_ids.size() + p_count);
 }
 
 void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef) {
@@ -272,6 +290,7 @@ CRhinoDoc::~CRhinoDoc() {
   a_undoRecords.clear();
   a_redoRecords.clear();
   a_ids.clear();
+  a_idPlaces.clear();
   a_slots.clear();
   a_objects.clear();
 }

@@ -13,6 +13,7 @@
 #include <platform/host/undo.h>
 #include <platform/on.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -231,15 +232,15 @@ class CRhinoDoc {
   std::vector<std::unique_ptr<CRhinoObject>> a_objects;
   std::vector<CRhinoObject*> a_slots;
   // The ids of every object the document holds or held (live, deleted, replaced, definition
-  // geometry), each with the live object holding it (null when none): a fresh id is none of
-  // them. Open addressing in a table of a power of two entries, at most half full; an entry
-  // is never removed, and a nil id marks an empty one.
+  // geometry), in the order they were first held, each with the live object holding it (null
+  // when none): a fresh id is none of them. An entry is never removed. a_idPlaces finds them
+  // (doc.cpp).
   struct IdEntry {
     ON_UUID id = ON_nil_uuid;
     CRhinoObject* live = nullptr;
   };
   std::vector<IdEntry> a_ids;
-  std::size_t a_idCount = 0;
+  std::vector<std::uint64_t> a_idPlaces;
   unsigned int a_nextObjectSerial = 1;
   bool a_modified = false;
 
