@@ -333,15 +333,17 @@ class Replay {
 
   // Each record goes to its loaded plug-in's ReadDocument; the others are kept for the next save.
   void readPlugInRecords() {
-    DocExtras& l_extras = extras()[a_doc.RuntimeSerialNumber()];
+    // The document's extras are made only when a record is kept.
+    DocExtras* l_extras = nullptr;
     for (auto& l_record : a_image.plugIns) {
       CRhinoPlugIn* l_plugIn = nullptr;
       for (CRhinoPlugIn* l_loaded : loadedPlugIns())
         if (l_loaded->PlugInID() == l_record.id) l_plugIn = l_loaded;
       if (!l_plugIn) {
+        if (!l_extras) l_extras = &extras()[a_doc.RuntimeSerialNumber()];
         bool l_have = false;
-        for (auto const& l_kept : l_extras.kept) l_have = l_have || l_kept.id == l_record.id;
-        if (!l_have) l_extras.kept.push_back(l_record);
+        for (auto const& l_kept : l_extras->kept) l_have = l_have || l_kept.id == l_record.id;
+        if (!l_have) l_extras->kept.push_back(l_record);
         continue;
       }
       MemoryArchive l_archive(l_record.bytes.data(), l_record.bytes.size());
