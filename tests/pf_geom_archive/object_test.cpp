@@ -1,16 +1,19 @@
 // Class records, objects with user strings and user data, unknown user data.
 #include <platform/on/archive.h>
+#include <platform/on/geometry.h>
 #include <platform/on/object.h>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 const char* const g_probeUuid = "1CAE66A5-B044-498F-9072-92DE19DB2D2C";
@@ -351,5 +354,51 @@ TEST(PfUnknownUserData, KeepsTheBytesAndWritesThemBackUnchanged) {
   ASSERT_TRUE(l_again->Write(l_rewrite));
   ASSERT_TRUE(l_rewrite.EndWrite3dmChunk());
   EXPECT_EQ(l_rewrite.bytes(), l_record);
+}
+// Objects made in a scope of blocks live on their own: deleted in any order, inside the scope,
+// after it, inside another; with their user data and with objects from the heap among them.
+TEST(PfObjectBlocks, ObjectsOfBlocksAreDeletedOnTheirOwnInAnyOrder) {
+  std::mt19937 l_random(20261216);
+  std::vector<std::unique_ptr<ON_Object>> l_objects;
+  auto l_make = [&](int p_value) {
+    auto l_point = std::make_unique<ON_Point>(p_value, 0, 0);
+    auto* l_data = new ProbeData;
+    l_data->a_value = p_value;
+    EXPECT_TRUE(l_point->AttachUserData(l_data));
+    l_objects.push_back(std::move(l_point));
+  };
+  for (int l_i = 0; l_i < 100; ++l_i) l_make(l_i);  // from the heap
+  {
+    pf::ObjectBlocks l_blocks;
+    for (int l_i = 100; l_i < 20000; ++l_i) l_make(l_i);          // several blocks
+    l_objects.push_back(std::make_unique<ON_UnknownUserData>());  // unattached, another size
+    {
+      pf::ObjectBlocks l_inner;
+      for (int l_i = 20000; l_i < 20100; ++l_i) l_make(l_i);
+    }
+    // Some deleted while the blocks are still being filled.
+    for (std::size_t l_i = 150; l_i < l_objects.size(); l_i += 7) l_objects[l_i].reset();
+  }
+  std::shuffle(l_objects.begin(), l_objects.end(), l_random);
+  for (std::size_t l_i = 0; l_i < l_objects.size(); ++l_i) {
+    if (!l_objects[l_i]) continue;
+    if (auto* l_point = ON_Point::Cast(l_objects[l_i].get())) {
+      auto* l_data = ProbeData::Cast(l_point->GetUserData(ON_UuidFromString(g_probeUuid)));
+      ASSERT_NE(l_data, nullptr);
+      EXPECT_EQ(l_data->a_value, static_cast<int>(l_point->point.x));
+      // Half of the user data go before their owner.
+      if (l_i % 2) delete l_data;
+    }
+  }
+  {
+    // Deleting inside a scope counts off at its end; a copy is made from that scope's blocks.
+    pf::ObjectBlocks l_closing;
+    std::unique_ptr<ON_Object> l_copy;
+    for (auto& l_object : l_objects)
+      if (l_object && !l_copy) l_copy.reset(l_object->Duplicate());
+    for (std::size_t l_i = 0; l_i < l_objects.size() / 2; ++l_i) l_objects[l_i].reset();
+    l_objects.push_back(std::move(l_copy));
+  }
+  l_objects.clear();
 }
 }  // namespace

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -183,7 +185,126 @@ std::vector<ClassIdRefusal> classIdRefusals() { return registry().refusals; }
 }  // namespace pf
 
 // ---------------------------------------------------------------------------------------------
+// Object blocks
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define PF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define PF_POISON(p, n) ((void)(p), (void)(n))
+#define PF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// Every object made with new has a header of 16 bytes before it: its block, or null for one of
+// its own from the heap.
+struct pf::ObjectBlocks::Block {
+  // The objects of the block not yet deleted, and g_filling while a scope takes from it.
+  std::atomic<std::size_t> live;
+};
+
+namespace {
+using Block = pf::ObjectBlocks::Block;
+constexpr std::size_t g_header = 16;
+constexpr std::size_t g_blockBytes = std::size_t(256) << 10;
+constexpr std::size_t g_filling = std::size_t(1) << 62;
+thread_local pf::ObjectBlocks* t_blocks = nullptr;
+
+Block*& headerOf(void* p_object) {
+  return *reinterpret_cast<Block**>(static_cast<unsigned char*>(p_object) - g_header);
+}
+
+// p_count objects of the block gone; the last one frees it.
+void release(Block* p_block, std::size_t p_count) {
+  if (p_block->live.fetch_sub(p_count, std::memory_order_acq_rel) != p_count) return;
+  p_block->~Block();
+  PF_UNPOISON(p_block, g_blockBytes);
+  std::free(p_block);
+}
+}  // namespace
+
+namespace pf {
+ObjectBlocks::ObjectBlocks() : a_outer(t_blocks) { t_blocks = this; }
+
+ObjectBlocks::~ObjectBlocks() {
+  for (std::size_t l_slot = 0; l_slot < pendingSlots; ++l_slot) flush(l_slot);
+  retire();
+  t_blocks = a_outer;
+}
+
+void ObjectBlocks::flush(std::size_t p_slot) {
+  if (a_pending[p_slot]) release(a_pending[p_slot], a_pendingCount[p_slot]);
+  a_pending[p_slot] = nullptr;
+  a_pendingCount[p_slot] = 0;
+}
+
+void ObjectBlocks::drop(Block* p_block) {
+  for (std::size_t l_slot = 0; l_slot < pendingSlots; ++l_slot)
+    if (a_pending[l_slot] == p_block) {
+      ++a_pendingCount[l_slot];
+      return;
+    }
+  const std::size_t l_slot = a_nextSlot;
+  a_nextSlot = (a_nextSlot + 1) % pendingSlots;
+  flush(l_slot);
+  a_pending[l_slot] = p_block;
+  a_pendingCount[l_slot] = 1;
+}
+
+void ObjectBlocks::retire() {
+  if (a_block) release(a_block, g_filling - a_taken);
+  a_block = nullptr;
+  a_left = 0;
+}
+
+void* ObjectBlocks::take(std::size_t p_size) {
+  const std::size_t l_need = g_header + p_size;
+  if (l_need > a_left) {
+    if (l_need > g_blockBytes / 8) return nullptr;
+    retire();
+    void* const l_memory = std::malloc(g_blockBytes);
+    if (!l_memory) throw std::bad_alloc();
+    a_block = new (l_memory) Block{{g_filling}};
+    a_next = static_cast<unsigned char*>(l_memory) + g_header;
+    a_left = g_blockBytes - g_header;
+    a_taken = 0;
+    PF_POISON(a_next, a_left);
+  }
+  unsigned char* const l_at = a_next;
+  a_next += l_need;
+  a_left -= l_need;
+  ++a_taken;
+  PF_UNPOISON(l_at, l_need);
+  *reinterpret_cast<Block**>(l_at) = a_block;
+  return l_at + g_header;
+}
+}  // namespace pf
+
+// ---------------------------------------------------------------------------------------------
 // ON_Object
+
+void* ON_Object::operator new(std::size_t p_size) {
+  if (t_blocks)
+    if (void* l_object = t_blocks->take((p_size + 15) & ~std::size_t(15))) return l_object;
+  void* const l_memory = std::malloc(g_header + p_size);
+  if (!l_memory) throw std::bad_alloc();
+  *static_cast<Block**>(l_memory) = nullptr;
+  return static_cast<unsigned char*>(l_memory) + g_header;
+}
+
+void ON_Object::operator delete(void* p_object, std::size_t p_size) {
+  if (!p_object) return;
+  Block* const l_block = headerOf(p_object);
+  if (!l_block) {
+    std::free(static_cast<unsigned char*>(p_object) - g_header);
+    return;
+  }
+  PF_POISON(static_cast<unsigned char*>(p_object) - g_header, g_header + p_size);
+  if (t_blocks)
+    t_blocks->drop(l_block);
+  else
+    release(l_block, 1);
+}
 
 const ON_ClassId ON_Object::m_ON_Object_class_id("ON_Object", "", nullptr, nullptr,
                                                  "CEF5F713-3F2B-42F9-BD2C-25D4C95E037D");

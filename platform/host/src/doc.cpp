@@ -285,6 +285,8 @@ CRhinoDoc::CRhinoDoc()
 CRhinoDoc::~CRhinoDoc() {
   CRhinoDoc*& l_active = pf::HostState::get().activeDocument;
   if (l_active == this) l_active = nullptr;
+  // The objects' blocks are counted off once, not per object.
+  pf::ObjectBlocks l_blocks;
   // The journal first: its records only point at objects.
   a_openRecord.reset();
   a_undoRecords.clear();

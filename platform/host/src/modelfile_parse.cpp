@@ -645,6 +645,8 @@ ModelImage ModelFile::parse(const std::vector<unsigned char>& p_bytes, const std
 
 namespace {
 ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const std::string& p_name) {
+  // The records' geometry shares heap blocks.
+  ObjectBlocks l_objectBlocks;
   MemoryArchive l_archive(p_bytes, p_size);
   Reader l_r(l_archive, p_bytes, p_name);
   char l_magic[8] = {};

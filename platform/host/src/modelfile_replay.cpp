@@ -411,6 +411,8 @@ std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_d
                                              const wchar_t* p_eventPath, bool* p_complete) {
   const bool l_merge = !p_options.OpenMode();
   const bool l_paste = p_options.PasteMode();
+  // The objects and their user data share heap blocks.
+  ObjectBlocks l_objectBlocks;
   Replay l_replay(p_image, p_doc, p_options);
   l_replay.noteSkipped();
   if (l_merge)
@@ -436,6 +438,7 @@ std::vector<CRhinoObject*> ModelFile::replay(ModelImage& p_image, CRhinoDoc& p_d
 int ModelFile::insert(ModelImage& p_image, CRhinoDoc& p_doc, const std::wstring& p_stem,
                       const wchar_t* p_eventPath, bool* p_complete) {
   const CRhinoFileReadOptions l_options(CRhinoFileReadOptions::insert_mode);
+  ObjectBlocks l_objectBlocks;
   Replay l_replay(p_image, p_doc, l_options);
   l_replay.noteSkipped();
   l_replay.mergeLayers();

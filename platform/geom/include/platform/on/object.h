@@ -24,6 +24,7 @@
 #include <platform/on/uuid.h>
 #include <platform/on/xform.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -77,6 +78,43 @@ class ON_ClassId {
 };
 
 namespace pf {
+// While one lives on a thread, the objects made there with new share heap blocks (a model's
+// objects read at once: one heap block for many objects), and the objects of blocks deleted
+// there are counted off their blocks when the scope ends (a document closing). An object in a
+// block is still deleted on its own; a block goes back to the heap when no scope takes from it
+// and its last object is deleted. Scopes nest (the innermost serves).
+class ObjectBlocks {
+ public:
+  ObjectBlocks();
+  ~ObjectBlocks();
+  ObjectBlocks(const ObjectBlocks&) = delete;
+  ObjectBlocks& operator=(const ObjectBlocks&) = delete;
+
+  // Room for an object of p_size bytes (a multiple of 16) after its 16-byte header; null when
+  // it is too large for a block.
+  void* take(std::size_t p_size);
+
+  struct Block;  // object.cpp
+  // An object of p_block deleted.
+  void drop(Block* p_block);
+
+ private:
+  void retire();
+  void flush(std::size_t p_slot);
+
+  // The blocks of objects deleted, with the number of them not yet counted off.
+  static constexpr std::size_t pendingSlots = 4;
+  Block* a_pending[pendingSlots] = {};
+  std::size_t a_pendingCount[pendingSlots] = {};
+  std::size_t a_nextSlot = 0;
+
+  ObjectBlocks* a_outer;
+  Block* a_block = nullptr;
+  unsigned char* a_next = nullptr;
+  std::size_t a_left = 0;
+  std::size_t a_taken = 0;  // objects taken from a_block
+};
+
 struct ClassIdRefusal {
   std::string className;
   std::string uuidText;  // as given
@@ -144,6 +182,11 @@ class ON_Object {
   ON_Object(const ON_Object& p_other);
   ON_Object& operator=(const ON_Object& p_other);
   virtual ~ON_Object();
+
+  // Made with new: from the heap, or from the blocks of the thread's pf::ObjectBlocks while one
+  // lives. Either way each object is deleted on its own.
+  static void* operator new(std::size_t p_size);
+  static void operator delete(void* p_object, std::size_t p_size);
 
   // Class.
   virtual const ON_ClassId* ClassId() const;
