@@ -224,7 +224,8 @@ void DocAccess::reserve(CRhinoDoc& p_doc, std::size_t p_count) {
   growIds(p_doc.a_idPlaces, p_doc.a_ids, p_doc.a_ids.size() + p_count);
 }
 
-void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef) {
+void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef,
+                         CRhinoDoc::IdEntry* p_entry) {
   p_object.a_doc = &p_doc;
   p_object.a_serial = p_doc.a_nextObjectSerial++;
   p_object.a_slot = static_cast<int>(p_doc.a_slots.size());
@@ -234,7 +235,10 @@ void DocAccess::placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_refere
   p_object.a_idefGeometry = p_idef;
   p_doc.a_slots.push_back(&p_object);
   p_doc.a_objects.emplace_back(&p_object);
-  index(p_doc, p_object);
+  if (p_entry)
+    p_entry->live = &p_object;
+  else
+    index(p_doc, p_object);
 }
 
 void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old) {
@@ -301,7 +305,13 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
   if (!p_object || p_object->Document() || p_object->IsDeleted()) return false;
   if (!p_instanceDefinition && pf::dropAddedObject(p_object)) return true;  // @hook CMD none
   ON_UUID l_id = p_object->Attributes().m_uuid;
-  if (ON_UuidIsNil(l_id) || LookupObject(l_id)) {
+  // The entry of the object's own id, found once, when no live object holds it.
+  IdEntry* l_entry = nullptr;
+  if (!ON_UuidIsNil(l_id)) {
+    l_entry = &DocAccess::holdId(*this, l_id);
+    if (l_entry->live) l_entry = nullptr;
+  }
+  if (!l_entry) {
     // The seeded sequence may give ids a file brought in: those are skipped.
     do {
       if (!ON_CreateUuid(l_id)) return false;
@@ -310,7 +320,7 @@ bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_insta
   int l_layer = p_object->Attributes().m_layer_index;
   if (!validLayer(*this, l_layer)) l_layer = m_layer_table.CurrentLayerIndex();
   DocAccess::setIdAndLayer(*p_object, l_id, l_layer);
-  DocAccess::placeNew(*this, *p_object, p_reference, p_instanceDefinition);
+  DocAccess::placeNew(*this, *p_object, p_reference, p_instanceDefinition, l_entry);
   DocAccess::recordMade(*this, [&] { return pf::addAction(*p_object); });
   pf::Events::addObject(*this, *p_object);
   if (!p_instanceDefinition) pf::repeatAddedObject(*this, *p_object);  // @hook CMD twice

@@ -38,8 +38,10 @@ struct DocAccess {
   // Room for p_count more objects in the slots and the indices, so that adding many objects
   // does not grow them step by step.
   static void reserve(CRhinoDoc& p_doc, std::size_t p_count);
-  // Takes the object into a new last slot (document, serial, ownership).
-  static void placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef);
+  // Takes the object into a new last slot (document, serial, ownership). p_entry: the id
+  // table's entry of the object's id when the caller holds it already (no live object).
+  static void placeNew(CRhinoDoc& p_doc, CRhinoObject& p_object, bool p_reference, bool p_idef,
+                       CRhinoDoc::IdEntry* p_entry = nullptr);
   // p_new takes p_old's slot and is owned by the document.
   static void placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old);
   // Puts an object of the document back into its slot.
