@@ -5,8 +5,10 @@
 // two texts that named it are kept, to be written back unchanged.
 //
 // Reading a component while a whole model opens records it in the component kind's read
-// record (first one of a key kept).
+// record (first one of a key kept). The component data alive in the process are counted, so
+// that a walk for them is skipped when there are none.
 
+#include <cstddef>
 #include <string>
 
 #include <platform/on/point.h>
@@ -39,6 +41,9 @@ class ComponentUD : public TypedPipingElementUD<ComponentUD, info::ComponentInfo
   bool isComponent() const override { return true; }
   ON_UUID classUuid() const override { return ClassUuid(); }
 
+  // The component data alive (made and not yet deleted), in any document or none.
+  static std::size_t Get_LiveCount() { return Live::a_Count; }
+
   ::component::Component* get_component() const { return a_data.a_component; }
   // The component's identifier, empty without one.
   std::wstring get_componentId() const;
@@ -51,6 +56,17 @@ class ComponentUD : public TypedPipingElementUD<ComponentUD, info::ComponentInfo
   static attribute::sdk::Population* Get_Population();
   // "tubewright:family_path" and "tubewright:component_type"; duplicates are collected.
   static void DeclareAttributes(boost::optional<attribute::sdk::DuplicateAttribute>& p_duplicates);
+
+ private:
+  // One more while a data lives, whichever constructor made it.
+  struct Live {
+    Live() { ++a_Count; }
+    Live(Live const&) { ++a_Count; }
+    Live& operator=(Live const&) { return *this; }
+    ~Live() { --a_Count; }
+    static inline std::size_t a_Count = 0;
+  };
+  Live a_live;
 };
 
 }  // namespace tw

@@ -274,6 +274,8 @@ void Model::SkipBlocksChunk(::io::ReadBinaryArchive& p_in) {
 }
 
 void Model::RefreshBlocks() {
+  // No component data anywhere: no object of the walk would have any.
+  if (ComponentUD::Get_LiveCount() == 0) return;
   std::map<CRhinoInstanceDefinition const*, ::component::Component const*> l_used;
   for (PipingObjectIt<ComponentUD> l_it; l_it.get_object(); l_it.next()) {
     ComponentUD* const l_data = l_it.get_ud();

@@ -133,6 +133,47 @@ TEST_F(AssemblingLinks, TypedAccessToOwnerAndOpposite) {
   EXPECT_EQ(nullptr, LabelToElement().get_assemblable());
 }
 
+// An element placed after another base in its object, so that it does not start its object.
+struct Leading {
+  virtual ~Leading() = default;
+  double a_value = 0.;
+};
+class PlacedElement : public Leading, public Element {};
+
+TEST_F(AssemblingLinks, EndsFindTheirOwnersWhateverClassWasMetBefore) {
+  Element l_plain;
+  PlacedElement l_placed;
+  PlacedElement l_second;
+  Label l_label;
+  ElementToLabel* const l_first = l_plain.addLabelEnd();
+  ElementToLabel* const l_placedEnd = l_placed.addLabelEnd();
+  LabelToElement* const l_labelEnd = l_label.addElementEnd();
+  ElementToLabel* const l_secondEnd = l_second.addLabelEnd();
+  ElementToLabel* const l_last = l_plain.addLabelEnd();
+  for (int l_round = 0; l_round < 2; ++l_round) {
+    EXPECT_EQ(&l_plain, l_first->get_assemblable());
+    EXPECT_EQ(static_cast<Element*>(&l_placed), l_placedEnd->get_assemblable());
+    EXPECT_EQ(&l_label, l_labelEnd->get_assemblable());
+    EXPECT_EQ(static_cast<Element*>(&l_second), l_secondEnd->get_assemblable());
+    EXPECT_EQ(&l_plain, l_last->get_assemblable());
+  }
+  EXPECT_EQ((std::vector<assembling::ObjectLink*>{l_placedEnd}),
+            static_cast<Element&>(l_placed).a_attached);
+
+  // An end owned by an object of another class has no typed owner, also right after one of
+  // that class was answered.
+  ElementToLabel l_stray;
+  l_stray.set_assemblable(&l_label);
+  EXPECT_EQ(&l_label, l_labelEnd->get_assemblable());
+  EXPECT_EQ(nullptr, l_stray.get_assemblable());
+  EXPECT_EQ(nullptr, l_stray.get_assemblable());
+  EXPECT_EQ(&l_plain, l_first->get_assemblable());
+  LabelToElement l_other;
+  l_other.set_assemblable(&l_placed);
+  EXPECT_EQ(nullptr, l_other.get_assemblable());
+  EXPECT_EQ(static_cast<Element*>(&l_placed), l_placedEnd->get_assemblable());
+}
+
 TEST_F(AssemblingLinks, AttachWithoutCallbackIsABadCall) {
   auto l_saved = LabelToElement::a_AttachCallback;
   LabelToElement::a_AttachCallback = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -108,6 +109,21 @@ TEST_F(ComponentModelTest, RegistryRebuiltAndCatalogCircles) {
   EXPECT_EQ(
       twtest::assertionOf([&] { Model::Get_CatalogCircle(component(g_flange), port(l_valve, 0)); }),
       L"l_data->get_componentId() == p->id()");
+}
+
+TEST_F(ComponentModelTest, ComponentDataCountedWhileTheyLive) {
+  std::size_t const l_before = tw::ComponentUD::Get_LiveCount();
+  place(g_valve, 500);
+  EXPECT_EQ(l_before + 1, tw::ComponentUD::Get_LiveCount());
+  {
+    tw::ComponentUD const l_unattached;
+    EXPECT_EQ(l_before + 2, tw::ComponentUD::Get_LiveCount());
+  }
+  EXPECT_EQ(l_before + 1, tw::ComponentUD::Get_LiveCount());
+  // With the one placed alive, the refresh still finds it.
+  Model::Clear();
+  Model::RefreshBlocks();
+  EXPECT_TRUE(Model::Has_Definition(g_valve, a_doc));
 }
 
 }  // namespace

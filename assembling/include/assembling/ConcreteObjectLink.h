@@ -8,7 +8,9 @@
 // chunk of the class's own version, then the fields. a_AttachCallback tells the owner its typed
 // end whenever an end is attached.
 
+#include <cstddef>
 #include <functional>
+#include <typeinfo>
 
 #include "assembling/Assemblable.h"
 #include "assembling/ObjectLink.h"
@@ -17,6 +19,36 @@
 #include "common/io/Chunk.h"
 
 namespace assembling {
+
+namespace detail {
+
+// p as a T (a dynamic_cast), answered without walking the class tree again when p is of the
+// class met last and at the same place in its object: the ends of the objects of a model are
+// attached to owners of a few classes, one after another.
+template <class T>
+T* ownerAs(Assemblable* p) {
+  if (!p) return nullptr;
+  struct Last {
+    std::type_info const* a_type = nullptr;
+    std::ptrdiff_t a_fromTop = 0;  // p from the start of its object
+    std::ptrdiff_t a_shift = 0;    // the T from p
+    bool a_none = false;           // p is no T
+  };
+  static Last s_last;
+  char* const l_at = reinterpret_cast<char*>(p);
+  std::type_info const* const l_type = &typeid(*p);
+  std::ptrdiff_t const l_fromTop = l_at - static_cast<char*>(dynamic_cast<void*>(p));
+  if (l_type == s_last.a_type && l_fromTop == s_last.a_fromTop)
+    return s_last.a_none ? nullptr : reinterpret_cast<T*>(l_at + s_last.a_shift);
+  T* const l_result = dynamic_cast<T*>(p);
+  s_last.a_type = l_type;
+  s_last.a_fromTop = l_fromTop;
+  s_last.a_none = !l_result;
+  s_last.a_shift = l_result ? reinterpret_cast<char*>(l_result) - l_at : 0;
+  return l_result;
+}
+
+}  // namespace detail
 
 template <class Owner, class Opposite>
 class ConcreteObjectLink : public ObjectLink {
@@ -50,7 +82,7 @@ class ConcreteObjectLink : public ObjectLink {
   }
 
   // The owner as an Owner; null when unattached or owned by another class.
-  Owner* get_assemblable() const { return dynamic_cast<Owner*>(owner()); }
+  Owner* get_assemblable() const { return detail::ownerAs<Owner>(owner()); }
   // The opposite, null when unlinked; assertion "l_return" when it is of another class.
   OppositeLink* get_opposite() const {
     if (!isLinked()) return nullptr;
