@@ -132,7 +132,9 @@ bool PipingElementUD::Write(ON_BinaryArchive& p_archive) const {
   bool l_failed = false;
   try {
     {
-      ::io::WriteBinaryArchive l_out(p_archive);
+      // The room of the records' strings, kept from element to element.
+      static ON_wString s_room;
+      ::io::WriteBinaryArchive l_out(p_archive, s_room);
       ::io::WriteChunk const l_chunk(l_out, a_Version);
       try {
         writeUserData(l_out);

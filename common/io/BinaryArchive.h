@@ -119,12 +119,18 @@ class ReadBinaryArchive : public BinaryArchive {
 class WriteBinaryArchive : public BinaryArchive {
  public:
   explicit WriteBinaryArchive(ON_BinaryArchive& p_archive) : BinaryArchive(p_archive) {}
+  // The wide strings are written from p_room, which the caller keeps from one accessor to the
+  // next, so that records written each through an accessor of its own reuse one room.
+  WriteBinaryArchive(ON_BinaryArchive& p_archive, ON_wString& p_room)
+      : BinaryArchive(p_archive), a_room(&p_room) {}
+  WriteBinaryArchive(WriteBinaryArchive const&) = delete;
 
   template <class T>
   void write(T const& p);
 
  private:
-  ON_wString a_text;  // the room each wide string is written from
+  ON_wString a_text;             // the room each wide string is written from
+  ON_wString* a_room = &a_text;  // or the caller's
 };
 
 // The reading counterparts of WriteBinaryArchive::write.
@@ -139,8 +145,8 @@ struct Access {
 
 template <>
 inline void WriteBinaryArchive::write<std::wstring>(std::wstring const& p) {
-  a_text = p;
-  if (!a_archive.WriteString(a_text)) throw WriteError();
+  *a_room = p;
+  if (!a_archive.WriteString(*a_room)) throw WriteError();
 }
 template <>
 inline void WriteBinaryArchive::write<std::string>(std::string const& p) {

@@ -164,6 +164,31 @@ TEST(BinaryArchive, AccessorsInTurnReadIntoOneRoom) {
   }
 }
 
+// Records written each through an accessor of its own, all giving one room: the same bytes as
+// accessors with rooms of their own, whatever the room held from the record before.
+TEST(BinaryArchive, AccessorsInTurnWriteFromOneRoom) {
+  std::vector<std::wstring> const l_texts = {L"CurvatureFactor:LR:ASME/Sch40", L"SR", L"",
+                                             L"\U0001F600 beyond, \u00E9", L"x"};
+  ON_wString l_room = L"held before";
+  for (std::size_t l_i = 0; l_i < l_texts.size(); ++l_i) {
+    SCOPED_TRACE("record " + std::to_string(l_i));
+    pf::MemoryArchive l_own;
+    pf::MemoryArchive l_shared;
+    {
+      io::WriteBinaryArchive l_out(l_own);
+      l_out.write(l_texts[l_i]);
+      l_out.write(std::wstring(L"second"));
+    }
+    {
+      io::WriteBinaryArchive l_out(l_shared, l_room);
+      l_out.write(l_texts[l_i]);
+      l_out.write(std::wstring(L"second"));
+    }
+    EXPECT_EQ(l_shared.bytes(), l_own.bytes());
+    EXPECT_EQ(l_room.Std(), L"second");
+  }
+}
+
 TEST(BinaryArchive, RefusedWriteThrows) {
   pf::MemoryArchive l_archive(pf::FaultPlan::FailCall(2));
   io::WriteBinaryArchive l_out(l_archive);

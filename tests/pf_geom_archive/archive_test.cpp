@@ -532,6 +532,49 @@ TEST(PfArchiveFault, TheNthCallFailsAndOnlyThatOne) {
   }
 }
 
+// Archives written one after another in one room write what fresh archives write, whatever the
+// room held before (a longer record left in it, one cut short by a failure, one written with
+// its chunk still open); an archive made while the room is lent has a buffer of its own.
+TEST(PfArchiveRoom, ArchivesInTurnInOneRoomWriteWhatFreshOnesWrite) {
+  const auto l_record = [](ON_BinaryArchive& p_out, int p_doubles) {
+    EXPECT_TRUE(p_out.BeginWrite3dmChunk(g_anon, 1, 0));
+    EXPECT_TRUE(p_out.WriteInt(p_doubles));
+    EXPECT_TRUE(p_out.BeginWrite3dmChunk(g_anon, 2, 1));
+    for (int l_i = 0; l_i < p_doubles; ++l_i) EXPECT_TRUE(p_out.WriteDouble(0.5 * l_i));
+    EXPECT_TRUE(p_out.EndWrite3dmChunk());
+    EXPECT_TRUE(p_out.WriteString(ON_wString(L"room")));
+    EXPECT_TRUE(p_out.EndWrite3dmChunk());
+  };
+  pf::WriteRoom l_room;
+  for (int l_doubles : {400, 3, 0, 1000, 7}) {
+    SCOPED_TRACE(l_doubles);
+    pf::MemoryArchive l_fresh;
+    l_record(l_fresh, l_doubles);
+    {
+      pf::MemoryArchive l_inRoom(l_room);
+      l_record(l_inRoom, l_doubles);
+      pf::MemoryArchive l_whileLent(l_room);
+      l_record(l_whileLent, l_doubles);
+      EXPECT_EQ(l_inRoom.bytes(), l_fresh.bytes());
+      EXPECT_EQ(l_whileLent.bytes(), l_fresh.bytes());
+    }
+    {
+      pf::MemoryArchive l_open(l_room);
+      ASSERT_TRUE(l_open.BeginWrite3dmChunk(g_anon, 1, 0));
+      ASSERT_TRUE(l_open.WriteDouble(1.5));
+    }
+    {
+      pf::MemoryArchive l_failing(l_room, pf::FaultPlan::FailWritesAfter(30));
+      ASSERT_TRUE(l_failing.BeginWrite3dmChunk(g_anon, 1, 0));
+      EXPECT_FALSE(l_failing.WriteDouble(3, std::vector<double>{1, 2, 3}.data()));
+      EXPECT_EQ(l_failing.bytes().size(), 20u);
+    }
+  }
+  pf::MemoryArchive l_last(l_room);
+  EXPECT_TRUE(l_last.bytes().empty());
+  EXPECT_EQ(l_last.CurrentPosition(), 0u);
+}
+
 TEST(PfArchiveFault, WritesAfterNBytesFailWithoutPartialData) {
   pf::MemoryArchive l_out(pf::FaultPlan::FailWritesAfter(10));
   EXPECT_TRUE(l_out.WriteInt(1));

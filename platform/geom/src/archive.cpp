@@ -302,6 +302,22 @@ bool ON_BinaryArchive::handOut() {
   return streamOut(a_out.get(), l_kept, l_first);
 }
 
+void ON_BinaryArchive::adoptRoom(unsigned char* p_bytes, std::size_t p_size) {
+  a_out.reset(p_bytes);
+  a_outRoom = p_bytes ? p_size : 0;
+  fitFastRoom();
+}
+
+unsigned char* ON_BinaryArchive::releaseRoom(std::size_t& p_size) {
+  // The bytes held are dropped: the check sums still to store with them too.
+  a_pendingCount = 0;
+  p_size = a_outRoom;
+  a_outRoom = 0;
+  a_outSize = 0;
+  fitFastRoom();
+  return a_out.release();
+}
+
 std::vector<unsigned char> ON_BinaryArchive::takeWritten() {
   settleCrcs();
   foldOpenChunks();
@@ -1231,6 +1247,23 @@ bool ON_BinaryArchive::PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_
 
 namespace pf {
 MemoryArchive::MemoryArchive(const FaultPlan& p_plan) : ON_BinaryArchive(ON::write, p_plan) {}
+
+MemoryArchive::MemoryArchive(WriteRoom& p_room, const FaultPlan& p_plan)
+    : ON_BinaryArchive(ON::write, p_plan) {
+  if (p_room.a_lent) return;
+  p_room.a_lent = true;
+  a_room = &p_room;
+  adoptRoom(p_room.a_bytes.release(), p_room.a_size);
+  p_room.a_size = 0;
+}
+
+MemoryArchive::~MemoryArchive() {
+  if (!a_room) return;
+  std::size_t l_size = 0;
+  a_room->a_bytes.reset(releaseRoom(l_size));
+  a_room->a_size = l_size;
+  a_room->a_lent = false;
+}
 
 MemoryArchive::MemoryArchive(std::vector<unsigned char> p_bytes, const FaultPlan& p_plan)
     : ON_BinaryArchive(ON::read, p_plan), a_owned(std::move(p_bytes)) {

@@ -143,8 +143,28 @@ struct WriteRefusal {
   std::string reason;
 };
 
+// What the objects of one save share: the user data of the object being written, the room of
+// their bytes, and whether the class met last is unknown user data (most objects carry data of
+// one class, whose ancestry is then walked once).
+struct ObjectScratch {
+  std::vector<const ON_UserData*> data;
+  WriteRoom room;
+  const ON_ClassId* lastClass = nullptr;
+  bool lastUnknown = false;
+
+  const ON_UnknownUserData* unknown(const ON_UserData* p_data) {
+    const ON_ClassId* const l_class = p_data->ClassId();
+    if (!l_class || l_class != lastClass) {
+      lastClass = l_class;
+      lastUnknown = ON_UnknownUserData::Cast(p_data) != nullptr;
+    }
+    return lastUnknown ? static_cast<const ON_UnknownUserData*>(p_data) : nullptr;
+  }
+};
+
 bool writeObject(ON_BinaryArchive& p_ar, const CRhinoObject& p_object,
-                 const std::map<int, int>& p_layerMap, bool p_geometryOnly) {
+                 const std::map<int, int>& p_layerMap, bool p_geometryOnly,
+                 ObjectScratch& p_scratch) {
   const ON_Geometry* l_geometry = p_object.Geometry();
   const int l_kind = kindOf(l_geometry);
   if (!l_kind)
@@ -157,15 +177,16 @@ bool writeObject(ON_BinaryArchive& p_ar, const CRhinoObject& p_object,
   l_ok = l_ok && p_ar.BeginWrite3dmChunk(Format::Geometry, 1, 0);
   l_ok = l_ok && writeGeometry(p_ar, l_kind, *l_geometry);
   l_ok = p_ar.EndWrite3dmChunk() && l_ok;
-  std::vector<const ON_UserData*> l_data;
+  std::vector<const ON_UserData*>& l_data = p_scratch.data;
+  l_data.clear();
   if (!p_geometryOnly)
     for (const ON_UserData* l_ud = l_geometry->FirstUserData(); l_ud; l_ud = l_ud->Next())
       if (l_ud->Archive()) l_data.push_back(l_ud);
   l_ok = l_ok && p_ar.WriteInt(static_cast<int>(l_data.size()));
   for (const ON_UserData* l_ud : l_data) {
-    const ON_UnknownUserData* l_unknown = ON_UnknownUserData::Cast(l_ud);
+    const ON_UnknownUserData* l_unknown = p_scratch.unknown(l_ud);
     const ON_UUID l_class = l_unknown ? l_unknown->m_unknownclass_uuid : l_ud->ClassId()->Uuid();
-    MemoryArchive l_buffer;
+    MemoryArchive l_buffer(p_scratch.room);
     bool l_written = false;
     guarded("Write ", l_ud->ClassId()->ClassName(), [&] { l_written = l_ud->Write(l_buffer); });
     if (!l_written || l_buffer.ChunkDepth() != 0)
@@ -244,6 +265,7 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
   for (int l_index : l_layerSet) l_layerMap.emplace(l_index, static_cast<int>(l_layerMap.size()));
 
   bool l_ok = false;
+  ObjectScratch l_scratch;
   try {
     p_ar.SetChunkHeaderCheck(true);
     l_ok = p_ar.WriteByte(8, Format::Magic) && p_ar.WriteInt(Format::Number);
@@ -279,14 +301,14 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
              p_ar.WriteString(l_def.m_source_archive) && p_ar.WriteBool(l_def.IsDeleted()) &&
              p_ar.WriteInt(l_def.ObjectCount());
       for (int i = 0; l_ok && i < l_def.ObjectCount(); ++i)
-        l_ok = writeObject(p_ar, *l_def.Object(i), l_layerMap, p_geometryOnly);
+        l_ok = writeObject(p_ar, *l_def.Object(i), l_layerMap, p_geometryOnly, l_scratch);
     }
     l_ok = p_ar.EndWrite3dmChunk() && l_ok;
     // Objects.
     l_ok = l_ok && p_ar.BeginWrite3dmChunk(Format::Objects, 1, 0) &&
            p_ar.WriteInt(static_cast<int>(l_objects.size()));
     for (std::size_t i = 0; l_ok && i < l_objects.size(); ++i)
-      l_ok = writeObject(p_ar, *l_objects[i], l_layerMap, p_geometryOnly);
+      l_ok = writeObject(p_ar, *l_objects[i], l_layerMap, p_geometryOnly, l_scratch);
     l_ok = p_ar.EndWrite3dmChunk() && l_ok;
     // Views.
     l_ok = l_ok && p_ar.BeginWrite3dmChunk(Format::Views, 1, 0) &&

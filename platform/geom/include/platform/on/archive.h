@@ -119,6 +119,22 @@ ByteBlock allocateBytes(std::size_t p_size);
 
 class MemoryArchive;
 class FileArchive;
+
+// The write buffer of memory archives made one after another, one at a time (each object's data
+// of a save): an archive made on it takes the buffer and gives it back, grown, when destroyed,
+// so that a run of them allocates once.
+class WriteRoom {
+ public:
+  WriteRoom() = default;
+  WriteRoom(const WriteRoom&) = delete;
+  WriteRoom& operator=(const WriteRoom&) = delete;
+
+ private:
+  friend class MemoryArchive;
+  ByteBlock a_bytes;
+  std::size_t a_size = 0;
+  bool a_lent = false;
+};
 }  // namespace pf
 
 class ON_BinaryArchive {
@@ -281,6 +297,11 @@ class ON_BinaryArchive {
   // Write mode: copies the bytes held out and drops them, as handOut does without streaming
   // them (the room is kept).
   std::vector<unsigned char> takeWritten();
+  // Write mode, before anything is written: p_bytes (p_size bytes from std::malloc, or null)
+  // become the buffer, which the archive owns.
+  void adoptRoom(unsigned char* p_bytes, std::size_t p_size);
+  // The buffer, released with its size: the archive holds no bytes after it.
+  unsigned char* releaseRoom(std::size_t& p_size);
   // Write mode: the archive hands its bytes out whenever it holds p_bytes or more at the end of
   // a call (never by default).
   void setHandOutSize(std::size_t p_bytes) { a_handOutAt = p_bytes; }
@@ -479,6 +500,10 @@ class MemoryArchive : public ON_BinaryArchive {
  public:
   // Write mode.
   explicit MemoryArchive(const FaultPlan& p_plan = {});
+  // Write mode, in the buffer of p_room (which outlives the archive) unless another archive
+  // holds it.
+  explicit MemoryArchive(WriteRoom& p_room, const FaultPlan& p_plan = {});
+  ~MemoryArchive() override;
   // Read mode over a copy of the bytes.
   explicit MemoryArchive(std::vector<unsigned char> p_bytes, const FaultPlan& p_plan = {});
   // Read mode over bytes it does not own.
@@ -493,6 +518,7 @@ class MemoryArchive : public ON_BinaryArchive {
 
  private:
   std::vector<unsigned char> a_owned;
+  WriteRoom* a_room = nullptr;
 };
 
 // An archive on a file. Read mode loads the whole file; write mode creates or truncates the
