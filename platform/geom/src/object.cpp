@@ -208,8 +208,7 @@ using Block = pf::ObjectBlocks::Block;
 constexpr std::size_t g_header = 16;
 constexpr std::size_t g_blockBytes = std::size_t(256) << 10;
 constexpr std::size_t g_filling = std::size_t(1) << 62;
-// Initial-exec: asked at every new and delete of an object, without a call to find it.
-__attribute__((tls_model("initial-exec"))) thread_local pf::ObjectBlocks* t_blocks = nullptr;
+thread_local pf::ObjectBlocks* t_blocks = nullptr;
 
 Block*& headerOf(void* p_object) {
   return *reinterpret_cast<Block**>(static_cast<unsigned char*>(p_object) - g_header);
