@@ -105,22 +105,21 @@ std::size_t idHash(const ON_UUID& p_id) {
 // reads the entry only when the halves agree and the place table stays small.
 using IdPlace = std::uint64_t;
 
-IdPlace placeOf(std::size_t p_hash, std::size_t p_index) {
-  return (static_cast<IdPlace>(p_hash) & 0xFFFFFFFF00000000u) | (p_index + 1);
-}
+IdPlace highOf(std::size_t p_hash) { return static_cast<IdPlace>(p_hash) & 0xFFFFFFFF00000000u; }
+IdPlace placeOf(std::size_t p_hash, std::size_t p_index) { return highOf(p_hash) | (p_index + 1); }
+// The index in a_ids of a place that is not empty.
+std::size_t indexOf(IdPlace p_place) { return static_cast<std::size_t>(p_place & 0xFFFFFFFFu) - 1; }
 
 // The place holding p_id, or the empty place where it goes.
-template <class Entries>
-IdPlace* probe(std::vector<IdPlace>& p_places, const Entries& p_entries, const ON_UUID& p_id) {
+template <class Places, class Entries>
+auto* probe(Places& p_places, const Entries& p_entries, const ON_UUID& p_id) {
   const std::size_t l_hash = idHash(p_id);
   const std::size_t l_mask = p_places.size() - 1;
-  const IdPlace l_high = static_cast<IdPlace>(l_hash) & 0xFFFFFFFF00000000u;
+  const IdPlace l_high = highOf(l_hash);
   for (std::size_t l_i = l_hash & l_mask;; l_i = (l_i + 1) & l_mask) {
-    IdPlace& l_place = p_places[l_i];
+    auto& l_place = p_places[l_i];
     if (l_place == 0) return &l_place;
-    if ((l_place & 0xFFFFFFFF00000000u) == l_high &&
-        sameId(p_entries[(l_place & 0xFFFFFFFFu) - 1].id, p_id))
-      return &l_place;
+    if (highOf(l_place) == l_high && sameId(p_entries[indexOf(l_place)].id, p_id)) return &l_place;
   }
 }
 
@@ -129,8 +128,8 @@ template <class Entries>
 auto* held(const std::vector<IdPlace>& p_places, Entries& p_entries, const ON_UUID& p_id) {
   using Entry = std::remove_reference_t<decltype(p_entries[0])>;
   if (p_places.empty() || isNilId(p_id)) return static_cast<Entry*>(nullptr);
-  const IdPlace l_place = *probe(const_cast<std::vector<IdPlace>&>(p_places), p_entries, p_id);
-  return l_place ? &p_entries[(l_place & 0xFFFFFFFFu) - 1] : static_cast<Entry*>(nullptr);
+  const IdPlace l_place = *probe(p_places, p_entries, p_id);
+  return l_place ? &p_entries[indexOf(l_place)] : static_cast<Entry*>(nullptr);
 }
 
 // Room for p_count ids in all.
@@ -160,7 +159,7 @@ CRhinoDoc::IdEntry& DocAccess::holdId(CRhinoDoc& p_doc, const ON_UUID& p_id) {
   if (2 * (p_doc.a_ids.size() + 1) > p_doc.a_idPlaces.size())
     growIds(p_doc.a_idPlaces, p_doc.a_ids, p_doc.a_ids.size() + 1);
   IdPlace* const l_place = probe(p_doc.a_idPlaces, p_doc.a_ids, p_id);
-  if (*l_place) return p_doc.a_ids[(*l_place & 0xFFFFFFFFu) - 1];
+  if (*l_place) return p_doc.a_ids[indexOf(*l_place)];
   *l_place = placeOf(idHash(p_id), p_doc.a_ids.size());
   CRhinoDoc::IdEntry& l_entry = p_doc.a_ids.emplace_back();
   l_entry.id = p_id;
