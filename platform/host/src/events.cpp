@@ -7,6 +7,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <unordered_set>
 
@@ -16,6 +17,8 @@ namespace {
 struct Registry {
   std::vector<CRhinoEventWatcher*> order;
   std::unordered_set<const CRhinoEventWatcher*> alive;
+  // Watchers destroyed so far: while it stays, every receiver of an event is alive.
+  std::uint64_t destroyed = 0;
   pf::HostErrorHandler errorHandler;
   std::vector<std::pair<std::string, std::string>> errors;
 };
@@ -27,12 +30,16 @@ Registry& registry() {
 
 template <class Call>
 void dispatch(const char* p_event, Call&& p_call) {
+  Registry& l_registry = registry();
+  if (l_registry.order.empty()) return;
   // The receivers are those enabled when the event starts; the usual few need no allocation.
   boost::container::small_vector<CRhinoEventWatcher*, 16> l_receivers;
-  for (CRhinoEventWatcher* l_watcher : registry().order)
+  for (CRhinoEventWatcher* l_watcher : l_registry.order)
     if (l_watcher->IsEnabled()) l_receivers.push_back(l_watcher);
+  const std::uint64_t l_destroyed = l_registry.destroyed;
   for (CRhinoEventWatcher* l_watcher : l_receivers) {
-    if (!registry().alive.count(l_watcher)) continue;
+    // One destroyed by an earlier receiver is passed over.
+    if (l_registry.destroyed != l_destroyed && !l_registry.alive.count(l_watcher)) continue;
     pf::guarded("CRhinoEventWatcher::", p_event, [&] { p_call(*l_watcher); });
   }
 }
@@ -46,6 +53,7 @@ CRhinoEventWatcher::CRhinoEventWatcher() { registry().alive.insert(this); }
 CRhinoEventWatcher::~CRhinoEventWatcher() {
   UnRegister();
   registry().alive.erase(this);
+  ++registry().destroyed;
 }
 
 bool CRhinoEventWatcher::Register() {

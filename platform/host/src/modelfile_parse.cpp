@@ -253,6 +253,12 @@ class Reader {
     if (p_count) take(l_v.data(), p_count);
     return l_v;
   }
+  // The next p_count bytes, passed over (not copied).
+  const unsigned char* skip(std::size_t p_count) {
+    const unsigned char* const l_bytes = at(p_count);
+    a_pos += p_count;
+    return l_bytes;
+  }
   // The rest of the innermost chunk's payload, not copied (the end of the chunk passes it).
   ByteView restOfChunk() const {
     return ByteView(a_bytes + a_pos, static_cast<std::size_t>(left()));
@@ -564,7 +570,7 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
     p_ud.userDataId = p_r.id();
     p_ud.applicationId = p_r.id();
     p_ud.copyCount = p_r.i();
-    p_ud.xform = p_r.xform();
+    p_ud.storedXform = p_r.skip(128);
     p_r.begin(Format::UserDataBytes);
     p_ud.bytes = p_r.restOfChunk();
     p_r.end();

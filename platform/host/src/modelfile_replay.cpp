@@ -84,7 +84,7 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
   l_data->m_userdata_uuid = p_record.userDataId;
   l_data->m_application_uuid = p_record.applicationId;
   l_data->m_userdata_copycount = p_record.copyCount;
-  l_data->m_userdata_xform = p_record.xform;
+  l_data->m_userdata_xform = p_record.xform();
   return l_data;
 }
 
@@ -385,7 +385,14 @@ class Replay {
 
   void prefetch(const ModelImage::ObjectRecord& p_record) const {
     DocAccess::prefetchId(a_doc, p_record.attributes.m_uuid);
-    for (auto const& l_data : p_record.userData) __builtin_prefetch(l_data.bytes.data());
+    for (auto const& l_data : p_record.userData) {
+      // The stored transform lies just before the bytes, over three cache lines at most.
+      if (l_data.storedXform)
+        for (std::size_t l_at = 0; l_at < 128 + 64; l_at += 64)
+          __builtin_prefetch(l_data.storedXform + std::min<std::size_t>(l_at, 127));
+      __builtin_prefetch(l_data.bytes.data());
+      if (!l_data.bytes.empty()) __builtin_prefetch(l_data.bytes.data() + l_data.bytes.size() - 1);
+    }
   }
 
   // The record's file layer index becomes the document's.

@@ -85,8 +85,14 @@ struct ModelImage {
     ON_UUID userDataId = ON_nil_uuid;
     ON_UUID applicationId = ON_nil_uuid;
     int copyCount = 0;
-    ON_Xform xform;
+    // The transform's 16 doubles as stored, in the image's bytes (none: the identity).
+    const unsigned char* storedXform = nullptr;
     ByteView bytes{nullptr, 0};  // exactly what Write wrote
+    ON_Xform xform() const {
+      ON_Xform l_xform;
+      if (storedXform) std::memcpy(&l_xform.m_xform[0][0], storedXform, sizeof l_xform.m_xform);
+      return l_xform;
+    }
   };
   // The user-data records of one object, in file order.
   class UserDataRecords {
