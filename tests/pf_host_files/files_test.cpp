@@ -1276,10 +1276,12 @@ TEST_F(FilesTest, AFileLongerThanItsStatedSizeIsReadToItsEnd) {
   }
 }
 
-// Room kept from the read of a longer file never lends its bytes to a shorter one: a cut copy
-// is refused, a smaller model gives only its own objects.
+// Room kept from the read of a longer file (of several megabytes, read into room of huge pages)
+// never lends its bytes to a shorter one: a cut copy is refused, a smaller model gives only its
+// own objects.
 TEST_F(FilesTest, AShorterFileReadAfterALongerOneIsReadAlone) {
-  for (int i = 0; i < 200; ++i) doc().AddPointObject(ON_3dPoint(i, 0, 0));
+  constexpr std::size_t l_points = 25000;
+  for (std::size_t i = 0; i < l_points; ++i) doc().AddPointObject(ON_3dPoint(double(i), 0, 0));
   const std::string l_long = path("long.3dm");
   ASSERT_EQ(run("-_Save \"" + l_long + "\"\n").exitCode, 0);
   const std::vector<unsigned char> l_bytes = readBytes(l_long);
@@ -1290,10 +1292,14 @@ TEST_F(FilesTest, AShorterFileReadAfterALongerOneIsReadAlone) {
   const std::string l_short = path("short.3dm");
   ASSERT_EQ(run("-_Save \"" + l_short + "\"\n").exitCode, 0);
 
-  EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), 200u);
+  ASSERT_GT(l_bytes.size(), std::size_t(4) << 20);
+  EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), l_points);
   EXPECT_THROW(pf::ModelFile::parseFile(l_cut), pf::ModelFileError);
   EXPECT_EQ(pf::ModelFile::parseFile(l_short).objects.size(), 1u);
-  EXPECT_EQ(pf::ModelFile::parseFile(l_long).objects.size(), 200u);
+  const pf::ModelImage l_again = pf::ModelFile::parseFile(l_long);
+  ASSERT_EQ(l_again.objects.size(), l_points);
+  EXPECT_EQ(ON_Point::Cast(l_again.objects.back().geometry.get())->point,
+            ON_3dPoint(double(l_points - 1), 0, 0));
 }
 
 // An image holds its user-data records and their bytes itself: each object's own, in file order

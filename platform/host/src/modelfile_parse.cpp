@@ -6,6 +6,7 @@
 #include <platform/on/utf16.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace pf {
@@ -784,6 +787,21 @@ constexpr std::size_t g_keptRoom = std::size_t(64) << 20;
 thread_local ByteBlock t_keptBytes;
 thread_local std::size_t t_keptSize = 0;
 
+// Rooms of this size or more are asked for in huge pages: a large file is read, parsed and
+// viewed through a few of them instead of thousands of small ones.
+constexpr std::size_t g_hugePage = std::size_t(2) << 20;
+
+// New room for p_size bytes.
+ByteBlock newRoom(std::size_t p_size) {
+  if (p_size < 2 * g_hugePage) return allocateBytes(p_size);
+  void* l_memory = nullptr;
+  const std::size_t l_size = (p_size + g_hugePage - 1) & ~(g_hugePage - 1);
+  if (::posix_memalign(&l_memory, g_hugePage, l_size) != 0) throw std::bad_alloc();
+  // Only advice: the room serves the same where the system gives no huge pages.
+  ::madvise(l_memory, l_size, MADV_HUGEPAGE);
+  return ByteBlock(static_cast<unsigned char*>(l_memory));
+}
+
 // The kept room when it holds p_size bytes, else new room.
 ByteBlock takeRoom(std::size_t p_size, std::size_t& p_room) {
   if (t_keptBytes && p_size <= t_keptSize) {
@@ -792,7 +810,7 @@ ByteBlock takeRoom(std::size_t p_size, std::size_t& p_room) {
     return std::move(t_keptBytes);
   }
   p_room = p_size;
-  return allocateBytes(p_size);
+  return newRoom(p_size);
 }
 
 // Keeps the room for the next read when it is larger than the room kept and not too large.
