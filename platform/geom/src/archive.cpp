@@ -115,6 +115,25 @@ bool carryLess() {
   static const bool l_has = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul"));
   return l_has;
 }
+
+// x^(2^k) modulo the polynomial (reflected) for k = 0 to 31, zlib's table of them.
+std::array<std::uint32_t, 32> powersOfX() {
+  std::array<std::uint32_t, 32> l_powers{};
+  l_powers[0] = 0x40000000u;  // x
+  for (std::size_t l_k = 1; l_k < l_powers.size(); ++l_k)
+    l_powers[l_k] = multiplyModP(l_powers[l_k - 1], l_powers[l_k - 1]);
+  return l_powers;
+}
+
+// The combining operator of p_size bytes, x^(8 p_size) modulo the polynomial, as
+// crc32_combine_gen64 makes it, by carry-less products.
+std::uint32_t combineOperator(std::uint64_t p_size) {
+  static const std::array<std::uint32_t, 32> l_powers = powersOfX();
+  std::uint32_t l_op = 0x80000000u;  // 1
+  for (std::size_t l_k = 3; p_size != 0; p_size >>= 1, ++l_k)
+    if (p_size & 1) l_op = multiplyModP(l_powers[l_k & 31], l_op);
+  return l_op;
+}
 #endif
 
 // As crc32_combine64, through the combining operator of p_size: the operators of the lengths met
@@ -128,7 +147,12 @@ std::uint32_t crcCombine(std::uint32_t p_first, std::uint32_t p_second, std::uin
   static thread_local std::array<Operator, 64> t_operators;
   Operator& l_operator = t_operators[p_size % t_operators.size()];
   if (l_operator.size != p_size) {
+#if defined(__x86_64__)
+    l_operator.op =
+        carryLess() ? combineOperator(p_size) : crc32_combine_gen64(static_cast<z_off64_t>(p_size));
+#else
     l_operator.op = crc32_combine_gen64(static_cast<z_off64_t>(p_size));
+#endif
     l_operator.size = p_size;
   }
 #if defined(__x86_64__)
