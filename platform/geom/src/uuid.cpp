@@ -112,16 +112,6 @@ int ON_UuidCompare(const ON_UUID& p_a, const ON_UUID& p_b) {
   return l_r < 0 ? -1 : (l_r > 0 ? 1 : 0);
 }
 
-// Equal when all 16 bytes are (the fields leave no padding).
-bool operator==(const ON_UUID& p_a, const ON_UUID& p_b) {
-  static_assert(sizeof(ON_UUID) == 16, "an ON_UUID is its 16 bytes");
-  std::uint64_t l_a[2], l_b[2];
-  std::memcpy(l_a, &p_a, 16);
-  std::memcpy(l_b, &p_b, 16);
-  return ((l_a[0] ^ l_b[0]) | (l_a[1] ^ l_b[1])) == 0;
-}
-bool operator!=(const ON_UUID& p_a, const ON_UUID& p_b) { return !(p_a == p_b); }
-
 int ON_UuidCompare(const ON_UUID* p_a, const ON_UUID* p_b) {
   if (!p_a || !p_b) return p_a ? 1 : (p_b ? -1 : 0);
   return ON_UuidCompare(*p_a, *p_b);

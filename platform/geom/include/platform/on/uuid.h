@@ -8,6 +8,7 @@
 // New UUIDs come from one generator seeded by the host (pf::setUuidSeed, seed 0 at start), so
 // a run repeats its UUIDs.
 #include <cstdint>
+#include <cstring>
 
 class ON_wString;
 class ON_String;
@@ -29,8 +30,15 @@ bool ON_UuidIsNotNil(const ON_UUID& p_uuid);
 int ON_UuidCompare(const ON_UUID& p_a, const ON_UUID& p_b);
 int ON_UuidCompare(const ON_UUID* p_a, const ON_UUID* p_b);
 
-bool operator==(const ON_UUID& p_a, const ON_UUID& p_b);
-bool operator!=(const ON_UUID& p_a, const ON_UUID& p_b);
+// Equal when all 16 bytes are (the fields leave no padding).
+inline bool operator==(const ON_UUID& p_a, const ON_UUID& p_b) {
+  static_assert(sizeof(ON_UUID) == 16, "an ON_UUID is its 16 bytes");
+  std::uint64_t l_a[2], l_b[2];
+  std::memcpy(l_a, &p_a, 16);
+  std::memcpy(l_b, &p_b, 16);
+  return ((l_a[0] ^ l_b[0]) | (l_a[1] ^ l_b[1])) == 0;
+}
+inline bool operator!=(const ON_UUID& p_a, const ON_UUID& p_b) { return !(p_a == p_b); }
 bool operator<(const ON_UUID& p_a, const ON_UUID& p_b);
 bool operator>(const ON_UUID& p_a, const ON_UUID& p_b);
 bool operator<=(const ON_UUID& p_a, const ON_UUID& p_b);
