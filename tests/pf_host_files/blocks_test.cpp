@@ -51,6 +51,13 @@ class Blocks : public pf::testing::HostTest {
     }
     const std::string l_path = path("part.3dm");
     EXPECT_EQ(run("-_Export \"" + l_path + "\" _Enter\n").exitCode, 0);
+    // The probe numbers its writes over the whole process.
+    const std::string l_written = "FilesProbe WriteDocument export ";
+    for (const std::string& l_record : records())
+      if (l_record.find(l_written) != std::string::npos)
+        a_exportNumber = l_record.substr(l_record.find(l_written) + l_written.size());
+    if (!a_exportNumber.empty() && a_exportNumber.back() == '"') a_exportNumber.pop_back();
+    EXPECT_FALSE(a_exportNumber.empty()) << "the probe wrote no record";
     host().newDocument();
     return l_path;
   }
@@ -73,6 +80,8 @@ class Blocks : public pf::testing::HostTest {
   }
 
   std::filesystem::path a_dir;
+  // The number the probe plug-in wrote in the last file partFile exported.
+  std::string a_exportNumber;
 };
 
 const FileProbeData* probeOf(const CRhinoObject* p_object) {
@@ -107,10 +116,11 @@ TEST_F(Blocks, InsertMakesADefinitionOfTheFileKeepingItsUnitsAndUserData) {
   for (std::size_t l_i = l_start; l_i < records().size(); ++l_i)
     if (records()[l_i].find("print \"FilesProbe") != std::string::npos)
       l_since.push_back(records()[l_i].substr(records()[l_i].find_first_not_of(' ')));
-  EXPECT_EQ(l_since, (std::vector<std::string>{"print \"FilesProbe OnBeginOpenDocument merge\"",
-                                               "print \"FilesProbe ReadDocument insert 1 export\"",
-                                               "print \"FilesProbe OnEndOpenDocument merge\"",
-                                               "print \"FilesProbe OnAddObject #2\""}));
+  EXPECT_EQ(l_since, (std::vector<std::string>{
+                         "print \"FilesProbe OnBeginOpenDocument merge\"",
+                         "print \"FilesProbe ReadDocument insert " + a_exportNumber + " export\"",
+                         "print \"FilesProbe OnEndOpenDocument merge\"",
+                         "print \"FilesProbe OnAddObject #2\""}));
 }
 
 TEST_F(Blocks, EachInsertOfAFileGetsANameOfItsOwnAndUndoRemovesIt) {
