@@ -78,19 +78,6 @@ void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted) {
 
 namespace {
 
-bool isNilId(const ON_UUID& p_id) {
-  std::uint64_t l_half[2];
-  std::memcpy(l_half, &p_id, sizeof l_half);
-  return (l_half[0] | l_half[1]) == 0;
-}
-
-bool sameId(const ON_UUID& p_a, const ON_UUID& p_b) {
-  std::uint64_t l_a[2], l_b[2];
-  std::memcpy(l_a, &p_a, sizeof l_a);
-  std::memcpy(l_b, &p_b, sizeof l_b);
-  return ((l_a[0] ^ l_b[0]) | (l_a[1] ^ l_b[1])) == 0;
-}
-
 // Both halves mixed, so that ids differing in any part spread over the table.
 std::size_t idHash(const ON_UUID& p_id) {
   std::uint64_t l_half[2];
@@ -119,7 +106,7 @@ auto* probe(Places& p_places, const Entries& p_entries, const ON_UUID& p_id) {
   for (std::size_t l_i = l_hash & l_mask;; l_i = (l_i + 1) & l_mask) {
     auto& l_place = p_places[l_i];
     if (l_place == 0) return &l_place;
-    if (highOf(l_place) == l_high && sameId(p_entries[indexOf(l_place)].id, p_id)) return &l_place;
+    if (highOf(l_place) == l_high && p_entries[indexOf(l_place)].id == p_id) return &l_place;
   }
 }
 
@@ -127,7 +114,7 @@ auto* probe(Places& p_places, const Entries& p_entries, const ON_UUID& p_id) {
 template <class Entries>
 auto* held(const std::vector<IdPlace>& p_places, Entries& p_entries, const ON_UUID& p_id) {
   using Entry = std::remove_reference_t<decltype(p_entries[0])>;
-  if (p_places.empty() || isNilId(p_id)) return static_cast<Entry*>(nullptr);
+  if (p_places.empty() || p_id == ON_nil_uuid) return static_cast<Entry*>(nullptr);
   const IdPlace l_place = *probe(p_places, p_entries, p_id);
   return l_place ? &p_entries[indexOf(l_place)] : static_cast<Entry*>(nullptr);
 }
@@ -168,7 +155,7 @@ CRhinoDoc::IdEntry& DocAccess::holdId(CRhinoDoc& p_doc, const ON_UUID& p_id) {
 
 void DocAccess::index(CRhinoDoc& p_doc, CRhinoObject& p_object) {
   const ON_UUID& l_id = p_object.a_attributes.m_uuid;
-  if (isNilId(l_id)) return;
+  if (l_id == ON_nil_uuid) return;
   if (isLive(p_doc, p_object)) {
     holdId(p_doc, l_id).live = &p_object;
     return;
