@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test (the
-# layering, format and header checks among them). Prints the time of each phase at the end.
+# layering, format and header checks among them). Prints at the end the time of each phase, the
+# total, the number of tests run and passed, and the ten slowest tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TW_TEST_BUILD:-build/test}
 jobs=${TW_TEST_JOBS:-$(nproc)}
+ctest_log=$build/ctest.log
 
 phases=()
 phase() {
@@ -18,15 +20,33 @@ phase() {
 report() {
   echo "phase times:"
   printf '%s\n' "${phases[@]}"
-  printf '  %-13s %6d s\n' total "$SECONDS"
+  printf '  %-13s %6d s (%d min %d s)\n' total "$SECONDS" $((SECONDS / 60)) $((SECONDS % 60))
+  [ -f "$ctest_log" ] || return 0
+  # ctest's lines: "  12/1506 Test  #34: name ......   Passed    1.23 sec"
+  local run passed
+  run=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$ctest_log" || true)
+  passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#' "$ctest_log" | grep -c ' Passed ' || true)
+  echo "tests: $run run, $passed passed"
+  echo "slowest tests:"
+  sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$ctest_log" |
+    sort -rn | head -10 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
 }
 trap report EXIT
 
 phase deps bash scripts/deps.sh
+# The linker: mold where installed (scripts/deps.sh installs it), else the compiler's own.
+linker=
+command -v mold >/dev/null && linker=mold
+rm -f "$ctest_log"
+# Line tables are all the sanitizers' reports need (-g1).
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON
-phase "header check" cmake --build "$build" --target header_check -j"$jobs"
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON \
+      -DTW_LINKER="$linker"
+# The header check's units are part of the build.
 phase build cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-phase tests ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+run_tests() {
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 | tee "$ctest_log"
+}
+phase tests run_tests
