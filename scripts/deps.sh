@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(g++ cmake ninja-build git clang-format
       libboost-dev libboost-filesystem-dev libboost-system-dev libboost-program-options-dev
       libboost-regex-dev libboost-serialization-dev libboost-date-time-dev libboost-iostreams-dev
-      libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev clang-14 libclang-rt-14-dev mold "$@")
+      libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev clang-14 libclang-rt-14-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

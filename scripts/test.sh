@@ -34,9 +34,10 @@ report() {
 trap report EXIT
 
 phase deps bash scripts/deps.sh
-# The linker: mold where installed (scripts/deps.sh installs it), else the compiler's own.
+# gold links faster than the default linker and, unlike mold and lld, keeps the unique symbols
+# that keep a loaded library in the process until it ends.
 linker=
-command -v mold >/dev/null && linker=mold
+command -v ld.gold >/dev/null && linker=gold
 rm -f "$ctest_log"
 # Line tables are all the sanitizers' reports need (-g1).
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
