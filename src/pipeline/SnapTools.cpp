@@ -140,20 +140,19 @@ void buildStartSnapTools(Picker& p_picker) {
   }
   if (l_mode & SNAP_TAPPING) {
     TappingCandidates& l_candidates = *p_picker.a_tappingCandidates.value();
-    for (PipeUD* const l_pipe : pipesOf(p_picker, false)) l_candidates.byND(l_pipe);
-    for (auto& l_entry : l_candidates.a_byPipe)
-      if (pipeClassOf(*l_entry.first))
-        addAxisSnapTool(p_picker, const_cast<PipeUD*>(l_entry.first), l_entry.second);
+    for (PipeUD* const l_pipe : pipesOf(p_picker, false))
+      addAxisSnapTool(p_picker, l_pipe, l_candidates.byND(l_pipe));
   }
   if (l_mode & SNAP_BYPASS) {
     TappingCandidates& l_candidates = *p_picker.a_bypassCandidates.value();
-    for (PipeUD* const l_pipe : pipesOf(p_picker, true)) l_candidates.byND(l_pipe);
-    if (l_candidates.a_byPipe.size() <= 8) {
-      for (auto l_first = l_candidates.a_byPipe.begin(); l_first != l_candidates.a_byPipe.end();
-           ++l_first)
-        for (auto l_second = std::next(l_first); l_second != l_candidates.a_byPipe.end();
-             ++l_second)
-          addBypassSnapTools(p_picker, l_first->second, l_second->second);
+    // In the order of the pipes, so that the same model gives the same tools.
+    std::vector<TappingByND*> l_tables;
+    for (PipeUD* const l_pipe : pipesOf(p_picker, true))
+      l_tables.push_back(&l_candidates.byND(l_pipe));
+    if (l_tables.size() <= 8) {
+      for (auto l_first = l_tables.begin(); l_first != l_tables.end(); ++l_first)
+        for (auto l_second = std::next(l_first); l_second != l_tables.end(); ++l_second)
+          addBypassSnapTools(p_picker, **l_first, **l_second);
     } else {
       hostkit::alert(L"Too much pipes are selected. No bypass snap will be computed.");
     }
