@@ -37,6 +37,11 @@ wchar_t const g_defaultDN[] = L"default DN";
 
 logging::trace::File& trace() { return logging::trace::File::Get_Instance(); }
 
+// The other circle of a pipe (only pipes merge); none for other elements.
+ConnectionCircle* otherOfPipe(ConnectionCircle const* p_circle) {
+  return p_circle->get_element()->isPipe() ? p_circle->otherCC() : nullptr;
+}
+
 bool sameOwner(ConnectionCircle const* p_a, ConnectionCircle const* p_b) {
   return p_a->get_element()->get_ownerId() == p_b->get_element()->get_ownerId();
 }
@@ -130,8 +135,8 @@ void CreatePipeline::Ends::connect(hostkit::Doc& p_doc, ConnectionCircle* p_firs
   }
   if (a_endTapping && !l_endTappingDone) connectTapping(*a_endTapping, p_last, a_startCC, p_doc);
   if (a_startCC && p_first) {
-    ConnectionCircle* const l_startOther = a_startCC->otherCC();
-    ConnectionCircle* const l_firstOther = p_first->otherCC();
+    ConnectionCircle* const l_startOther = otherOfPipe(a_startCC);
+    ConnectionCircle* const l_firstOther = otherOfPipe(p_first);
     boost::optional<tw::CirclePair> const l_merged =
         tw::connectCircles(p_doc, a_startCC, p_first, false);
     // Both pipes were replaced by the merged one: its far circles stand for their other ends.
