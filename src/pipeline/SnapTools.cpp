@@ -1,7 +1,6 @@
 #include "pipeline/SnapTools.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include <platform/rhino.h>
@@ -175,13 +174,11 @@ void buildNextSnapTools(Picker& p_picker) {
   nominalSize::Key const& l_nd = p_picker.nd();
   Polyline& l_polyline = p_picker.a_filletPolyline;
   if (l_mode & SNAP_CONTINUATION) {
-    std::unique_ptr<PipingObjectIt<PipingElementUD>> l_it;
-    if (p_picker.a_startCC)
-      l_it.reset(new PipingObjectIt<PipingElementUD>(0, p_picker.a_startCC->layerIndex()));
-    else
-      l_it.reset(new PipingObjectIt<PipingElementUD>(0));
-    for (; l_it->get_object(); l_it->next())
-      for (ConnectionCircle* const l_cc : l_it->get_ud()->get_ccs()) {
+    PipingObjectIt<PipingElementUD> l_it(
+        0,
+        p_picker.a_startCC ? boost::optional<int>(p_picker.a_startCC->layerIndex()) : boost::none);
+    for (; l_it.get_object(); l_it.next())
+      for (ConnectionCircle* const l_cc : l_it.get_ud()->get_ccs()) {
         if (l_cc == p_picker.a_startCC || l_cc->get_linkedCircle() || !(l_cc->circle.a_nd == l_nd))
           continue;
         if (PplEndPlugger* const l_plugger = endPluggerFor(p_picker, l_cc))
