@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "edit_driver.h"
 #include "network_lines.h"
 #include "sample.h"
 
@@ -24,15 +25,7 @@ std::string const g_draw =
     "_Enter\n";
 
 // The first network the command draws: a pipe, an SR elbow (radius 80) and a pipe, joined.
-std::vector<std::string> const g_drawn = {"element #1 pipe layer 1",
-                                          "  cc 0 (0,0,0)[-1,0,0] ND80 free",
-                                          "  cc 1 (1920,0,0)[1,0,0] ND80 #2 0",
-                                          "element #2 elbow layer 1",
-                                          "  cc 0 (1920,0,0)[-1,0,0] ND80 #1 1",
-                                          "  cc 1 (2000,80,0)[0,1,0] ND80 #3 0",
-                                          "element #3 pipe layer 1",
-                                          "  cc 0 (2000,80,0)[0,-1,0] ND80 #2 1",
-                                          "  cc 1 (2000,1500,0)[0,1,0] ND80 free"};
+std::vector<std::string> const g_drawn = twtest::pipeElbowPipe();
 
 // Each "  cc" line ends with "free" or the partner "#S I"; the free ones.
 std::vector<std::string> freeCircles(std::vector<std::string> const& p_network) {
@@ -66,13 +59,12 @@ class CreatePipelineTest : public twtest::SampleHostTest {
  protected:
   // A new model whose current layer is the piping root.
   void fresh() { run("-_New\n-TWP_UseLayer \"Piping network\"\n"); }
-  // The network, checked: every link paired, joined circles face to face with one size, no
-  // pipe joined to a pipe.
+  // The network, checked (links, solids, labels).
   std::vector<std::string> network() {
     std::vector<std::string> const l_lines =
-        twtest::networkLines(printedLines(run("-PF_Network\n")));
+        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
     EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
-    return l_lines;
+    return twtest::elementLines(l_lines);
   }
   static std::string outcome(pf::RunResult const& p_run) {
     std::vector<std::string> const l_ends = containing(p_run, "end TW_CreatePipeline");
