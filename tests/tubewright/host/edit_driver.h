@@ -106,7 +106,9 @@ class EditDriver {
     pf::RunResult const l_run = a_run(l_script);
     std::string const l_when = "step " + std::to_string(a_steps) + " " + l_script;
     a_transcript += l_script;
-    if (endsWell(l_run)) {
+    // A pipeline ending on a pipe ends the command there: the rest of the line is then read
+    // as commands, which refuse it.
+    if (firstEnd(l_run).find(" success") != std::string::npos) {
       if (l_script == "_Undo\n")
         --a_done;
       else
@@ -226,6 +228,13 @@ class EditDriver {
     };
   }
 
+  // The record of the end of the run's first command.
+  static std::string firstEnd(pf::RunResult const& p_run) {
+    for (std::string const& l_record : p_run.records)
+      if (l_record.rfind("end ", 0) == 0) return l_record;
+    return std::string();
+  }
+  // Every command of the run succeeded.
   static bool endsWell(pf::RunResult const& p_run) {
     for (std::string const& l_record : p_run.records)
       if (l_record.rfind("end ", 0) == 0 && l_record.find(" success") == std::string::npos)

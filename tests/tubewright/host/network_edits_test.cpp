@@ -73,6 +73,14 @@ TEST(NetworkFaults, FindWhatIsWrongWithTheLines) {
     l_lines[l_row.line] = l_row.text;
     EXPECT_EQ(twtest::networkFaults(l_lines), l_row.faults);
   }
+  // Far from the origin six printed digits leave the bend's circles off its radius by more
+  // than the radius's own digits.
+  EXPECT_EQ(twtest::networkFaults(
+                {"element #1 elbow layer 1", "  cc 0 (5050,-3900,-997.225)[-1,0,0] ND50 free",
+                 "  cc 1 (5100,-3900,-1047.22)[0,0,-1] ND50 free", "solid #1 class 60.3 52.48",
+                 "  face torus (5050,-3900,-1047.22) 50 30.15",
+                 "  face torus (5050,-3900,-1047.22) 50 26.24"}),
+            std::vector<std::string>{});
 }
 
 class NetworkEditsTest : public twtest::SampleHostTest {

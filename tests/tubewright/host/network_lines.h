@@ -128,6 +128,14 @@ inline std::vector<std::string> networkFaults(std::vector<std::string> const& p_
   auto const near = [](double p_a, double p_b) {
     return std::fabs(p_a - p_b) <= 1e-5 * std::max(1.0, std::fabs(p_b));
   };
+  // The point is at the radius from the centre, to the digits printed of their coordinates.
+  auto const onBend = [&](std::string const& p_centre, std::string const& p_point,
+                          double p_radius) {
+    double l_scale = std::max(1.0, p_radius);
+    for (std::string const& l_text : {p_centre, p_point})
+      for (double const l_value : point(l_text)) l_scale = std::max(l_scale, std::fabs(l_value));
+    return std::fabs(distance(p_centre, p_point) - p_radius) <= 2e-5 * l_scale;
+  };
   std::vector<Circle> l_circles;
   std::map<std::string, std::string> l_kinds;  // of the elements
   std::map<std::string, Solid> l_solids;
@@ -211,7 +219,7 @@ inline std::vector<std::string> networkFaults(std::vector<std::string> const& p_
                              " not between its circles");
       } else if (l_radii.size() == 1) {
         for (std::string const& l_centre : l_centres)
-          if (!near(distance(l_face.from, l_centre), l_face.major))
+          if (!onBend(l_face.from, l_centre, l_face.major))
             l_faults.push_back(l_name + ": circle at " + l_centre + " not on the bend");
       }
     }
