@@ -81,13 +81,13 @@ class EditDriver {
   EditDriver(Run p_run, Snapshot p_snapshot, std::uint32_t p_seed)
       : a_run(std::move(p_run)), a_snapshot(std::move(p_snapshot)), a_random(p_seed) {}
 
-  // Each checked prefix and the network's lines, numbered; the faults are added to a_faults.
+  // The lines of the network, its solids and labels, numbered; their faults are added to
+  // a_faults after the moment's text.
   std::vector<std::string> check(std::string const& p_when) {
-    std::vector<std::string> const l_lines =
-        networkLines(printedLines(a_run(g_networkScript)), g_checkedPrefixes);
-    for (std::string const& l_fault : networkFaults(l_lines))
+    a_lines = networkLines(printedLines(a_run(g_networkScript)), g_checkedPrefixes);
+    for (std::string const& l_fault : networkFaults(a_lines))
       a_faults.push_back(p_when + ": " + l_fault);
-    return l_lines;
+    return a_lines;
   }
 
   // A number in [0, p_count) from the seed (the same on every platform).
@@ -96,7 +96,8 @@ class EditDriver {
   // One edit drawn from the table (those without a target are drawn again), run and checked:
   // the network after a success, the document after anything else. The script run.
   std::string step() {
-    std::vector<std::string> const l_lines = check("before step " + std::to_string(a_steps));
+    // The lines of the last check stand until a command succeeds.
+    std::vector<std::string> const l_lines = a_lines.empty() ? check("before the steps") : a_lines;
     std::string l_script;
     for (int l_try = 0; l_script.empty() && l_try < 20; ++l_try)
       l_script = a_edits[below(a_edits.size())](*this, l_lines);
@@ -251,6 +252,7 @@ class EditDriver {
  private:
   Run a_run;
   Snapshot a_snapshot;
+  std::vector<std::string> a_lines;  // of the last check
   std::mt19937 a_random;
 };
 
