@@ -30,7 +30,7 @@ cp "$here/scripts/piping.tws" "$home/"
 echo "--- Piping"
 "$build/bin/twhost" --home "$home" --plugin "$build/lib/Tubewright.so" \
   --plugin "$build/lib/tubewright_probe.so" piping.tws || exec_status=$?
-# A pipeline drawn point by point with the pipeline picker (the probe's PF_DrawPipeline): two
+# A pipeline drawn point by point with TW_CreatePipeline (the probe lists the network): two
 # pipes and an elbow, a second pipeline continuing the first one's free end, the model saved and
 # opened again. Its profile is a new one: the script types DN sizes, and the shell script's
 # options page left the sizes shown as NPS in the other.

@@ -48,6 +48,7 @@ class Class;
 namespace tw {
 
 class ConnectionCircle;
+class PipeUD;
 class PipingElementUD;
 namespace pipeline {
 class Polyline;
@@ -164,6 +165,12 @@ class Pipe {
   // caller owns it); null when the points coincide within the absolute tolerance.
   static ON_Cylinder* previewCylinder(ON_3dPoint const& p_from, ON_3dPoint const& p_to,
                                       nominalSize::Key const& p_key);
+
+  // The outside cylinder of an existing pipe: its first circle flipped (the normal along the
+  // pipe), the outside diameter of its class's pipe of that size, its length. The assertion
+  // "p->get_data().get_pipe()" for a pipe without pipe data; a class without the size throws
+  // pipingStandard::pipe::Class::NotFound.
+  static ON_Cylinder outerCylinder(PipeUD const* p);
 
   // Runs: chains of pipes and elbows joined element to element. Their ends: the first and the
   // last free circle (null before the first element).

@@ -12,6 +12,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include "AdditionDetector.h"
+#include "ConnectionCircle.h"
+#include "PipeUD.h"
 #include "common/core/TW_error.h"
 #include "elbow/CurvatureClass.h"
 #include "fillet/Fillet.h"
@@ -382,6 +384,19 @@ ON_Cylinder* Pipe::previewCylinder(ON_3dPoint const& p_from, ON_3dPoint const& p
   if (l_axis.IsTiny(actualOptions::Tolerance::Absolute())) return nullptr;
   nominalSize::Circle const l_circle(ON_Plane(p_from, l_axis), p_key);
   return new ON_Cylinder(l_circle.onCircle(), l_axis.Length());
+}
+
+ON_Cylinder Pipe::outerCylinder(PipeUD const* p) {
+  // clang-format off
+  TW_ASSERT(p->get_data().get_pipe());
+  // clang-format on
+  nominalSize::Circle l_start = p->ccs().front()->circle;
+  l_start.flip();
+  nominalSize::PipeDiameter const& l_diameter =
+      p->get_data().get_pipe()->a_class->get(l_start.a_nd).a_diameter;
+  return nominalSize::Cylinder(l_start, l_diameter / actualOptions::Units::Get_LengthUnit(),
+                               p->length())
+      .outCylinder();
 }
 
 }  // namespace tw

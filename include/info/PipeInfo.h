@@ -29,6 +29,7 @@ struct PipeData {
 
   explicit PipeData(pipingStandard::pipe::Pipe* p = nullptr) : a_pipe(p) {}
 
+  pipingStandard::pipe::Pipe* get_pipe() const { return a_pipe; }
   // The class of the pipe; assertion "a_pipe" while unresolved.
   pipingStandard::pipe::Class* get_class() const;
 

@@ -83,6 +83,8 @@ class Tapping {
   bool clampToBranchEnd(ON_3dPoint& p_point) const;
 
   ConnectionCircle* pipeEnd() const { return a_pipeEnd.value(); }
+  // The reference end moved onto the circle that now stands for it (a duplicate's).
+  void setPipeEnd(ConnectionCircle* p_pipeEnd) { a_pipeEnd.set(p_pipeEnd); }
   ON_3dPoint const& point() const { return a_point.value(); }
   Key const& mainND() const { return a_mainND; }
   // The unit direction into the pipe at the reference end.

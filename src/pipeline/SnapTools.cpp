@@ -1,7 +1,6 @@
 #include "pipeline/SnapTools.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include <platform/rhino.h>
@@ -140,20 +139,19 @@ void buildStartSnapTools(Picker& p_picker) {
   }
   if (l_mode & SNAP_TAPPING) {
     TappingCandidates& l_candidates = *p_picker.a_tappingCandidates.value();
-    for (PipeUD* const l_pipe : pipesOf(p_picker, false)) l_candidates.byND(l_pipe);
-    for (auto& l_entry : l_candidates.a_byPipe)
-      if (pipeClassOf(*l_entry.first))
-        addAxisSnapTool(p_picker, const_cast<PipeUD*>(l_entry.first), l_entry.second);
+    for (PipeUD* const l_pipe : pipesOf(p_picker, false))
+      addAxisSnapTool(p_picker, l_pipe, l_candidates.byND(l_pipe));
   }
   if (l_mode & SNAP_BYPASS) {
     TappingCandidates& l_candidates = *p_picker.a_bypassCandidates.value();
-    for (PipeUD* const l_pipe : pipesOf(p_picker, true)) l_candidates.byND(l_pipe);
-    if (l_candidates.a_byPipe.size() <= 8) {
-      for (auto l_first = l_candidates.a_byPipe.begin(); l_first != l_candidates.a_byPipe.end();
-           ++l_first)
-        for (auto l_second = std::next(l_first); l_second != l_candidates.a_byPipe.end();
-             ++l_second)
-          addBypassSnapTools(p_picker, l_first->second, l_second->second);
+    // In the order of the pipes, so that the same model gives the same tools.
+    std::vector<TappingByND*> l_tables;
+    for (PipeUD* const l_pipe : pipesOf(p_picker, true))
+      l_tables.push_back(&l_candidates.byND(l_pipe));
+    if (l_tables.size() <= 8) {
+      for (auto l_first = l_tables.begin(); l_first != l_tables.end(); ++l_first)
+        for (auto l_second = std::next(l_first); l_second != l_tables.end(); ++l_second)
+          addBypassSnapTools(p_picker, **l_first, **l_second);
     } else {
       hostkit::alert(L"Too much pipes are selected. No bypass snap will be computed.");
     }
@@ -176,13 +174,11 @@ void buildNextSnapTools(Picker& p_picker) {
   nominalSize::Key const& l_nd = p_picker.nd();
   Polyline& l_polyline = p_picker.a_filletPolyline;
   if (l_mode & SNAP_CONTINUATION) {
-    std::unique_ptr<PipingObjectIt<PipingElementUD>> l_it;
-    if (p_picker.a_startCC)
-      l_it.reset(new PipingObjectIt<PipingElementUD>(0, p_picker.a_startCC->layerIndex()));
-    else
-      l_it.reset(new PipingObjectIt<PipingElementUD>(0));
-    for (; l_it->get_object(); l_it->next())
-      for (ConnectionCircle* const l_cc : l_it->get_ud()->get_ccs()) {
+    PipingObjectIt<PipingElementUD> l_it(
+        0,
+        p_picker.a_startCC ? boost::optional<int>(p_picker.a_startCC->layerIndex()) : boost::none);
+    for (; l_it.get_object(); l_it.next())
+      for (ConnectionCircle* const l_cc : l_it.get_ud()->get_ccs()) {
         if (l_cc == p_picker.a_startCC || l_cc->get_linkedCircle() || !(l_cc->circle.a_nd == l_nd))
           continue;
         if (PplEndPlugger* const l_plugger = endPluggerFor(p_picker, l_cc))

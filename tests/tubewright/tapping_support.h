@@ -1,12 +1,16 @@
 #pragma once
 // Tapping tests share the pipe class "Steel": DN 25 with an outside diameter of 50 mm and DN 50
 // with 100 mm (outside radii 25 and 50 in millimetres), and straight pipes of it.
+#include <platform/rhino.h>
+
 #include <boost/units/systems/si/length.hpp>
 
 #include <list>
 
+#include "ObjectLinks.h"
 #include "PipeUD.h"
 #include "component/Model.h"
+#include "fixture.h"
 #include "hostkit/Doc.h"
 #include "info/PipeInfo.h"
 #include "nominalSize/Key.h"
@@ -79,6 +83,26 @@ class KeysTappingClass : public tw::tapping::Class {
   std::list<Key> a_keys;
   bool a_failImport = false;
   mutable int a_imports = 0;
+};
+
+// The steel class and a document of its own, active while the test runs.
+class SteelTest : public StandardsTest {
+ protected:
+  void SetUp() override {
+    StandardsTest::SetUp();
+    a_steel = newSteelClass();
+    tw::registerLinkClassIds();
+    pf::setActiveDocument(&a_host);
+  }
+  void TearDown() override {
+    pf::setActiveDocument(nullptr);
+    tw::releaseLinkClassIds();
+    StandardsTest::TearDown();
+  }
+
+  pipingStandard::pipe::Class* a_steel = nullptr;
+  CRhinoDoc a_host;
+  hostkit::Doc a_doc{a_host};
 };
 
 }  // namespace tubewright_test

@@ -79,20 +79,12 @@ class FixedClass : public Class {
 
 // The pipe class "Steel" (outside radii 25 for DN 25, 50 for DN 50) with its automatic class,
 // and pipes of it along the x axis.
-class TappingsTest : public StandardsTest {
+class TappingsTest : public SteelTest {
  protected:
   void SetUp() override {
-    StandardsTest::SetUp();
-    a_steel = newSteelClass();
+    SteelTest::SetUp();
     tw::tapping::loadAutomaticClasses();
     a_automatic = AutomaticClass::instanceFor(a_steel);
-    tw::registerLinkClassIds();
-    pf::setActiveDocument(&a_host);
-  }
-  void TearDown() override {
-    pf::setActiveDocument(nullptr);
-    tw::releaseLinkClassIds();
-    StandardsTest::TearDown();
   }
 
   PipeUD* addPipe(double p_length, unsigned p_dn = 50, bool p_withClass = true) {
@@ -106,10 +98,7 @@ class TappingsTest : public StandardsTest {
     return std::unique_ptr<Tapping>(p_class.newTapping(p_end, l_point, dn(25), a_doc));
   }
 
-  pipingStandard::pipe::Class* a_steel = nullptr;
   AutomaticClass* a_automatic = nullptr;
-  CRhinoDoc a_host;
-  hostkit::Doc a_doc{a_host};
 };
 
 TEST_F(TappingsTest, SetAngleFoldsAboveARightAngle) {

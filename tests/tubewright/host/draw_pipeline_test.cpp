@@ -1,12 +1,10 @@
-// Pipelines drawn with the pipeline picker through the headless host, as the creating command
-// draws them (the probe's PF_DrawPipeline), on the sample catalog: the pipes and elbows built
-// and joined, the document saved and opened, the trace; starts and ends on free ends, pipe axes,
-// tappings and bypasses; the options.
+// Pipelines drawn with the pipeline picker through the headless host, picked and built by the
+// creating command's own steps (the probe's PF_DrawPipeline prints what was picked), on the
+// sample catalog: starts and ends on free ends, pipe axes, tappings and bypasses; the options.
 #include <platform/rhino.h>
 #include <platform/testing/fixture.h>
 #include <platform/testing/snapshot.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,62 +45,6 @@ class DrawPipelineTest : public twtest::SampleHostTest {
     return l_ends.empty() ? std::string() : l_ends.back();
   }
 };
-
-std::string const g_draw =
-    "-PF_DrawPipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 2000,1500,0 "
-    "_Enter\n";
-
-// The sample script: two pipes and an elbow, then a pipeline from the free end of the second
-// pipe, which merges with it; the model saved and opened again.
-TEST_F(DrawPipelineTest, TheSampleScriptDrawsJoinsSavesAndOpens) {
-  std::string l_script =
-      twtest::fileText(twtest::sampleCatalog().parent_path() / "scripts" / "pipeline.tws");
-  std::string const l_model = temporaryFolder() + "/pipeline.3dm";
-  for (std::size_t l_at; (l_at = l_script.find("\"pipeline.3dm\"")) != std::string::npos;)
-    l_script.replace(l_at, 14, "\"" + l_model + "\"");
-  fresh();
-  pf::RunResult const l_run = run(l_script);
-  std::vector<std::string> const l_printed = printedLines(l_run);
-  EXPECT_EQ(vertices(l_run),
-            (std::vector<std::string>{"vertex 0,0,0", "vertex 2000,0,0 elbow", "vertex 2000,1500,0",
-                                      "vertex 2000,80,0", "vertex 2000,2500,0 elbow",
-                                      "vertex 1000,2500,0"}))
-      << twtest::transcriptOf(l_run);
-  // The first network: a pipe, an SR elbow (radius 80) and a pipe, joined.
-  std::vector<std::string> const l_all = twtest::networkLines(l_printed);
-  ASSERT_GE(l_all.size(), 9u) << twtest::transcriptOf(l_run);
-  EXPECT_EQ(std::vector<std::string>(l_all.begin(), l_all.begin() + 9),
-            (std::vector<std::string>{
-                "element #1 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND80 free",
-                "  cc 1 (1920,0,0)[1,0,0] ND80 #2 0", "element #2 elbow layer 1",
-                "  cc 0 (1920,0,0)[-1,0,0] ND80 #1 1", "  cc 1 (2000,80,0)[0,1,0] ND80 #3 0",
-                "element #3 pipe layer 1", "  cc 0 (2000,80,0)[0,-1,0] ND80 #2 1",
-                "  cc 1 (2000,1500,0)[0,1,0] ND80 free"}));
-  // The second listing (after the continuation) and the one after the open are the same
-  // network: the continued pipe now reaches the new elbow.
-  std::vector<std::string> l_listings[3];
-  std::size_t l_listing = 0;
-  std::vector<std::string> l_counters;
-  for (std::string const& l_line : l_printed) {
-    if (l_line.rfind("counters ", 0) == 0) l_counters.push_back(l_line);
-    if (l_line.rfind("element #", 0) == 0 && l_line.find("Pipe1 ") != std::string::npos)
-      ++l_listing;
-    if (l_listing >= 1 && l_listing <= 3) l_listings[l_listing - 1].push_back(l_line);
-  }
-  EXPECT_EQ(twtest::networkLines(l_listings[1]).size(), 15u) << twtest::transcriptOf(l_run);
-  EXPECT_EQ(twtest::networkLines(l_listings[2]), twtest::networkLines(l_listings[1]));
-  EXPECT_EQ(l_counters, (std::vector<std::string>{"counters 2 5 0", "counters 2 5 0"}));
-  // After the start on the free end, the diameter and the pipe class are not offered.
-  std::vector<std::string> const l_after = containing(l_run, "prompt \"Pick next point");
-  ASSERT_FALSE(l_after.empty());
-  EXPECT_EQ(l_after.back().find("NominalDiameter"), std::string::npos) << l_after.back();
-  EXPECT_EQ(l_after.back().find("Pipes="), std::string::npos) << l_after.back();
-  std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
-  EXPECT_NE(l_trace.find("ND=DN80\nPipeClass=ASME/Sch40\nElbowClass=CurvatureFactor:SR:ASME/"
-                         "Sch40\nTappingClass=Automatic:ASME/Sch40\n"),
-            std::string::npos)
-      << l_trace;
-}
 
 TEST_F(DrawPipelineTest, EnterEscapeAndTheLastVertexRemoved) {
   struct Row {
@@ -311,9 +253,7 @@ TEST_F(DrawPipelineTest, TypedSnapLettersChooseTheTools) {
     fresh();
     run("-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n");
     pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
-    std::vector<std::string> l_printed = printedLines(l_run);
-    if (!l_printed.empty()) l_printed.pop_back();  // the ends
-    EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
   }
 }
 
@@ -379,7 +319,7 @@ TEST_F(DrawPipelineTest, SnapToolsOfThePick) {
     char const* name;
     std::string setup;
     std::string input;
-    std::vector<std::string> printed;  // but the ends
+    std::vector<std::string> printed;
     std::vector<std::string> records;  // texts the transcript holds
     std::vector<std::string> absent;   // and those it does not
   };
@@ -442,9 +382,7 @@ TEST_F(DrawPipelineTest, SnapToolsOfThePick) {
     pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
     if (!l_row.printed.empty()) {
-      std::vector<std::string> l_printed = printedLines(l_run);
-      if (!l_printed.empty()) l_printed.pop_back();
-      EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
+      EXPECT_EQ(printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
     }
     for (std::string const& l_record : l_row.records)
       EXPECT_TRUE(has(l_run, l_record)) << l_record << "\n" << twtest::transcriptOf(l_run);
@@ -473,7 +411,7 @@ TEST_F(DrawPipelineTest, OffsetOptionsAndPipesAndBentsPreview) {
 
 // Starts with a tapping: on a pipe's axis through the orientation pick, and on a bypass between
 // two preselected pipes (parallel, meeting or skew axes), which ends on its second tapping
-// joined straight (tappings are only printed).
+// joined straight.
 TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
   std::string const l_secant =
       "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n-PF_Pipe \"ASME/Sch40\" 80 3000,1000,0 "
@@ -541,9 +479,7 @@ TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
     fresh();
     run(l_row.setup);
     pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 " + l_row.input + "\n");
-    std::vector<std::string> l_printed = printedLines(l_run);
-    if (!l_printed.empty()) l_printed.pop_back();  // the ends
-    EXPECT_EQ(l_printed, l_row.printed) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
     EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success");
   }
   // Pipes of different sizes: the branch takes the smallest of the three diameters.
@@ -553,8 +489,12 @@ TEST_F(DrawPipelineTest, TappingAndBypassStarts) {
   pf::RunResult const l_run = run("-PF_DrawPipeline NominalDiameter DN50 Snap B 1000,0,0\n");
   EXPECT_TRUE(has(l_run, "print \"end tapping 90 1000,1000,0\"")) << twtest::transcriptOf(l_run);
   std::vector<std::string> const l_network = network();
-  ASSERT_EQ(l_network.size(), 9u) << twtest::transcriptOf(l_run);
-  EXPECT_NE(l_network[8].find(" ND40 "), std::string::npos) << l_network[8];
+  // Both pipes cut by their tappings (three elements each), and the new pipe, first in document
+  // order, joined to both branches.
+  ASSERT_EQ(l_network.size(), 23u) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(l_network[0], "element #1 pipe layer 1");
+  for (std::size_t l_line : {1, 2})
+    EXPECT_NE(l_network[l_line].find(" ND40 #"), std::string::npos) << l_network[l_line];
   run("-PF_DrawPipeline Snap A <escape>\n");
 }
 
@@ -571,21 +511,18 @@ class DrawPipelineRunTest : public ::testing::Test {
     return twtest::runTwhost(a_catalog, "-TWP_UseLayer \"Piping network\"\n" + p_script, "",
                              l_status);
   }
-  void write(char const* p_file, std::string const& p_text) {
-    std::ofstream((a_catalog / p_file).string()) << p_text;
-  }
   twtest::fs::path a_catalog;
 };
 
-// The drawing settings are saved with the command's settings and read by the next run.
+// The drawing settings are saved with the creating command's settings and read by its next run.
 TEST_F(DrawPipelineRunTest, SettingsSurviveTwoRuns) {
   std::string const l_first = runTwhost(
-      "-PF_DrawPipeline Snap cT Draw=PipesAndBents Guide=Keep Angle=Locked Offset "
+      "-_TW_CreatePipeline Snap cT Draw=PipesAndBents Guide=Keep Angle=Locked Offset "
       "OffsetParam Axis=Z Negate=On Gap=5 _Enter <escape>\n");
-  ASSERT_NE(l_first.find("end PF_DrawPipeline cancel"), std::string::npos) << l_first;
+  ASSERT_NE(l_first.find("end TW_CreatePipeline cancel"), std::string::npos) << l_first;
   std::string const l_second = runTwhost(
       "-PF_Pipe \"ASME/Sch40\" 80 0,0,0 2000,0,0 1\n"
-      "-PF_DrawPipeline NominalDiameter DN50 Offset OffsetParam <escape> 1000,300,0 <escape> "
+      "-_TW_CreatePipeline NominalDiameter DN50 Offset OffsetParam <escape> 1000,300,0 <escape> "
       "<escape>\n");
   for (char const* l_shown :
        {" Guide=Keep  Angle=Locked  AngleValues  Draw=PipesAndBents )\" NominalDiameter",
@@ -593,41 +530,6 @@ TEST_F(DrawPipelineRunTest, SettingsSurviveTwoRuns) {
         // tapping only: the point goes onto the pipe's axis
         "prompt \"Pick tapping orientation\" <escape>"})
     EXPECT_NE(l_second.find(l_shown), std::string::npos) << l_shown << "\n" << l_second;
-}
-
-// Classes that cannot be drawn with: the start is refused with the alert and the command's
-// failure, nothing broken left behind.
-TEST_F(DrawPipelineRunTest, NoCompatibleClassesRefuseTheStart) {
-  struct Row {
-    char const* name;
-    char const* pipes;   // the pipe-classes file, unchanged when null
-    char const* elbows;  // the elbow-classes file
-  };
-  Row const l_rows[] = {
-      {"no class at all", "<pipe-classes/>\n", "<angle-elements/>\n"},
-      {"the one elbow class fits no diameter of its pipe class", nullptr,
-       "<angle-elements><TabulatedCurvatures><Standard name=\"Odd\"><Class name=\"Big\" "
-       "pipe-class=\"EN10220/S1\"><item DN=\"600\" curvature=\"900\"/></Class></Standard>"
-       "</TabulatedCurvatures></angle-elements>\n"},
-  };
-  for (Row const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.name);
-    TearDown();
-    SetUp();
-    if (l_row.pipes) write("pipe/pipe-classes.xml", l_row.pipes);
-    write("elbow/elbow-classes.xml", l_row.elbows);
-    // No component elbow classes either: the catalog's stereotypes left out.
-    twtest::fs::remove(a_catalog / "components" / "stereotypes.xml");
-    std::string const l_transcript = runTwhost("-PF_DrawPipeline\n");
-    EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"Unable to find compatible piping "
-                                "classes.\\n\\nPlease check your configuration.\" OK"),
-              std::string::npos)
-        << l_transcript;
-    EXPECT_NE(l_transcript.find("end PF_DrawPipeline failure"), std::string::npos) << l_transcript;
-    std::string const l_trace = twtest::fileText(a_catalog / "trace.log");
-    EXPECT_EQ(l_trace.find("Assertion failed"), std::string::npos) << l_trace;
-    EXPECT_EQ(l_trace.find("Not raised"), std::string::npos) << l_trace;
-  }
 }
 
 }  // namespace

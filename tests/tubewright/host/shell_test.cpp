@@ -60,9 +60,7 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* command;
     char const* message;
   } const l_rows[] = {
-      {"TW_CreatePipeline",
-       "TW_CreatePipeline is not available yet: the pipeline commands are "
-       "not built."},
+      {"TW_Slide", "TW_Slide is not available yet: the pipeline commands are not built."},
       {"TW_CC_SetStereotypes",
        "TW_CC_SetStereotypes is not available yet: the catalog and "
        "utility commands are not built."},

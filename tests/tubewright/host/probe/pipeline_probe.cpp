@@ -1,30 +1,16 @@
-// The pipeline picker through the host, as the creating command runs it:
+// The pipeline picker through the host, as TW_CreatePipeline runs it:
 //
-//   PF_DrawPipeline ...   the picker on the current piping layer (prompt "Pick first point",
-//       Enter refused until two points); Escape ends the command (status 1). Then prints
-//       "vertex X,Y,Z" (" elbow" when it bends) per vertex, "start tapping DEGREES X,Y,Z" and
-//       "end tapping DEGREES X,Y,Z" for the tappings, builds the pipes and elbows along the
-//       polyline ("Guide" as the axis flag), joins the run's ends to the free end it started
-//       from and the one it was plugged to, and prints "ends #S I #S I".
-//
-// The drawing settings load and save with the command's own settings, as the creating
-// command's do.
+//   PF_DrawPipeline ...   the creating command's picker, pick and build, printing what was
+//       picked before the build: "vertex X,Y,Z" (" elbow" when it bends) per vertex, then
+//       "start tapping DEGREES X,Y,Z" and "end tapping DEGREES X,Y,Z" for the tappings.
 #include <platform/rhino.h>
 
 #include <cmath>
 
-#include <boost/optional.hpp>
-
-#include "ConnectCircles.h"
-#include "Pipe.h"
-#include "PplEndPlugger.h"
-#include "hostkit/Layer.h"
 #include "hostkit/ScriptCommand.h"
-#include "info/PipeInfo.h"
-#include "pipe/Class.h"
 #include "pipeline/Picker.h"
-#include "pipeline/Settings.h"
 #include "piping_probe.h"
+#include "src/commands/CreatePipeline.h"
 #include "tapping/Tapping.h"
 
 namespace {
@@ -45,55 +31,17 @@ class DrawPipelineCommand : public hostkit::ScriptCommand {
     CRhinoDoc& l_host = *RhinoApp().ActiveDoc();
     twtest::followDocument(l_host);
     hostkit::Doc& l_doc = get_doc();
-    if (!hostkit::Layer::CurrentIsPiping(l_doc)) throw hostkit::CommandException(3);
-    tw::pipeline::Picker l_picker(a_freeAngles, a_keepAxisLine, l_doc, p_scripted);
-    l_picker.setPrompt(L"Pick first point");
-    l_picker.a_layerIndex = l_doc.currentLayerIndex();
-    l_picker.getter().AcceptNothing(false);
-    if (l_picker.pick() == 0) throw hostkit::CommandException(1);
-    tw::pipeline::Polyline& l_polyline = l_picker.a_filletPolyline;
-    if (!l_polyline.empty()) l_polyline.a_lastVertex.value()->a_elbow.reset();
+    std::unique_ptr<tw::pipeline::Picker> const l_picker =
+        commands::CreatePipeline::makePicker(l_doc, a_freeAngles, a_keepAxisLine, p_scripted);
+    tw::pipeline::Polyline const& l_polyline = commands::CreatePipeline::pickPipeline(*l_picker);
     for (tw::pipeline::Polyline::Vertex const& l_vertex : l_polyline.vertices())
       print("vertex " + text(l_vertex.a_point) + (l_vertex.elbow() ? " elbow" : ""));
-    if (l_picker.a_startTapping) print("start tapping " + tappingText(*l_picker.a_startTapping));
-    if (l_picker.a_endTapping) print("end tapping " + tappingText(*l_picker.a_endTapping));
-    nominalSize::Key const l_key = l_picker.nd();
-    info::PipeData const l_data(const_cast<pipingStandard::pipe::Pipe*>(
-        &l_picker.a_parameters->a_pipeParam.current()->get(l_key)));
-    int const l_layer =
-        l_picker.a_layerIndex >= 0 ? l_picker.a_layerIndex : l_doc.currentLayerIndex();
-    tw::Pipe::RunEnds const l_ends = tw::Pipe::buildFromPolyline(
-        l_doc, l_polyline, a_keepAxisLine.value(), l_key, l_layer, l_data);
-    tw::ConnectionCircle* const l_start = l_picker.a_startCC;
-    tw::ConnectionCircle* l_end = const_cast<tw::ConnectionCircle*>(l_picker.endCircle());
-    tw::ConnectionCircle* l_first = l_ends.first;
-    tw::ConnectionCircle* l_last = l_ends.second;
-    if (l_start && l_ends.first) {
-      tw::ConnectionCircle* const l_startOther = l_start->otherCC();
-      tw::ConnectionCircle* const l_firstOther = l_ends.first->otherCC();
-      boost::optional<tw::CirclePair> const l_merged =
-          tw::connectCircles(l_doc, l_start, l_ends.first, false);
-      // A merge replaced both pipes: their far ends are the merged pipe's.
-      if (l_merged) {
-        if (l_end && l_end == l_startOther) l_end = l_merged->first;
-        if (l_last == l_firstOther) l_last = l_merged->second;
-        l_first = l_merged->first;
-      }
-    }
-    if (l_end && l_last) tw::connectCircles(l_doc, l_end, l_last, false);
-    print("ends " + (l_first ? nameOf(l_first) : std::string("none")) + " " +
-          (l_last ? nameOf(l_last) : std::string("none")));
+    if (l_picker->a_startTapping) print("start tapping " + tappingText(*l_picker->a_startTapping));
+    if (l_picker->a_endTapping) print("end tapping " + tappingText(*l_picker->a_endTapping));
+    commands::CreatePipeline::build(l_doc, *l_picker);
   }
 
  private:
-  void load(hostkit::ProfileContext& p_context) override {
-    tw::pipeline::loadSettings(p_context, cells());
-  }
-  void save(hostkit::ProfileContext& p_context) override {
-    tw::pipeline::saveSettings(p_context, cells());
-  }
-  tw::pipeline::CommandCells cells() { return {&a_freeAngles, &a_keepAxisLine}; }
-
   deducedVariable::s<bool> a_freeAngles{true};
   deducedVariable::s<bool> a_keepAxisLine{false};
 } g_drawPipeline;

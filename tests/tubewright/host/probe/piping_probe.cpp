@@ -23,6 +23,12 @@
 //                                            DN free|#S I [marked]"
 //   PF_Labels                                "label TEXT at (x,y,z) elements #S..." (serials
 //                                            in order)
+//   PF_Solids                                per piping element in document order: "solid #S
+//                                            class OD ID" (its pipe class's diameters at the
+//                                            first circle's size, "solid #S class none"
+//                                            without), then per face of its brep "  face
+//                                            cylinder (x,y,z)-(x,y,z) R", "  face torus
+//                                            (x,y,z) R r" or "  face plane"
 //   PF_Walk KIND FLAGS LAYER                 "walk #S..." as PipingObjectIt visits (KIND
 //                                            "piping", "pipe" or "elbow"; LAYER -1 for none)
 //   PF_Record "VARIANT"                      a point carrying pipe data whose saved bytes are
@@ -39,6 +45,7 @@
 #include <set>
 #include <vector>
 
+#include <settingskit/actualOptions.h>
 #include <boost/optional.hpp>
 
 #include "ElbowUD.h"
@@ -51,6 +58,7 @@
 #include "elbow/CurvatureClass.h"
 #include "info/ElbowInfo.h"
 #include "info/PipeInfo.h"
+#include "nominalSize/PipeDiameter.h"
 #include "nominalSize/io/Binary.h"
 #include "pipe/Class.h"
 
@@ -199,6 +207,37 @@ struct LabelsCommand : PipingCommand {
     }
   }
 } g_labels;
+
+struct SolidsCommand : PipingCommand {
+  SolidsCommand() : PipingCommand(L"PF_Solids", 22) {}
+  void run(CRhinoDoc&, hostkit::Doc&) override {
+    for (tw::PipingObjectIt<PipingElementUD> l_it; l_it.get_object(); l_it.next()) {
+      PipingElementUD const* const l_element = l_it.get_ud();
+      std::string l_line = "solid #" + std::to_string(l_it.get_object()->RuntimeSerialNumber());
+      pipingStandard::pipe::Class const* const l_class = l_element->pipeClass();
+      if (l_class && !l_element->get_constCcs().empty()) {
+        nominalSize::GenericPipeDiameter<double> const l_diameter =
+            l_class->get(l_element->get_constCcs().front()->circle.a_nd).a_diameter /
+            actualOptions::Units::Get_LengthUnit();
+        l_line += " class " + text(l_diameter.outsideD()) + " " + text(l_diameter.insideD());
+      } else {
+        l_line += " class none";
+      }
+      print(l_line);
+      auto const* const l_brep = ON_Brep::Cast(l_it.get_object()->Geometry());
+      if (!l_brep) continue;
+      for (ON_Brep::Face const& l_face : l_brep->m_faces)
+        if (l_face.kind == ON_Brep::FaceKind::cylinder)
+          print("  face cylinder (" + text(l_face.axisSegment.from) + ")-(" +
+                text(l_face.axisSegment.to) + ") " + text(l_face.radius));
+        else if (l_face.kind == ON_Brep::FaceKind::torus)
+          print("  face torus (" + text(l_face.centre) + ") " + text(l_face.majorRadius) + " " +
+                text(l_face.minorRadius));
+        else
+          print("  face plane");
+    }
+  }
+} g_solids;
 
 struct PipeDataCommand : PipingCommand {
   PipeDataCommand() : PipingCommand(L"PF_PipeData", 16) {}

@@ -1,0 +1,259 @@
+#pragma once
+// Seeded random edits of piping networks for host tests: fixtures drawn by TW_CreatePipeline,
+// then edits chosen by a seed with targets taken by document order and circle index, the
+// network checked after each step and the document compared after each refused one. Commands
+// add their edits to the table the driver draws from.
+#include <platform/testing/fixture.h>
+#include <platform/testing/snapshot.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "network_lines.h"
+
+namespace twtest {
+
+// The network lines of the first fixture: a pipe, an SR elbow (radius 80) and a pipe, joined.
+inline std::vector<std::string> const& pipeElbowPipe() {
+  static std::vector<std::string> const s_lines = {"element #1 pipe layer 1",
+                                                   "  cc 0 (0,0,0)[-1,0,0] ND80 free",
+                                                   "  cc 1 (1920,0,0)[1,0,0] ND80 #2 0",
+                                                   "element #2 elbow layer 1",
+                                                   "  cc 0 (1920,0,0)[-1,0,0] ND80 #1 1",
+                                                   "  cc 1 (2000,80,0)[0,1,0] ND80 #3 0",
+                                                   "element #3 pipe layer 1",
+                                                   "  cc 0 (2000,80,0)[0,-1,0] ND80 #2 1",
+                                                   "  cc 1 (2000,1500,0)[0,1,0] ND80 free"};
+  return s_lines;
+}
+
+// A model drawn on the piping layers by TW_CreatePipeline: its name, its script (run on a new
+// model), and how many pipes and elbows it has.
+struct EditFixture {
+  char const* name;
+  std::string script;
+  std::size_t pipes, elbows;
+};
+
+// Pipe-elbow-pipe; a loop of four pipes and four elbows; a chain of 20 pipes; two pipelines on
+// two piping layers.
+inline std::vector<EditFixture> const& editFixtures() {
+  static std::vector<EditFixture> const s_fixtures = [] {
+    std::string const l_start =
+        "-TWP_UseLayer \"Piping network\"\n-_TW_CreatePipeline NominalDiameter DN80 Pipes "
+        "\"ASME/Sch40\" ";
+    std::string l_chain = l_start;
+    for (int l_i = 0; l_i <= 20; ++l_i)
+      l_chain +=
+          std::to_string((l_i + 1) / 2 * 1000) + "," + std::to_string(l_i / 2 * 1000) + ",0 ";
+    return std::vector<EditFixture>{
+        {"pipe-elbow-pipe", l_start + "0,0,0 2000,0,0 2000,1500,0 _Enter\n", 2, 1},
+        {"loop",
+         l_start + "0,0,0 2000,0,0 2000,1500,0 _Enter\n-_TW_CreatePipeline 2000,1500,0 "
+                   "2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0\n",
+         4, 4},
+        {"chain of 20", l_chain + "_Enter\n", 20, 19},
+        {"two piping layers",
+         "-TWP_UseLayer \"Piping network::A\"\n-_TW_CreatePipeline NominalDiameter DN80 Pipes "
+         "\"ASME/Sch40\" 0,0,0 2000,0,0 2000,1500,0 _Enter\n-TWP_UseLayer \"Piping "
+         "network::B\"\n-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" "
+         "0,3000,0 2000,3000,0 2000,4500,0 _Enter\n",
+         4, 2},
+    };
+  }();
+  return s_fixtures;
+}
+
+class EditDriver {
+ public:
+  typedef std::function<pf::RunResult(std::string const&)> Run;
+  typedef std::function<pf::testing::DocumentSnapshot()> Snapshot;
+  // The script of an edit of the numbered network lines (from the driver's numbers), empty
+  // when it has no target there.
+  typedef std::function<std::string(EditDriver&, std::vector<std::string> const&)> Edit;
+
+  EditDriver(Run p_run, Snapshot p_snapshot, std::uint32_t p_seed)
+      : a_run(std::move(p_run)), a_snapshot(std::move(p_snapshot)), a_random(p_seed) {}
+
+  // The lines of the network, its solids and labels, numbered; their faults are added to
+  // a_faults after the moment's text.
+  std::vector<std::string> check(std::string const& p_when) {
+    a_lines = networkLines(printedLines(a_run(g_networkScript)), g_checkedPrefixes);
+    for (std::string const& l_fault : networkFaults(a_lines))
+      a_faults.push_back(p_when + ": " + l_fault);
+    return a_lines;
+  }
+
+  // A number in [0, p_count) from the seed (the same on every platform).
+  std::size_t below(std::size_t p_count) { return p_count ? a_random() % p_count : 0; }
+
+  // One edit drawn from the table (those without a target are drawn again), run and checked:
+  // the network after a success, the document after anything else. The script run.
+  std::string step() {
+    // The lines of the last check stand until a command succeeds.
+    std::vector<std::string> const l_lines = a_lines.empty() ? check("before the steps") : a_lines;
+    std::string l_script;
+    for (int l_try = 0; l_script.empty() && l_try < 20; ++l_try)
+      l_script = a_edits[below(a_edits.size())](*this, l_lines);
+    if (l_script.empty()) return l_script;
+    ++a_steps;
+    pf::testing::DocumentSnapshot const l_before = a_snapshot();
+    pf::RunResult const l_run = a_run(l_script);
+    std::string const l_when = "step " + std::to_string(a_steps) + " " + l_script;
+    a_transcript += l_script;
+    // A pipeline ending on a pipe ends the command there: the rest of the line is then read
+    // as commands, which refuse it.
+    if (firstEnd(l_run).find(" success") != std::string::npos) {
+      if (l_script == "_Undo\n")
+        --a_done;
+      else
+        ++a_done;
+      check(l_when);
+    } else if (!(a_snapshot() == l_before)) {
+      a_faults.push_back(l_when + ": refused, the document changed");
+    }
+    return l_script;
+  }
+
+  // Undoes every edit that succeeded.
+  void undoAll() {
+    for (; a_done > 0; --a_done) a_run("_Undo\n");
+  }
+
+  // The lines' free circles as "X,Y,Z NX,NY,NZ", in document order and circle index.
+  static std::vector<std::pair<std::string, std::string>> freeEnds(
+      std::vector<std::string> const& p_lines) {
+    std::vector<std::pair<std::string, std::string>> l_ends;
+    for (std::string const& l_line : p_lines)
+      if (l_line.rfind("  cc ", 0) == 0 && l_line.size() > 4 &&
+          l_line.compare(l_line.size() - 4, 4, "free") == 0) {
+        std::size_t const l_open = l_line.find('('), l_bracket = l_line.find('[');
+        l_ends.emplace_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1),
+                            l_line.substr(l_bracket + 1, l_line.find(']') - l_bracket - 1));
+      }
+    return l_ends;
+  }
+
+  // The pipes' circle centres, in document order.
+  static std::vector<std::pair<std::string, std::string>> pipes(
+      std::vector<std::string> const& p_lines) {
+    std::vector<std::pair<std::string, std::string>> l_pipes;
+    bool l_pipe = false;
+    std::vector<std::string> l_centres;
+    for (std::string const& l_line : p_lines) {
+      if (l_line.rfind("element ", 0) == 0) {
+        l_pipe = l_line.find(" pipe ") != std::string::npos;
+        l_centres.clear();
+      } else if (l_pipe && l_line.rfind("  cc ", 0) == 0) {
+        std::size_t const l_open = l_line.find('(');
+        l_centres.push_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
+        if (l_centres.size() == 2) l_pipes.emplace_back(l_centres[0], l_centres[1]);
+      }
+    }
+    return l_pipes;
+  }
+
+  // The axis direction at right angles to the normal "NX,NY,NZ" picked by the seed, as a step
+  // of the length: "DX,DY,DZ".
+  std::array<double, 3> across(std::array<double, 3> const& p_normal, double p_length) {
+    std::vector<std::array<double, 3>> l_choices;
+    for (int l_axis = 0; l_axis < 3; ++l_axis)
+      if (std::fabs(p_normal[l_axis]) < 0.5)
+        for (double const l_sign : {1.0, -1.0}) {
+          std::array<double, 3> l_step{};
+          l_step[l_axis] = l_sign * p_length;
+          l_choices.push_back(l_step);
+        }
+    return l_choices[below(l_choices.size())];
+  }
+
+  static std::array<double, 3> numbers(std::string const& p_text) {
+    std::array<double, 3> l_numbers{};
+    std::sscanf(p_text.c_str(), "%lf,%lf,%lf", &l_numbers[0], &l_numbers[1], &l_numbers[2]);
+    return l_numbers;
+  }
+  static std::string text(std::array<double, 3> const& p) {
+    char l_buffer[96];
+    std::snprintf(l_buffer, sizeof l_buffer, "%g,%g,%g", p[0], p[1], p[2]);
+    return l_buffer;
+  }
+  static std::array<double, 3> plus(std::array<double, 3> p_a, std::array<double, 3> const& p_b,
+                                    double p_times = 1) {
+    for (int l_i = 0; l_i < 3; ++l_i) p_a[l_i] += p_times * p_b[l_i];
+    return p_a;
+  }
+
+  // The edits of the commands built so far: TW_CreatePipeline from a free end (straight on,
+  // then a turn) and from a tapping in the middle of a pipe, and undo.
+  static std::vector<Edit> createPipelineEdits() {
+    return {
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          auto const l_ends = freeEnds(p_lines);
+          if (l_ends.empty()) return std::string();
+          auto const& l_end = l_ends[p_driver.below(l_ends.size())];
+          std::array<double, 3> const l_from = numbers(l_end.first);
+          std::array<double, 3> const l_normal = numbers(l_end.second);
+          std::array<double, 3> const l_corner =
+              plus(l_from, l_normal, 500.0 + 100.0 * p_driver.below(11));
+          std::array<double, 3> const l_last =
+              plus(l_corner, p_driver.across(l_normal, 500.0 + 100.0 * p_driver.below(11)));
+          return "-_TW_CreatePipeline " + l_end.first + " " + text(l_corner) + " " + text(l_last) +
+                 " _Enter\n";
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          auto const l_pipes = pipes(p_lines);
+          if (l_pipes.empty()) return std::string();
+          auto const& l_pipe = l_pipes[p_driver.below(l_pipes.size())];
+          std::array<double, 3> const l_a = numbers(l_pipe.first), l_b = numbers(l_pipe.second);
+          std::array<double, 3> l_axis = plus(l_b, l_a, -1);
+          double const l_length = std::hypot(l_axis[0], l_axis[1], l_axis[2]);
+          if (l_length < 800) return std::string();
+          for (double& l_value : l_axis) l_value /= l_length;
+          std::array<double, 3> const l_middle = plus(l_a, l_b, 1);
+          std::array<double, 3> const l_tapping = {l_middle[0] / 2, l_middle[1] / 2,
+                                                   l_middle[2] / 2};
+          std::array<double, 3> const l_step =
+              p_driver.across(l_axis, 400.0 + 100.0 * p_driver.below(10));
+          return "-_TW_CreatePipeline NominalDiameter DN50 " + text(l_tapping) + " " +
+                 text(plus(l_tapping, l_step)) + " _Enter\n";
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const&) {
+          return p_driver.a_done > 0 ? std::string("_Undo\n") : std::string();
+        },
+    };
+  }
+
+  // The record of the end of the run's first command.
+  static std::string firstEnd(pf::RunResult const& p_run) {
+    for (std::string const& l_record : p_run.records)
+      if (l_record.rfind("end ", 0) == 0) return l_record;
+    return std::string();
+  }
+  // Every command of the run succeeded.
+  static bool endsWell(pf::RunResult const& p_run) {
+    for (std::string const& l_record : p_run.records)
+      if (l_record.rfind("end ", 0) == 0 && l_record.find(" success") == std::string::npos)
+        return false;
+    return p_run.exitCode == 0;
+  }
+
+  std::vector<Edit> a_edits = createPipelineEdits();
+  std::vector<std::string> a_faults;  // "when: fault"
+  std::string a_transcript;           // the scripts run by steps
+  std::size_t a_steps = 0;
+  std::size_t a_done = 0;  // successful edits not undone
+
+ private:
+  Run a_run;
+  Snapshot a_snapshot;
+  std::vector<std::string> a_lines;  // of the last check
+  std::mt19937 a_random;
+};
+
+}  // namespace twtest
