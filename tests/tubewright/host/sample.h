@@ -113,6 +113,15 @@ class SampleHostTest : public pf::testing::HostTest {
       if (l_record.find(p_text) != std::string::npos) l_found.push_back(l_record);
     return l_found;
   }
+  // The message-box records of the run, in order.
+  static std::vector<std::string> messageBoxes(pf::RunResult const& p_run) {
+    std::vector<std::string> l_boxes;
+    for (std::string l_record : p_run.records) {
+      l_record.erase(0, l_record.find_first_not_of(' '));
+      if (l_record.compare(0, 7, "msgbox ") == 0) l_boxes.push_back(l_record);
+    }
+    return l_boxes;
+  }
   static inline fs::path s_catalog;
 };
 
