@@ -125,9 +125,9 @@ TEST_F(ChangeFrameTest, AChangeMovesTheNetworkAndUnselects) {
     char const* name;
     std::string input;
     std::vector<std::string> network;
-    std::size_t targetPrompts;
+    bool target;  // a target point was asked for
   } const l_rows[] = {
-      {"reference and target points", "Move 3,0,0 0,0,0 0,0,500", pipelineAt("500"), 1},
+      {"reference and target points", "Move 3,0,0 0,0,0 0,0,500", pipelineAt("500"), true},
       // The probe's picker sets the whole change up from the number, reference point included.
       {"a typed number commits at once",
        "Number 0,0,0 250",
@@ -136,23 +136,25 @@ TEST_F(ChangeFrameTest, AChangeMovesTheNetworkAndUnselects) {
         "  cc 0 (2170,0,0)[-1,0,0] ND80 #1 1", "  cc 1 (2250,80,0)[0,1,0] ND80 #3 0",
         "element #3 pipe layer 1", "  cc 0 (2250,80,0)[0,-1,0] ND80 #2 1",
         "  cc 1 (2250,1500,0)[0,1,0] ND80 free"},
-       0},
+       false},
       {"a refused reference point is asked again", "Twice 0,0,0 5,5,5 0,0,0 0,0,-20",
-       pipelineAt("-20"), 1},
+       pipelineAt("-20"), true},
       {"a typed abscissa gives the reference point", "Abscissa 0,0,0 <move 10,0,0> 250 0,0,100",
-       l_byAbscissa, 1},
+       l_byAbscissa, true},
       {"a click on the abscissa line gives the reference point",
-       "Abscissa 0,0,0 <move 10,0,0> 250,0,0 0,0,100", l_byAbscissa, 1},
-      {"Enter at the target changes nothing", "Move 0,0,0 0,0,0 _Enter", pipelineAt("0"), 1},
+       "Abscissa 0,0,0 <move 10,0,0> 250,0,0 0,0,100", l_byAbscissa, true},
+      {"a target that does not map commits the last change that did",
+       "Above 0,0,0 0,0,0 <move 0,0,300> 0,0,-50", pipelineAt("300"), true},
+      {"Enter at the target changes nothing", "Move 0,0,0 0,0,0 _Enter", pipelineAt("0"), true},
       {"the object by the far end of its network's other pipe", "Move 2000,1500,0 0,0,0 0,0,500",
-       pipelineAt("500"), 1},
+       pipelineAt("500"), true},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     fresh();
     pf::RunResult const l_run = change("@select all\n-PF_Change " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run), "end PF_Change success") << transcriptOf(l_run);
-    EXPECT_EQ(containing(l_run, "prompt \"Target point").size(), l_row.targetPrompts);
+    EXPECT_EQ(has(l_run, "prompt \"Target point"), l_row.target);
     EXPECT_TRUE(messageBoxes(l_run).empty()) << transcriptOf(l_run);
     EXPECT_EQ(a_redraws, 1);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());

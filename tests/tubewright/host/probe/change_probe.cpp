@@ -9,6 +9,8 @@
 //         Number        numbers are taken at the reference stage: a typed number N moves by N
 //                       along x at once
 //         Twice         the first reference point is refused, the second taken
+//         Above         a target point below the reference point maps to nothing (the move
+//                       of the last point that mapped is kept)
 //         Abscissa      the reference point is read along the line from 0,0,0 to 1000,0,0: a
 //                       typed abscissa or a click (once the mouse has moved)
 //         Incompatible  after the move, the object's first free end is joined to the first free
@@ -71,6 +73,7 @@ class MoveData : public tw::PipelineChangePicker::PickingData {
   boost::optional<ON_3dPoint> mapFromReference(ON_3dPoint const& p_point,
                                                ON_3dPoint const& p_reference,
                                                ON_Plane const&) override {
+    if (a_aboveOnly && p_point.z < p_reference.z) return boost::none;
     a_move = p_point - p_reference;
     return p_point;
   }
@@ -80,6 +83,7 @@ class MoveData : public tw::PipelineChangePicker::PickingData {
   }
 
   ON_3dVector a_move = ON_3dVector(0, 0, 0);
+  bool a_aboveOnly = false;
 };
 
 class MovePicker : public tw::PipelineChangePicker {
@@ -91,6 +95,7 @@ class MovePicker : public tw::PipelineChangePicker {
     setPrompt(L"Reference point");
     getter().AcceptNumber(a_mode == L"Number" || a_mode == L"Abscissa");
     if (a_mode == L"Abscissa") a_abscissaSpec.enable();
+    data().a_aboveOnly = a_mode == L"Above";
   }
 
   pick::XDomainLine const* abscissaLine(ON_3dPoint const&) override {
