@@ -163,6 +163,15 @@ TEST_F(ChangeFrameTest, AChangeMovesTheNetworkAndUnselects) {
   }
 }
 
+// Interactive, the object is clicked (#3: the elbow of fresh ()).
+TEST_F(ChangeFrameTest, AnInteractiveRunTakesTheClickedObject) {
+  fresh();
+  pf::RunResult const l_run = change("_PF_Change Move <pick #3> 0,0,0 0,0,500\n");
+  EXPECT_TRUE(has(l_run, "begin PF_Change interactive")) << transcriptOf(l_run);
+  EXPECT_EQ(outcome(l_run), "end PF_Change success");
+  EXPECT_EQ(network(), pipelineAt("500"));
+}
+
 // Before the reference point nothing is drawn; then the change, in the selected-object colour.
 TEST_F(ChangeFrameTest, TheChangeIsDrawnInTheSelectedColour) {
   fresh();
