@@ -98,10 +98,7 @@ TEST_F(ChangeFrameTest, EveryFailureLeavesTheModelAsItWas) {
     pf::testing::DocumentSnapshot const l_before(doc());
     pf::RunResult const l_run = change("-PF_Change " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run), l_row.outcome) << transcriptOf(l_run);
-    std::vector<std::string> const l_messages = messageBoxes(l_run);
-    ASSERT_EQ(l_messages.size(), l_row.messages.size()) << transcriptOf(l_run);
-    for (std::size_t l_i = 0; l_i < l_messages.size(); ++l_i)
-      EXPECT_NE(l_messages[l_i].find(l_row.messages[l_i]), std::string::npos) << l_messages[l_i];
+    EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << transcriptOf(l_run);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
     EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
     // The next run asks for the object again.
