@@ -3,6 +3,7 @@
 #include <platform/rhino.h>
 #include <platform/testing/snapshot.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ TEST_F(StretchTest, AStretchMovesTheMovingSideAndRejoinsIt) {
         "  cc 0 (2000,80,0)[0,-1,0] ND80 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND80 free",
         "element #2 pipe layer 1", "  cc 0 (1920,0,0)[1,0,0] ND80 #1 0",
         "  cc 1 (300,0,0)[-1,0,0] ND80 free"}},
+      {"a pipe whose other end alone is free: that end stays, the elbow side moves",
+       g_run,
+       "2000,1500,0 0,0,0 0,-300,0",
+       {},
+       {"element #1 pipe layer 1", "  cc 0 (0,-300,0)[-1,0,0] ND80 free",
+        "  cc 1 (1920,-300,0)[1,0,0] ND80 #2 0", "element #2 elbow layer 1",
+        "  cc 0 (1920,-300,0)[-1,0,0] ND80 #1 1", "  cc 1 (2000,-220,0)[0,1,0] ND80 #3 1",
+        "element #3 pipe layer 1", "  cc 0 (2000,1500,0)[0,1,0] ND80 free",
+        "  cc 1 (2000,-220,0)[0,-1,0] ND80 #2 1"}},
       {"a typed length past the fixed end is clamped: the pipe vanishes",
        g_run,
        "0,0,0 0,0,0 5000",
@@ -99,7 +109,7 @@ TEST_F(StretchTest, AStretchMovesTheMovingSideAndRejoinsIt) {
         "element #3 elbow layer 1", "  cc 0 (2000,80,0)[0,-1,0] ND80 #2 1",
         "  cc 1 (1920,160,0)[-1,0,0] ND80 #4 0", "element #4 pipe layer 1",
         "  cc 0 (1920,160,0)[1,0,0] ND80 #3 1", "  cc 1 (0,160,0)[-1,0,0] ND80 free"}},
-      {"a loop with its parallel partner: both stretched",
+      {"a loop with its antiparallel partner: both stretched",
        g_loop,
        "2000,80,0 <move 0,750,0> 0,750,0 0,0,0 0,300,0",
        {"Choose an other pipe", "Choose an other pipe"},
@@ -246,6 +256,43 @@ TEST_F(StretchTest, AnElbowIsNotAPipeToStretch) {
   EXPECT_NE(l_messages[0].find("This object does not match expected type"), std::string::npos);
   EXPECT_EQ(containing(l_run, "prompt \"Select pipe/elbow to stretch\"").size(), 2u);
   EXPECT_EQ(network(), runMovedBy(300));
+}
+
+// Before the reference point the pipe and its circles, thick, in the selected-object colour;
+// then the neighbours behind the moving end moved, the stretched pipe's cylinder and the value
+// in the number pane.
+TEST_F(StretchTest, TheStretchIsPreviewed) {
+  run(g_run);
+  std::size_t const l_start = host().drawLog().size();
+  run("@setting selected-color 0x00FF00\n"
+      "-_TW_Stretch 0,0,0 <move 500,0,0> 0,0,0 <move 300,0,0> <escape>\n");
+  std::vector<std::string> const l_drawn(host().drawLog().begin() + static_cast<long>(l_start),
+                                         host().drawLog().end());
+  auto const l_drawnAt = [&](std::string const& p_text) {
+    return std::find_if(l_drawn.begin(), l_drawn.end(),
+                        [&](std::string const& p) { return p.find(p_text) != std::string::npos; }) -
+           l_drawn.begin();
+  };
+  std::string const l_moved = " xform 1,0,0,300,0,1,0,0,0,0,1,0,0,0,0,1 color 0xC80C00";
+  std::vector<std::string> const l_expected = {
+      "object #1 xform 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1 color 0x00FF00",
+      "circle 1920,0,0 normal -1,0,0 radius 40 color 0x00FF00 thickness 5",
+      "object #3" + l_moved,
+      "object #4" + l_moved,
+      "line 0,0,0 300,0,0 color 0x00FF00",
+      "cylinder 0,0,0 axis 1,0,0 radius 44.45 height 2220 color 0x00FF00"};
+  long l_previous = -1;
+  for (std::string const& l_text : l_expected) {
+    long const l_at = l_drawnAt(l_text);
+    ASSERT_LT(l_at, static_cast<long>(l_drawn.size())) << l_text << "\n"
+                                                       << ::testing::PrintToString(l_drawn);
+    EXPECT_GT(l_at, l_previous) << l_text;
+    l_previous = l_at;
+  }
+  // The value runs along the fixed end's outward normal (-x): the move of 300 along x is -300.
+  std::vector<std::string> const& l_status = host().statusLog();
+  EXPECT_NE(std::find(l_status.begin(), l_status.end(), "number -300"), l_status.end())
+      << ::testing::PrintToString(l_status);
 }
 
 }  // namespace
