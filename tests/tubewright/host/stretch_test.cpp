@@ -46,6 +46,17 @@ std::string const g_hexagon =
     "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 80 0 19 1 1 0 2 900,0,0 "
     "1000,0,0\n";
 
+// Three pipes linked through three elbows into a triangle (links only, no joined geometry).
+std::string const g_triangle =
+    "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1100,0,0 1,0,0 -0.5,0.866,0 1\n"
+    "-PF_PipeData \"ASME/Sch40\" 50 1000,100,0 500,866,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 500,966,0 -0.5,0.866,0 -0.5,-0.866,0 1\n"
+    "-PF_PipeData \"ASME/Sch40\" 50 400,866,0 0,100,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -100,0,0 -0.5,-0.866,0 1,0,0 1\n"
+    "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n-PF_Link 3 1 4 0\n-PF_Link 4 1 5 0\n"
+    "-PF_Link 5 1 6 0\n-PF_Link 6 1 1 0\n";
+
 // The network of g_run with the elbow and the pipe along y moved by DX along x.
 std::vector<std::string> runMovedBy(int p_dx) {
   std::string const l_x = std::to_string(1920 + p_dx), l_x2 = std::to_string(2000 + p_dx);
@@ -137,6 +148,19 @@ TEST_F(StretchTest, AStretchMovesTheMovingSideAndRejoinsIt) {
         "element #3 pipe layer 1",
         "  cc 0 (2000,80,0)[0,-1,0] ND80 #1 1",
         "  cc 1 (2000,1720,0)[0,1,0] ND80 #4 0"}},
+      {"a typed length past both fixed ends of a loop: both pipes vanish, the elbows join",
+       g_loop,
+       "2000,80,0 <move 0,750,0> 0,750,0 0,0,0 5000",
+       {"Choose an other pipe", "Choose an other pipe"},
+       {"element #1 elbow layer 1", "  cc 0 (1920,0,0)[-1,0,0] ND80 #2 1",
+        "  cc 1 (2000,80,0)[0,1,0] ND80 #3 0", "element #3 elbow layer 1",
+        "  cc 0 (2000,80,0)[0,-1,0] ND80 #1 1", "  cc 1 (1920,160,0)[-1,0,0] ND80 #4 0",
+        "element #4 pipe layer 1", "  cc 0 (1920,160,0)[1,0,0] ND80 #3 1",
+        "  cc 1 (80,160,0)[-1,0,0] ND80 #5 0", "element #5 elbow layer 1",
+        "  cc 0 (80,160,0)[1,0,0] ND80 #4 1", "  cc 1 (0,80,0)[0,-1,0] ND80 #6 0",
+        "element #6 elbow layer 1", "  cc 0 (0,80,0)[0,1,0] ND80 #5 1",
+        "  cc 1 (80,0,0)[1,0,0] ND80 #2 0", "element #2 pipe layer 1",
+        "  cc 0 (80,0,0)[-1,0,0] ND80 #6 1", "  cc 1 (1920,0,0)[1,0,0] ND80 #1 0"}},
       {"an L-shaped loop: one partner of two, then Enter",
        g_hexagon,
        "1920,0,0 <move 1500,1000,0> 1500,1000,0 _Enter 0,0,0 -300,0,0",
@@ -201,32 +225,48 @@ TEST_F(StretchTest, EveryFailureLeavesTheModelAsItWas) {
     std::string input;
     char const* outcome;
     std::vector<std::string> messages;  // parts of the message boxes, in order
+    bool candidates;                    // further pipes were asked for
   } const l_rows[] = {
-      {"cancelled at the pipe", g_run, "<escape>", "end TW_Stretch cancel", {}},
-      {"cancelled at the reference point", g_run, "0,0,0 <escape>", "end TW_Stretch cancel", {}},
+      {"cancelled at the pipe", g_run, "<escape>", "end TW_Stretch cancel", {}, false},
+      {"cancelled at the reference point",
+       g_run,
+       "0,0,0 <escape>",
+       "end TW_Stretch cancel",
+       {},
+       false},
       {"cancelled at the target point",
        g_run,
        "0,0,0 0,0,0 <move 300,0,0> <escape>",
        "end TW_Stretch cancel",
-       {}},
+       {},
+       false},
       {"a loop whose partner is not chosen",
        g_loop,
        "2000,80,0 <escape>",
        "end TW_Stretch failure",
-       {}},
+       {},
+       true},
       // The second click takes the last candidate too: three pipes of the loop cannot stretch.
       {"every partner chosen and the choice still invalid",
        g_hexagon,
        "1920,0,0 <move 1500,1000,0> 1500,1000,0 1500,1000,0",
        "end TW_Stretch failure",
-       {}},
+       {},
+       true},
+      {"a loop of three pipes, none parallel to another: fails before any prompt",
+       g_new + g_triangle,
+       "0,0,0",
+       "end TW_Stretch failure",
+       {},
+       false},
       {"a moved neighbour on another piping layer",
        g_new + "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
                "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 2\n"
                "-PF_Link 1 1 2 0\n",
        "0,0,0 0,0,0 300,0,0",
        "end TW_Stretch failure",
-       {"\"Connect failure\"", "!p_neighboursTransformed"}},
+       {"\"Connect failure\"", "!p_neighboursTransformed"},
+       false},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -241,6 +281,7 @@ TEST_F(StretchTest, EveryFailureLeavesTheModelAsItWas) {
     pf::RunResult const l_run = run("-_TW_Stretch " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run), l_row.outcome) << transcriptOf(l_run);
     EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << transcriptOf(l_run);
+    EXPECT_EQ(has(l_run, "prompt \"Choose an other pipe"), l_row.candidates);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
     EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
   }
