@@ -287,6 +287,18 @@ TEST_F(StretchTest, EveryFailureLeavesTheModelAsItWas) {
   }
 }
 
+// A stretch of a loop (two pipes rebuilt, one side moved) is undone in one step.
+TEST_F(StretchTest, OneUndoTakesTheStretchBack) {
+  run(g_loop);
+  pf::testing::DocumentSnapshot const l_before(doc());
+  std::vector<std::string> const l_network = network();
+  pf::RunResult const l_run =
+      run("-_TW_Stretch 2000,80,0 <move 0,750,0> 0,750,0 0,0,0 0,300,0\n_Undo\n");
+  EXPECT_EQ(outcome(l_run), "end TW_Stretch success") << transcriptOf(l_run);
+  EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+  EXPECT_EQ(network(), l_network);
+}
+
 // Interactive, an elbow is refused and asked again; a pipe goes on.
 TEST_F(StretchTest, AnElbowIsNotAPipeToStretch) {
   run(g_run);
