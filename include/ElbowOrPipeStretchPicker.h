@@ -43,7 +43,7 @@ class ElbowOrPipeStretchPicker : public PipelineChangePicker {
     // One circle of an item, with what it is joined to.
     struct CcInfo {
       // Assertion "a_cc" for a parameter without circle.
-      CcInfo(hostkit::Doc& p_doc, CircleParam const& p);
+      CcInfo(CircleParam const& p);
       ConnectionCircle* a_cc;
       int a_index;
       ON_UUID a_ownerId;
@@ -59,7 +59,7 @@ class ElbowOrPipeStretchPicker : public PipelineChangePicker {
      public:
       // Assertion "a_object == l_p.a_cc->get_assemblable()->get_owner()" for an unchanged
       // circle of another object.
-      ItemInfo(hostkit::Doc& p_doc, unsigned short const& p_roll, ItemParam const& p_param);
+      ItemInfo(unsigned short const& p_roll, ItemParam const& p_param);
       virtual ~ItemInfo();
       ItemInfo(ItemInfo const&) = delete;
       ItemInfo& operator=(ItemInfo const&) = delete;
@@ -86,8 +86,8 @@ class ElbowOrPipeStretchPicker : public PipelineChangePicker {
     void duplicateObjects(hostkit::Doc& p_doc) override;
     void refreshObjects(hostkit::Doc& p_doc) override;
     // Assertions "!p_params.empty()", "a_itemInfos.empty()".
-    virtual void setParams(hostkit::Doc& p_doc, std::list<ItemParam> const& p_params);
-    virtual void newItemInfo(hostkit::Doc& p_doc, ItemParam const& p_param);
+    virtual void setParams(std::list<ItemParam> const& p_params);
+    virtual void newItemInfo(ItemParam const& p_param);
 
     unsigned short a_roll = 0;
     std::list<std::unique_ptr<ItemInfo>> a_itemInfos;

@@ -45,7 +45,7 @@ class PipeStretchPicker : public ElbowOrPipeStretchPicker {
      public:
       // info::PipeData::NoPipeClass for a pipe without pipe class,
       // pipingStandard::pipe::Class::NotFound for a class without the size of its fixed end.
-      PipeItemInfo(hostkit::Doc& p_doc, unsigned short const& p_roll, ItemParam const& p_param);
+      PipeItemInfo(unsigned short const& p_roll, ItemParam const& p_param);
       ~PipeItemInfo() override;
 
       // Between the centres of the fixed and the moving circle.
@@ -59,9 +59,9 @@ class PipeStretchPicker : public ElbowOrPipeStretchPicker {
     };
 
     // Assertion "p_params.front().a_unchanged.size() == 1".
-    Context(hostkit::Doc& p_doc, std::list<ItemParam> const& p_params);
+    Context(std::list<ItemParam> const& p_params);
     ~Context() override;
-    void newItemInfo(hostkit::Doc& p_doc, ItemParam const& p_param) override;
+    void newItemInfo(ItemParam const& p_param) override;
 
     // The outward normal of the first item's unchanged circle, reversed after an odd roll.
     ON_3dVector direction() const;

@@ -59,7 +59,7 @@ void rejoin(hostkit::Doc& p_doc, ElbowOrPipeStretchPicker::Context::CcInfo& p_in
 
 // ---- Context ----
 
-ElbowOrPipeStretchPicker::Context::CcInfo::CcInfo(hostkit::Doc&, CircleParam const& p)
+ElbowOrPipeStretchPicker::Context::CcInfo::CcInfo(CircleParam const& p)
     : a_cc(p.a_cc),
       a_index(0),
       a_ownerId(ON_nil_uuid),
@@ -80,16 +80,15 @@ ElbowOrPipeStretchPicker::Context::CcInfo::CcInfo(hostkit::Doc&, CircleParam con
   a_circle.flip();
 }
 
-ElbowOrPipeStretchPicker::Context::ItemInfo::ItemInfo(hostkit::Doc& p_doc,
-                                                      unsigned short const& p_roll,
+ElbowOrPipeStretchPicker::Context::ItemInfo::ItemInfo(unsigned short const& p_roll,
                                                       ItemParam const& p_param)
     : a_objectId(ON_nil_uuid), a_roll(p_roll) {
   for (CircleParam const& l_p : p_param.a_unchanged) {
-    a_circles.emplace_back(p_doc, l_p);
+    a_circles.emplace_back(l_p);
     if (!a_object) a_object = l_p.a_cc->get_element()->get_owner();
     TW_ASSERT(a_object == l_p.a_cc->get_element()->get_owner());
   }
-  for (CircleParam const& l_p : p_param.a_moved) a_circles.emplace_back(p_doc, l_p);
+  for (CircleParam const& l_p : p_param.a_moved) a_circles.emplace_back(l_p);
   TW_ASSERT(a_object);
   a_objectId = a_object->Attributes().m_uuid;
 }
@@ -140,16 +139,15 @@ void ElbowOrPipeStretchPicker::Context::refreshObjects(hostkit::Doc& p_doc) {
   }
 }
 
-void ElbowOrPipeStretchPicker::Context::setParams(hostkit::Doc& p_doc,
-                                                  std::list<ItemParam> const& p_params) {
+void ElbowOrPipeStretchPicker::Context::setParams(std::list<ItemParam> const& p_params) {
   a_neighboursTransformed = true;
   TW_ASSERT(!p_params.empty());
   TW_ASSERT(a_itemInfos.empty());
-  for (ItemParam const& l_param : p_params) newItemInfo(p_doc, l_param);
+  for (ItemParam const& l_param : p_params) newItemInfo(l_param);
 }
 
-void ElbowOrPipeStretchPicker::Context::newItemInfo(hostkit::Doc& p_doc, ItemParam const& p_param) {
-  a_itemInfos.push_back(std::make_unique<ItemInfo>(p_doc, a_roll, p_param));
+void ElbowOrPipeStretchPicker::Context::newItemInfo(ItemParam const& p_param) {
+  a_itemInfos.push_back(std::make_unique<ItemInfo>(a_roll, p_param));
 }
 
 // ---- PickingData ----

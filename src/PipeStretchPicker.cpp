@@ -243,10 +243,9 @@ bool runOtherCandidatesPicker(hostkit::Doc& p_doc, PipingGraph const& p_graph,
 
 // ---- Context ----
 
-PipeStretchPicker::Context::PipeItemInfo::PipeItemInfo(hostkit::Doc& p_doc,
-                                                       unsigned short const& p_roll,
+PipeStretchPicker::Context::PipeItemInfo::PipeItemInfo(unsigned short const& p_roll,
                                                        ItemParam const& p_param)
-    : ItemInfo(p_doc, p_roll, p_param), a_diameter(0, 0, 0) {
+    : ItemInfo(p_roll, p_param), a_diameter(0, 0, 0) {
   PipeUD const* const l_pipe = PipeUD::Get(a_object);
   TW_ASSERT(l_pipe);
   if (!l_pipe->get_data().a_pipe) throw info::PipeData::NoPipeClass();
@@ -277,20 +276,20 @@ std::shared_ptr<nominalSize::Cylinder> PipeStretchPicker::Context::PipeItemInfo:
   return std::make_shared<nominalSize::Cylinder>(l_start, a_diameter, l_length);
 }
 
-PipeStretchPicker::Context::Context(hostkit::Doc& p_doc, std::list<ItemParam> const& p_params)
+PipeStretchPicker::Context::Context(std::list<ItemParam> const& p_params)
     : a_unchangedNormal(0, 0, 0) {
   TW_ASSERT(!p_params.empty());
   TW_ASSERT(p_params.front().a_unchanged.size() == 1);
   a_unchangedNormal = p_params.front().a_unchanged.front().a_cc->circle.normal();
   a_unchangedNormal.Unitize();
-  setParams(p_doc, p_params);
+  setParams(p_params);
   a_interval = interval(direction());
 }
 
 PipeStretchPicker::Context::~Context() = default;
 
-void PipeStretchPicker::Context::newItemInfo(hostkit::Doc& p_doc, ItemParam const& p_param) {
-  a_itemInfos.push_back(std::make_unique<PipeItemInfo>(p_doc, a_roll, p_param));
+void PipeStretchPicker::Context::newItemInfo(ItemParam const& p_param) {
+  a_itemInfos.push_back(std::make_unique<PipeItemInfo>(a_roll, p_param));
 }
 
 ON_3dVector PipeStretchPicker::Context::direction() const {
@@ -410,7 +409,7 @@ std::list<ElbowOrPipeStretchPicker::ItemParam> PipeStretchPicker::itemParams(
 }
 
 PipeStretchPicker::PipeStretchPicker(std::list<ItemParam> const& p_params, hostkit::Doc& p_doc)
-    : ElbowOrPipeStretchPicker(p_doc, std::make_unique<Context>(p_doc, p_params),
+    : ElbowOrPipeStretchPicker(p_doc, std::make_unique<Context>(p_params),
                                std::make_unique<PickingData>(p_doc)) {
   Context& l_context = static_cast<Context&>(stretchContext());
   std::size_t l_firstFree = 0, l_secondFree = 0;
