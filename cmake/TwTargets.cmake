@@ -46,7 +46,7 @@ tw_rule(config          FOLDERS config          LINKS twcore regio pf_win32)
 tw_rule(deducedVariable FOLDERS deducedVariable LINKS twcore)
 tw_rule(interval_       FOLDERS interval_       LINKS twcore)
 tw_rule(polyneq         FOLDERS polyneq         LINKS interval_ deducedVariable twcore)
-tw_rule(graph           FOLDERS graph)
+tw_rule(graph           FOLDERS graph           LINKS twcore)
 tw_rule(fillet          FOLDERS fillet          LINKS deducedVariable geomkit settingskit pf_geom twcore)
 tw_rule(constraint      FOLDERS constraint
   LINKS interval_ polyneq deducedVariable graph geomkit settingskit pf_geom common_instance twcore)

@@ -13,8 +13,10 @@ namespace hostkit {
 template <class HostCommand_>
 class CommandImpl : public Command::Impl, public HostCommand_ {
  public:
-  CommandImpl(Command* p_owner, ON_UUID const& p_id, wchar_t const* p_englishName)
-      : Command::Impl(p_owner, p_id, p_englishName), HostCommand_(false, false, nullptr, false) {}
+  // p_plugIn: the plug-in the host command belongs to; null for the library that constructs it.
+  CommandImpl(Command* p_owner, ON_UUID const& p_id, wchar_t const* p_englishName,
+              CRhinoPlugIn const* p_plugIn = nullptr)
+      : Command::Impl(p_owner, p_id, p_englishName), HostCommand_(false, false, p_plugIn, false) {}
   ~CommandImpl() override = default;
 
   ON_UUID CommandUUID() override { return id(); }

@@ -21,8 +21,9 @@ std::list<ScriptCommand*>& requiredCommands() {
 std::list<ScriptCommand*>& ScriptCommand::a_RequiredCommands = requiredCommands();
 ScriptCommand* ScriptCommand::a_RunPostedCommands = nullptr;
 
-ScriptCommand::ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName)
-    : Command(new CommandImpl<CRhinoScriptCommand>(this, p_id, p_englishName)) {}
+ScriptCommand::ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName,
+                             CRhinoPlugIn const* p_plugIn)
+    : Command(new CommandImpl<CRhinoScriptCommand>(this, p_id, p_englishName, p_plugIn)) {}
 
 ScriptCommand::~ScriptCommand() = default;
 

@@ -23,7 +23,9 @@ class ScriptCommand : public Command {
   static void Clear_RequiredCommands();
 
  protected:
-  ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName);
+  // p_plugIn: the plug-in the command belongs to; null for the library that constructs it.
+  ScriptCommand(ON_UUID const& p_id, wchar_t const* p_englishName,
+                CRhinoPlugIn const* p_plugIn = nullptr);
 
   // Runs the posted commands.
   void preRun(bool p_scripted) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every command of the plug-in: a host script command built from its GUID (text,
-// braces allowed) and its English name, known to the host from construction on.
+// braces allowed) and its English name, known to the host from construction on as a command of
+// the plug-in, whichever library constructs it.
 #include "hostkit/ScriptCommand.h"
 
 namespace tw {

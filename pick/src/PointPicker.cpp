@@ -94,10 +94,7 @@ PointPicker::~PointPicker() = default;
 
 int PointPicker::pick(wchar_t const* p_prompt) {
   trace(L"Picking point...\n");
-  if (p_prompt) {
-    a_prompt = p_prompt;
-    a_getter->SetCommandPrompt(a_prompt.c_str());
-  }
+  if (p_prompt) setPrompt(p_prompt);
   int l_code = 0;
   for (;;) {
     RhinoApp().SetStatusBarMessagePane(a_statusBarMessage.empty() ? nullptr
@@ -201,6 +198,11 @@ bool PointPicker::onAbscissa() { return true; }
 bool PointPicker::onNumber() { return true; }
 bool PointPicker::onOption() { return true; }
 bool PointPicker::onPoint() { return true; }
+
+void PointPicker::setPrompt(wchar_t const* p_prompt) {
+  a_prompt = p_prompt;
+  a_getter->SetCommandPrompt(a_prompt.c_str());
+}
 
 void PointPicker::promptRightClickToFinish() {
   a_getter->SetCommandPrompt((a_prompt + L" (right-click to finish)").c_str());

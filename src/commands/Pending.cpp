@@ -112,9 +112,6 @@ class SelectWholePipeline : public Pipeline<names::SelectWholePipeline> {
 class Slide : public Pipeline<names::Slide> {
   using Pipeline::Pipeline;
 };
-class Stretch : public Pipeline<names::Stretch> {
-  using Pipeline::Pipeline;
-};
 class TurnAround : public Pipeline<names::TurnAround> {
   using Pipeline::Pipeline;
 };
@@ -148,7 +145,6 @@ Rotate g_rotate("A7553A5B-B07B-4488-A01C-4381E07735A2");
 SelectFreeEnds g_selectFreeEnds("1C3DE998-056B-4525-8A23-064399A080D7");
 SelectWholePipeline g_selectWholePipeline("86CBE025-D83D-4F21-BA06-536C7E0D32F8");
 Slide g_slide("B96C5D5D-F856-442D-8E49-01BD3B0E799F");
-Stretch g_stretch("EDBC2A90-D7EE-4E29-AA46-93E354B5567D");
 TurnAround g_turnAround("29F04741-77B0-4070-A542-60B2717F61DE");
 Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace

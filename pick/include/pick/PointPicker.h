@@ -84,6 +84,8 @@ class PointPicker : boost::noncopyable {
   virtual bool onOption();
   virtual bool onPoint();
 
+  // Stores the prompt and makes it the getter's command prompt.
+  void setPrompt(wchar_t const* p_prompt);
   void promptRightClickToFinish();
   int addCommandOption(CRhinoCommandOptionName p_name, CRhinoCommandOptionValue p_value);
   void addSnapTool(on::domain3d::Intersectable* p_domain, SnapToolPtr const& p_tool);
@@ -103,6 +105,8 @@ class PointPicker : boost::noncopyable {
   AbscissaSpec& abscissaSpec() { return a_abscissaSpec; }
   std::wstring& statusBarMessage() { return a_statusBarMessage; }
   std::wstring const& prompt() const { return a_prompt; }
+  // The construction plane of the last mouse move (world XY before the first).
+  ON_Plane const& plane() const { return a_plane; }
   hostkit::Doc& document() { return a_doc; }
 
  protected:

@@ -29,14 +29,6 @@ class PickHostTest : public twtest::SampleHostTest {
     std::vector<std::string> const& l_log = host().drawLog();
     return std::vector<std::string>(l_log.begin() + static_cast<long>(a_drawStart), l_log.end());
   }
-  static std::vector<std::string> messages(pf::RunResult const& p_run) {
-    std::vector<std::string> l_messages;
-    for (std::string l_record : p_run.records) {
-      l_record.erase(0, l_record.find_first_not_of(' '));
-      if (l_record.compare(0, 7, "msgbox ") == 0) l_messages.push_back(l_record);
-    }
-    return l_messages;
-  }
   std::string a_trace;
   std::size_t a_drawStart = 0;
 };
@@ -104,7 +96,7 @@ TEST_F(PickHostTest, PickLoop) {
 TEST_F(PickHostTest, AnUnknownResultIsAnAssertionAndTheCommandFails) {
   pf::RunResult const l_run = pick("end point", "<other>");
   EXPECT_TRUE(twtest::printedLines(l_run).empty());
-  std::vector<std::string> const l_messages = messages(l_run);
+  std::vector<std::string> const l_messages = messageBoxes(l_run);
   ASSERT_EQ(l_messages.size(), 1u) << twtest::transcriptOf(l_run);
   EXPECT_NE(l_messages[0].find("PointPicker.cpp"), std::string::npos) << l_messages[0];
   EXPECT_NE(l_messages[0].find(" : 0"), std::string::npos) << l_messages[0];
@@ -113,7 +105,7 @@ TEST_F(PickHostTest, AnUnknownResultIsAnAssertionAndTheCommandFails) {
 
 TEST_F(PickHostTest, AThrowingMoveIsAlertedAndThePickGoesOn) {
   pf::RunResult const l_run = pick("throwmove; end point", "<move 1,1,0> 3,4,0");
-  std::vector<std::string> const l_messages = messages(l_run);
+  std::vector<std::string> const l_messages = messageBoxes(l_run);
   ASSERT_EQ(l_messages.size(), 2u) << twtest::transcriptOf(l_run);
   for (std::string const& l_message : l_messages)
     EXPECT_NE(l_message.find("\"Unmanaged exception caught.\""), std::string::npos) << l_message;
@@ -300,7 +292,7 @@ TEST_F(PickHostTest, OptionFailuresEndTheCommandWithAnAlert) {
     SCOPED_TRACE(l_row.name);
     pf::testing::DocumentSnapshot const l_before(doc());
     pf::RunResult const l_run = pick(l_row.setup, l_row.input);
-    std::vector<std::string> const l_messages = messages(l_run);
+    std::vector<std::string> const l_messages = messageBoxes(l_run);
     ASSERT_EQ(l_messages.size(), 1u) << twtest::transcriptOf(l_run);
     EXPECT_NE(l_messages[0].find(l_row.message), std::string::npos) << l_messages[0];
     EXPECT_TRUE(has(l_run, "end PF_PickTest failure")) << twtest::transcriptOf(l_run);
@@ -411,7 +403,7 @@ TEST_F(PickHostTest, OptionsOverCataloguesDiametersAndAngles) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_run = run(l_row.script + "\n");
     EXPECT_EQ(twtest::printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
-    std::vector<std::string> const l_messages = messages(l_run);
+    std::vector<std::string> const l_messages = messageBoxes(l_run);
     ASSERT_EQ(l_messages.size(), l_row.alerts.size()) << twtest::transcriptOf(l_run);
     for (std::size_t l_i = 0; l_i < l_messages.size(); ++l_i)
       EXPECT_NE(l_messages[l_i].find(l_row.alerts[l_i]), std::string::npos) << l_messages[l_i];

@@ -113,6 +113,28 @@ class SampleHostTest : public pf::testing::HostTest {
       if (l_record.find(p_text) != std::string::npos) l_found.push_back(l_record);
     return l_found;
   }
+  // The message-box records of the run, in order.
+  static std::vector<std::string> messageBoxes(pf::RunResult const& p_run) {
+    std::vector<std::string> l_boxes;
+    for (std::string l_record : p_run.records) {
+      l_record.erase(0, l_record.find_first_not_of(' '));
+      if (l_record.compare(0, 7, "msgbox ") == 0) l_boxes.push_back(l_record);
+    }
+    return l_boxes;
+  }
+  // Whether the run showed one message box per part, in order, each holding its part.
+  static ::testing::AssertionResult showsMessages(pf::RunResult const& p_run,
+                                                  std::vector<std::string> const& p_parts) {
+    std::vector<std::string> const l_boxes = messageBoxes(p_run);
+    bool l_match = l_boxes.size() == p_parts.size();
+    for (std::size_t l_i = 0; l_match && l_i < l_boxes.size(); ++l_i)
+      l_match = l_boxes[l_i].find(p_parts[l_i]) != std::string::npos;
+    if (l_match) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult l_failure = ::testing::AssertionFailure();
+    l_failure << "message boxes:";
+    for (std::string const& l_box : l_boxes) l_failure << "\n  " << l_box;
+    return l_failure;
+  }
   static inline fs::path s_catalog;
 };
 
