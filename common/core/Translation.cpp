@@ -3,21 +3,31 @@
 namespace TW_error {
 
 namespace {
-// Never destroyed: modules withdraw their translations while the process ends.
+// Made by the first translation and deleted with the last one: modules withdraw their
+// translations while the process ends or when they unload, in any order, and this library may
+// unload with them.
+std::list<Translator>* g_translators = nullptr;
+
 std::list<Translator>& translators() {
-  static std::list<Translator>* l_list = new std::list<Translator>;
-  return *l_list;
+  if (!g_translators) g_translators = new std::list<Translator>;
+  return *g_translators;
 }
 }  // namespace
 
 Translation::Translation(Translator p_translator)
     : a_entry(translators().insert(translators().begin(), std::move(p_translator))) {}
 
-Translation::~Translation() { translators().erase(a_entry); }
+Translation::~Translation() {
+  translators().erase(a_entry);
+  if (g_translators->empty()) {
+    delete g_translators;
+    g_translators = nullptr;
+  }
+}
 
 std::optional<std::wstring> translate(std::exception_ptr const& p_exception) {
-  if (!p_exception) return std::nullopt;
-  for (Translator const& l_translator : translators())
+  if (!p_exception || !g_translators) return std::nullopt;
+  for (Translator const& l_translator : *g_translators)
     if (std::optional<std::wstring> l_text = l_translator(p_exception)) return l_text;
   return std::nullopt;
 }

@@ -105,6 +105,9 @@ TEST(Translation, RegisteredTextsWhileTheirObjectsLive) {
     EXPECT_EQ(textOf(DerivedFailure{}), L"plain 0");
   }
   EXPECT_FALSE(textOf(PlainFailure{1}));
+  // Once every text is withdrawn, a new registration is asked as before.
+  TW_error::TextOf<PlainFailure> const l_again(&plainText);
+  EXPECT_EQ(textOf(PlainFailure{3}), L"plain 3");
 }
 
 std::vector<std::wstring> g_lines;
