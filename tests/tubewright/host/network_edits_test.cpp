@@ -123,6 +123,27 @@ TEST_F(NetworkEditsTest, SeededEditsKeepTheNetworkSoundAndUndoRestoresTheModel) 
   }
 }
 
+// Two hundred seeded stretches over the fixtures, the picked pipe's parallel partners chosen
+// or not: the network stays sound after each one made, a refused one leaves the document as it
+// was, and undoing the made ones gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededStretchesKeepTheNetworkSound) {
+  std::size_t l_done = 0;
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(61);
+    l_driver.a_edits = twtest::EditDriver::stretchEdits();
+    pf::testing::DocumentSnapshot const l_before(doc());
+    for (int l_step = 0; l_step < 50; ++l_step) l_driver.step();
+    EXPECT_EQ(l_driver.a_steps, 50u);
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    l_done += l_driver.a_done;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+  EXPECT_GT(l_done, 100u);
+}
+
 // One seed gives one run of edits.
 TEST_F(NetworkEditsTest, ASeedRepeatsItsEdits) {
   std::string l_transcripts[2];
