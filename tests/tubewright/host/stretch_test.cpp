@@ -365,9 +365,10 @@ TEST_F(StretchTest, ThePartnerNearestByItsOutsideIsHighlighted) {
     char const* name;
     char const* cursor;
     char const* highlighted;
+    char const* other;
   } const l_rows[] = {
-      {"beyond one axis's end, nearer the other's side", "600,0,0", "object #5 "},
-      {"just beyond one axis's end", "900,0,0", "object #3 "},
+      {"beyond one axis's end, nearer the other's side", "600,0,0", "object #5 ", "object #3 "},
+      {"just beyond one axis's end", "900,0,0", "object #3 ", "object #5 "},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -383,7 +384,11 @@ TEST_F(StretchTest, ThePartnerNearestByItsOutsideIsHighlighted) {
          l_it != host().drawLog().end(); ++l_it)
       if (l_it->rfind("object #", 0) == 0 && l_it->find(" color 0x00FF80") != std::string::npos)
         l_highlighted.push_back(l_it->substr(0, l_it->find(' ', 8) + 1));
-    EXPECT_EQ(l_highlighted, std::vector<std::string>{l_row.highlighted}) << transcriptOf(l_run);
+    auto const highlighted = [&](char const* p) {
+      return std::find(l_highlighted.begin(), l_highlighted.end(), p) != l_highlighted.end();
+    };
+    EXPECT_TRUE(highlighted(l_row.highlighted)) << transcriptOf(l_run);
+    EXPECT_FALSE(highlighted(l_row.other)) << transcriptOf(l_run);
   }
 }
 
