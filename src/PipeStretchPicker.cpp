@@ -114,10 +114,9 @@ class OtherCandidatesPicker : public CRhinoGetPoint {
       PipeUD* const l_pipe = dynamic_cast<PipeUD*>(p_graph.element(l_v));
       if (!l_pipe || l_pipe == &l_start) continue;
       if (!parallel(l_pipe->ccs().front()->circle.normal(), l_normal)) continue;
-      // A pipe without pipe data gives no pipe to stretch: it is not offered.
+      // A pipe without pipe data has no outer cylinder: it is not offered.
       if (!l_pipe->get_data().a_pipe) continue;
-      a_candidates.emplace_back(l_pipe, ON_Line(l_pipe->ccs().front()->circle.center(),
-                                                l_pipe->ccs().back()->circle.center()));
+      a_candidates.emplace_back(l_pipe, Pipe::outerCylinder(l_pipe));
     }
     p_doc.unselectAll();
   }
@@ -173,7 +172,7 @@ class OtherCandidatesPicker : public CRhinoGetPoint {
   }
 
  private:
-  typedef std::pair<PipeUD*, ON_Line> Candidate;
+  typedef std::pair<PipeUD*, ON_Cylinder> Candidate;
 
   std::vector<PipingElementUD const*> a_selectedInOrder() const {
     std::vector<PipingElementUD const*> l_return;

@@ -6,12 +6,15 @@
 #include <platform/testing/fixture.h>
 #include <platform/testing/snapshot.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,22 +143,43 @@ class EditDriver {
     return l_ends;
   }
 
-  // The pipes' circle centres, in document order.
-  static std::vector<std::pair<std::string, std::string>> pipes(
-      std::vector<std::string> const& p_lines) {
-    std::vector<std::pair<std::string, std::string>> l_pipes;
+  // A pipe of the lines: its number and its circle centres.
+  struct PipeLines {
+    std::string number;
+    std::vector<std::string> centres;
+  };
+  // The pipes of the lines with the elements joined to each element, in document order.
+  static std::vector<PipeLines> joins(std::vector<std::string> const& p_lines,
+                                      std::map<std::string, std::set<std::string>>& p_joined) {
+    std::vector<PipeLines> l_pipes;
+    std::string l_element;
     bool l_pipe = false;
-    std::vector<std::string> l_centres;
     for (std::string const& l_line : p_lines) {
       if (l_line.rfind("element ", 0) == 0) {
+        l_element = l_line.substr(8, l_line.find(' ', 8) - 8);
         l_pipe = l_line.find(" pipe ") != std::string::npos;
-        l_centres.clear();
-      } else if (l_pipe && l_line.rfind("  cc ", 0) == 0) {
-        std::size_t const l_open = l_line.find('(');
-        l_centres.push_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
-        if (l_centres.size() == 2) l_pipes.emplace_back(l_centres[0], l_centres[1]);
+        if (l_pipe) l_pipes.push_back({l_element, {}});
+        p_joined[l_element];
+      } else if (l_line.rfind("  cc ", 0) == 0) {
+        std::size_t const l_open = l_line.find('('), l_hash = l_line.find(" #");
+        if (l_pipe)
+          l_pipes.back().centres.push_back(
+              l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
+        if (l_hash != std::string::npos)
+          p_joined[l_element].insert(
+              l_line.substr(l_hash + 1, l_line.find(' ', l_hash + 1) - l_hash - 1));
       }
     }
+    return l_pipes;
+  }
+
+  // The pipes' first two circle centres, in document order.
+  static std::vector<std::pair<std::string, std::string>> pipes(
+      std::vector<std::string> const& p_lines) {
+    std::map<std::string, std::set<std::string>> l_joined;
+    std::vector<std::pair<std::string, std::string>> l_pipes;
+    for (PipeLines const& l_pipe : joins(p_lines, l_joined))
+      if (l_pipe.centres.size() >= 2) l_pipes.emplace_back(l_pipe.centres[0], l_pipe.centres[1]);
     return l_pipes;
   }
 
@@ -189,8 +213,8 @@ class EditDriver {
     return p_a;
   }
 
-  // The edits of the commands built so far: TW_CreatePipeline from a free end (straight on,
-  // then a turn) and from a tapping in the middle of a pipe, and undo.
+  // The edits of TW_CreatePipeline: from a free end (straight on, then a turn) and from a
+  // tapping in the middle of a pipe; and undo.
   static std::vector<Edit> createPipelineEdits() {
     return {
         [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
@@ -229,6 +253,57 @@ class EditDriver {
     };
   }
 
+  // The edit of TW_Stretch: a pipe picked at one of its ends, some of the pipes parallel to it
+  // in its network chosen at their middles (Enter when some are left), the end as the
+  // reference point and a typed length.
+  static std::vector<Edit> stretchEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      std::map<std::string, std::set<std::string>> l_joined;
+      std::vector<PipeLines> const l_pipes = joins(p_lines, l_joined);
+      if (l_pipes.empty()) return std::string();
+      PipeLines const& l_pipe = l_pipes[p_driver.below(l_pipes.size())];
+      if (l_pipe.centres.size() != 2) return std::string();
+      // The elements of its network.
+      std::set<std::string> l_network = {l_pipe.number};
+      for (std::vector<std::string> l_todo = {l_pipe.number}; !l_todo.empty();) {
+        std::string const l_at = l_todo.back();
+        l_todo.pop_back();
+        for (std::string const& l_next : l_joined[l_at])
+          if (l_network.insert(l_next).second) l_todo.push_back(l_next);
+      }
+      auto const axis = [](PipeLines const& p) {
+        return plus(numbers(p.centres[1]), numbers(p.centres[0]), -1);
+      };
+      std::array<double, 3> const l_axis = axis(l_pipe);
+      std::vector<std::string> l_middles;
+      for (PipeLines const& l_other : l_pipes) {
+        if (&l_other == &l_pipe || !l_network.count(l_other.number) || l_other.centres.size() < 2)
+          continue;
+        std::array<double, 3> const l_a = axis(l_other);
+        std::array<double, 3> const l_cross = {l_axis[1] * l_a[2] - l_axis[2] * l_a[1],
+                                               l_axis[2] * l_a[0] - l_axis[0] * l_a[2],
+                                               l_axis[0] * l_a[1] - l_axis[1] * l_a[0]};
+        if (std::hypot(l_cross[0], l_cross[1], l_cross[2]) >
+            1e-6 * std::hypot(l_axis[0], l_axis[1], l_axis[2]) * std::hypot(l_a[0], l_a[1], l_a[2]))
+          continue;
+        std::array<double, 3> const l_sum =
+            plus(numbers(l_other.centres[0]), numbers(l_other.centres[1]));
+        l_middles.push_back(text({l_sum[0] / 2, l_sum[1] / 2, l_sum[2] / 2}));
+      }
+      std::string const& l_end = l_pipe.centres[p_driver.below(2)];
+      std::string l_script = "-_TW_Stretch " + l_end + " ";
+      std::size_t const l_chosen = p_driver.below(std::min<std::size_t>(l_middles.size(), 2) + 1);
+      for (std::size_t l_i = 0; l_i < l_chosen; ++l_i) {
+        std::size_t const l_at = p_driver.below(l_middles.size());
+        l_script += "<move " + l_middles[l_at] + "> " + l_middles[l_at] + " ";
+        l_middles.erase(l_middles.begin() + static_cast<long>(l_at));
+      }
+      if (!l_middles.empty()) l_script += "_Enter ";
+      long const l_length = 100 * (static_cast<long>(p_driver.below(30)) - 15);
+      return l_script + l_end + " " + std::to_string(l_length ? l_length : 1500) + "\n";
+    }};
+  }
+
   // The record of the end of the run's first command.
   static std::string firstEnd(pf::RunResult const& p_run) {
     for (std::string const& l_record : p_run.records)
@@ -243,7 +318,11 @@ class EditDriver {
     return p_run.exitCode == 0;
   }
 
-  std::vector<Edit> a_edits = createPipelineEdits();
+  std::vector<Edit> a_edits = [] {
+    std::vector<Edit> l_edits = createPipelineEdits();
+    for (Edit const& l_edit : stretchEdits()) l_edits.push_back(l_edit);
+    return l_edits;
+  }();
   std::vector<std::string> a_faults;  // "when: fault"
   std::string a_transcript;           // the scripts run by steps
   std::size_t a_steps = 0;

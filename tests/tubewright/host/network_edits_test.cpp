@@ -123,6 +123,34 @@ TEST_F(NetworkEditsTest, SeededEditsKeepTheNetworkSoundAndUndoRestoresTheModel) 
   }
 }
 
+// Two hundred seeded stretches over the fixtures, the picked pipe's parallel partners chosen
+// or not: the network stays sound after each one made, a refused one leaves the document as it
+// was, and undoing the made ones gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededStretchesKeepTheNetworkSound) {
+  std::size_t l_made = 0;
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(61);
+    // Undo too, so that vanished pipes come back.
+    l_driver.a_edits = twtest::EditDriver::stretchEdits();
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+    pf::testing::DocumentSnapshot const l_before(doc());
+    for (int l_stretches = 0; l_stretches < 50;) {
+      std::size_t const l_done = l_driver.a_done;
+      std::string const l_script = l_driver.step();
+      ASSERT_FALSE(l_script.empty()) << l_driver.a_transcript;
+      if (l_script.rfind("-_TW_Stretch ", 0) != 0) continue;
+      ++l_stretches;
+      if (l_driver.a_done > l_done) ++l_made;
+    }
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+  EXPECT_GT(l_made, 100u);
+}
+
 // One seed gives one run of edits.
 TEST_F(NetworkEditsTest, ASeedRepeatsItsEdits) {
   std::string l_transcripts[2];

@@ -348,4 +348,48 @@ TEST_F(StretchTest, TheStretchIsPreviewed) {
       << ::testing::PrintToString(l_status);
 }
 
+// The partner highlighted under the cursor is the one whose outside surface is nearest: a point
+// 400 beyond the end of one partner's axis is nearer to that axis than to the other's side
+// 420 away, but nearer to the other's surface.
+TEST_F(StretchTest, ThePartnerNearestByItsOutsideIsHighlighted) {
+  // Pipe #1 linked through elbows to #3 along x from (1000,0,0) and to #5 along x at y 420.
+  std::string const l_fixture =
+      g_new +
+      "-PF_PipeData \"ASME/Sch40\" 80 0,-3000,0 1000,-3000,0 1\n"
+      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 80 1200,-3000,0 1,0,0 0,1,0 1\n"
+      "-PF_PipeData \"ASME/Sch40\" 80 1000,0,0 2000,0,0 1\n"
+      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 80 -200,-3000,0 -1,0,0 0,1,0 1\n"
+      "-PF_PipeData \"ASME/Sch40\" 80 0,420,0 1200,420,0 1\n"
+      "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n-PF_Link 1 0 4 0\n-PF_Link 4 1 5 0\n";
+  struct Row {
+    char const* name;
+    char const* cursor;
+    char const* highlighted;
+    char const* other;
+  } const l_rows[] = {
+      {"beyond one axis's end, nearer the other's side", "600,0,0", "object #5 ", "object #3 "},
+      {"just beyond one axis's end", "900,0,0", "object #3 ", "object #5 "},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(l_fixture);
+    std::size_t const l_start = host().drawLog().size();
+    pf::RunResult const l_run =
+        run("@setting tracking-color 0x00FF80\n-_TW_Stretch 0,-3000,0 <move " +
+            std::string(l_row.cursor) + "> <escape>\n@setting tracking-color 0xFFFFFF\n");
+    // Cancelling the choice of partners ends the stretch as a failure.
+    EXPECT_EQ(outcome(l_run), "end TW_Stretch failure") << transcriptOf(l_run);
+    std::vector<std::string> l_highlighted;
+    for (auto l_it = host().drawLog().begin() + static_cast<long>(l_start);
+         l_it != host().drawLog().end(); ++l_it)
+      if (l_it->rfind("object #", 0) == 0 && l_it->find(" color 0x00FF80") != std::string::npos)
+        l_highlighted.push_back(l_it->substr(0, l_it->find(' ', 8) + 1));
+    auto const highlighted = [&](char const* p) {
+      return std::find(l_highlighted.begin(), l_highlighted.end(), p) != l_highlighted.end();
+    };
+    EXPECT_TRUE(highlighted(l_row.highlighted)) << transcriptOf(l_run);
+    EXPECT_FALSE(highlighted(l_row.other)) << transcriptOf(l_run);
+  }
+}
+
 }  // namespace
