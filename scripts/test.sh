@@ -18,10 +18,12 @@ phase() {
   return $status
 }
 report() {
+  local status=$?
+  set +e +o pipefail
   echo "phase times:"
   printf '%s\n' "${phases[@]}"
   printf '  %-13s %6d s (%d min %d s)\n' total "$SECONDS" $((SECONDS / 60)) $((SECONDS % 60))
-  [ -f "$ctest_log" ] || return 0
+  [ -f "$ctest_log" ] || exit $status
   # ctest's lines: "  12/1506 Test  #34: name ......   Passed    1.23 sec"
   local run passed
   run=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$ctest_log" || true)
@@ -29,7 +31,8 @@ report() {
   echo "tests: $run run, $passed passed"
   echo "slowest tests:"
   sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$ctest_log" |
-    sort -rn | head -10 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+    sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
+  exit $status
 }
 trap report EXIT
 
