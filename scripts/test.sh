@@ -47,7 +47,7 @@ rm -f "$ctest_log"
 # keeps -O1.
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON \
-      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0
+      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0 -DTW_UNITY_TESTS=ON
 # The header check's units are part of the build.
 phase build cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}

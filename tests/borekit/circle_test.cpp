@@ -25,9 +25,9 @@ using nominalSize::Key;
 using nominalSize::Length;
 using nominalSize::PipeDiameter;
 
-namespace {
+using borekitTest::metres;
 
-Length metres(double p) { return p * boost::units::si::meters; }
+namespace {
 
 class Unit {
  public:

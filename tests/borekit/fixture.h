@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "nominalSize/Key.h"
+#include "nominalSize/NominalDiameter.h"
 #include "nominalSize/io/Key.h"
 #include "tests/support/Assertion.h"
 
@@ -26,6 +27,8 @@ inline void registerSizes(std::initializer_list<std::pair<unsigned, unsigned>> p
 }
 
 using twtest::assertionOf;
+
+inline nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
 
 class Registry : public ::testing::Test {
  protected:

@@ -16,11 +16,11 @@ using nominalSize::NPS;
 
 using borekitTest::assertionOf;
 
+using borekitTest::metres;
+
 namespace {
 
 typedef instance::detail::indexed_lookup_failure<Key::Impl, DN> DNLookupFailure;
-
-nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
 
 class Keys : public borekitTest::Registry {
  protected:

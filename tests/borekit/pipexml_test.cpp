@@ -22,9 +22,9 @@ typedef std::map<std::wstring, std::wstring> Attributes;
 
 using borekitTest::assertionOf;
 
-namespace {
+using borekitTest::metres;
 
-Length metres(double p) { return p * boost::units::si::meters; }
+namespace {
 
 Tree element(Attributes const& p) {
   Tree l_element;

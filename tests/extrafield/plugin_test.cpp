@@ -12,6 +12,8 @@
 
 #include <platform/testing/snapshot.h>
 
+namespace plugin_test {
+
 using namespace extrafield_test;
 using attribute::sdk::Attribute;
 using attribute::sdk::GlobalPopulation;
@@ -184,3 +186,5 @@ TEST_F(ExtrafieldPlugInTest, TheHostRunsAndUnloadsThePlugIn) {
   }
   EXPECT_EQ(l_text.find("host-error"), std::string::npos) << l_text;
 }
+
+}  // namespace plugin_test

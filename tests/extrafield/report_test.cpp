@@ -11,6 +11,8 @@
 #include "extrafield/src/report/Template.h"
 #include "report_support.h"
 
+namespace report_test {
+
 using namespace extrafield_test;
 using namespace extrafields::report;
 
@@ -496,3 +498,5 @@ TEST_F(ReportTest, ReportFilesAreWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(std::filesystem::exists(l_row.path + ".tmp"));
   }
 }
+
+}  // namespace report_test

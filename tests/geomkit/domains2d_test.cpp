@@ -11,6 +11,8 @@
 
 #include "shapes.h"
 
+namespace domains2d_test {
+
 using namespace geomtest;
 using namespace on::domain2d;
 
@@ -254,3 +256,5 @@ TEST_F(Domains2d, LinesThroughPolygons) {
     }
   }
 }
+
+}  // namespace domains2d_test

@@ -9,8 +9,11 @@
 #include "on/intersection/Intersection.h"
 #include "support.h"
 
+namespace domains3d_test {
+
 using namespace geomtest;
 using namespace on::domain3d;
+using on::domain3d::DomainPtr;
 using on::intersection_::Intersection;
 
 namespace {
@@ -208,3 +211,5 @@ TEST_F(Domains3d, HalfLinesMeetFarFromTheirOrigin) {
   EXPECT_NEAR(piece(l_between.get_intersection()).lower(), 0., 1e-12);
   EXPECT_NEAR(piece(l_between.get_intersection()).upper(), 10., 1e-12);
 }
+
+}  // namespace domains3d_test

@@ -22,7 +22,7 @@ using partkitTest::axis;
 using partkitTest::Degree;
 using partkitTest::failsAssertion;
 
-std::string narrow(std::wstring const& p) { return std::string(p.begin(), p.end()); }
+using partkitTest::narrow;
 
 struct Made {
   std::unique_ptr<aster::Aster> aster;

@@ -24,7 +24,7 @@ using partkitTest::failsAssertion;
 
 class AsterText : public partkitTest::ModelTest {};
 
-std::string narrow(std::wstring const& p) { return std::string(p.begin(), p.end()); }
+using partkitTest::narrow;
 
 // The aster and text of axes given in model units.
 std::wstring textOf(aster::AxisList const& p_list) {

@@ -18,7 +18,7 @@ using component::Component;
 using component::Family;
 using partkitTest::circle;
 
-std::string narrow(std::wstring const& p) { return std::string(p.begin(), p.end()); }
+using partkitTest::narrow;
 
 class TestBuilder : public Builder {
  public:

@@ -22,7 +22,7 @@ using partkitTest::failsAssertion;
 using partkitTest::key;
 using twtest::SampleComponent;
 
-std::string narrow(std::wstring const& p) { return std::string(p.begin(), p.end()); }
+using partkitTest::narrow;
 
 typedef instance::detail::indexed_lookup_failure<Component, std::wstring> UnknownId;
 typedef instance::indexed_duplicate_key<Component, std::wstring> TakenId;

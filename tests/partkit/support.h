@@ -84,6 +84,8 @@ inline ::testing::AssertionResult failsAssertion(std::function<void()> const& p,
          << std::string(l_f.file.begin(), l_f.file.end()) << "' " << l_f.type;
 }
 
+inline std::string narrow(std::wstring const& p) { return std::string(p.begin(), p.end()); }
+
 }  // namespace partkitTest
 
 #include <list>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace listbox_test {
+
 namespace {
 
 constexpr UINT kDialogId = 3100;
@@ -150,3 +152,5 @@ TEST_F(ListBoxTest, MessagesOfBothKinds) {
 }
 
 }  // namespace
+
+}  // namespace listbox_test

@@ -15,6 +15,8 @@
 #include "common/xml/ParseError.h"
 #include "spec_fixture.h"
 
+namespace declaration_test {
+
 using namespace attribute::sdk;
 using propkit2_test::assertionOf;
 using propkit2_test::uniqueName;
@@ -243,3 +245,5 @@ TEST_F(PropkitDeclarations, CategoryDeclarations) {
   Tree l_bad = element({{L"name", L"x"}, {L"visible", L"no"}});
   EXPECT_EQ(contentError([&] { dio::readCategory(l_bad); }), L"Unexpected fields:\n\t- visible");
 }
+
+}  // namespace declaration_test

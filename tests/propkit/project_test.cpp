@@ -7,6 +7,10 @@
 #include "attribute/sdk/WithAttributeValues.h"
 #include "common/io/BinaryArchive.h"
 
+namespace project_test {
+
+namespace io = ::io;
+
 using namespace attribute::sdk;
 
 namespace {
@@ -89,3 +93,5 @@ TEST(PropkitValues, SaveWithNothingPosted) {
   BasicAttributeHolderClassId::Save();
   EXPECT_TRUE(BasicAttributeHolderClassId::Posted().empty());
 }
+
+}  // namespace project_test

@@ -32,6 +32,7 @@ struct ParseTesting {
 }  // namespace sdk
 }  // namespace attribute
 
+namespace spec_test {
 using namespace attribute::sdk;
 using attribute::sdk::spec::Parse;
 using attribute::sdk::spec::ParseTesting;
@@ -508,3 +509,5 @@ TEST_F(PropkitSpecification, TheSampleSpecificationLoads) {
                 PopulationAndName(global(), L"project_name")),
             1u);
 }
+
+}  // namespace spec_test

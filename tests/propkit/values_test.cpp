@@ -13,6 +13,10 @@
 #include "common/xml/ParseError.h"
 #include "spec_fixture.h"
 
+namespace values_test {
+
+namespace io = ::io;
+
 using attribute::sdk::WithAttributeValues;
 using Record = attribute::sdk::io::WithAttributeValues;
 using Tree = Record::Tree;
@@ -187,3 +191,5 @@ TEST(PropkitValueRecords, EqualityIsExact) {
   EXPECT_FALSE(l_record == values({{L"Name", L"w"}}));
   EXPECT_FALSE(l_record == values({{L"Name", L"v"}, {L"other", L""}}));
 }
+
+}  // namespace values_test

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+namespace continuous_test {
+
 using namespace constraint::continuous;
 using constraint::ConstraintViolation;
 using interval_::Interval;
@@ -322,3 +324,5 @@ TEST_F(SolverContinuous, LongChainPropagates) {
   DoubleVariablePtr const end = last.variable();
   EXPECT_EQ(Variable::Deduced, end->state());
 }
+
+}  // namespace continuous_test

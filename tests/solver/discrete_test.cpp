@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace discrete_test {
+
 using namespace constraint::discrete;
 
 namespace {
@@ -255,3 +257,5 @@ TEST(SolverDiscrete, ValueOfFreeVariable) {
     EXPECT_EQ(L"a_status != k_Free", e.expression());
   }
 }
+
+}  // namespace discrete_test

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace discrete_trace_test {
+
 using namespace constraint::discrete;
 
 namespace {
@@ -215,3 +217,5 @@ TEST(SolverDiscreteTrace, PublishesWhatTheRecordHolds) {
 }
 
 }  // namespace
+
+}  // namespace discrete_trace_test

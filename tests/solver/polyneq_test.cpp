@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+namespace polyneq_test {
+
 using polyneq::Polynom;
 using polyneq::detail::ConcretePolynom;
 using solvertest::Pieces;
@@ -166,3 +168,5 @@ TEST(SolverPolynom, CloseRootsKeepTheirOrder) {
     }
   }
 }
+
+}  // namespace polyneq_test

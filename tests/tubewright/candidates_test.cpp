@@ -20,6 +20,7 @@
 #include "tests/support/Assertion.h"
 
 namespace tubewright_test {
+namespace candidates_test {
 namespace {
 
 using tw::pipeline::Polyline;
@@ -118,4 +119,5 @@ TEST_F(CandidatesTest, ThePolylineMustTakeTheBranchEndAsItIs) {
 }
 
 }  // namespace
+}  // namespace candidates_test
 }  // namespace tubewright_test

@@ -26,6 +26,7 @@
 #include "nominalSize/Units.h"
 
 namespace tubewright_test {
+namespace component_elbow_test {
 namespace {
 
 using pipingStandard::elbow::Position;
@@ -287,4 +288,5 @@ TEST_F(ComponentElbowTest, BlockDefinitionsOfTheDocument) {
 }
 
 }  // namespace
+}  // namespace component_elbow_test
 }  // namespace tubewright_test

@@ -15,6 +15,7 @@
 #include "tests/support/ArchiveRoundTrip.h"
 
 namespace tubewright_test {
+namespace curvature_refs_test {
 namespace {
 
 using pipingStandard::elbow::Class;
@@ -286,4 +287,5 @@ TEST_F(CurvatureReferencesTest, KeepOnlyReadKeepsTheClassesAndCurvedPipesTheMode
 }
 
 }  // namespace
+}  // namespace curvature_refs_test
 }  // namespace tubewright_test

@@ -15,6 +15,7 @@
 #include "tracekit/File.h"
 
 namespace tubewright_test {
+namespace elbow_classes_test {
 namespace {
 
 namespace fs = boost::filesystem;
@@ -246,4 +247,5 @@ TEST_F(ElbowClassesTest, TabulatedKeysAndRightAngleElbow) {
 }
 
 }  // namespace
+}  // namespace elbow_classes_test
 }  // namespace tubewright_test

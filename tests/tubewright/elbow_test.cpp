@@ -6,6 +6,7 @@
 #include "fixture.h"
 
 namespace tubewright_test {
+namespace elbow_test {
 namespace {
 
 using pipingStandard::elbow::Class;
@@ -154,4 +155,5 @@ TEST_F(ElbowTest, Positions) {
 }
 
 }  // namespace
+}  // namespace elbow_test
 }  // namespace tubewright_test

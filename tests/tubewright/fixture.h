@@ -6,11 +6,20 @@
 #include <string>
 
 #include <boost/filesystem/path.hpp>
+#include <boost/units/systems/si/length.hpp>
 
 #include "nominalSize/Key.h"
+#include "nominalSize/PipeDiameter.h"
 #include "pipe/Class.h"
 
 namespace tubewright_test {
+
+// A pipe section of the outside diameter and wall thickness given in millimetres.
+inline nominalSize::PipeDiameter section(double p_od, double p_thickness) {
+  using boost::units::si::meters;
+  return nominalSize::PipeDiameter(p_od * 0.001 * meters, (p_od - 2 * p_thickness) * 0.001 * meters,
+                                   p_thickness * 0.001 * meters);
+}
 
 class StandardsTest : public ::testing::Test {
  protected:

@@ -19,12 +19,6 @@ namespace {
 using pipingStandard::pipe::Class;
 using Catch = TW_error::TW_Exception;
 
-nominalSize::PipeDiameter section(double p_od, double p_thickness) {
-  using boost::units::si::meters;
-  return nominalSize::PipeDiameter(p_od * 0.001 * meters, (p_od - 2 * p_thickness) * 0.001 * meters,
-                                   p_thickness * 0.001 * meters);
-}
-
 class PipeClassTest : public StandardsTest {};
 
 TEST_F(PipeClassTest, PipesBySizeAndTheirErrors) {

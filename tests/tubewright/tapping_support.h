@@ -19,12 +19,6 @@
 
 namespace tubewright_test {
 
-inline nominalSize::PipeDiameter section(double p_od, double p_thickness) {
-  using boost::units::si::meters;
-  return nominalSize::PipeDiameter(p_od * 0.001 * meters, (p_od - 2 * p_thickness) * 0.001 * meters,
-                                   p_thickness * 0.001 * meters);
-}
-
 inline pipingStandard::pipe::Class* newSteelClass() {
   auto* const l_steel = new pipingStandard::pipe::Class(L"Steel");
   l_steel->add(nominalSize::Key::Get_Instance(nominalSize::DN(25)), section(50, 3));

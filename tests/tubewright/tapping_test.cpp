@@ -24,6 +24,7 @@
 #include "tapping_support.h"
 
 namespace tubewright_test {
+namespace tapping_test {
 namespace {
 
 using tw::tapping::AutomaticClass;
@@ -501,4 +502,5 @@ TEST_F(TappingTest, BuiltComponentsJoinNoComponentClass) {
 }
 
 }  // namespace
+}  // namespace tapping_test
 }  // namespace tubewright_test

@@ -21,6 +21,7 @@
 #include "hostkit/Doc.h"
 
 namespace tubewright_test {
+namespace used_components_test {
 namespace {
 
 namespace fs = boost::filesystem;
@@ -211,4 +212,5 @@ TEST_F(UsedComponentsTest, ShapeFileUpdateWithoutTheBlockFails) {
 }
 
 }  // namespace
+}  // namespace used_components_test
 }  // namespace tubewright_test

@@ -11,6 +11,8 @@
 #include "network_lines.h"
 #include "sample.h"
 
+namespace stretch_test {
+
 namespace {
 
 using twtest::printedLines;
@@ -393,3 +395,5 @@ TEST_F(StretchTest, ThePartnerNearestByItsOutsideIsHighlighted) {
 }
 
 }  // namespace
+
+}  // namespace stretch_test
