@@ -16,6 +16,7 @@
 #include <platform/rhino.h>
 #include <platform/session/session.h>
 
+#include "../support/hostMove.h"
 #include "../support/linkedPlugIn.h"
 #include "../support/paired.h"
 #include "ConnectionCircle.h"
@@ -128,30 +129,13 @@ class Model {
     return l_ends;
   }
 
-  // The host's move: the point constrained, OnMouseMove, then DynamicDraw where it left the
-  // point.
-  void move(ON_3dPoint const& p_world) {
-    CRhinoGetPoint& l_getter = a_picker->getter();
-    CRhinoViewport& l_viewport = pf::activeViewport();
-    l_getter.setCurrentPoint(l_getter.ConstrainedPoint(p_world));
-    ON_3dPoint const l_moved = l_getter.currentPoint();
-    pf::WindowPoint const l_window = l_viewport.WorldToWindow(l_moved);
-    l_getter.OnMouseMove(l_viewport, 0, l_moved, &l_window);
-    l_getter.DynamicDraw(nullptr, l_viewport, l_getter.currentPoint());
-  }
+  // The host's move (benchMove::move) on the picker's getter.
+  void move(ON_3dPoint const& p_world) { benchMove::move(a_picker->getter(), p_world); }
 
   // The document made active for a scope.
-  class Active {
+  class Active : public benchMove::ActiveDocument {
    public:
-    explicit Active(Model& p_model) : a_before(pf::activeDocument()) {
-      pf::setActiveDocument(&p_model.a_host);
-    }
-    ~Active() { pf::setActiveDocument(a_before); }
-    Active(Active const&) = delete;
-    Active& operator=(Active const&) = delete;
-
-   private:
-    CRhinoDoc* a_before;
+    explicit Active(Model& p_model) : ActiveDocument(p_model.a_host) {}
   };
 
   bool const a_started = (host(), true);
