@@ -10,7 +10,7 @@
 // throwing ExitVisit, which the caller of the walk catches.
 
 #include <exception>
-#include <map>
+#include <unordered_map>
 #include <type_traits>
 #include <utility>
 
@@ -42,7 +42,7 @@ class AssociationGraph {
   typedef typename boost::graph_traits<Graph>::vertex_descriptor Vertex;
   typedef typename boost::graph_traits<Graph>::edge_descriptor Edge;
   // Element to vertex, for lookups only.
-  typedef std::map<Element const*, Vertex> Vertices;
+  typedef std::unordered_map<Element const*, Vertex> Vertices;
 
   // Thrown by a visitor to end a walk early.
   class ExitVisit : public std::exception {};
@@ -93,8 +93,13 @@ class AssociationGraph {
   // The edge of the link between two ends of elements of the graph (assertions
   // "l_start != l_end" for ends of one element, "l_status.second" for a refused edge).
   Edge addEdge(Association* p_first, Association* p_second) {
-    Vertex const l_start = vertex(p_first->get_element());
-    Vertex const l_end = vertex(p_second->get_element());
+    return addEdge(vertex(p_first->get_element()), vertex(p_second->get_element()), p_first,
+                   p_second);
+  }
+  // The same between the vertices of the two ends' elements, known to the caller.
+  Edge addEdge(Vertex p_start, Vertex p_end, Association* p_first, Association* p_second) {
+    Vertex const l_start = p_start;
+    Vertex const l_end = p_end;
     TW_ASSERT(l_start != l_end);
     EdgeData l_data;
     l_data.first = p_first;
