@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "common/core/TW_error.h"
@@ -76,40 +81,55 @@ std::list<nominalSize::Key> buildableKeys(Polyline::Vertices const& p_vertices,
     return l;
   }();
   std::size_t const l_n = l_vertices.size() - 1;
+  // The interior vertices' classes and angles, each distinct one checked once per key.
   struct Interior {
     pipingStandard::elbow::Class const* a_class;
     double a_cosine;
   };
-  std::vector<Interior> l_interior;  // vertex i at i - 1
+  std::vector<Interior> l_distinct;
+  // By class and the cosine's bits: only equal values meet.
+  std::map<std::pair<pipingStandard::elbow::Class const*, std::uint64_t>, std::size_t> l_places;
+  std::vector<std::size_t> l_interior;  // vertex i's entry of l_distinct, at i - 1
+  std::set<pipingStandard::elbow::Class const*> l_classes;
   for (std::size_t l_i = 1; l_i < l_n; ++l_i) {
     boost::shared_ptr<pipingStandard::elbow::Elbow> const l_elbow = l_vertices[l_i]->elbow();
     TW_ASSERT(l_elbow);
     pipingStandard::elbow::Class const* const l_class = l_elbow->a_curvedPipe->a_class;
-    l_interior.push_back(
-        Interior{l_class, unit(l_elbow->firstDirection()) * unit(l_elbow->secondDirection())});
+    Interior const l_vertex{l_class,
+                            unit(l_elbow->firstDirection()) * unit(l_elbow->secondDirection())};
+    std::uint64_t l_bits = 0;
+    std::memcpy(&l_bits, &l_vertex.a_cosine, sizeof l_bits);
+    auto const l_place = l_places.emplace(std::make_pair(l_class, l_bits), l_distinct.size()).first;
+    if (l_place->second == l_distinct.size()) l_distinct.push_back(l_vertex);
+    l_interior.push_back(l_place->second);
+    if (!l_classes.insert(l_class).second) continue;
     std::list<nominalSize::Key> const l_offered = l_class->keys();
     l_keys.remove_if([&](nominalSize::Key const& p) {
       return !std::binary_search(l_offered.begin(), l_offered.end(), p);
     });
   }
+  std::vector<double> l_angles;
+  for (Interior const& l_vertex : l_distinct)
+    l_angles.push_back(std::acos(std::max(-1.0, std::min(1.0, l_vertex.a_cosine))));
   l_keys.remove_if([&](nominalSize::Key const& p_key) {
-    for (Interior const& l_vertex : l_interior) {
-      double const l_angle = std::acos(std::max(-1.0, std::min(1.0, l_vertex.a_cosine)));
-      if (!l_vertex.a_class->acceptsKeys({{p_key, {l_angle}}})) return true;
-    }
+    for (std::size_t l_j = 0; l_j < l_distinct.size(); ++l_j)
+      if (!l_distinct[l_j].a_class->acceptsKeys({{p_key, {l_angles[l_j]}}})) return true;
     return false;
   });
+  std::vector<double> l_lengths(l_n + 1, 0.0);  // segment i ends at vertex i
+  for (std::size_t l_i = 1; l_i <= l_n; ++l_i)
+    l_lengths[l_i] = l_vertices[l_i - 1]->a_point.DistanceTo(l_vertices[l_i]->a_point);
   double const l_tolerance = on::Tolerance::Absolute();
   l_keys.remove_if([&](nominalSize::Key const& p_key) {
+    std::vector<double> l_distinctTangents;
+    for (Interior const& l_vertex : l_distinct)
+      l_distinctTangents.push_back(l_vertex.a_class->tangentLength(p_key, l_vertex.a_cosine));
     std::vector<double> l_tangents(l_n + 1, 0.0);
     for (std::size_t l_i = 1; l_i < l_n; ++l_i)
-      l_tangents[l_i] =
-          l_interior[l_i - 1].a_class->tangentLength(p_key, l_interior[l_i - 1].a_cosine);
+      l_tangents[l_i] = l_distinctTangents[l_interior[l_i - 1]];
     double l_smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t l_i = 1; l_i <= l_n; ++l_i) {
-      double const l_length = l_vertices[l_i - 1]->a_point.DistanceTo(l_vertices[l_i]->a_point);
-      l_smallest = std::min(l_smallest, l_length - l_tangents[l_i - 1] - l_tangents[l_i]);
-    }
+    for (std::size_t l_i = 1; l_i <= l_n; ++l_i)
+      l_smallest = std::min(l_smallest, l_lengths[l_i] - l_tangents[l_i - 1] - l_tangents[l_i]);
     return l_smallest < -l_tolerance;
   });
   return l_keys;
