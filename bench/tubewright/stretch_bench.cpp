@@ -128,8 +128,9 @@ BENCHMARK(StretchMoveIn10kAgainst100)
     ->MinTime(2);
 
 // One turn of the change: a picker of the stretched pipe built and moved by 100 mm along the
-// pipe (the sign changed by the caller), then p_work timed, then the picker dropped; both turns
-// build and drop the same, so that each meets the heap the other left.
+// pipe (the sign changed by the caller), then p_work timed, then the picker dropped and the
+// session's logs emptied; both turns build and drop the same, so that each meets the heap the
+// other left.
 template <class Work>
 double changeTurn(Stretch& p_stretch, double p_sign, Work&& p_work) {
   benchPiping::Chain::Active const l_active(p_stretch.a_chain);
@@ -139,6 +140,7 @@ double changeTurn(Stretch& p_stretch, double p_sign, Work&& p_work) {
     throw std::runtime_error("the stretch does not map");
   double const l_seconds = benchPaired::seconds([&] { p_work(*l_picker); });
   l_picker.reset();
+  pf::Session::current()->clearLogs();
   return l_seconds;
 }
 
