@@ -10,8 +10,8 @@
 // throwing ExitVisit, which the caller of the walk catches.
 
 #include <exception>
-#include <unordered_map>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "common/core/TW_error.h"

@@ -71,10 +71,9 @@ PipingGraph::PipingGraph(PipingElementUD& p_start) : a_start(p_start) {
     // Met from both sides: the edge is added from the circle that comes first in document
     // order of the owners, then in port order.
     if (l_far.a_opposite) {
-      bool const l_first =
-          l_far.a_vertex != l_top.a_vertex
-              ? l_places[l_top.a_vertex] < l_places[l_far.a_vertex]
-              : l_circle->getIndex() < l_far.a_opposite->getIndex();
+      bool const l_first = l_far.a_vertex != l_top.a_vertex
+                               ? l_places[l_top.a_vertex] < l_places[l_far.a_vertex]
+                               : l_circle->getIndex() < l_far.a_opposite->getIndex();
       if (l_first) addEdge(l_top.a_vertex, l_far.a_vertex, l_circle, l_far.a_opposite);
     }
     ++l_top.a_next;

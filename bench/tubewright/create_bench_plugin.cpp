@@ -15,8 +15,7 @@ ON_UUID const g_id = {0x8B41D0E2, 0x5C37, 0x4E18, {0xB2, 0x6A, 0x90, 0x1F, 0x7E,
 
 class PipingRootCommand : public benchCommand::Command {
  public:
-  explicit PipingRootCommand(ON_UUID const& p_plugIn)
-      : Command(p_plugIn, L"TWB_PipingRoot", 4) {}
+  explicit PipingRootCommand(ON_UUID const& p_plugIn) : Command(p_plugIn, L"TWB_PipingRoot", 4) {}
   void run(CRhinoDoc& p_host) override {
     hostkit::Doc l_doc(p_host);
     l_doc.layers().SetCurrentLayerIndex(hostkit::Layer::GetPipingRoot(l_doc).index(), false);
