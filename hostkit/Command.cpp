@@ -136,6 +136,8 @@ void Command::Impl::run(CRhinoCommandContext const& p_context) {
     l_e.alert();
     if (l_doc->hasChanged()) a_HasChangedThenFailed = true;
     Doc(l_hostDoc).enableDrawing(true);
+    // The command did not do what it was asked: it fails.
+    throw CommandException(CRhinoCommand::failure);
   } catch (...) {
     // A half-made change must be rolled back whatever ended the run.
     if (l_doc->hasChanged()) a_HasChangedThenFailed = true;

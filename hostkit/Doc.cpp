@@ -78,6 +78,11 @@ void Doc::deleteObject(CRhinoObject const* p_object) {
   TW_ASSERT(l_status);
 }
 
+void Doc::undeleteObject(CRhinoObject const* p_object) {
+  bool const l_status = get_impl().UndeleteObject(p_object);
+  TW_ASSERT(l_status);
+}
+
 void Doc::replace(CRhinoObject const* p_old, CRhinoObject* p_new) {
   if (!get_impl().ReplaceObject(CRhinoObjRef(p_old), p_new, true))
     throw ModificationFailure{0, p_old ? p_old->Attributes().m_uuid : ON_nil_uuid};

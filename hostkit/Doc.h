@@ -53,6 +53,8 @@ class Doc {
   CRhinoInstanceObject* addInstanceObject(int p_definition, ON_Xform const& p_xform,
                                           ON_3dmObjectAttributes const* p_attributes);
   void deleteObject(CRhinoObject const* p_object);
+  // Reinstates an object deleted from this document.
+  void undeleteObject(CRhinoObject const* p_object);
   // Throws ModificationFailure when the host refuses.
   void replace(CRhinoObject const* p_old, CRhinoObject* p_new);
   // The transformed object as the host returns it (null when refused).

@@ -24,7 +24,8 @@ class NdOption : public pick::OptionItem {
   // != a_domain.end()" when the default is not offered).
   NdOption(SelectionCallback p_callback, nominalSize::Key const& p_default,
            Domain::const_iterator p_first, Domain::const_iterator p_last, bool p_scripted);
-  ~NdOption();
+  // Virtual: subclasses override changed, and owners delete through this class.
+  virtual ~NdOption();
   NdOption(NdOption const&) = delete;
   NdOption& operator=(NdOption const&) = delete;
 

@@ -97,6 +97,10 @@ class UserData : public ON_UserData, public assembling::Assemblable {
   // Host fields, links (cloned, relinked when both ends are copied) and owner id of p; this
   // data has no links yet.
   void copyFrom(UserData const& p);
+  // "The pipe data of object ID in 'FILE' could not be read and have been dropped": what a
+  // failed read drops, for its alert (the kind of data, the object's id as far as it was read,
+  // the file of the model being read).
+  std::wstring droppedText() const;
 
  private:
   CRhinoObject* a_owner = nullptr;

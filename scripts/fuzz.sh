@@ -17,7 +17,8 @@ bash scripts/deps.sh
 build=${TW_FUZZ_BUILD:-build/fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTW_FUZZ=ON -DTW_BUILD_TESTS=OFF -DTW_HEADER_CHECK=OFF
-cmake --build "$build" -j"${TW_JOBS:-4}" --target "fuzz_$target"
+# The plug-ins and the host are built too: targets may run models through them.
+cmake --build "$build" -j"${TW_JOBS:-4}" --target "fuzz_$target" Tubewright Extrafield twhost
 mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

@@ -45,10 +45,12 @@ rm -f "$ctest_log"
 # Line tables are all the sanitizers' reports need (-g1). The test programs' own sources are
 # not optimised: they cost twice the time to compile at -O1 and run briefly; the code they test
 # keeps -O1.
+# The main plug-in's sources are parsed by clang as well (TW_CLANG_CHECK), within the build, so
+# that code only g++ accepts cannot come in.
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON \
-      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0 -DTW_UNITY_TESTS=ON
-# The header check's units are part of the build.
+      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0 -DTW_UNITY_TESTS=ON -DTW_CLANG_CHECK=ON
+# The header check's units and the clang check are part of the build.
 phase build cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

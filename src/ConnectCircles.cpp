@@ -7,6 +7,7 @@
 #include <settingskit/actualOptions.h>
 
 #include "ConnectionCircle.h"
+#include "EditRollback.h"
 #include "Pipe.h"
 #include "PipeUD.h"
 #include "common/core/TW_error.h"
@@ -102,10 +103,16 @@ boost::optional<CirclePair> connectCircles(hostkit::Doc& p_doc, ConnectionCircle
   bool const l_pipes = l_e1->isPipe() && l_e2->isPipe();
   if (!l_pipes && p_c1->circle.compare(p_c2->circle) != on::Circle::Opposite)
     throw ImpossibleConnectionException();
+  // A merge that fails half-way leaves nothing of itself.
+  EditRollback l_rollback(p_doc);
   if (l_otherLayer) l_e2->setLayer(p_doc.layer(p_c1->layerIndex()), true);
-  if (l_pipes) return mergePipes(p_doc, p_c1, p_c2);
-  p_c1->connect(p_c2, p_doc);
-  return boost::none;
+  boost::optional<CirclePair> l_merged;
+  if (l_pipes)
+    l_merged = mergePipes(p_doc, p_c1, p_c2);
+  else
+    p_c1->connect(p_c2, p_doc);
+  l_rollback.commit();
+  return l_merged;
 }
 
 void connectFreeEnds(hostkit::Doc& p_doc, ConnectionCircle* p_in, ConnectionCircle* p_out) {

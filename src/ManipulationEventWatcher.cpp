@@ -70,12 +70,13 @@ void ManipulationEventWatcher::OnNewDocument(CRhinoDoc&) {
   info::ComponentInfo::a_Counter = 0;
 }
 
-void ManipulationEventWatcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t*, bool, bool) {
+void ManipulationEventWatcher::OnBeginOpenDocument(CRhinoDoc&, const wchar_t* p_filename, bool,
+                                                   bool) {
   try {
     bool const l_ours =
         a_commands.empty() || (a_commands.size() == 1 && a_commands.back() == L"Open") || a_Pasting;
     a_reads.push_back(l_ours);
-    if (l_ours) DataIO::BeginRead();
+    if (l_ours) DataIO::BeginRead(p_filename ? p_filename : L"");
   } catch (...) {
     alertUnknown(__LINE__);
   }
@@ -92,6 +93,10 @@ void ManipulationEventWatcher::OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t
         });
     if (!l_restored && !a_Pasting)
       hostkit::alert(L"An error occurred when trying to connect piping elements.");
+    // Piping objects without a readable block of model data have lost their connections.
+    if (!a_reads.empty() && a_reads.back() && !a_Pasting && !DataIO::BlockRead() &&
+        !DataIO::HasNoPipingReadObjects())
+      DataIO::AlertBlockNotFound();
   } catch (...) {
     alertUnknown(__LINE__);
   }

@@ -133,16 +133,21 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
             component::Model::SkipBlocksChunk(l_in);
           }
         }
+        DataIO::Set_BlockRead();
       } catch (io::ReadChunkError const&) {
-        // No block at all: the model was saved without the plug-in, which is refused when
-        // piping objects were read.
-        TW_ASSERT(!l_firstChunkOK);
-        TW_ASSERT(DataIO::HasNoPipingReadObjects());
+        // No block at all (a model saved without the plug-in) is refused only when piping
+        // objects were read; a damaged block always is.
+        if (l_firstChunkOK || !DataIO::HasNoPipingReadObjects()) {
+          DataIO::AlertBlockNotFound();
+          l_result = 0;
+        }
       } catch (io::ReadError const&) {
+        if (!DataIO::HasNoPipingReadObjects()) DataIO::AlertBlockNotFound();
         l_result = 0;
       } catch (TW_error::TW_Exception const&) {
         hostkit::alert(
             L"An error happened when trying to open file.\nPiping data have not been found.");
+        DataIO::Set_BlockRead();
         l_result = 0;
       }
     }

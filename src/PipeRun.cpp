@@ -6,6 +6,7 @@
 
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
+#include "EditRollback.h"
 #include "Pipe.h"
 #include "PipingElementUD.h"
 #include "common/core/TW_error.h"
@@ -66,6 +67,8 @@ void Pipe::connectNext(ConnectionCircle*& p_previous, PipingElementUD& p_element
 Pipe::RunEnds Pipe::buildFromPolyline(hostkit::Doc& p_doc, pipeline::Polyline const& p_polyline,
                                       bool p_drawAxis, nominalSize::Key const& p_key, int p_layer,
                                       info::PipeData const& p_data) {
+  // A piece that cannot be built or joined takes the run's other pieces with it.
+  EditRollback l_rollback(p_doc);
   try {
     pipingStandard::pipe::Class const& l_class = *p_data.get_class();
     double const l_tol = on::Tolerance::Absolute();
@@ -103,6 +106,7 @@ Pipe::RunEnds Pipe::buildFromPolyline(hostkit::Doc& p_doc, pipeline::Polyline co
       CRhinoObject* const l_polylineObj = p_doc.addCurveObject(l_axis);
       TW_ASSERT(l_polylineObj);
     }
+    l_rollback.commit();
     return l_ends;
   } catch (hostkit::App::ScriptError& l_error) {
     boost::property_tree::wptree l_tree;

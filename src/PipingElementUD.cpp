@@ -26,6 +26,7 @@
 #include "hostkit/Layer.h"
 #include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "info/PipingTypeInfo.h"
 #include "nominalSize/io/Key.h"
 
@@ -189,6 +190,11 @@ void PipingElementUD::readTyped(::io::ReadBinaryArchive& p_in, ::io::Version con
 }
 
 bool PipingElementUD::Read(ON_BinaryArchive& p_archive) {
+  // What could not be read is named with the object and the file; the data are dropped.
+  auto const l_dropped = [this] {
+    hostkit::alert((droppedText() + L": " + hostkit::failureText(__FILE__, __LINE__)).c_str());
+    return false;
+  };
   try {
     // The room of the records' strings, kept from element to element.
     static ON_wString s_room;
@@ -199,30 +205,27 @@ bool PipingElementUD::Read(ON_BinaryArchive& p_archive) {
     // clang-format on
     try {
       readUserData(l_in);
-    } catch (::io::ReadError const&) {
-      return false;
     } catch (...) {
-      hostkit::alert(unknownExceptionText("src\\UserData", __LINE__).c_str());
-      return false;
+      return l_dropped();
     }
     try {
       readTyped(l_in, l_chunk.get_version());
-    } catch (::io::ReadError const&) {
-      return false;
     } catch (instance::detail::indexed_lookup_failure<pipingStandard::elbow::Class,
                                                       std::wstring> const& l_error) {
-      hostkit::alert((L"Elbow class not found: '" + l_error.id() + L"'").c_str());
+      hostkit::alert(
+          (L"Elbow class not found: '" + l_error.id() + L"'\n" + droppedText() + L".").c_str());
       return false;
     } catch (TW_error::TW_Exception const& l_error) {
-      hostkit::alert(l_error.message().c_str());
+      hostkit::alert((l_error.message() + L"\n" + droppedText() + L".").c_str());
       return false;
+    } catch (...) {
+      return l_dropped();
     }
     upgrade();
     return true;
   } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\PipingElementUD", __LINE__).c_str());
+    return l_dropped();
   }
-  return false;
 }
 
 bool PipingElementUD::Transform(ON_Xform const& p_xform) {

@@ -4,6 +4,7 @@
 
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
+#include "EditRollback.h"
 #include "ElbowUD.h"
 #include "Pipe.h"
 #include "PipeUD.h"
@@ -41,11 +42,14 @@ void PipeUD::rebuild(hostkit::Doc& p_doc) {
   TW_ASSERT(l_old);
   int const l_layer = l_old->Attributes().m_layer_index;
 
+  // A new pipe that cannot be built leaves the old one in place, joined as it was.
+  EditRollback l_rollback(p_doc);
   CCs const l_neighbours = partnersDisconnected(l_ccs, p_doc);
   p_doc.deleteObject(l_old);
   if (l_empty) {
     if (l_neighbours.front() && l_neighbours.back())
       l_neighbours.front()->connect(l_neighbours.back(), p_doc);
+    l_rollback.commit();
     return;
   }
   CRhinoObject* const l_object =
@@ -62,6 +66,7 @@ void PipeUD::rebuild(hostkit::Doc& p_doc) {
       l_other->a_marked = false;
     }
   }
+  l_rollback.commit();
 }
 
 void ElbowUD::rebuild(hostkit::Doc& p_doc, bool& p_unconnected) {
@@ -81,6 +86,7 @@ void ElbowUD::rebuild(hostkit::Doc& p_doc, bool& p_unconnected) {
   TW_ASSERT(l_old);
   int const l_layer = l_old->Attributes().m_layer_index;
 
+  EditRollback l_rollback(p_doc);
   CCs const l_partners = partnersDisconnected(l_ccs, p_doc);
   p_doc.deleteObject(l_old);
   ON_3dPoint const l_vertex = 0.5 * (l_cp.H1() + l_cp.H2());
@@ -107,6 +113,7 @@ void ElbowUD::rebuild(hostkit::Doc& p_doc, bool& p_unconnected) {
       p_unconnected = true;
     }
   }
+  l_rollback.commit();
 }
 
 }  // namespace tw

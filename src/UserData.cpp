@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "DataIO.h"
 #include "LabelUD.h"
 #include "ManipulationEventWatcher.h"
 #include "PipingElementUD.h"
@@ -102,11 +103,28 @@ bool UserData::Read(ON_BinaryArchive& p_archive) {
     ::io::ReadBinaryArchive l_in(p_archive);
     readUserData(l_in);
     return true;
-  } catch (::io::ReadError const&) {
   } catch (...) {
-    hostkit::alert(unknownExceptionText("src\\UserData", __LINE__).c_str());
+    hostkit::alert((droppedText() + L": " + hostkit::failureText(__FILE__, __LINE__)).c_str());
   }
   return false;
+}
+
+std::wstring UserData::droppedText() const {
+  std::string const l_class = ClassId() ? ClassId()->ClassName() : "";
+  wchar_t const* const l_kind = l_class == "PipeUD"        ? L"pipe data"
+                                : l_class == "ElbowUD"     ? L"elbow data"
+                                : l_class == "ComponentUD" ? L"component data"
+                                                           : L"piping data";
+  std::wstring l_object = L"an object";
+  if (!ON_UuidIsNil(a_ownerId)) {
+    ON_wString l_id;
+    ON_UuidToString(a_ownerId, l_id);
+    l_object = L"object " + std::wstring(l_id.Array());
+  }
+  std::wstring const& l_file = DataIO::File();
+  return L"The " + std::wstring(l_kind) + L" of " + l_object +
+         (l_file.empty() ? std::wstring() : L" in '" + l_file + L"'") +
+         L" could not be read and have been dropped";
 }
 
 bool UserData::Transform(ON_Xform const& p_xform) {

@@ -8,6 +8,16 @@
 
 namespace assembling {
 
+namespace {
+ObjectLink::Observer* g_observer = nullptr;
+}  // namespace
+
+ObjectLink::Observer* ObjectLink::Set_Observer(Observer* p_observer) {
+  Observer* const l_former = g_observer;
+  g_observer = p_observer;
+  return l_former;
+}
+
 ObjectLink::~ObjectLink() {
   detail::forgetLink(this);
   if (a_opposite) {
@@ -50,6 +60,7 @@ void ObjectLink::link(ObjectLink* p_other) {
   TW_ASSERT(a_opposite == 0);
   TW_ASSERT(p_other);
   if (p_other->isLinked()) throw LinkError{1};
+  if (g_observer) g_observer->linking(this, p_other);
   a_opposite = p_other;
   p_other->a_opposite = this;
 }
@@ -60,6 +71,7 @@ ObjectLink* ObjectLink::unlink() {
   ObjectLink* l_former = a_opposite;
   l_former->a_opposite = nullptr;
   a_opposite = nullptr;
+  if (g_observer) g_observer->unlinked(this, l_former);
   return l_former;
 }
 

@@ -186,7 +186,8 @@ void checkUsedCatalogData(hostkit::Doc& p_doc) {
     for (;;) {
       boost::optional<std::list<int>> const l_chosen =
           chooseUpdateActions(choiceText(l_names, l_missing, l_different), l_allowed);
-      if (!l_chosen) continue;
+      // A cancel ends the question: nothing is updated, the model keeps what it holds.
+      if (!l_chosen) break;
       if (l_chosen->empty()) break;  // no list: nothing to do
       auto l_action = l_chosen->begin();
       bool l_modelUpdate = false, l_create = false;

@@ -40,7 +40,8 @@ TEST_F(Scripts, UndashedCommandTakesTheUnderscoreOnly) {
 
 TEST_F(Scripts, RefusedScriptCarriesTheContextsOfItsCallers) {
   pf::RunResult const l_run = run("-HKP_Script refusedThrow\n");
-  EXPECT_EQ(resultOf(l_run, L"HKP_Script"), 0);
+  // The command did not do what it was asked: it fails, after the report.
+  EXPECT_EQ(resultOf(l_run, L"HKP_Script"), 3);
   std::string const l_report =
       "The following command has failed:\n\t-_HKP_NoSuchCommand 1,2,3\n"
       "in the following context:\n"

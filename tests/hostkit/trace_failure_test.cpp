@@ -33,7 +33,7 @@ TEST(TraceFailure, AlertsScriptsAndStatusLinesGoOnWithoutATraceFile) {
       {"-HKP_End status3 keep\n", 3},
       {"-HKP_End std keep\n", 3},
       {"-HKP_Script ok\n", 0},
-      {"-HKP_Script refusedThrow\n", 0},
+      {"-HKP_Script refusedThrow\n", 3},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);

@@ -227,7 +227,9 @@ TEST_F(PipingDataTest, ElementChunkVersions) {
     EXPECT_EQ(l_read.get_data().a_pipe, pipe(L"ASME/Sch40", 50));
   }
   if (traced()) {
-    EXPECT_NE(trace().find("\nAlert\nUnknown exception caught in 'src\\PipingElementUD':"),
+    // What was dropped, and why.
+    EXPECT_NE(trace().find("\nAlert\nThe pipe data of an object could not be read and have been "
+                           "dropped: Assertion failed in file 'src/PipingElementUD.cpp'"),
               std::string::npos)
         << trace();
   }
@@ -325,7 +327,10 @@ TEST_F(PipingDataTest, UserDataAndLinkRecords) {
   tw::ObjectLabelUD l_unknown;
   EXPECT_FALSE(readInto(l_unknown, l_six));
   if (traced()) {
-    EXPECT_NE(trace().find("Unknown exception caught in 'src\\UserData':"), std::string::npos);
+    EXPECT_NE(trace().find("The piping data of an object could not be read and have been dropped: "
+                           "Nothing is registered under the id '6'."),
+              std::string::npos)
+        << trace();
   }
 }
 

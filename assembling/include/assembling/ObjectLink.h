@@ -30,9 +30,21 @@ class ObjectLink {
     int a_reason;
   };
 
+  // Told of every link made and broken while it is set (see Set_Observer).
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // Called before the two ends are linked.
+    virtual void linking(ObjectLink* p_first, ObjectLink* p_second) = 0;
+    virtual void unlinked(ObjectLink* p_first, ObjectLink* p_second) = 0;
+  };
+
   ObjectLink() = default;
   ObjectLink& operator=(ObjectLink const&) = delete;
   virtual ~ObjectLink();
+
+  // Sets the one observer (null for none); returns the one it replaces.
+  static Observer* Set_Observer(Observer* p_observer);
 
   // Ends are many and small: they are made in blocks of ends of one size, and a block goes
   // back to the heap when its last end is deleted (see LinkPool.cpp).

@@ -294,13 +294,13 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          std::string const l_pipes = fileText(p_copy / "pipe" / "pipe-classes.xml");
          EXPECT_NE(l_pipes.find("<item DN=\"50\" OD=\"0.0603 m\""), std::string::npos) << l_pipes;
        }},
-      {"the update-actions dialog cancelled is shown again",
+      {"the update-actions dialog cancelled: the question ends, nothing is updated",
        {g_od},
        "@answer dialog 11011 cancel\n@answer dialog 11011 click 11041 ok\n-_Open \"$M\"\n",
        [](HostRun const& p_run, fs::path const&) {
          EXPECT_TRUE(p_run.has(g_dialog + "-> cancel"));
-         EXPECT_TRUE(p_run.has(g_dialog + "click 11041 -> ok"));
-         EXPECT_EQ(p_run.count(g_posted), 1u);
+         EXPECT_FALSE(p_run.has(g_dialog + "click 11041 -> ok"));
+         EXPECT_EQ(p_run.count(g_posted), 0u);
        }},
       {"Create catalog: the folder dialog starts at the configuration's folder, cancelled shows "
        "the dialog again; the new folder holds what the model used and stays in use",

@@ -209,8 +209,8 @@ TEST_F(ElbowDrawTest, HookedPipeAndTubeScriptsLeaveNothing) {
     bool failed;                     // the probe command's result
   };
   Row const l_rows[] = {
-      {"Pipe", "fail", {"action: create-elbow", "class CurvatureFactor:LR:ASME/Sch40"}, false},
-      {"Tube", "fail", {"action: create-pipe", "height 1000"}, false},
+      {"Pipe", "fail", {"action: create-elbow", "class CurvatureFactor:LR:ASME/Sch40"}, true},
+      {"Tube", "fail", {"action: create-pipe", "height 1000"}, true},
       {"Tube", "none", {": !a_objects.empty()"}, true},
       {"Tube", "twice", {}, true},
   };

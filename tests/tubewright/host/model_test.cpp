@@ -7,9 +7,13 @@
 #include <platform/rhino.h>
 #include <platform/testing/snapshot.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../../../fuzz/model_bytes.h"
 #include "../../support/PrintedLines.h"
 #include "network_lines.h"
 #include "sample.h"
@@ -71,7 +75,6 @@ class ModelHostTest : public twtest::SampleHostTest {
 };
 
 TEST_F(ModelHostTest, BlocksOfEveryVersionAndDamage) {
-  std::string const l_unknown = "Unknown exception caught in 'src\\\\TubewrightPlugIn':";
   std::string const l_notFound =
       "An error happened when trying to open file.\\nPiping data have not been found.";
   struct Row {
@@ -90,10 +93,10 @@ TEST_F(ModelHostTest, BlocksOfEveryVersionAndDamage) {
       {"no block, no piping objects", "-_Plane _3Point 0,0,0 1,0,0 1,1,0\n", "\"none\" 1 _Enter", 1,
        ""},
       {"no block with piping objects", "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1,0,0 0\n",
-       "\"none\" 1 _Enter", 0, l_unknown},
+       "\"none\" 1 _Enter", 0, l_notFound},
       {"no block, the piping object deleted while reading",
        "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1,0,0 0\n", "\"none\" -1 _Enter", 1, ""},
-      {"the link records missing", "", "\"cut\" _Enter", 0, l_unknown},
+      {"the link records missing", "", "\"cut\" _Enter", 0, l_notFound},
       {"a link record cut short", "", "\"short\" _Enter", 0, ""},
   };
   for (Row const& l_row : l_rows) {
@@ -143,6 +146,40 @@ TEST_F(ModelHostTest, NetworkThroughSaveAndOpen) {
   std::vector<unsigned char> const l_record = record(pf::ModelFile::parseFile(l_first));
   EXPECT_EQ(layout(l_record), "1.2: 1.0 1.0 1.4");
   EXPECT_EQ(l_record, record(pf::ModelFile::parseFile(l_second)));
+}
+
+// The plug-in's record made another plug-in's by one byte of its id (the checks made right):
+// the host keeps it as foreign data and the plug-in never reads its block. The open says that
+// the piping objects lost their connections, whatever the record's name.
+TEST_F(ModelHostTest, PipingObjectsWithoutTheirBlockAreAlerted) {
+  std::string const l_file = model("no-block.3dm");
+  run(g_network + "-_Save \"" + l_file + "\"\n");
+  ON_UUID l_id = ON_nil_uuid;
+  for (pf::ModelImage::PlugInRecord const& l_record : pf::ModelFile::parseFile(l_file).plugIns)
+    if (l_record.name == L"Tubewright") l_id = l_record.id;
+  ASSERT_FALSE(ON_UuidIsNil(l_id));
+  std::vector<std::uint8_t> l_bytes;
+  {
+    std::ifstream l_in(l_file, std::ios::binary);
+    l_bytes.assign(std::istreambuf_iterator<char>(l_in), std::istreambuf_iterator<char>());
+  }
+  auto const* const l_idBytes = reinterpret_cast<std::uint8_t const*>(&l_id);
+  // The record comes last; each piping user data names the plug-in too.
+  auto const l_at = std::find_end(l_bytes.begin(), l_bytes.end(), l_idBytes, l_idBytes + 16);
+  ASSERT_NE(l_at, l_bytes.end());
+  l_at[15] ^= 0x01;
+  fuzz::fixChecks(l_bytes);
+  std::ofstream(l_file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<char const*>(l_bytes.data()),
+             static_cast<std::streamsize>(l_bytes.size()));
+  pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n-PF_Network\n");
+  EXPECT_EQ(alerts(l_open),
+            std::vector<std::string>{
+                "An error happened when trying to open file.\\nPiping data have not been "
+                "found.\\nThe connections of the piping objects of '" +
+                l_file + "' are lost."})
+      << transcriptOf(l_open);
+  EXPECT_EQ(printedLines(l_open, "element").size(), 3u) << transcriptOf(l_open);
 }
 
 TEST_F(ModelHostTest, ClipboardCopiesRelinkWhereverPasted) {

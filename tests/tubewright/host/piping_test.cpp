@@ -45,12 +45,11 @@ TEST_F(PipingHostTest, RecordsOfEveryLayoutThroughSaveAndOpen) {
   };
   for (Row const& l_row :
        {Row{"element-1.0", ""}, Row{"element-1.1-0", ""}, Row{"element-1.1-3", ""},
-        Row{"element-1.2", ""},
-        Row{"element-1.3", "Unknown exception caught in 'src\\\\PipingElementUD':"},
-        Row{"userdata-1.1", "Unknown exception caught in 'src\\\\UserData':"},
-        Row{"link-6", "Unknown exception caught in 'src\\\\UserData':"},
-        Row{"circle-1.0", "Unknown exception caught in 'src\\\\UserData':"},
-        Row{"circle-1.2", "Unknown exception caught in 'src\\\\UserData':"}}) {
+        Row{"element-1.2", ""}, Row{"element-1.3", "l_chunk.get_version() <= a_Version"},
+        Row{"userdata-1.1", "p_version == a_version"},
+        Row{"link-6", "Nothing is registered under the id '6'."},
+        Row{"circle-1.0", "src/ConnectionCircle.cpp"},
+        Row{"circle-1.2", "l_chunk.get_version() <= a_Version"}}) {
     SCOPED_TRACE(l_row.variant);
     std::string const l_file = model(std::string(l_row.variant) + ".3dm");
     run(std::string("-_New\n-PF_Record \"") + l_row.variant + "\"\n-_Save \"" + l_file + "\"\n");
@@ -69,6 +68,11 @@ TEST_F(PipingHostTest, RecordsOfEveryLayoutThroughSaveAndOpen) {
     // The user data is dropped; the object and the rest of the file are kept.
     EXPECT_TRUE(l_network.empty()) << twtest::transcriptOf(l_open);
     ASSERT_EQ(l_alerts.size(), 1u) << twtest::transcriptOf(l_open);
+    // Which data of which object (these records name none) of which file, and why.
+    EXPECT_NE(l_alerts[0].find("The pipe data of an object in '" + l_file +
+                               "' could not be read and have been dropped: "),
+              std::string::npos)
+        << l_alerts[0];
     EXPECT_NE(l_alerts[0].find(l_row.alert), std::string::npos) << l_alerts[0];
     EXPECT_EQ(containing(l_open, "read " + l_file + " ok").size(), 1u)
         << twtest::transcriptOf(l_open);

@@ -46,21 +46,19 @@ TEST_F(UpdateActionsHostTest, RowsGroupAndChosenActions) {
   }
 }
 
-// A dialog left unanswered at an open is asked again until the starvation guard ends the check:
-// the watcher alerts what reached it, the model is read and the run reports the limit.
-TEST_F(UpdateActionsHostTest, AnUnansweredDialogAtAnOpenEndsAtTheStarvationLimit) {
+// A dialog left unanswered at an open is cancelled once: the question ends there, the model is
+// read and kept as it is.
+TEST_F(UpdateActionsHostTest, ACancelAtAnOpenEndsTheQuestion) {
   std::string const l_file = temporaryFolder() + "/unanswered.3dm";
   run("-_TWP_Refs \"ASME/Sch40\" 50 1\n-_Save \"" + l_file +
       "\"\n-_TWP_SetOD \"ASME/Sch40\" 50 61\n");
   pf::RunResult const l_open = run("-_Open \"" + l_file + "\"\n");
-  EXPECT_EQ(containing(l_open, "dialog 11011 \"Choose update actions\" -> cancel").size(), 17u);
-  EXPECT_TRUE(has(l_open, "starved-limit"));
-  EXPECT_EQ(
-      containing(l_open, "Unknown exception caught in 'src\\\\usedCatalogData\\\\Watcher':342"),
-      std::vector<std::string>{"msgbox \"Alert\" \"Unknown exception caught in "
-                               "'src\\\\usedCatalogData\\\\Watcher':342\" OK -> OK"});
+  EXPECT_EQ(containing(l_open, "dialog 11011 \"Choose update actions\" -> cancel").size(), 1u)
+      << twtest::transcriptOf(l_open);
+  EXPECT_FALSE(has(l_open, "starved-limit"));
+  EXPECT_TRUE(containing(l_open, "msgbox \"Alert\"").empty()) << twtest::transcriptOf(l_open);
   EXPECT_TRUE(has(l_open, "read " + l_file + " ok"));
-  EXPECT_EQ(l_open.exitCode, 4);
+  EXPECT_EQ(l_open.exitCode, 0);
 }
 
 }  // namespace
