@@ -188,7 +188,7 @@ CRhinoGet::result CRhinoGet::runGet() {
       return a_result = cancel;
     }
     const std::wstring l_token = l_item->text;
-    l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::wideToUtf8(l_token));
+    l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::tokenText(l_token));
     auto refuse = [&] {
       l_session->refused(l_token, l_prompt);
       if (l_state.lastRefusal.empty())
@@ -247,7 +247,7 @@ CRhinoGet::result CRhinoGet::runGet() {
                 return a_result = cancel;
               }
               l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
-                                pf::wideToUtf8(l_next->text));
+                                pf::tokenText(l_next->text));
               if (pf::isCancel(l_next->text)) return a_result = cancel;
               l_value = l_next->text;
               if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
@@ -274,7 +274,7 @@ CRhinoGet::result CRhinoGet::runGet() {
                 return a_result = cancel;
               }
               l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
-                                pf::wideToUtf8(l_next->text));
+                                pf::tokenText(l_next->text));
               if (pf::isCancel(l_next->text)) return a_result = cancel;
               l_value = l_next->text;
             }

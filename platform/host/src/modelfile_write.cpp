@@ -437,8 +437,10 @@ bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
     }
   }
   if (!l_ok && l_created) std::filesystem::remove(l_tmp, l_error);
-  HostState::get().record("write " + p_path + (l_ok ? " ok" : " refused " + pf::quoted(l_reason)),
-                          Session::RecordKind::Message);
+  if (l_ok)
+    HostState::get().record("write " + p_path + " ok", Session::RecordKind::Message);
+  else
+    HostState::get().message("write " + p_path + " refused " + pf::quoted(l_reason), l_reason);
   return l_ok;
 }
 
