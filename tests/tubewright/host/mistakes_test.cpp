@@ -149,6 +149,19 @@ TEST(DesignerMistakes, FailedCommandsAndRefusedPlugIns) {
        "script.tws:2: command 'Save' failed: cannot save HOME/script.tws/out.3dm: Not a "
        "directory",
        {"end Save failure", "list 1 objects"}},
+      {"a stereotypes file that cannot be read refuses the plug-in; its commands are unknown",
+       [](fs::path const& p_catalog) {
+         fs::path const l_file = p_catalog / "components" / "stereotypes.xml";
+         fs::remove(l_file);
+         fs::create_symlink(l_file.filename(), l_file);  // a link to itself
+       },
+       "-TWP_UseLayer \"Piping network\"\n",
+       "",
+       3,
+       "plug-in Tubewright refused: Unable to load stereotypes file '",
+       {"plugin refused Tubewright",
+        "plugin refused tubewright_probe.so \"it needs Tubewright.so, a plug-in that was "
+        "refused\""}},
       {"a NUL byte in the script is escaped in the transcript and on stderr",
        nullptr,
        std::string(g_nulScript, sizeof g_nulScript - 1),
