@@ -89,7 +89,9 @@ class OptionMapItem : public pick::OptionItem,
 
   // The designer chose the option: the tree chooser, or the typed key; then the callback. A
   // cancelled chooser changes nothing (no callback); a cancelled prompt ends the command
-  // (status 1); an unknown typed key is alerted and the selection kept.
+  // (status 1); a typed key that names nothing the option offers is alerted "Unknown key:
+  // '...'." and ends the command (hostkit::CommandException 3): a script never goes on with
+  // the previous choice.
   void update() override {
     if (a_scripted)
       typed();
@@ -166,19 +168,30 @@ class OptionMapItem : public pick::OptionItem,
     if (l_result == CRhinoCommand::cancel) throw hostkit::CommandException(1);
     if (l_result != CRhinoCommand::success) TW_ASSERT(0);
     std::wstring const l_typed(static_cast<wchar_t const*>(l_text));
-    Key const l_key = KeyOf(l_typed);
-    if (this->a_domain.find(l_key) != this->a_domain.end()) {
-      this->select(l_key);
-      return;
-    }
     std::wostringstream l_message;
     l_message << L"Unknown key: '";
-    if constexpr (std::is_same<Key, std::wstring>::value)
+    if constexpr (std::is_same<Key, std::wstring>::value) {
+      if (this->a_domain.find(l_typed) != this->a_domain.end()) {
+        this->select(l_typed);
+        return;
+      }
       l_message << l_typed;
-    else
-      l_message << l_key;
+    } else {
+      // A text that is no number names no key either.
+      Key l_key{};
+      if (boost::conversion::try_lexical_convert(l_typed, l_key)) {
+        if (this->a_domain.find(l_key) != this->a_domain.end()) {
+          this->select(l_key);
+          return;
+        }
+        l_message << l_key;
+      } else {
+        l_message << l_typed;
+      }
+    }
     l_message << L"'.";
     hostkit::alert(l_message.str().c_str());
+    throw hostkit::CommandException(CRhinoCommand::failure);
   }
 
   SelectionCallback a_callback;

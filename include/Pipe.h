@@ -122,13 +122,21 @@ class Pipe {
   // on the arc (added for it, selected alone, deleted afterwards; the designer's selection is
   // restored), with its elbow user data: first circle at the arc's start facing back along the
   // incoming direction, second at its end along the outgoing one; its type information the
-  // curved pipe and the leg length (corner to first end). The assertions "l_delta.IsTiny()"
-  // (the fillet's centre off its arc's) and "fabs (l_angle) > on::Tolerance::Angle()" come
-  // first. A curved pipe whose pipe class lacks its size alerts "Elbow class '…' does not fit
+  // curved pipe and the leg length (corner to first end). The turn is checked first
+  // (checkElbowTurn), then the assertion "l_delta.IsTiny()" (the fillet's centre off its
+  // arc's). A curved pipe whose pipe class lacks its size alerts "Elbow class '…' does not fit
   // to diameter '…'." and ends the command (hostkit::CommandException 3), as does a script
   // that added several objects (alerted). A failed script throws hostkit::App::ScriptError with
   // the context "create-elbow" {"curvature", "DN", "class"}. On every failure what was added
   // is deleted first.
+  // Whether an elbow can turn from the first direction (travel along the first leg towards the
+  // corner) to the second (along the second leg away from it); otherwise its alert, and the
+  // command ends (hostkit::CommandException 3) before anything is added: a null or undefined
+  // direction, a turn within the angle tolerance of 0 degrees (the legs go straight on) or of
+  // 180 degrees (the second leg turns back on the first). Every operation that adds an elbow
+  // calls it first.
+  static void checkElbowTurn(ON_3dVector const& p_first, ON_3dVector const& p_second);
+
   static CRhinoObject* addCurvedElbow(
       hostkit::Doc& p_doc, fillet::Fillet const& p_fillet, int p_layer,
       boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> const& p_curvedPipe);

@@ -88,13 +88,15 @@ void NdOption::update() {
     if (l_result != CRhinoCommand::success) TW_ASSERT(0);
     std::wstring const l_typed(static_cast<wchar_t const*>(l_text));
     // A text that reads as no diameter ends the command with the reader's error; a diameter
-    // that is not offered is alerted and the selection stays.
+    // that is not offered is alerted and ends the command too: a script never goes on with the
+    // previous diameter.
     nominalSize::Key const l_key = nominalSize::io::Key::FromOptionString(l_typed);
     auto const l_it = std::find(a_domain.cbegin(), a_domain.cend(), l_key);
-    if (l_it == a_domain.cend())
+    if (l_it == a_domain.cend()) {
       hostkit::alert((L"Unknown key: '" + l_typed + L"'.").c_str());
-    else
-      select(l_it);
+      throw hostkit::CommandException(CRhinoCommand::failure);
+    }
+    select(l_it);
   }
   a_current = *a_selected;
   nominalSize::Key::Set_Default(a_current);

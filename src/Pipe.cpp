@@ -26,6 +26,7 @@
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Key.h"
 #include "on/Tolerance.h"
+#include "on/numbers.h"
 #include "pipe/Class.h"
 #include "tracekit/File.h"
 
@@ -286,16 +287,30 @@ CRhinoObject* Pipe::addPipeBetweenPoints(hostkit::Doc& p_doc, ON_3dPoint const& 
   return addPipe(p_doc, l_start, p_from.DistanceTo(p_to), p_layer, p_class);
 }
 
+void Pipe::checkElbowTurn(ON_3dVector const& p_first, ON_3dVector const& p_second) {
+  auto const refuse = [](wchar_t const* p_why) {
+    hostkit::alert((std::wstring(L"The elbow cannot be made: ") + p_why).c_str());
+    throw hostkit::CommandException(3);
+  };
+  bool const l_finite = on::isValidPoint(ON_3dPoint(p_first.x, p_first.y, p_first.z)) &&
+                        on::isValidPoint(ON_3dPoint(p_second.x, p_second.y, p_second.z));
+  if (!l_finite || p_first.IsTiny() || p_second.IsTiny()) refuse(L"one of its directions is null.");
+  double const l_angle = on::clampedAcos(p_first.UnitVector() * p_second.UnitVector());
+  if (!std::isfinite(l_angle)) refuse(L"one of its directions is null.");
+  if (l_angle <= on::Tolerance::Angle()) refuse(L"its legs go straight on (0 degrees).");
+  if (l_angle >= ON_PI - on::Tolerance::Angle())
+    refuse(L"its second leg turns back on the first (180 degrees).");
+}
+
 CRhinoObject* Pipe::addCurvedElbow(
     hostkit::Doc& p_doc, fillet::Fillet const& p_fillet, int p_layer,
     boost::shared_ptr<pipingStandard::elbow::CurvatureCurvedPipe> const& p_curvedPipe) {
+  checkElbowTurn(p_fillet.a_firstDirection.value(), p_fillet.a_secondDirection.value());
   fillet::Fillet::Results const& l_results = p_fillet.a_results;
   ON_Arc const& l_arc = l_results.a_arc.value();
   ON_3dVector const l_delta = l_results.a_center.value() - l_arc.Center();
-  double const l_angle = l_results.a_angle.value();
   // clang-format off
   TW_ASSERT(l_delta.IsTiny());
-  TW_ASSERT(fabs (l_angle) > on::Tolerance::Angle());
   // clang-format on
   if (!elbowDataMaker()) throw std::logic_error("Elbows cannot carry piping data yet.");
   pipingStandard::elbow::CurvatureCurvedPipe const& l_curvedPipe = *p_curvedPipe;

@@ -23,6 +23,12 @@ TW_error::TextOf<ComponentAlreadyExisting> const g_alreadyExistingText{
       return std::wstring(
           L"The family already holds a component of the same sizes and port pattern.");
     }};
+TW_error::TextOf<Family::FamilyInUse> const g_inUseText{[](Family::FamilyInUse const& p) {
+  std::wstring l_text = L"The family '" + (p.a_family ? p.a_family->get_name() : std::wstring()) +
+                        L"' won't be deleted as it is used by the following families:";
+  for (Family const* l_client : p.a_clients) l_text += L"\n\t- " + l_client->get_name();
+  return l_text + L".";
+}};
 TW_error::TextOf<Family::ComponentLookupFailure> const g_lookupFailureText{
     [](Family::ComponentLookupFailure const& p) {
       aster::Aster const* const l_aster = p.a_key.second.get_aster().get();
@@ -105,6 +111,26 @@ Family::~Family() {
     if (l_outer->second.empty()) a_items.erase(l_outer);
     delete l_component;
   }
+}
+
+void Family::Delete(Family* p) {
+  TW_ASSERT(p);
+  std::list<Family*> l_users = p->get_clients();
+  l_users.remove(p);
+  if (!l_users.empty()) throw FamilyInUse{p, l_users};
+  // Within the family, clients go before their suppliers.
+  while (!p->a_items.empty()) {
+    Component* l_free = nullptr;
+    for (Component* l_component : p->itemList())
+      if (!static_cast<Dependency<Component> const*>(l_component)->has_client()) {
+        l_free = l_component;
+        break;
+      }
+    TW_ASSERT(l_free);
+    p->erase_item(l_free);
+    delete l_free;
+  }
+  delete p;
 }
 
 Family::ItemKey Family::itemKey(Component const* p) {

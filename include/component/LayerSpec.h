@@ -37,7 +37,8 @@ struct LayerSpec {
 // Reads the rules unless they were read completely before. An unreadable or malformed file is
 // alerted "Unable to load filter 'PATH'.\n" (the path quoted) and ends the command
 // (hostkit::CommandException 3); other errors pass through. A load that fails keeps the rules
-// read so far and is tried again by the next call.
+// read so far and is tried again by the next call, and by every check below (which fails the
+// same way until the files are right); before any load the checks allow everything.
 void loadLayerSpecs();
 // The filter of the rule that applies to the layer, or null.
 io::Filter const* findLayerSpec(hostkit::Layer const& p_layer);
@@ -51,7 +52,7 @@ std::map<std::wstring, ::component::Family::ItemKey> allowedComponentIds(
     ::component::Family const& p_family, hostkit::Layer const& p_layer);
 // Whether any rule is loaded.
 bool hasLayerSpecs();
-// Forgets every rule and the loaded flag.
+// Forgets every rule, the loaded flag and any failed load.
 void clearLayerSpecs();
 
 namespace io {

@@ -66,6 +66,10 @@ class Picker : public pick::PointPicker {
   bool onMouseMove(ON_3dPoint const& p_point, ON_3dmConstructionPlane const& p_plane,
                    pf::WindowPoint const* p_windowPoint) override;
   bool onOption() override;
+  // A point typed in a scripted run that the polyline would have to move (a turn back, a leg
+  // too short for its elbow, a direction no elbow of the class takes) is refused with its
+  // reason (the getter's RefusePoint) and the picker asks again; clicks, mouse moves and points
+  // shifted by an offset keep their projection.
   bool onPoint() override;
 
   // An accepted point, with the current snap tool.
@@ -143,6 +147,9 @@ class Picker : public pick::PointPicker {
  private:
   // The alert that no compatible classes are found, the command's failure (status 3).
   [[noreturn]] void refuseStart();
+  // Why the point typed for the last result cannot be taken where it was typed ("" when it
+  // can): the validated current point is not the delivered one.
+  std::wstring typedPointRefusal();
 
   deducedVariable::s<bool>& a_freeAngles;
   bool a_scripted;

@@ -22,6 +22,7 @@ namespace {
 struct Table {
   std::map<std::wstring, LayerSpec> a_rules;
   bool a_loaded = false;
+  bool a_tried = false;  // a load began
 };
 Table& table() {
   static Table s_table;
@@ -34,10 +35,17 @@ std::wstring lastElement(std::wstring const& p) {
   return l_at == std::wstring::npos ? p : p.substr(l_at + 1);
 }
 
+// After a load that failed, every check reads the rules again (and fails the same way until
+// the files are right): the rules read so far never answer alone.
+void reloadAfterFailure() {
+  if (table().a_tried && !table().a_loaded) loadLayerSpecs();
+}
+
 }  // namespace
 
 void loadLayerSpecs() {
   if (table().a_loaded) return;
+  table().a_tried = true;
   try {
     io::readLayerSpecs();
   } catch (boost::property_tree::xml_parser_error const&) {
@@ -58,6 +66,7 @@ io::Filter const* findLayerSpec(hostkit::Layer const& p_layer) {
 }
 
 bool isAllowedOnLayer(::component::Component const& p, hostkit::Layer const& p_layer) {
+  reloadAfterFailure();
   if (!hasLayerSpecs()) return true;
   io::Filter const* const l_filter = findLayerSpec(p_layer);
   return l_filter && l_filter->allows(p);
@@ -65,6 +74,7 @@ bool isAllowedOnLayer(::component::Component const& p, hostkit::Layer const& p_l
 
 std::set<std::wstring> allowedFamilies(std::set<std::wstring> const& p_names,
                                        hostkit::Layer const& p_layer) {
+  reloadAfterFailure();
   if (!hasLayerSpecs()) return p_names;
   io::Filter const* const l_filter = findLayerSpec(p_layer);
   return l_filter ? l_filter->allowedFamilies(p_names) : std::set<std::wstring>();
@@ -72,6 +82,7 @@ std::set<std::wstring> allowedFamilies(std::set<std::wstring> const& p_names,
 
 std::map<std::wstring, ::component::Family::ItemKey> allowedComponentIds(
     ::component::Family const& p_family, hostkit::Layer const& p_layer) {
+  reloadAfterFailure();
   std::map<std::wstring, ::component::Family::ItemKey> l_ids;
   io::Filter const* const l_filter = hasLayerSpecs() ? findLayerSpec(p_layer) : nullptr;
   for (::component::Component const* l_component : p_family.itemList()) {
@@ -92,6 +103,7 @@ bool hasLayerSpecs() { return !table().a_rules.empty(); }
 void clearLayerSpecs() {
   table().a_rules.clear();
   table().a_loaded = false;
+  table().a_tried = false;
 }
 
 namespace io {

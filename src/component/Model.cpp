@@ -241,7 +241,7 @@ void Model::Remove(::component::Component* p) {
     p_f->erase_item(p);
   }
   delete p;
-  if (p_f && p_f->empty()) delete p_f;
+  if (p_f && p_f->empty()) ::component::Family::Delete(p_f);
 }
 
 void Model::RemoveFamilyFiles(std::list<::component::Family*> const& p_families) {

@@ -2,6 +2,7 @@
 
 #include <settingskit/actualOptions.h>
 
+#include "Pipe.h"
 #include "aster/Aster2.h"
 #include "aster/CoordinateSystem.h"
 #include "common/core/TW_error.h"
@@ -76,6 +77,7 @@ void ComponentElbow::draw(pick::DisplayPipeline& p_display) {
 }
 
 CRhinoObject* ComponentElbow::addToDocument(hostkit::Doc& p_doc, int p_layer) {
+  Pipe::checkElbowTurn(firstDirection(), secondDirection());
   return tw::component::Model::AddInstance(*a_component, p_doc, a_xform.value(), true, p_layer);
 }
 

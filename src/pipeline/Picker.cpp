@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <boost/make_shared.hpp>
 
@@ -22,7 +23,9 @@
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
+#include "nominalSize/Units.h"
 #include "on/Exception.h"
+#include "on/Tolerance.h"
 #include "on/numbers.h"
 #include "pick/DisplayPipeline.h"
 #include "pipeline/Options.h"
@@ -232,7 +235,48 @@ void Picker::validateCandidate(ON_3dPoint& p_candidate) {
   // clang-format on
 }
 
+std::wstring Picker::typedPointRefusal() {
+  ON_3dPoint const& l_typed = getter().DeliveredPoint();
+  ON_3dPoint const& l_taken = getter().currentPoint();
+  double const l_tolerance = on::Tolerance::Absolute();
+  if (a_filletPolyline.empty() || l_typed.DistanceTo(l_taken) <= l_tolerance) return {};
+  if (a_startDirectionImposed && a_filletPolyline.size() == 1)
+    return L"the first leg must follow the direction the pipeline starts in";
+  ON_3dPoint const& l_last = a_filletPolyline.lastPoint();
+  ON_3dVector const& l_direction = a_filletPolyline.a_lastDirection.value();
+  ON_3dVector const l_typedLeg = l_typed - l_last;
+  ON_3dVector const l_takenLeg = l_taken - l_last;
+  if (l_typedLeg.IsTiny(l_tolerance) || l_direction.IsTiny(l_tolerance)) return {};
+  int const l_parallel = l_direction.IsParallelTo(l_typedLeg, on::Tolerance::Angle());
+  // Straight on within the angle tolerance: the point lies on the leg's line as the tolerance
+  // reads it.
+  if (l_parallel == 1) return {};
+  if (l_parallel == -1) return L"the pipeline would turn back on its last leg";
+  if (!l_takenLeg.IsTiny(l_tolerance) &&
+      l_typedLeg.IsParallelTo(l_takenLeg, on::Tolerance::Angle()) == 1 &&
+      l_typedLeg.Length() < l_takenLeg.Length()) {
+    std::wstring l_text = L"too close to the last point for its elbow";
+    if (auto const* l_class =
+            dynamic_cast<pipingStandard::elbow::CurvatureClass const*>(elbowClass())) {
+      double const l_radius = nominalSize::Units::RemoveUnit(l_class->curvedPipe(nd())->a_radius);
+      std::wostringstream l_number;
+      l_number << l_radius;
+      l_text = L"too close to the last point for an elbow of radius " + l_number.str();
+    }
+    return l_text;
+  }
+  return L"no elbow of the pipeline's class turns that way";
+}
+
 bool Picker::onPoint() {
+  // A point typed in a script is taken as typed or refused: never moved where nobody typed.
+  if (a_scripted && !a_currentSnapTool && !a_offset && getter().PointTyped()) {
+    std::wstring const l_refusal = typedPointRefusal();
+    if (!l_refusal.empty()) {
+      getter().RefusePoint(l_refusal.c_str());
+      return true;
+    }
+  }
   if (a_endPlugger && !a_endPlugger->a_noPointNeeded) {
     ON_3dPoint const l_point = getter().currentPoint();
     bool const l_more = a_endPlugger->pick(l_point);

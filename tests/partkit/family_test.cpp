@@ -203,6 +203,34 @@ TEST_F(Families, DestroyingAFamilyDeletesItsComponents) {
   EXPECT_EQ(Component::Get_Instances().begin()->first, L"kept");
 }
 
+// A family that another family's components are made of is kept whole; one whose components
+// are used only within it goes, clients first.
+TEST_F(Families, DeleteRefusesAFamilyThatOthersAreMadeOf) {
+  Component* const l_a = parallel("Parts", L"a", 100.);
+  Component* const l_b = parallel("Parts", L"b", 200.);
+  new Component(family("Assemblies"), l_a->get_originCircles(),
+                component::DressedInfo(l_a, {}, {}, {{0, 0}, {0, 1}}),
+                ON_UnitSystem(ON::millimeters), L"on a");
+  new Component(family("Parts"), l_b->get_originCircles(),
+                component::DressedInfo(l_b, {}, {}, {{0, 0}, {0, 1}}), ON_UnitSystem(ON::meters),
+                L"on b");
+  try {
+    Family::Delete(family("Parts"));
+    ADD_FAILURE() << "deleted";
+  } catch (Family::FamilyInUse const&) {
+    EXPECT_EQ(TW_error::translate(std::current_exception()),
+              L"The family 'Parts' won't be deleted as it is used by the following families:"
+              L"\n\t- Assemblies.");
+  }
+  EXPECT_EQ(Component::Get_Instances().size(), 4u);
+  EXPECT_EQ(family("Parts")->itemList().size(), 3u);
+  Family::Delete(family("Assemblies"));
+  Family::Delete(family("Parts"));
+  EXPECT_TRUE(Component::Get_Instances().empty());
+  EXPECT_FALSE(Family::Has_Instance(L"Parts"));
+  EXPECT_FALSE(Family::Has_Instance(L"Assemblies"));
+}
+
 // A failed choice of catalog components reads as text.
 TEST(PartkitFailureTexts, NoComponentFound) {
   EXPECT_EQ(TW_error::translate(std::make_exception_ptr(component::NoComponentFound())),

@@ -87,6 +87,14 @@ TEST_F(HostTest, ATopLevelCommandThatFailsGivesCode6AndTheRunGoesOn) {
       {"-PF_Result 3\n@nosuch\n",
        2,
        {"test.tws:1: command 'PF_Result' failed", "test.tws:2: unknown directive '@nosuch'"}},
+      // The line ends with the first line of the last message the command gave.
+      {"-_Save _Enter\n",
+       6,
+       {"test.tws:1: command 'Save' failed: the document is untitled: Save needs a file name"}},
+      // What a failed or cancelled command left on its line is never read as commands.
+      {"-PF_Result 3 -PF_Mode 4\n-PF_Mode\n", 6, {"test.tws:1: command 'PF_Result' failed"}},
+      {"-PF_Points 1,2 ! Bogus\n-PF_Mode\n", 0, {}},
+      {"-PF_Result\n3 Bogus\n-PF_Mode\n", 6, {"test.tws:1: command 'PF_Result' failed"}},
   };
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);
@@ -96,6 +104,29 @@ TEST_F(HostTest, ATopLevelCommandThatFailsGivesCode6AndTheRunGoesOn) {
   }
   // The script goes on after the failed command.
   EXPECT_EQ(run("-PF_Result 3\n-PF_Mode\n").commands.size(), 2u);
+}
+
+// The tokens a failed command left on its line: one `skipped` record, the next line's command
+// runs; a message given before the command is not its reason.
+TEST_F(HostTest, TheRestOfAFailedCommandsLineIsSkipped) {
+  pf::RunResult const l_run = run("-PF_String \"x\"\n-PF_Result 3 -PF_Mode \"a b\"\n-PF_Mode\n");
+  EXPECT_EQ(l_run.exitCode, 6);
+  EXPECT_EQ(l_run.errors, std::vector<std::string>{"test.tws:2: command 'PF_Result' failed"});
+  EXPECT_TRUE(containsInOrder(trimmed(l_run.records),
+                              {"end PF_Result failure", "skipped -PF_Mode \"a b\"",
+                               "item test.tws:3 -PF_Mode", "end PF_Mode success"}));
+  ASSERT_EQ(l_run.commands.size(), 3u);
+  EXPECT_EQ(l_run.commands[2].command, L"PF_Mode");
+}
+
+// Control bytes of the script reach the transcript and stderr escaped as in quoted text.
+TEST_F(HostTest, ControlBytesAreEscaped) {
+  char const l_script[] = "@echo \"a\0b\"\n-PF_String a\x01\nX\0Y\n";
+  pf::RunResult const l_run = run(std::string(l_script, sizeof l_script - 1));
+  EXPECT_TRUE(containsInOrder(trimmed(l_run.records),
+                              {"item test.tws:1 @echo \"a\\x00b\"",
+                               "prompt \"Text <dflt> ( Opt )\" a\\x01"}));
+  EXPECT_EQ(l_run.errors, std::vector<std::string>{"test.tws:3: unknown command 'X\\x00Y'"});
 }
 
 TEST_F(HostTest, BadDirectiveIsAScriptError) {

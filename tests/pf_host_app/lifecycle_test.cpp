@@ -223,6 +223,14 @@ TEST(Twhost, RefusedLoadLeavesNoCommand) {
     EXPECT_NE(l_transcript.find("plugin refused Probe"), std::string::npos) << l_transcript;
     EXPECT_EQ(l_transcript.find("begin PF_Mode"), std::string::npos) << l_transcript;
   }
+  // The refusal's stderr line names what the plug-in told the designer: its message's first
+  // line.
+  std::string l_errors;
+  EXPECT_EQ(twhost(l_arguments, "PF_PROBE_REFUSE=alert", &l_errors), 3);
+  EXPECT_NE(l_errors.find(": plug-in Probe refused: The probe's settings are missing. "
+                          "(OnLoadPlugIn returned 0)\n"),
+            std::string::npos)
+      << l_errors;
 }
 
 // In-process: a refused plug-in leaves nothing registered (a test process of its own).

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -302,6 +303,47 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFile) {
   // The fault lasts for one save only.
   ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
   EXPECT_NE(readBytes(l_file), l_old);
+}
+
+// No infinity or NaN is written: the save is refused naming the object whose user data holds one
+// (the document takes no such geometry), the old file kept.
+TEST_F(FilesTest, ANumberThatIsNotFiniteRefusesTheSave) {
+  populate();
+  const std::string l_file = path("finite.3dm");
+  ASSERT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
+  const std::vector<unsigned char> l_old = readBytes(l_file);
+  const double l_nan = std::numeric_limits<double>::quiet_NaN();
+  const double l_inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* name;
+    ON_3dPoint point;
+  };
+  const Row l_rows[] = {{"NaN", ON_3dPoint(0, 0, l_nan)}, {"infinity", ON_3dPoint(0, -l_inf, 0)}};
+  EXPECT_EQ(doc().AddPointObject(ON_3dPoint(l_nan, 0, 0)), nullptr);
+  for (const Row& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    CRhinoPointObject* l_bad = doc().AddPointObject(ON_3dPoint(7, 7, 7));
+    ASSERT_NE(l_bad, nullptr);
+    auto* l_data = new FileProbeData(4, 1, fileProbeId(6));
+    l_data->a_point = l_row.point;
+    ASSERT_TRUE(l_bad->AttachGeometryUserData(l_data));
+    char l_id[40];
+    ON_UuidToString(l_bad->ModelObjectId(), l_id);
+    pf::RunResult l_refused = run("-_Save \"" + l_file + "\"\n");
+    EXPECT_EQ(l_refused.commands.at(0).result, CRhinoCommand::failure);
+    const std::string l_what =
+        std::string("of object {") + l_id + "} holds a number that is not finite";
+    EXPECT_TRUE(hasRecord(l_refused, "write " + l_file + " refused \"user data FileProbeData"))
+        << allRecords(l_refused);
+    EXPECT_NE(allRecords(l_refused).find(l_what), std::string::npos) << allRecords(l_refused);
+    ASSERT_EQ(l_refused.errors.size(), 1u);
+    EXPECT_NE(l_refused.errors[0].find("command 'Save' failed: "), std::string::npos);
+    EXPECT_NE(l_refused.errors[0].find(l_what), std::string::npos) << l_refused.errors[0];
+    EXPECT_EQ(readBytes(l_file), l_old);
+    EXPECT_FALSE(std::filesystem::exists(l_file + ".tmp"));
+    doc().DeleteObject(l_bad);
+  }
+  EXPECT_EQ(run("-_Save \"" + l_file + "\"\n").exitCode, 0);
 }
 
 struct BadFile {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -274,6 +275,40 @@ TEST_F(LayerRulesTest, RefusedFiles) {
   writeRules("");
   tw::component::loadLayerSpecs();
   EXPECT_FALSE(tw::component::isAllowedOnLayer(component(g_ball50), layer(L"Steam")));
+}
+
+// A filter file that cannot be read fails the load, and every later check the same way until
+// the file is there: the rules read before the failure never answer alone.
+TEST_F(LayerRulesTest, AFailedLoadFailsEveryCheckUntilTheFileIsThere) {
+  tw::component::clearLayerSpecs();
+  fs::remove(folder() / "cat" / "filters" / "steam.xml");
+  writeRules(
+      "  <layer name=\"Water\"/>\n"
+      "  <layer name=\"Steam\"><filter path=\"filters/steam.xml\"/></layer>\n");
+  std::set<std::wstring> const l_all = ::component::Family::Get_names();
+  std::vector<std::function<void()>> const l_checks = {
+      [] { tw::component::loadLayerSpecs(); },
+      [this] { tw::component::isAllowedOnLayer(component(g_ball50), layer(L"Water")); },
+      [this, &l_all] { tw::component::allowedFamilies(l_all, layer(L"Drains")); },
+      [this] {
+        tw::component::allowedComponentIds(*::component::Family::Get_Instance(L"Valves/Ball"),
+                                           layer(L"Steam"));
+      }};
+  for (std::size_t l_i = 0; l_i < l_checks.size(); ++l_i) {
+    SCOPED_TRACE(l_i);
+    std::size_t const l_before = trace().size();
+    try {
+      l_checks[l_i]();
+      ADD_FAILURE() << "passed";
+    } catch (hostkit::CommandException const& l_ended) {
+      EXPECT_EQ(l_ended.status, 3);
+    }
+    EXPECT_NE(trace().find("Failed to load filter file '", l_before), std::string::npos);
+  }
+  writeFilter("steam.xml", "  <family family=\"Valves/Gate150\"/>\n");
+  EXPECT_TRUE(tw::component::isAllowedOnLayer(component(g_gate), layer(L"Steam")));
+  EXPECT_FALSE(tw::component::isAllowedOnLayer(component(g_ball50), layer(L"Steam")));
+  EXPECT_TRUE(tw::component::isAllowedOnLayer(component(g_ball50), layer(L"Water")));
 }
 
 }  // namespace

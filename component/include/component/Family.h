@@ -70,13 +70,24 @@ class Family : public instance::common_indexed<Family, std::wstring, 1, 1, 1> {
     Family const* a_family;
     ItemKey a_key;
   };
+  // Delete refused: components of other families are made of components of this one. Its text
+  // names the family and, one per line, those families.
+  struct FamilyInUse {
+    Family const* a_family;
+    std::list<Family*> a_clients;
+  };
 
   // The families the component-adding command used last (kept for its settings).
   static std::list<std::wstring> a_LastAdded;
 
   // Deletes every component, then leaves the registry. Components whose clients are left
-  // detach them (the deleting operations test has_client before).
+  // detach them (the deleting operations test has_client before: Delete).
   ~Family() override;
+
+  // Deletes the family with its components, each after the components of the family made of it,
+  // unless a component of another family is made of one of them: then FamilyInUse, and nothing
+  // changes. Every operation that deletes a family goes through it.
+  static void Delete(Family* p);
 
   // Files the component under its item key; an equivalent key already filed throws
   // ComponentAlreadyExisting and changes nothing.

@@ -42,8 +42,9 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
                    boost::filesystem::path const& p_path);
 
 // Adds the stereotypes of "stereotypes.xml" to the components; a missing file is nothing. A
-// malformed file, an unknown element or stereotype: attribute::sdk::io::LoadingError naming the
-// file (a file without the root "stereotypes": the property tree's bad path).
+// file that cannot be read (a folder, a loop of links...), a malformed file, an unknown element
+// or stereotype: attribute::sdk::io::LoadingError naming the file (a file without the root
+// "stereotypes": the property tree's bad path), which refuses the plug-in at start-up.
 void loadStereotypes();
 // Writes "stereotypes.xml" from the stereotypes of every component, families in name order;
 // a file that cannot be written is alerted "Failed to write stereotypes file.".

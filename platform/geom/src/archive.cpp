@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -384,6 +385,16 @@ bool ON_BinaryArchive::fail(const std::string& p_reason) {
   if (!a_error) a_error = pf::ArchiveError{p_reason, 0, false};
   return false;
 }
+
+const char* const ON_BinaryArchive::NonFiniteReason = "a number that is not finite";
+
+bool ON_BinaryArchive::allFinite(const double* p_values, std::size_t p_count) {
+  for (std::size_t l_i = 0; l_i < p_count; ++l_i)
+    if (!std::isfinite(p_values[l_i])) return false;
+  return true;
+}
+
+bool ON_BinaryArchive::failNonFinite() { return fail(NonFiniteReason, CurrentPosition()); }
 
 // The failCall fault: the call counted last is the one to fail.
 bool ON_BinaryArchive::failCall() {

@@ -20,6 +20,8 @@ void printText(std::wstring const& p_text) {
     if (l_end == std::wstring::npos) l_end = p_text.size();
     HostState::get().record("print " + pf::quoted(p_text.substr(l_start, l_end - l_start)),
                             Session::RecordKind::Message);
+    if (l_start == 0 && HostState::get().session)
+      HostState::get().session->setReason(pf::wideToUtf8(p_text));
     l_start = l_end + 1;
   }
 }

@@ -41,9 +41,7 @@ std::wstring uniqueDefinitionName(const CRhinoInstanceDefinitionTable& p_table,
 
 namespace {
 
-void note(std::string const& p_text) {
-  HostState::get().record("note " + quoted(p_text), Session::RecordKind::Message);
-}
+void note(std::string const& p_text) { HostState::get().note(p_text); }
 
 // The name or path with its options; success with p_name, or the getter's result.
 CRhinoCommand::result getSource(bool& p_file, int& p_linkMode, std::wstring& p_name) {

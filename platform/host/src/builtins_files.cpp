@@ -26,7 +26,7 @@ namespace {
 void record(std::string const& p_line) {
   HostState::get().record(p_line, Session::RecordKind::Message);
 }
-void note(std::string const& p_text) { record("note " + pf::quoted(p_text)); }
+void note(std::string const& p_text) { HostState::get().note(p_text); }
 
 // Closes the active document (OnCloseDocument) and makes a new empty one, firing no
 // OnNewDocument: the caller fills it and fires its own events.
@@ -274,7 +274,7 @@ std::optional<ModelImage> readModel(const std::string& p_path, std::string* p_re
   } catch (std::exception const& l_error) {
     l_reason = std::string("cannot read ") + p_path + ": " + l_error.what();
   }
-  record("read " + p_path + " refused " + pf::quoted(l_reason));
+  HostState::get().message("read " + p_path + " refused " + pf::quoted(l_reason), l_reason);
   if (p_reason) *p_reason = l_reason;
   return std::nullopt;
 }

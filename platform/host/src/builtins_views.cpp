@@ -18,8 +18,7 @@ class LayoutCommand : public BuiltIn {
     if (l_get.GetString() != CRhinoGet::string) return cancel;
     const wchar_t* l_name = l_get.String();
     if (!l_name || !*l_name) {
-      HostState::get().record("note " + quoted(std::string("Layout needs a name")),
-                              Session::RecordKind::Message);
+      HostState::get().note("Layout needs a name");
       return failure;
     }
     return CRhinoPageView::CreatePageView(*p_context.Document(), l_name) ? success : failure;

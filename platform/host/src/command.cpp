@@ -38,6 +38,16 @@ void HostState::record(std::string const& p_line, Session::RecordKind p_kind) {
   if (session) session->record(p_line, p_kind);
 }
 
+void HostState::message(std::string const& p_line, std::string const& p_reason) {
+  if (!session) return;
+  session->record(p_line, Session::RecordKind::Message);
+  session->setReason(p_reason);
+}
+
+void HostState::note(std::string const& p_text) {
+  if (session) session->note(p_text);
+}
+
 struct CommandAccess {
   static const CRhinoPlugIn* plugIn(const CRhinoCommand& p_command) { return p_command.a_plugIn; }
 };
@@ -88,7 +98,7 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   CRhinoDoc* l_doc = activeDocument();
   const std::string l_name = wideToUtf8(p_command.EnglishCommandName());
   if (!l_doc) {
-    l_state.record("note " + pf::quoted("no document for " + l_name), Session::RecordKind::Message);
+    l_state.note("no document for " + l_name);
     return CRhinoCommand::failure;
   }
   const unsigned int l_docSerial = l_doc->RuntimeSerialNumber();

@@ -188,7 +188,9 @@ CRhinoGet::result CRhinoGet::runGet() {
       return a_result = cancel;
     }
     const std::wstring l_token = l_item->text;
-    l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::wideToUtf8(l_token));
+    a_token = l_token;
+    a_where = l_item->where();
+    l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::tokenText(l_token));
     auto refuse = [&] {
       l_session->refused(l_token, l_prompt);
       if (l_state.lastRefusal.empty())
@@ -247,7 +249,7 @@ CRhinoGet::result CRhinoGet::runGet() {
                 return a_result = cancel;
               }
               l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
-                                pf::wideToUtf8(l_next->text));
+                                pf::tokenText(l_next->text));
               if (pf::isCancel(l_next->text)) return a_result = cancel;
               l_value = l_next->text;
               if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
@@ -274,7 +276,7 @@ CRhinoGet::result CRhinoGet::runGet() {
                 return a_result = cancel;
               }
               l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
-                                pf::wideToUtf8(l_next->text));
+                                pf::tokenText(l_next->text));
               if (pf::isCancel(l_next->text)) return a_result = cancel;
               l_value = l_next->text;
             }
@@ -433,6 +435,7 @@ void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world) {
 }
 
 void CRhinoGetPoint::deliverPoint(const ON_3dPoint& p_world) {
+  a_delivered = project(p_world);
   moveTo(p_world);
   a_point = a_currentPoint;
 }
@@ -449,6 +452,7 @@ CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token) {
   if (pf::parsePoint(p_token, l_point)) {
     const ON_Plane& l_plane = pf::activeViewport().ConstructionPlane();
     deliverPoint(l_plane.PointAt(l_point.x, l_point.y, l_point.z));
+    a_pointTyped = true;
     return point;
   }
   if (auto l_event = pf::parseEvent(p_token)) {
@@ -459,15 +463,28 @@ CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token) {
         return no_result;
       case pf::EventToken::Kind::Click:
         deliverPoint(l_event->point);
+        a_pointTyped = false;
         return point;
       case pf::EventToken::Kind::ClickHere:
         deliverPoint(a_lastMove);
+        a_pointTyped = false;
         return point;
       default:
         return no_result;
     }
   }
   return no_result;
+}
+
+void CRhinoGetPoint::RefusePoint(const wchar_t* p_reason) {
+  pf::HostState& l_state = pf::HostState::get();
+  pf::Session* l_session = l_state.session;
+  if (!l_session) return;
+  const std::wstring l_reason = p_reason ? p_reason : L"";
+  l_session->refused(a_token, l_reason);
+  if (l_state.lastRefusal.empty())
+    l_state.lastRefusal = a_where + ": refused " + pf::quotedToken(a_token) +
+                          (l_reason.empty() ? "" : ": " + pf::wideToUtf8(l_reason));
 }
 
 // ---- CRhinoGetObject ----

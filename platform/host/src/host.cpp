@@ -252,6 +252,7 @@ void beginSession(Host::Impl& p_impl, HostOptions const& p_options) {
   l_state.stop = false;
   l_state.errors.clear();
   l_state.outcomes.clear();
+  l_state.refusedLibraries.clear();
   l_state.appSettings = CRhinoAppSettings();
   l_state.running = true;
   p_impl.started = true;
@@ -260,8 +261,7 @@ void beginSession(Host::Impl& p_impl, HostOptions const& p_options) {
 
   setHostErrorHandler([](std::string const& p_where, std::string const& p_what) {
     HostState& l_hostState = HostState::get();
-    l_hostState.record("host-error " + pf::quoted(p_where) + " " + pf::quoted(p_what),
-                       Session::RecordKind::Message);
+    l_hostState.message("host-error " + pf::quoted(p_where) + " " + pf::quoted(p_what), p_what);
     l_hostState.errorLine("host error in " + p_where + ": " + p_what);
     l_hostState.raiseExit(5);
   });

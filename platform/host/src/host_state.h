@@ -33,6 +33,7 @@ struct HostState {
   std::vector<CommandEntry> commands;
   std::vector<PlugInEntry> plugIns;   // registered plug-in objects
   std::vector<CRhinoPlugIn*> loaded;  // accepted plug-ins, in load order
+  std::vector<std::string> refusedLibraries;  // paths of the plug-ins refused by this host
   std::string loadingLibrary;         // the library whose static objects are being built
   struct MenuEntry {
     CRhinoPlugIn* plugIn;
@@ -84,6 +85,10 @@ struct HostState {
   void failedCommand(std::string const& p_where, std::string const& p_message);
   // Records a transcript line when a session exists.
   void record(std::string const& p_line, Session::RecordKind p_kind = Session::RecordKind::Flow);
+  // A message record that also gives the reason of a command failing after it.
+  void message(std::string const& p_line, std::string const& p_reason);
+  // `note "TEXT"`, the text being the reason.
+  void note(std::string const& p_text);
 };
 
 // The host main window (main_window.cpp).

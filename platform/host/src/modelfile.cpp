@@ -25,9 +25,7 @@ std::string uuidText(const ON_UUID& p_id) {
   return std::string("{") + l_text + "}";
 }
 
-void note(std::string const& p_text) {
-  HostState::get().record("note " + pf::quoted(p_text), Session::RecordKind::Message);
-}
+void note(std::string const& p_text) { HostState::get().note(p_text); }
 
 std::map<unsigned int, DocExtras>& extras() {
   static auto* s_map = new std::map<unsigned int, DocExtras>;

@@ -138,10 +138,15 @@ bool writeAttributes(ON_BinaryArchive& p_ar, const ON_3dmObjectAttributes& p_a, 
   return p_ar.EndWrite3dmChunk() && l_ok;
 }
 
-// Thrown by the writer when plug-in code refuses (a user data Write).
+// Thrown by the writer when plug-in code refuses (a user data Write), or when an object holds a
+// number that is not finite: no infinity or NaN is ever written.
 struct WriteRefusal {
   std::string reason;
 };
+
+bool nonFinite(const ON_BinaryArchive& p_ar) {
+  return p_ar.FirstError() && p_ar.FirstError()->reason == ON_BinaryArchive::NonFiniteReason;
+}
 
 // What the objects of one save share: the user data of the object being written, the room of
 // their bytes, and whether the class met last is unknown user data (most objects carry data of
@@ -176,6 +181,9 @@ bool writeObject(ON_BinaryArchive& p_ar, const CRhinoObject& p_object,
                               l_layer == p_layerMap.end() ? 0 : l_layer->second);
   l_ok = l_ok && p_ar.BeginWrite3dmChunk(Format::Geometry, 1, 0);
   l_ok = l_ok && writeGeometry(p_ar, l_kind, *l_geometry);
+  if (!l_ok && nonFinite(p_ar))
+    throw WriteRefusal{"object " + uuidText(p_object.ModelObjectId()) +
+                       " holds a number that is not finite"};
   l_ok = p_ar.EndWrite3dmChunk() && l_ok;
   std::vector<const ON_UserData*>& l_data = p_scratch.data;
   l_data.clear();
@@ -187,8 +195,14 @@ bool writeObject(ON_BinaryArchive& p_ar, const CRhinoObject& p_object,
     const ON_UnknownUserData* l_unknown = p_scratch.unknown(l_ud);
     const ON_UUID l_class = l_unknown ? l_unknown->m_unknownclass_uuid : l_ud->ClassId()->Uuid();
     MemoryArchive l_buffer(p_scratch.room);
+    l_buffer.SetFiniteOnly(true);
     bool l_written = false;
     guarded("Write ", l_ud->ClassId()->ClassName(), [&] { l_written = l_ud->Write(l_buffer); });
+    // Refused even when Write did not look at the result of the failed call.
+    if (nonFinite(l_buffer))
+      throw WriteRefusal{std::string("user data ") + l_ud->ClassId()->ClassName() + " " +
+                         uuidText(l_ud->m_userdata_uuid) + " of object " +
+                         uuidText(p_object.ModelObjectId()) + " holds a number that is not finite"};
     if (!l_written || l_buffer.ChunkDepth() != 0)
       throw WriteRefusal{std::string("user data ") + l_ud->ClassId()->ClassName() + " " +
                          uuidText(l_ud->m_userdata_uuid) + " of object " +
@@ -268,6 +282,7 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
   ObjectScratch l_scratch;
   try {
     p_ar.SetChunkHeaderCheck(true);
+    p_ar.SetFiniteOnly(true);
     l_ok = p_ar.WriteByte(8, Format::Magic) && p_ar.WriteInt(Format::Number);
     // Properties.
     const ON_3dmUnitsAndTolerances& l_units = p_doc.Properties().ModelUnitsAndTolerances();
@@ -327,9 +342,13 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
         l_record.id = l_plugIn->PlugInID();
         l_record.name = l_plugIn->PlugInName();
         MemoryArchive l_buffer;
+        l_buffer.SetFiniteOnly(true);
         int l_result = 0;
         guardedCall("WriteDocument " + l_name,
                     [&] { l_result = l_plugIn->WriteDocument(p_doc, l_buffer, p_options); });
+        if (nonFinite(l_buffer))
+          throw WriteRefusal{"the record of plug-in " + l_name +
+                             " holds a number that is not finite"};
         if (l_result && l_buffer.ChunkDepth() == 0)
           l_record.bytes = l_buffer.rawBytes();
         else
@@ -437,8 +456,10 @@ bool ModelFile::save(CRhinoDoc& p_doc, const std::string& p_path,
     }
   }
   if (!l_ok && l_created) std::filesystem::remove(l_tmp, l_error);
-  HostState::get().record("write " + p_path + (l_ok ? " ok" : " refused " + pf::quoted(l_reason)),
-                          Session::RecordKind::Message);
+  if (l_ok)
+    HostState::get().record("write " + p_path + " ok", Session::RecordKind::Message);
+  else
+    HostState::get().message("write " + p_path + " refused " + pf::quoted(l_reason), l_reason);
   return l_ok;
 }
 

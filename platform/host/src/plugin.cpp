@@ -12,6 +12,8 @@
 #include <platform/ui/menu.h>
 
 #include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 
 CRhinoPlugIn::CRhinoPlugIn() {
@@ -158,6 +160,23 @@ void forgetLibrary(std::string const& p_library) {
                   l_plugIns.end());
 }
 
+// The names the library was linked against (its DT_NEEDED entries), in order.
+std::vector<std::string> neededLibraries(void* p_handle) {
+  std::vector<std::string> l_names;
+  struct link_map* l_map = nullptr;
+  if (dlinfo(p_handle, RTLD_DI_LINKMAP, &l_map) != 0 || !l_map || !l_map->l_ld) return l_names;
+  ElfW(Addr) l_strings = 0;
+  for (const ElfW(Dyn)* l_entry = l_map->l_ld; l_entry->d_tag != DT_NULL; ++l_entry)
+    if (l_entry->d_tag == DT_STRTAB) l_strings = l_entry->d_un.d_ptr;
+  if (!l_strings) return l_names;
+  // Where the loader left the address unrelocated, it is an offset from the load address.
+  if (l_strings < l_map->l_addr) l_strings += l_map->l_addr;
+  for (const ElfW(Dyn)* l_entry = l_map->l_ld; l_entry->d_tag != DT_NULL; ++l_entry)
+    if (l_entry->d_tag == DT_NEEDED)
+      l_names.emplace_back(reinterpret_cast<const char*>(l_strings + l_entry->d_un.d_val));
+  return l_names;
+}
+
 std::string commandSection(CRhinoPlugIn& p_plugIn, CRhinoCommand& p_command) {
   return wideToUtf8(p_plugIn.PlugInName()) + "\\" + wideToUtf8(p_command.EnglishCommandName());
 }
@@ -180,10 +199,13 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   l_library.path = p_path;
   std::string l_display = baseName(p_path);
 
-  auto refuse = [&](std::string const& p_reason, void* p_handle) {
+  auto refuse = [&](std::string const& p_reason, void* p_handle,
+                    std::string const& p_told = std::string()) {
     l_state.record("plugin refused " + l_display + " " + pf::quoted(p_reason),
                    Session::RecordKind::Message);
-    l_state.errorLine(p_path + ": plug-in " + l_display + " refused: " + p_reason);
+    l_state.errorLine(p_path + ": plug-in " + l_display + " refused: " +
+                      (p_told.empty() ? p_reason : p_told + " (" + p_reason + ")"));
+    l_state.refusedLibraries.push_back(p_path);
     forgetLibrary(p_path);
     if (p_handle) dlclose(p_handle);
     l_state.raiseExit(3);
@@ -207,6 +229,12 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
     const char* l_error = dlerror();
     return refuse(l_error ? l_error : "cannot be loaded", nullptr);
   }
+
+  // A library linked against a refused plug-in would run that plug-in's code unloaded: refused.
+  for (std::string const& l_needed : neededLibraries(l_handle))
+    for (std::string const& l_refused : l_state.refusedLibraries)
+      if (baseName(l_needed) == baseName(l_refused))
+        return refuse("it needs " + baseName(l_refused) + ", a plug-in that was refused", l_handle);
 
   // Exports.
   using IntFunction = int (*)();
@@ -258,9 +286,14 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   }
 
   int l_result = 0;
+  if (l_state.session) l_state.session->clearReason();
   if (!guardedCall("OnLoadPlugIn " + l_display, [&] { l_result = l_plugIn->OnLoadPlugIn(); }))
     l_result = 0;
-  if (l_result <= 0) return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle);
+  if (l_result <= 0) {
+    // The stderr line names what the plug-in told the designer (its alert's first line).
+    const std::string l_told = l_state.session ? l_state.session->reason() : std::string();
+    return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle, l_told);
+  }
 
   l_state.loaded.push_back(l_plugIn);
   l_state.record("plugin load " + l_display, Session::RecordKind::Message);

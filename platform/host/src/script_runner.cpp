@@ -83,7 +83,7 @@ bool ScriptRunner::runStream(Session& p_session) {
     if (l_item.kind == ScriptItem::Kind::End) break;
     const bool l_topLevel = l_state.commandStack.empty();
     if (l_item.kind == ScriptItem::Kind::Directive) {
-      if (l_topLevel) p_session.record("item " + l_item.where() + " @" + wideToUtf8(l_item.text));
+      if (l_topLevel) p_session.record("item " + l_item.where() + " @" + tokenText(l_item.text));
       const std::vector<CRhinoObject*> l_before = selectedObjects();
       try {
         runDirective(l_item.text, l_item.where());
@@ -110,8 +110,9 @@ bool ScriptRunner::runStream(Session& p_session) {
     const bool l_counted = l_topLevel && l_file;
     int l_refusedBefore = p_session.refusedCount();
     if (l_counted) {
-      p_session.record("item " + l_item.where() + " " + wideToUtf8(l_text));
+      p_session.record("item " + l_item.where() + " " + tokenText(l_text));
       p_session.resetStarvation();
+      p_session.clearReason();
       l_state.lastRefusal.clear();
     }
     const int l_result = runCommandLoop(*l_command, l_name->dash);
@@ -143,11 +144,26 @@ bool ScriptRunner::runStream(Session& p_session) {
         l_stream->drain();
         return false;
       }
-      if (l_result == CRhinoCommand::failure)
-        l_state.failedCommand(l_item.where(), "command " + l_quoted + " failed");
-      else if (l_result == CRhinoCommand::cancel && p_session.starvedCount() > 0)
+      if (l_result == CRhinoCommand::failure) {
+        // The line ends with the first line of the last message the designer was shown.
+        const std::string& l_reason = p_session.reason();
+        l_state.failedCommand(l_item.where(), "command " + l_quoted + " failed" +
+                                                  (l_reason.empty() ? "" : ": " + l_reason));
+      } else if (l_result == CRhinoCommand::cancel && p_session.starvedCount() > 0)
         l_state.failedCommand(l_item.where(),
                               "command " + l_quoted + " cancelled: the script ran out of input");
+      // After a failed or cancelled command, what it left unread on the line where it stopped
+      // reading is dropped (one `skipped` record), so that the next line starts the next
+      // command: the rest of a mistyped command line is never read as commands. Later lines
+      // are read as usual.
+      if (l_result == CRhinoCommand::failure || l_result == CRhinoCommand::cancel) {
+        const std::vector<std::wstring> l_skipped = l_stream->skipLine();
+        if (!l_skipped.empty()) {
+          std::string l_line = "skipped";
+          for (std::wstring const& l_token : l_skipped) l_line += " " + tokenText(l_token);
+          p_session.record(l_line);
+        }
+      }
     }
   }
   return l_ok;

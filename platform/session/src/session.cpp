@@ -232,6 +232,14 @@ void Session::record(std::string const& p_line, RecordKind p_kind) {
   }
 }
 
+void Session::setReason(std::string const& p_utf8) {
+  const std::size_t l_start = p_utf8.find_first_not_of(" \t\r\n");
+  if (l_start == std::string::npos) return;
+  const std::size_t l_end = p_utf8.find_first_of("\r\n", l_start);
+  a_reason = escapedText(
+      p_utf8.substr(l_start, l_end == std::string::npos ? std::string::npos : l_end - l_start));
+}
+
 void Session::pushQuiet(bool p_quiet) { a_quiet.push_back(p_quiet || quiet()); }
 
 void Session::popQuiet() {
@@ -298,7 +306,7 @@ void Session::starved(std::wstring const& p_prompt) {
 }
 
 void Session::refused(std::wstring const& p_token, std::wstring const& p_prompt) {
-  record("refused " + wideToUtf8(p_token) + " " + quoted(p_prompt));
+  record("refused " + tokenText(p_token) + " " + quoted(p_prompt));
   ++a_refused;
 }
 

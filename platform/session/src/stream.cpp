@@ -49,9 +49,31 @@ std::string readTextFile(std::string const& p_path, std::string const& p_what) {
   return l_text;
 }
 
+std::string tokenText(std::wstring const& p_token) { return escapedText(wideToUtf8(p_token)); }
+
+std::string escapedText(std::string const& p_utf8) {
+  static const char* const s_hex = "0123456789abcdef";
+  std::string l_out;
+  for (unsigned char l_c : p_utf8) {
+    if (l_c == '\n')
+      l_out += "\\n";
+    else if (l_c == '\t')
+      l_out += "\\t";
+    else if (l_c == '\r')
+      l_out += "\\r";
+    else if (l_c < 0x20 || l_c == 0x7f) {
+      l_out += "\\x";
+      l_out += s_hex[l_c >> 4];
+      l_out += s_hex[l_c & 15];
+    } else
+      l_out += static_cast<char>(l_c);
+  }
+  return l_out;
+}
+
 std::string quotedToken(std::wstring const& p_token) {
-  if (p_token.size() <= g_quotedLength) return "'" + wideToUtf8(p_token) + "'";
-  return "'" + wideToUtf8(p_token.substr(0, g_quotedLength)) + "...'";
+  if (p_token.size() <= g_quotedLength) return "'" + tokenText(p_token) + "'";
+  return "'" + tokenText(p_token.substr(0, g_quotedLength)) + "...'";
 }
 
 TokenStream::TokenStream(std::string p_name, std::string const& p_text, Kind p_kind)
@@ -87,6 +109,20 @@ ScriptItem TokenStream::next() {
 void TokenStream::drain() {
   a_pos = a_text.size();
   a_hasPeek = false;
+}
+
+std::vector<std::wstring> TokenStream::skipLine() {
+  std::vector<std::wstring> l_dropped;
+  const int l_line = a_lastLine;
+  try {
+    while (peek().kind == ScriptItem::Kind::Token && a_peek.line == l_line) {
+      l_dropped.push_back(a_peek.text);
+      a_hasPeek = false;
+    }
+  } catch (ScriptSyntaxError const&) {
+    // The scan stopped at the line's end: the unclosed token goes with the line.
+  }
+  return l_dropped;
 }
 
 ScriptItem TokenStream::scan() {

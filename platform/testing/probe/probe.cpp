@@ -1,8 +1,9 @@
 // The probe plug-in: commands that exercise the host's getters, scripts, undo and error paths,
 // and a watcher that records what it sees.
 //
-// Environment switches read at load: PF_PROBE_REFUSE=1 makes OnLoadPlugIn return 0,
-// PF_PROBE_THROW_ON_LOAD=1 makes it throw.
+// Environment switches read at load: PF_PROBE_REFUSE=1 makes OnLoadPlugIn return 0
+// (PF_PROBE_REFUSE=alert: after printing a message of two lines), PF_PROBE_THROW_ON_LOAD=1
+// makes it throw.
 #include <platform/rhino.h>
 
 #include <cmath>
@@ -102,6 +103,10 @@ ProbeWatcher* g_watcher = nullptr;
 int ProbePlugIn::OnLoadPlugIn() {
   const char* l_refuse = std::getenv("PF_PROBE_REFUSE");
   if (l_refuse && std::string(l_refuse) == "1") return 0;
+  if (l_refuse && std::string(l_refuse) == "alert") {
+    RhinoApp().Print(L"The probe's settings are missing.\nPlease install them.\n");
+    return 0;
+  }
   const char* l_throw = std::getenv("PF_PROBE_THROW_ON_LOAD");
   if (l_throw && std::string(l_throw) == "1") throw std::runtime_error("probe load failure");
   watcherLog().clear();

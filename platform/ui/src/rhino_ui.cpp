@@ -75,6 +75,7 @@ int askMessageBox(std::wstring const& p_text, std::wstring const& p_caption,
     l_session->record("msgbox " + pf::quoted(p_caption) + " " + pf::quoted(p_text) + " " + p_kind +
                           " -> " + pf::wideToUtf8(l_chosen->name),
                       pf::Session::RecordKind::Message);
+    l_session->setReason(pf::wideToUtf8(p_text));
     if (l_starved) l_session->starved(p_caption);
   }
   return l_chosen->result;

@@ -281,7 +281,7 @@ bool changeFamily(std::wstring const& p_name, ::component::Component* p) {
   auto const undo = [&] {
     boost::system::error_code l_ignored;
     if (l_newFile) fs::remove(l_newPath, l_ignored);
-    if (l_madeFamily && l_family->empty()) delete l_family;
+    if (l_madeFamily && l_family->empty()) ::component::Family::Delete(l_family);
   };
   try {
     ::io::copy(l_oldPath, l_newPath);

@@ -91,7 +91,7 @@ void dropCatalogVersion(::component::Component* p) {
   ::component::Family* const l_family = p->get_family();
   l_family->erase_item(p);
   delete p;
-  if (l_family->empty()) delete l_family;
+  if (l_family->empty()) ::component::Family::Delete(l_family);
 }
 
 }  // namespace

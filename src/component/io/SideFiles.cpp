@@ -92,8 +92,10 @@ void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
 
 void loadStereotypes() {
   fs::path const l_path = stereotypesPath();
+  // Only a file that is not there is no file: one that cannot be looked at is read, and refused
+  // with the system's reason.
   boost::system::error_code l_error;
-  if (!fs::exists(l_path, l_error)) return;
+  if (fs::status(l_path, l_error).type() == fs::file_not_found) return;
   xml::Tree l_root;
   try {
     xml::readFile(l_root, l_path, L"stereotypes");

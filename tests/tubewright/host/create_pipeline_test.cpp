@@ -315,18 +315,19 @@ TEST_F(CreatePipelineRunTest, CatalogsWithoutWhatThePipelineNeedsAreRefused) {
 }
 
 // The angle values and the default DN of the profile are what the next run draws with: with
-// locked angles a 45-degree turn stays where 45 degrees is offered and is moved onto a right
-// angle where only 90 is.
+// locked angles a typed 45-degree turn is taken where 45 degrees is offered and refused where
+// only 90 is (the pipeline then ends at the last point taken).
 TEST_F(CreatePipelineRunTest, TheStoredAnglesAndDiameterAreWhatTheRunOffers) {
   struct Row {
     char const* name;
     char const* angles;  // "angle values" entries
     char const* last;    // the last free end drawn
+    char const* refused;  // the refusal of the typed turn, or ""
   } const l_rows[] = {
       {"45 and 90 degrees", "angle values# : int = 2\nangle values : bytes = 000034420000b442\n",
-       "(2000,1000,0)"},
+       "(2000,1000,0)", ""},
       {"90 degrees only", "angle values# : int = 1\nangle values : bytes = 0000b442\n",
-       "(1000,1000,0)"},
+       "(1000,0,0)", "refused 2000,1000,0 \"no elbow of the pipeline's class turns that way\""},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -339,9 +340,13 @@ TEST_F(CreatePipelineRunTest, TheStoredAnglesAndDiameterAreWhatTheRunOffers) {
     std::string const l_transcript = runTwhost(
         "-TWP_UseLayer \"Piping network\"\n-_TW_CreatePipeline 0,0,0 1000,0,0 2000,1000,0 "
         "_Enter\n-PF_Network\n",
-        "--profile '" + l_profile.string() + "'");
+        "--lenient --profile '" + l_profile.string() + "'");
     EXPECT_NE(l_transcript.find("end TW_CreatePipeline success"), std::string::npos)
         << l_transcript;
+    if (*l_row.refused)
+      EXPECT_NE(l_transcript.find(l_row.refused), std::string::npos) << l_transcript;
+    else
+      EXPECT_EQ(l_transcript.find("refused "), std::string::npos) << l_transcript;
     EXPECT_NE(l_transcript.find("NominalDiameter=DN50"), std::string::npos) << l_transcript;
     EXPECT_NE(l_transcript.find(std::string("  cc 1 ") + l_row.last), std::string::npos)
         << l_transcript;

@@ -94,10 +94,10 @@ TEST_F(DrawPipelineTest, EnterEscapeAndTheLastVertexRemoved) {
 }
 
 // A typed diameter in either display: the text of an offered diameter selects it; a registered
-// size that no class offers is alerted and the diameter stays, so the pipe is drawn with it; a
-// text that reads as no size of the display (the other display's, no number, a size no key has)
-// ends the command with the reader's error: nothing drawn, the document unchanged, and the next
-// drawing starts from the diameter selected before.
+// size that no class offers is alerted "Unknown key", and a text that reads as no size of the
+// display (the other display's, no number, a size no key has) gets the reader's error: either
+// ends the command, nothing drawn, the document unchanged, and the next drawing starts from the
+// diameter selected before.
 TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   struct Row {
     char const* name;
@@ -109,7 +109,7 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   };
   Row const l_rows[] = {
       {"DN: an offered diameter", false, "DN50", "", false, "ND50"},
-      {"DN: a registered size no class offers", false, "DN6", "Unknown key: 'DN6'.", false, "ND80"},
+      {"DN: a registered size no class offers", false, "DN6", "Unknown key: 'DN6'.", true, "ND80"},
       {"DN: an NPS text", false, "3", "Failed to parse DN value from '3'.", true, "ND80"},
       {"DN: a number without DN", false, "80", "Failed to parse DN value from '80'.", true, "ND80"},
       {"DN: DN and no number", false, "DNx", "Failed to parse DN value from 'DNx'.", true, "ND80"},
@@ -119,7 +119,7 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
        "ND80"},
       {"DN: a signed size", false, "DN-50", "Failed to parse DN value from 'DN-50'.", true, "ND80"},
       {"NPS: an offered diameter", true, "2", "", false, "ND50"},
-      {"NPS: a registered size no class offers", true, "1/8", "Unknown key: '1/8'.", false, "ND80"},
+      {"NPS: a registered size no class offers", true, "1/8", "Unknown key: '1/8'.", true, "ND80"},
       {"NPS: a DN text", true, "DN80", "Failed to parse NPS value from 'DN80'.", true, "ND80"},
       {"NPS: a text that is no size", true, "x", "Failed to parse NPS value from 'x'.", true,
        "ND80"},
@@ -268,9 +268,9 @@ TEST_F(DrawPipelineTest, Ends) {
     std::vector<std::string> network;  // after the build, and after a save and an open
   };
   Row const l_rows[] = {
-      {"from an elbow's free end the next points stay on the half-line along its normal",
+      {"from an elbow's free end the next clicks stay on the half-line along its normal",
        "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n",
-       "1075,75,0 1075,-500,0 -3000,1000,0 _Enter",
+       "1075,75,0 <click 1075,-500,0> <click -3000,1000,0> _Enter",
        {"vertex 1075,75,0", "vertex 1075,1000,0"},
        {},
        {}},

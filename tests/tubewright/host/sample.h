@@ -62,10 +62,10 @@ inline std::string fileText(fs::path const& p) {
 // The twhost program run alone (a process of its own: what the plug-in reads once per process
 // is read again) with Tubewright and the probe on the catalog folder: the script, and the
 // answers file when not empty, and the other options. The transcript; p_status gets the exit
-// status.
+// status, p_stderr (when given) what the run wrote on stderr.
 inline std::string runTwhost(fs::path const& p_catalog, std::string const& p_script,
                              std::string const& p_answers, int& p_status,
-                             std::string const& p_options = "") {
+                             std::string const& p_options = "", std::string* p_stderr = nullptr) {
   fs::path const l_home = p_catalog / "home";
   fs::create_directories(l_home);
   std::ofstream((l_home / "script.tws").string()) << p_script;
@@ -80,9 +80,11 @@ inline std::string runTwhost(fs::path const& p_catalog, std::string const& p_scr
       (binaryDir() / "bin" / "twhost").string() + "' --plugin '" + plugIn("Tubewright.so") +
       "' --plugin '" + plugIn("tubewright_probe.so") + "' --home '" + l_home.string() +
       "' --transcript '" + (l_home / "out.txt").string() + "'" + l_answers + " " + p_options +
-      " '" + (l_home / "script.tws").string() + "' 2>/dev/null";
+      " '" + (l_home / "script.tws").string() + "' 2>" +
+      (p_stderr ? "'" + (l_home / "err.txt").string() + "'" : std::string("/dev/null"));
   int const l_status = std::system(l_command.c_str());
   p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
+  if (p_stderr) *p_stderr = fileText(l_home / "err.txt");
   return fileText(l_home / "out.txt");
 }
 

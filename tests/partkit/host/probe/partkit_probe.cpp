@@ -452,13 +452,14 @@ class DeleteFamilyCommand : public ProbeCommand {
       return false;
     }
     Family* const l_family = Family::Get_Instance(l_name);
-    if (l_family->has_client()) {
-      std::wstring l_users;
-      for (Component const* l_component : l_family->itemList()) l_users += usersOf(*l_component);
+    std::wstring l_users;
+    for (Component const* l_component : l_family->itemList()) l_users += usersOf(*l_component);
+    try {
+      Family::Delete(l_family);
+    } catch (Family::FamilyInUse const&) {
       print(L"refused: " + l_name + L" is used by" + l_users);
       return false;
     }
-    delete l_family;
     print(L"deleted family " + l_name);
     return true;
   }

@@ -265,6 +265,11 @@ class ON_BinaryArchive {
   // before the first chunk is written or read.
   void SetChunkHeaderCheck(bool p_on) { a_headerCheck = p_on; }
   bool ChunkHeaderCheck() const { return a_headerCheck; }
+  // Write mode: whether a number that is not finite (an infinity, a NaN) fails the write that
+  // holds it, with the error NonFiniteReason and nothing of that write kept (off by default).
+  void SetFiniteOnly(bool p_on) { a_finiteOnly = p_on; }
+  bool FiniteOnly() const { return a_finiteOnly; }
+  static const char* const NonFiniteReason;
   // Open chunks (read or write).
   int ChunkDepth() const;
   // Read mode: bytes left before the end of the innermost chunk's payload (before the end of
@@ -416,8 +421,11 @@ class ON_BinaryArchive {
     return get(p_values, p_count * sizeof(double));
   }
   bool putDoubles(const double* p_values, std::size_t p_count) {
+    if (a_finiteOnly && !allFinite(p_values, p_count)) return failNonFinite();
     return put(p_values, p_count * sizeof(double));
   }
+  static bool allFinite(const double* p_values, std::size_t p_count);
+  bool failNonFinite();
   void foldOpenChunks();
   // Computes and stores the CRCs of the chunks closed since the last time. They are computed
   // late, over bytes written a while before, which the processor reads faster than bytes just
@@ -459,6 +467,7 @@ class ON_BinaryArchive {
   std::uint64_t a_calls = 0;
   std::optional<pf::ArchiveError> a_error;
   bool a_headerCheck = false;
+  bool a_finiteOnly = false;
 
   // Read state.
   const unsigned char* a_data = nullptr;

@@ -168,6 +168,9 @@ class CRhinoGet {
   double a_number = 0;
   ON_3dPoint a_point = ON_3dPoint(0, 0, 0);
   ON_wString a_string;
+  // The token the last result was read from, and where.
+  std::wstring a_token;
+  std::string a_where;
 };
 
 class CRhinoGetPoint : public CRhinoGet {
@@ -222,6 +225,18 @@ class CRhinoGetPoint : public CRhinoGet {
   // The view the last answer came from: the standard view, also for Enter and options.
   CRhinoView* View() const;
 
+  // Whether the point of the last `point` result was typed as coordinates ("x,y,z"), not
+  // clicked (`<click P>`, `<click>`) (plain name).
+  bool PointTyped() const { return a_pointTyped; }
+  // The point of the last `point` result as it came, in world coordinates: after the
+  // constraint's projection, before OnMouseMove moved it (plain name).
+  const ON_3dPoint& DeliveredPoint() const { return a_delivered; }
+  // Refuses the point of the last `point` result for the reason (one line): the token is
+  // recorded as `refused TOKEN "REASON"` and counted as a refused token, so that under --strict
+  // the run ends with code 2 after the top-level command, stderr naming the token and the
+  // reason. The caller goes on asking (plain name).
+  void RefusePoint(const wchar_t* p_reason);
+
  protected:
   result acceptToken(const std::wstring& p_token) override;
   // Projection, OnMouseMove, DynamicDraw; the point becomes the current point.
@@ -246,6 +261,8 @@ class CRhinoGetPoint : public CRhinoGet {
   bool a_hasBasePoint = false;
   bool a_orthoSnap = true;
   ON_3dPoint a_lastMove = ON_3dPoint(0, 0, 0);
+  bool a_pointTyped = false;
+  ON_3dPoint a_delivered = ON_3dPoint::UnsetPoint;
 };
 
 class CRhinoGetObject : public CRhinoGet {

@@ -96,7 +96,17 @@ class Session {
   };
   // One line, indented two spaces per command level.
   void record(std::string const& p_line, RecordKind p_kind = RecordKind::Flow);
-  void note(std::string const& p_text) { record("note " + quoted(p_text), RecordKind::Message); }
+  void note(std::string const& p_text) {
+    record("note " + quoted(p_text), RecordKind::Message);
+    setReason(p_text);
+  }
+  // The designer's message last shown (an alert, a printed line, a note, a refused file, an
+  // escaped exception): its first line, for the stderr line of a command that fails after it.
+  // Writers of such records call setReason; the script runner clears it before each top-level
+  // command.
+  void setReason(std::string const& p_utf8);
+  std::string const& reason() const { return a_reason; }
+  void clearReason() { a_reason.clear(); }
   int level() const { return a_level; }
   void setLevel(int p_level) { a_level = p_level; }
   // Quiet (echo 0) nesting.
@@ -163,6 +173,7 @@ class Session {
   bool a_starvedLimit = false;
   int a_refused = 0;
   bool a_strict = true;
+  std::string a_reason;
 };
 
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -33,8 +34,13 @@ struct ScriptItem {
 std::string readTextFile(std::string const& p_path, std::string const& p_what);
 
 // A token as error messages quote it: in single quotes, cut after its first 80 characters
-// ("..." marks the cut).
+// ("..." marks the cut), control characters escaped as tokenText does.
 std::string quotedToken(std::wstring const& p_token);
+// A token as the transcript writes it unquoted: UTF-8, control characters (NUL, tab, line ends,
+// DEL...) C-escaped ("\x00", "\t") as in quoted text, everything else as it is.
+std::string tokenText(std::wstring const& p_token);
+// The same escapes over UTF-8 text (a line for stderr).
+std::string escapedText(std::string const& p_utf8);
 
 // A malformed script: an unbalanced quote or "<". what() is "FILE:LINE: message".
 class ScriptSyntaxError : public std::runtime_error {
@@ -76,6 +82,9 @@ class TokenStream {
   bool directiveNext() { return peek().kind == ScriptItem::Kind::Directive; }
   // Drops whatever is left.
   void drain();
+  // Drops the tokens left on the line of the last item read and gives them in order; the next
+  // item is then on a later line. A token that does not close on that line ends the dropping.
+  std::vector<std::wstring> skipLine();
   // Where the last item read started ("name:line").
   std::string where() const { return a_name + ":" + std::to_string(a_lastLine); }
 

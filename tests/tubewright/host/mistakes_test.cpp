@@ -1,0 +1,183 @@
+// A designer's mistakes through the twhost program with the plug-in and its probe on copies of
+// the sample catalog: each row gives the script (or the catalog file it damages first), the exit
+// status, the stderr line that holds the reason, the transcript's records, and what the
+// document holds afterwards ("list N objects" of @list). No row shows a developer's text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "sample.h"
+
+namespace mistakes_test {
+
+namespace fs = boost::filesystem;
+
+struct Mistake {
+  char const* name;
+  std::function<void(fs::path const&)> damage;  // of the catalog copy, or none
+  std::string script;                           // "HOME" stands for the run's home folder
+  std::string options;
+  int exitCode;
+  std::string stderrLine;               // stderr holds it ("": stderr is empty)
+  std::vector<std::string> transcript;  // records the transcript holds, in order
+};
+
+// Every occurrence of p_from replaced.
+std::string replaced(std::string p_text, std::string const& p_from, std::string const& p_to) {
+  for (std::size_t l_at = 0; (l_at = p_text.find(p_from, l_at)) != std::string::npos;
+       l_at += p_to.size())
+    p_text.replace(l_at, p_from.size(), p_to);
+  return p_text;
+}
+
+// The transcript's lines holding the texts in this order, or the first text missing.
+::testing::AssertionResult holdsInOrder(std::string const& p_transcript,
+                                        std::vector<std::string> const& p_texts) {
+  std::size_t l_at = 0;
+  for (std::string const& l_text : p_texts) {
+    std::size_t const l_found = p_transcript.find(l_text, l_at);
+    if (l_found == std::string::npos)
+      return ::testing::AssertionFailure() << "missing (in order) " << l_text << "\n"
+                                           << p_transcript;
+    l_at = l_found + l_text.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void check(Mistake const& p_row) {
+  SCOPED_TRACE(p_row.name);
+  fs::path const l_catalog = twtest::copySample();
+  if (p_row.damage) p_row.damage(l_catalog);
+  std::string const l_home = (l_catalog / "home").string();
+  int l_status = -1;
+  std::string l_errors;
+  std::string const l_transcript =
+      twtest::runTwhost(l_catalog, replaced(p_row.script, "HOME", l_home), "", l_status,
+                        p_row.options, &l_errors);
+  EXPECT_EQ(l_status, p_row.exitCode) << l_errors << l_transcript;
+  std::string const l_line = replaced(p_row.stderrLine, "HOME", l_home);
+  if (l_line.empty())
+    EXPECT_EQ(l_errors, "");
+  else
+    EXPECT_NE(l_errors.find(l_line), std::string::npos) << l_line << "\n" << l_errors;
+  std::vector<std::string> l_records;
+  for (std::string const& l_record : p_row.transcript)
+    l_records.push_back(replaced(l_record, "HOME", l_home));
+  EXPECT_TRUE(holdsInOrder(l_transcript, l_records));
+  // A designer never reads a developer's text.
+  for (char const* l_developer : {"Assertion failed", "map::at", "basic_string", "what()"}) {
+    EXPECT_EQ(l_errors.find(l_developer), std::string::npos) << l_errors;
+    EXPECT_EQ(l_transcript.find(l_developer), std::string::npos) << l_transcript;
+  }
+  boost::system::error_code l_error;
+  fs::remove_all(l_catalog, l_error);
+}
+
+char const g_nulScript[] = "@echo \"a\0b\"\n-_TW_Create\0Pipeline 0,0,0\n";
+
+std::string const g_draw = "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" ";
+
+TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
+  Mistake const l_rows[] = {
+      {"a pipe class that names nothing: the command fails, the rest of its line is skipped",
+       nullptr,
+       "-_TW_CreatePipeline Pipes \"ASME/Sch80\" 0,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'ASME/Sch80'.",
+       {"msgbox \"Alert\" \"Unknown key: 'ASME/Sch80'.\"", "end TW_CreatePipeline failure",
+        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+      {"an elbow class with a typo",
+       nullptr,
+       g_draw + "Elbows \"CurvatureFactor:LR:ASME/Sch4\" 0,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
+       "'CurvatureFactor:LR:ASME/Sch4'.",
+       {"end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+      {"a registered size that no class offers",
+       nullptr,
+       "-_TW_CreatePipeline NominalDiameter DN6 0,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'DN6'.",
+       {"end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, TypedPointsThePipelineCannotTake) {
+  Mistake const l_rows[] = {
+      {"a leg that turns back is refused, the getter asks again",
+       nullptr,
+       g_draw + "0,0,0 2000,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       2,
+       "script.tws:1: refused '1000,0,0': the pipeline would turn back on its last leg",
+       {"refused 1000,0,0 \"the pipeline would turn back on its last leg\"",
+        "end TW_CreatePipeline success"}},
+      {"lenient: the refused point is not drawn",
+       nullptr,
+       g_draw + "0,0,0 2000,0,0 1000,0,0 _Enter\n@list\n",
+       "--lenient",
+       0,
+       "",
+       {"refused 1000,0,0", "end TW_CreatePipeline success", "list 1 objects"}},
+      {"a leg too short for the elbow is refused",
+       nullptr,
+       g_draw + "0,0,0 2000,0,0 2000,50,0 _Enter\n@list\n",
+       "",
+       2,
+       "script.tws:1: refused '2000,50,0': too close to the last point for an elbow of radius 80",
+       {"refused 2000,50,0 \"too close to the last point for an elbow of radius 80\"",
+        "end TW_CreatePipeline success"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, FailedCommandsAndRefusedPlugIns) {
+  Mistake const l_rows[] = {
+      {"a save into a path below a file names the system's reason",
+       nullptr,
+       g_draw + "0,0,0 2000,0,0 _Enter\n-_Save \"HOME/script.tws/out.3dm\"\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'Save' failed: cannot save HOME/script.tws/out.3dm: Not a "
+       "directory",
+       {"end Save failure", "list 1 objects"}},
+      {"a stereotypes file that cannot be read refuses the plug-in; its commands are unknown",
+       [](fs::path const& p_catalog) {
+         fs::path const l_file = p_catalog / "components" / "stereotypes.xml";
+         fs::remove(l_file);
+         fs::create_symlink(l_file.filename(), l_file);  // a link to itself
+       },
+       "-TWP_UseLayer \"Piping network\"\n",
+       "",
+       3,
+       "plug-in Tubewright refused: Unable to load stereotypes file '",
+       {"plugin refused Tubewright",
+        "plugin refused tubewright_probe.so \"it needs Tubewright.so, a plug-in that was "
+        "refused\""}},
+      {"a NUL byte in the script is escaped in the transcript and on stderr",
+       nullptr,
+       std::string(g_nulScript, sizeof g_nulScript - 1),
+       "",
+       2,
+       "script.tws:2: unknown command '-_TW_Create\\x00Pipeline'",
+       {"script.tws:1 @echo \"a\\x00b\"", "note \"a\\x00b\""}},
+      {"the commands of a plug-in that needs a refused one are unknown",
+       [](fs::path const& p_catalog) { fs::remove(p_catalog / "tubewright.cfg"); },
+       "-TWP_UseLayer \"Piping network\"\n",
+       "",
+       3,
+       "script.tws:1: unknown command '-TWP_UseLayer'",
+       {"plugin refused Tubewright", "plugin refused tubewright_probe.so"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+}  // namespace mistakes_test
