@@ -112,9 +112,9 @@ TEST_F(HostTest, TheRestOfAFailedCommandsLineIsSkipped) {
   pf::RunResult const l_run = run("-PF_String \"x\"\n-PF_Result 3 -PF_Mode \"a b\"\n-PF_Mode\n");
   EXPECT_EQ(l_run.exitCode, 6);
   EXPECT_EQ(l_run.errors, std::vector<std::string>{"test.tws:2: command 'PF_Result' failed"});
-  EXPECT_TRUE(containsInOrder(trimmed(l_run.records),
-                              {"end PF_Result failure", "skipped -PF_Mode \"a b\"",
-                               "item test.tws:3 -PF_Mode", "end PF_Mode success"}));
+  EXPECT_TRUE(
+      containsInOrder(trimmed(l_run.records), {"end PF_Result failure", "skipped -PF_Mode \"a b\"",
+                                               "item test.tws:3 -PF_Mode", "end PF_Mode success"}));
   ASSERT_EQ(l_run.commands.size(), 3u);
   EXPECT_EQ(l_run.commands[2].command, L"PF_Mode");
 }
@@ -123,9 +123,8 @@ TEST_F(HostTest, TheRestOfAFailedCommandsLineIsSkipped) {
 TEST_F(HostTest, ControlBytesAreEscaped) {
   char const l_script[] = "@echo \"a\0b\"\n-PF_String a\x01\nX\0Y\n";
   pf::RunResult const l_run = run(std::string(l_script, sizeof l_script - 1));
-  EXPECT_TRUE(containsInOrder(trimmed(l_run.records),
-                              {"item test.tws:1 @echo \"a\\x00b\"",
-                               "prompt \"Text <dflt> ( Opt )\" a\\x01"}));
+  EXPECT_TRUE(containsInOrder(trimmed(l_run.records), {"item test.tws:1 @echo \"a\\x00b\"",
+                                                       "prompt \"Text <dflt> ( Opt )\" a\\x01"}));
   EXPECT_EQ(l_run.errors, std::vector<std::string>{"test.tws:3: unknown command 'X\\x00Y'"});
 }
 

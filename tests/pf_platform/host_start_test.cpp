@@ -83,9 +83,10 @@ TEST_F(HostStart, PlugInsReadTheRegistryFileOfTheHome) {
       "-PP_Registry ConfigFile\n-PP_Registry Count\n-PP_Registry Other\n", "registry.tws");
   // The missing value fails its command, which names what it printed last.
   EXPECT_EQ(6, l_result.exitCode);
-  EXPECT_EQ(std::vector<std::string>{
-                "registry.tws:3: command 'PP_Registry' failed: registry Other missing"},
-            l_result.errors);
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "registry.tws:3: command 'PP_Registry' failed: registry Other missing"},
+      l_result.errors);
   EXPECT_EQ((std::vector<std::string>{"registry ConfigFile sz /opt/tw/catalog.cfg",
                                       "registry Count dword 12", "registry Other missing"}),
             prints(l_result));

@@ -31,10 +31,10 @@ struct HostState {
     std::string library;
   };
   std::vector<CommandEntry> commands;
-  std::vector<PlugInEntry> plugIns;   // registered plug-in objects
-  std::vector<CRhinoPlugIn*> loaded;  // accepted plug-ins, in load order
+  std::vector<PlugInEntry> plugIns;           // registered plug-in objects
+  std::vector<CRhinoPlugIn*> loaded;          // accepted plug-ins, in load order
   std::vector<std::string> refusedLibraries;  // paths of the plug-ins refused by this host
-  std::string loadingLibrary;         // the library whose static objects are being built
+  std::string loadingLibrary;                 // the library whose static objects are being built
   struct MenuEntry {
     CRhinoPlugIn* plugIn;
     HMENU__* menu;

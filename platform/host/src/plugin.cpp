@@ -203,8 +203,8 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
                     std::string const& p_told = std::string()) {
     l_state.record("plugin refused " + l_display + " " + pf::quoted(p_reason),
                    Session::RecordKind::Message);
-    l_state.errorLine(p_path + ": plug-in " + l_display + " refused: " +
-                      (p_told.empty() ? p_reason : p_told + " (" + p_reason + ")"));
+    l_state.errorLine(p_path + ": plug-in " + l_display +
+                      " refused: " + (p_told.empty() ? p_reason : p_told + " (" + p_reason + ")"));
     l_state.refusedLibraries.push_back(p_path);
     forgetLibrary(p_path);
     if (p_handle) dlclose(p_handle);

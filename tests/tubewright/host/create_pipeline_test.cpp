@@ -320,8 +320,8 @@ TEST_F(CreatePipelineRunTest, CatalogsWithoutWhatThePipelineNeedsAreRefused) {
 TEST_F(CreatePipelineRunTest, TheStoredAnglesAndDiameterAreWhatTheRunOffers) {
   struct Row {
     char const* name;
-    char const* angles;  // "angle values" entries
-    char const* last;    // the last free end drawn
+    char const* angles;   // "angle values" entries
+    char const* last;     // the last free end drawn
     char const* refused;  // the refusal of the typed turn, or ""
   } const l_rows[] = {
       {"45 and 90 degrees", "angle values# : int = 2\nangle values : bytes = 000034420000b442\n",

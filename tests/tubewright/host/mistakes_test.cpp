@@ -55,9 +55,8 @@ void check(Mistake const& p_row) {
   std::string const l_home = (l_catalog / "home").string();
   int l_status = -1;
   std::string l_errors;
-  std::string const l_transcript =
-      twtest::runTwhost(l_catalog, replaced(p_row.script, "HOME", l_home), "", l_status,
-                        p_row.options, &l_errors);
+  std::string const l_transcript = twtest::runTwhost(
+      l_catalog, replaced(p_row.script, "HOME", l_home), "", l_status, p_row.options, &l_errors);
   EXPECT_EQ(l_status, p_row.exitCode) << l_errors << l_transcript;
   std::string const l_line = replaced(p_row.stderrLine, "HOME", l_home);
   if (l_line.empty())
