@@ -214,6 +214,13 @@ void Catalog::Load(fs::path const& p_path) {
   std::string l_text{std::istreambuf_iterator<char>(l_file), std::istreambuf_iterator<char>()};
   if (l_file.bad())
     throw loadingError(p_path, "", "read error: " + std::string(std::strerror(errno)));
+  {
+    std::wstring l_decoded;
+    std::size_t l_bad = 0;
+    if (!::io::decodeUtf8(l_text, l_decoded, l_bad))
+      throw loadingError(p_path, "line " + std::to_string(lineAt(l_text, l_bad)) + ": ",
+                         "not UTF-8 text at byte " + std::to_string(l_bad));
+  }
   io::ArchiveStructure const l_structure = [&] {
     try {
       return io::ArchiveStructure(l_text);
