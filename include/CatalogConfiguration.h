@@ -15,10 +15,9 @@ namespace tw {
 // The tag of the option "catalog-path" ("Catalog file path").
 struct CatalogConfiguration;
 
-// Reads the file (attribute::sdk::io::LoadingError naming the file for an unreadable file or
-// a missing or extra attribute; the property tree's bad-path error without an element
-// "catalog"; the assertion "l_rooT.empty()" for a child element, after the paths were set),
-// sets the four paths, loads the nominal sizes.
+// Reads the file (attribute::sdk::io::LoadingError naming the file for an unreadable file, a
+// missing or extra attribute, a child element or no element "catalog"; a syntax error's second
+// line is "FILE(N): " and the parser's message), sets the four paths, loads the nominal sizes.
 void loadCatalogConfiguration();
 // Writes "catalog.xml" in the folder, naming the standard locations of a catalog folder.
 void saveCatalogConfiguration(boost::filesystem::path const& p_folder);

@@ -55,8 +55,12 @@ void loadCatalogConfiguration() {
   xml::Tree l_rooT;
   try {
     xml::readFile(l_rooT, l_file, L"catalog");
-  } catch (boost::property_tree::xml_parser_error const&) {
-    throw attribute::sdk::io::LoadingError{L"Unable to load catalog file '" + l_text + L"'."};
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    throw attribute::sdk::io::LoadingError{L"Unable to load catalog file '" + l_text + L"'.\n" +
+                                           widen(l_error.what())};
+  } catch (boost::property_tree::ptree_bad_path const&) {
+    throw attribute::sdk::io::LoadingError{L"Unable to load catalog file '" + l_text +
+                                           L"': it has no element 'catalog'."};
   }
   traceFile() << L"'" << l_text << L"' successfully read.\n";
   fs::path const l_base = l_file.parent_path();
@@ -68,6 +72,8 @@ void loadCatalogConfiguration() {
   l_parser.add(L"components-path", l_components);
   try {
     l_parser.parse(l_rooT);
+    for (auto const& l_child : l_rooT)
+      throw xml::ParseError(L"Unexpected node '" + l_child.first + L"'.");
   } catch (xml::ParseError const& l_error) {
     throw attribute::sdk::io::LoadingError{xml::ParseError::report(l_error, l_text)};
   }
@@ -75,7 +81,6 @@ void loadCatalogConfiguration() {
   UsedPipes::Path() = resolveCatalogPath(l_pipes, l_base);
   UsedCurvatureClasses::Path() = resolveCatalogPath(l_elbows, l_base);
   componentsFolder() = resolveCatalogPath(l_components, l_base);
-  TW_ASSERT(l_rooT.empty());
   traceFile() << L"'" << l_text << L"' successfully loaded.\n";
   nominalSize::io::Key::Init();
 }

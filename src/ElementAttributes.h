@@ -53,6 +53,15 @@ attribute::sdk::Attribute* declareInner(
   return nullptr;
 }
 
+// A declaration of a catalogue file that can make a relocated attribute: xml::ParseError for one
+// with a description or a formula.
+inline void checkRelocatable(attribute::sdk::io::Attribute const& p) {
+  if (p.get_description())
+    throw xml::ParseError(L"The attribute '" + p.get_name() + L"' may have no description here.");
+  if (p.get_formula())
+    throw xml::ParseError(L"The attribute '" + p.get_name() + L"' may have no formula here.");
+}
+
 // A relocated attribute of record class R made from a declaration read in a file: the
 // declared or the default type, default text, writable flag and stereotype (an unknown one is
 // xml::ParseError "Unknown stereotype: 'NAME'"); a description or a formula is refused by

@@ -10,7 +10,8 @@
 // Items run in name order (ascending wide characters), not in the order they were added; a
 // second add under one name replaces the first. A target type converts the attribute's text
 // with its property-tree translator; a type that needs more (a lookup by name) specialises
-// AttributeParser::Item_<T>::convert. A boost::optional<T> target is optional: an absent
+// AttributeParser::Item_<T>::convert. A required attribute that does not convert throws
+// xml::BadValue (a ptree_bad_data). A boost::optional<T> target is optional: an absent
 // attribute, or a text that does not convert, leaves it empty (the attribute then stays).
 
 #include <algorithm>
@@ -224,6 +225,29 @@ inline void putAttribute(Tree& p, std::wstring const& p_name, wchar_t const* p_v
   putAttribute<std::wstring>(p, p_name, std::wstring(p_value));
 }
 
+// A required attribute whose text does not convert: the property tree's conversion error (its
+// text unchanged), with the attribute's name and text for a designer's message.
+class BadValue : public boost::property_tree::ptree_bad_data {
+ public:
+  BadValue(std::string const& p_what, std::wstring p_name, std::wstring const& p_text,
+           std::wstring const& p_into)
+      : boost::property_tree::ptree_bad_data(p_what, p_text),
+        a_name(std::move(p_name)),
+        a_text(p_text),
+        a_into(p_into) {}
+  std::wstring const& name() const { return a_name; }
+  // "Can not convert 'TEXT' of field 'NAME' into a number." (the last words for numbers and
+  // truth values only).
+  std::wstring message() const {
+    return L"Can not convert '" + a_text + L"' of field '" + a_name + L"'" + a_into + L".";
+  }
+
+ private:
+  std::wstring a_name;
+  std::wstring a_text;
+  std::wstring a_into;
+};
+
 class AttributeParser {
  public:
   class Item {
@@ -248,10 +272,20 @@ class AttributeParser {
     static void take(detail::Attributes& p, std::wstring_view p_name, T& p_target) {
       detail::Attributes::Found const l_found = p.find(p_name);
       if (!l_found) throw ParseError(L"Field not found : '" + std::wstring(p_name) + L"'");
-      if constexpr (std::is_same_v<T, std::wstring>)
+      if constexpr (std::is_same_v<T, std::wstring>) {
         p_target = l_found.text();
-      else
-        convert(l_found.node(), p_target);
+      } else {
+        try {
+          convert(l_found.node(), p_target);
+        } catch (BadValue const&) {
+          throw;
+        } catch (boost::property_tree::ptree_bad_data const& l_error) {
+          throw BadValue(l_error.what(), std::wstring(p_name), l_found.node().data(),
+                         std::is_same_v<T, bool>   ? L" into true or false"
+                         : std::is_arithmetic_v<T> ? L" into a number"
+                                                   : L"");
+        }
+      }
       p.erase(p_name);
     }
 

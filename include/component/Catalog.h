@@ -29,9 +29,9 @@ class Catalog : public instance::singleton<Catalog, 0> {
   ~Catalog() override;
 
   // Reads the file into the registries. A missing file is alerted (with the question whether
-  // to create a missing folder) and leaves the catalog empty; a file that cannot be read
-  // throws attribute::sdk::io::LoadingError naming it (and the
-  // line), a newer version the assertion.
+  // to create a missing folder) and leaves the catalog empty; a file that cannot be read, whose
+  // structure the check of component/io/ArchiveCheck.h refuses, or of a newer version throws
+  // attribute::sdk::io::LoadingError naming it (and the line).
   void Load(boost::filesystem::path const& p_path);
   // Writes every registered family, in name order. A file that cannot be written shows the
   // box "Catalog save failure" and keeps the old file.

@@ -39,6 +39,7 @@
 #include "component/io/SideFiles.h"
 #include "hostkit/alert.h"
 #include "on/serialization/String.h"
+#include "src/component/io/ArchiveCheck.h"
 #include "tracekit/File.h"
 
 namespace tw {
@@ -137,7 +138,7 @@ void Catalog::save(Archive& p_archive, unsigned int) const {
 
 template <class Archive>
 void Catalog::load(Archive& p_archive, unsigned int const p_version) {
-  TW_ASSERT(p_version <= boost::serialization::version<Catalog>::value);
+  io::checkVersion("catalog", p_version, boost::serialization::version<Catalog>::value);
   if (p_version < 3) {
     loadOld(p_archive, p_version);
     return;
@@ -213,15 +214,34 @@ void Catalog::Load(fs::path const& p_path) {
   std::string l_text{std::istreambuf_iterator<char>(l_file), std::istreambuf_iterator<char>()};
   if (l_file.bad())
     throw loadingError(p_path, "", "read error: " + std::string(std::strerror(errno)));
+  {
+    std::wstring l_decoded;
+    std::size_t l_bad = 0;
+    if (!::io::decodeUtf8(l_text, l_decoded, l_bad))
+      throw loadingError(p_path, "line " + std::to_string(lineAt(l_text, l_bad)) + ": ",
+                         "not UTF-8 text at byte " + std::to_string(l_bad));
+  }
+  io::ArchiveStructure const l_structure = [&] {
+    try {
+      return io::ArchiveStructure(l_text);
+    } catch (io::ArchiveFault const& l_fault) {
+      throw loadingError(p_path, "line " + std::to_string(l_fault.a_line) + ": ", l_fault.a_text);
+    }
+  }();
   std::istringstream l_in(l_text);
+  l_in.imbue(io::boundedNumbers(l_in.getloc(), l_structure.maxCount()));
   auto const where = [&l_in, &l_text] {
     l_in.clear();
     return "line " + std::to_string(lineAt(l_text, l_in.tellg())) + ": ";
   };
   ::io::Utf8Conversions const l_utf8;  // the file's text is UTF-8
   try {
-    boost::archive::xml_iarchive l_archive(l_in, 0);
+    io::CheckedXmlIArchive l_archive(l_in, l_structure);
     l_archive >> boost::serialization::make_nvp("Catalog", *this);
+  } catch (io::ArchiveFault const& l_fault) {
+    throw loadingError(p_path,
+                       l_fault.a_line ? "line " + std::to_string(l_fault.a_line) + ": " : where(),
+                       l_fault.a_text);
   } catch (boost::archive::archive_exception const& l_error) {
     throw loadingError(p_path, where(), l_error.what());
   } catch (UnknownStereotype const& l_error) {

@@ -11,6 +11,7 @@
 #include "common/core/TW_error.h"
 #include "common/core/convert.h"
 #include "common/instance/exceptions.h"
+#include "common/xml/AttributeParser.h"
 #include "common/xml/File.h"
 #include "common/xml/ParseError.h"
 #include "elbow/CurvatureFactorClass.h"
@@ -18,6 +19,7 @@
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "hostkit/alert.h"
 #include "nominalSize/io/DN.h"
+#include "src/ElementAttributes.h"
 
 namespace tw {
 namespace elbow {
@@ -40,6 +42,8 @@ void reported(std::wstring const& p_path, F const& p_step) {
     p_step();
   } catch (xml::ParseError const& l_error) {
     throw Config::Error(narrow(parseReport(l_error, p_path)));
+  } catch (xml::BadValue const& l_error) {
+    throw Config::Error(narrow(l_head + l_error.message()));
   } catch (boost::property_tree::ptree_bad_data const& l_error) {
     throw Config::Error(narrow(l_head) + l_error.what());
   } catch (nominalSize::io::DNparseError const&) {
@@ -68,9 +72,10 @@ void Config::Load(std::wstring const& p_path) {
   Tree l_root;
   try {
     xml::readFile(l_root, fs::path(p_path), g_root);
-  } catch (boost::property_tree::xml_parser_error const&) {
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
     throw Error("Unable to load elbow class file '" +
-                narrow(fs::absolute(fs::path(p_path)).lexically_normal().wstring()) + "'.");
+                narrow(fs::absolute(fs::path(p_path)).lexically_normal().wstring()) + "'.\n" +
+                l_error.what());
   } catch (boost::property_tree::ptree_bad_path const&) {
     throw Error(narrow(L"Unable to load elbow class file '" + p_path + L"': it has no element '" +
                        g_root + L"'."));
@@ -90,11 +95,12 @@ void Config::Load(std::wstring const& p_path) {
     } else if (l_name == L"attribute") {
       reported(p_path, [&] {
         attribute::sdk::io::Attribute l_declaration = xml::buildAttribute(l_child.second);
+        detail::checkRelocatable(l_declaration);
         std::wstring const l_declared = l_declaration.get_name();
         pendingCurvedPipeAttributes().emplace(l_declared, std::move(l_declaration));
       });
     } else {
-      reported(p_path, [] { TW_FAIL(); });
+      reported(p_path, [&] { throw xml::ParseError(L"Unexpected node '" + l_name + L"'."); });
     }
   }
   if (!l_missing.empty()) {

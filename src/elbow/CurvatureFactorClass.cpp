@@ -5,6 +5,7 @@
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/ParseError.h"
 #include "elbow/CurvatureElbow.h"
 #include "nominalSize/io/DN.h"
 #include "pipe/Class.h"
@@ -89,9 +90,8 @@ CurvatureFactorClass* CurvatureFactorClass::build(Parameter const& p_parameter, 
       nominalSize::CurvatureFactor(p_parameter.a_key, p_parameter.a_factor),
       p_parameter.a_pipeClass);
   for (Tree::value_type& l_tv : p_item) {
-    // clang-format off
-    TW_ASSERT(l_tv.first == L"curved-pipe");
-    // clang-format on
+    if (l_tv.first != L"curved-pipe")
+      throw xml::ParseError(L"Unexpected node '" + l_tv.first + L"'.");
     nominalSize::DN l_dn;
     xml::AttributeParser l_parser;
     l_parser.add(L"DN", l_dn);
@@ -107,9 +107,7 @@ CurvatureFactorClass* CurvatureFactorClass::build(Parameter const& p_parameter, 
 
 void CurvatureFactorClass::readAll(Tree& p_element, Config::MissingPipeClasses& p_missing) {
   for (Tree::value_type& l_sub : p_element) {
-    // clang-format off
-    TW_ASSERT(l_sub.first == _S ("item"));
-    // clang-format on
+    if (l_sub.first != L"item") throw xml::ParseError(L"Unexpected node '" + l_sub.first + L"'.");
     Parameter l_parameter;
     std::wstring l_pipeClass;
     xml::AttributeParser l_parser;

@@ -6,6 +6,7 @@
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/ParseError.h"
 #include "elbow/CurvatureElbow.h"
 #include "hostkit/alert.h"
 #include "nominalSize/io/DN.h"
@@ -73,9 +74,7 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
   Table l_table;
   std::list<std::wstring> l_unknown;
   for (Tree::value_type& l_item : p_element) {
-    // clang-format off
-    TW_ASSERT(l_item.first == _S ("item"));
-    // clang-format on
+    if (l_item.first != L"item") throw xml::ParseError(L"Unexpected node '" + l_item.first + L"'.");
     nominalSize::DN l_dn;
     double l_curvature = 0.0;
     xml::AttributeParser l_parser;
@@ -91,8 +90,8 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
       l_unknown.push_back(l_error.a_text);
       continue;
     }
-    Tree& p = l_item.second;
-    TW_ASSERT(p.empty());
+    for (auto const& l_left : l_item.second)
+      throw xml::ParseError(L"Unexpected node '" + l_left.first + L"'.");
     l_table.emplace(l_key, Item{l_curvature * 0.001 * boost::units::si::meters, l_values});
   }
   if (!l_unknown.empty()) {
@@ -112,17 +111,15 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
 
 void TabulatedCurvatureClass::readAll(Tree& p_element, Config::MissingPipeClasses& p_missing) {
   for (Tree::value_type& l_std : p_element) {
-    // clang-format off
-    TW_ASSERT(l_std.first == _S ("Standard"));
-    // clang-format on
+    if (l_std.first != L"Standard")
+      throw xml::ParseError(L"Unexpected node '" + l_std.first + L"'.");
     std::wstring l_standard;
     xml::AttributeParser l_standardParser;
     l_standardParser.add(L"name", l_standard);
     l_standardParser.parse(l_std.second);
     for (Tree::value_type& l_sub : l_std.second) {
-      // clang-format off
-      TW_ASSERT(l_sub.first == _S ("Class"));
-      // clang-format on
+      if (l_sub.first != L"Class")
+        throw xml::ParseError(L"Unexpected node '" + l_sub.first + L"'.");
       std::wstring l_name, l_pipeClassId;
       xml::AttributeParser l_parser;
       l_parser.add(L"name", l_name);

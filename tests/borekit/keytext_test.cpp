@@ -120,7 +120,10 @@ TEST_F(KeyText, KeyReference) {
             L"Both NPS and DN are specified. Only one can be used.");
   EXPECT_THROW(reference({{L"NPS", L"1 1/4"}, {L"DN", L"15"}}), Key::UnknownKey);
   EXPECT_EQ(parseMessage([] { reference({}); }), L"At least NPS or DN must be specified.");
-  EXPECT_EQ(parseMessage([] { reference({{L"DN", L"x"}}); }), L"Unexpected fields:\n\t- DN");
+  EXPECT_EQ(parseMessage([] {
+              reference({{L"DN", L"x"}});
+            }),
+            L"Can not convert 'x' of field 'DN' into a whole number.");
   EXPECT_EQ(parseMessage([] {
               reference({{L"DN", L"15"}, {L"OD", L"1"}});
             }),

@@ -101,7 +101,7 @@ TEST(PipeXml, BadPipes) {
     pipe({{L"OD-unit", L"mm"}}, {{L"OD", L"114.3 mm"}, {L"ID", L"102.3 mm"}});
     ADD_FAILURE();
   } catch (xml::ParseError const& l_e) {
-    EXPECT_EQ(l_e.message(), L"Unexpected fields:\n\t- OD");
+    EXPECT_EQ(l_e.message(), L"Can not convert '114.3 mm' of field 'OD' into a number.");
   }
   try {
     pipe({}, {{L"OD", L"114.3"}, {L"ID", L"102.3 mm"}});
@@ -109,13 +109,28 @@ TEST(PipeXml, BadPipes) {
   } catch (units::QuantityParsingFailure const& l_e) {
     EXPECT_EQ(l_e.a_text, L"114.3");
   }
-  EXPECT_EQ(assertionOf([] {
-              pipe({}, {{L"OD", L"1 m"}, {L"ID", L"1 m"}, {L"thickness", L"1 m"}});
-            }),
-            L"!a_thickness");
-  EXPECT_EQ(assertionOf([] { pipe({}, {{L"OD", L"1 m"}}); }), L"a_thickness");
-  EXPECT_EQ(assertionOf([] { pipe({}, {{L"ID", L"1 m"}}); }), L"a_insideD && a_thickness");
-  EXPECT_EQ(assertionOf([] { pipe({}, {}); }), L"a_insideD && a_thickness");
+  struct Row {
+    char const* name;
+    Attributes pipe;
+    std::wstring given;
+  } const l_rows[] = {
+      {"all three",
+       {{L"OD", L"1 m"}, {L"ID", L"0.9 m"}, {L"thickness", L"1 mm"}},
+       L"OD, ID, thickness"},
+      {"OD alone", {{L"OD", L"1 m"}}, L"OD"},
+      {"ID alone", {{L"ID", L"1 m"}}, L"ID"},
+      {"none", {}, L"none"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    try {
+      pipe({}, l_row.pipe);
+      ADD_FAILURE() << "a pipe is made";
+    } catch (xml::ParseError const& l_e) {
+      EXPECT_EQ(l_e.message(),
+                L"A pipe needs two of OD, ID and thickness (given: " + l_row.given + L").");
+    }
+  }
 }
 
 class PipeFix : public borekitTest::Registry {};

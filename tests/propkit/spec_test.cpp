@@ -69,7 +69,7 @@ class PropkitSpecification : public ::testing::Test {
                               p_body + L"</attribute-specification>\n");
   }
 
-  static std::wstring quoted(fs::path const& p) { return L"\"" + p.wstring() + L"\""; }
+  static std::wstring shown(fs::path const& p) { return p.wstring(); }
 
   propkit2_test::TempFolder a_folder;
   boost::optional<DuplicateAttribute> a_duplicates;
@@ -210,7 +210,7 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
     std::wstring l_message = l_row.message;
     if (l_message.rfind(L"FILE", 0) == 0) l_message.replace(0, 4, l_path.wstring());
     EXPECT_EQ(load(l_path),
-              (l_row.contentError ? l_content : l_open) + quoted(l_path) + L"'.\n\n" + l_message);
+              (l_row.contentError ? l_content : l_open) + shown(l_path) + L"'.\n\n" + l_message);
     EXPECT_EQ(Parse::Get_State(), 1);
   }
 }
@@ -219,41 +219,40 @@ TEST_F(PropkitSpecification, FilesThatCannotBeReadAreReportedUnderTheFirstFileNa
   // The reason names the file that failed, an included one too.
   std::wstring const l_missingFile = L": read error: No such file or directory";
   fs::path const l_missing = a_folder.path() / L"missing.xml";
-  EXPECT_EQ(load(l_missing), L"Unable to load attributes specification file '" + quoted(l_missing) +
+  EXPECT_EQ(load(l_missing), L"Unable to load attributes specification file '" + shown(l_missing) +
                                  L"'.\n\n" + l_missing.wstring() + l_missingFile);
   // A path that is set but empty is not a dialog.
   EXPECT_EQ(load(fs::path()),
-            L"Unable to load attributes specification file '\"\"'.\n\n"
+            L"Unable to load attributes specification file ''.\n\n"
             L"<unspecified file>" +
                 l_missingFile);
   fs::path const l_first = file(L"first.xml", L"<include path=\"sub/absent.xml\"/>");
-  EXPECT_EQ(load(l_first), L"Unable to load attributes specification file '" + quoted(l_first) +
+  EXPECT_EQ(load(l_first), L"Unable to load attributes specification file '" + shown(l_first) +
                                L"'.\n\n" + (a_folder.path() / L"sub/absent.xml").wstring() +
                                l_missingFile);
   fs::path const l_syntax = file(L"syntax.xml", L"<include path=\"broken.xml\"/>");
   a_folder.write(L"broken.xml", L"<attribute-specification>\n<enum>\n");
-  EXPECT_EQ(load(l_syntax), L"Unable to load attributes specification file '" + quoted(l_syntax) +
+  EXPECT_EQ(load(l_syntax), L"Unable to load attributes specification file '" + shown(l_syntax) +
                                 L"'.\n\n" + (a_folder.path() / L"broken.xml").wstring() +
                                 L"(3): unexpected end of data");
   EXPECT_EQ(load(a_folder.path()),
-            L"Unable to load attributes specification file '" + quoted(a_folder.path()) +
-                L"'.\n\n" + a_folder.path().wstring() + L": read error: not a regular file");
+            L"Unable to load attributes specification file '" + shown(a_folder.path()) + L"'.\n\n" +
+                a_folder.path().wstring() + L": read error: not a regular file");
   fs::path const l_wrongRoot = file(L"wrong.xml", L"<include path=\"other.xml\"/>");
   a_folder.write(L"other.xml", L"<other/>");
   EXPECT_EQ(load(l_wrongRoot), L"Unable to load attributes specification file '" +
-                                   quoted(l_wrongRoot) +
+                                   shown(l_wrongRoot) +
                                    L"'.\n\nNo such node (attribute-specification)");
   fs::path const l_quotes = a_folder.path() / L"a\"b&c.xml";
-  EXPECT_EQ(load(l_quotes), L"Unable to load attributes specification file '\"" +
-                                (a_folder.path() / L"a&\"b&&c.xml").wstring() + L"\"'.\n\n" +
-                                l_quotes.wstring() + l_missingFile);
+  EXPECT_EQ(load(l_quotes), L"Unable to load attributes specification file '" + l_quotes.wstring() +
+                                L"'.\n\n" + l_quotes.wstring() + l_missingFile);
 }
 
 TEST_F(PropkitSpecification, AnIncludeChainThatLeadsBackIsRefused) {
   fs::path const l_a = file(L"a.xml", L"<include path=\"sub/b.xml\"/>");
   file(L"sub/b.xml", L"<include path=\"../a.xml\"/>");
   std::wstring const l_message = load(l_a);
-  EXPECT_EQ(l_message.rfind(L"Error when loading attributes specification file '" + quoted(l_a) +
+  EXPECT_EQ(l_message.rfind(L"Error when loading attributes specification file '" + shown(l_a) +
                                 L"'.\n\nIn context : node: include\nnode: include\n\n",
                             0),
             0u)

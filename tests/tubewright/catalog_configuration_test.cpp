@@ -98,34 +98,26 @@ TEST_F(CatalogConfigurationTest, RefusedFiles) {
        l_parsing + L"Unexpected fields:\n\t- comment"},
       {"missing attribute", "<catalog " + l_three + "/>",
        l_parsing + L"Field not found : 'elbow-classes-file'"},
-      {"not well-formed", "<catalog", L"Unable to load catalog file '" + l_file + L"'."},
+      {"not well-formed", "<catalog",
+       L"Unable to load catalog file '" + l_file + L"'.\n" + l_file + L"(1): expected >"},
+      {"child element", "<catalog " + l_three + " elbow-classes-file='e.xml'>\n<extra/></catalog>",
+       l_parsing + L"Unexpected node 'extra'."},
+      {"no element catalog", "<catalogue/>",
+       L"Unable to load catalog file '" + l_file + L"': it has no element 'catalog'."},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_EQ(load(l_row.content), l_row.message);
   }
-  // Without the element, the property tree's own error.
-  EXPECT_THROW(load("<catalogue/>"), boost::property_tree::ptree_bad_path);
   io::Configurable<tw::CatalogConfiguration>::Path() = folder() / "none.xml";
   try {
     tw::loadCatalogConfiguration();
     ADD_FAILURE() << "a missing file loads";
   } catch (attribute::sdk::io::LoadingError const& l_error) {
     EXPECT_EQ(l_error.a_message,
-              L"Unable to load catalog file '" + (folder() / "none.xml").wstring() + L"'.");
+              L"Unable to load catalog file '" + (folder() / "none.xml").wstring() + L"'.\n" +
+                  (folder() / "none.xml").wstring() + L": read error: No such file or directory");
   }
-}
-
-TEST_F(CatalogConfigurationTest, ChildElementFailsAfterThePathsAreSet) {
-  try {
-    load(
-        "<catalog nominal-sizes-file='sizes.xml' pipe-classes-file='p.xml' "
-        "elbow-classes-file='e.xml' components-path='c'><extra/></catalog>");
-    ADD_FAILURE() << "a child element is accepted";
-  } catch (TW_error::TW_Exception const& l_error) {
-    EXPECT_EQ(l_error.expression(), L"l_rooT.empty()");
-  }
-  EXPECT_EQ(UsedPipes::Path(), folder() / "cat" / "p.xml");
 }
 
 TEST_F(CatalogConfigurationTest, WrittenForANewFolderNamesTheStandardLayout) {

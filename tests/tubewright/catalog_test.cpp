@@ -3,6 +3,7 @@
 // a record and the binary forms of a dressing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <set>
@@ -180,16 +181,47 @@ TEST_F(CatalogTest, RefusedCatalogs) {
     std::string from, to;
     std::wstring assertion;  // empty: a loading error with the text below
     std::wstring text;
+    bool atChange = false;  // the text follows "line N: ", N the line of the change
   };
   std::wstring const l_file = tw::component::io::componentsFilePath().wstring();
   Row const l_rows[] = {
-      {"catalog version 4", "version=\"3\"", "version=\"4\"",
-       L"p_version <= boost::serialization::version<Catalog>::value", L""},
-      {"family version 5", "version=\"4\"", "version=\"5\"",
-       L"p_version <= boost::serialization::version<Family>::value", L""},
-      {"component version 12", "version=\"11\"", "version=\"12\"",
-       L"p_version <= boost::serialization::version<Component>::value", L""},
-      {"malformed XML", "</a_units>", "</a_unit>", L"", L"line "},
+      {"catalog version 4", "version=\"3\"", "version=\"4\"", L"",
+       L"line 4: a catalog record of version 4, newer than the version 3 this program reads"},
+      {"family version 5", "version=\"4\"", "version=\"5\"", L"",
+       L"a family record of version 5, newer than the version 4 this program reads"},
+      {"component version 12", "version=\"11\"", "version=\"12\"", L"",
+       L"a component record of version 12, newer than the version 11 this program reads"},
+      {"renamed end tag", "</a_units>", "</a_unit>", L"",
+       L"end tag 'a_unit' where 'a_units' (line ", true},
+      {"deleted start tag", "<a_units>", "", L"", L"end tag 'a_units' where 'item' (line "},
+      {"count below zero", "<count>8</count>", "<count>-1</count>", L"",
+       L"count '-1' is not a number of items", true},
+      {"count beyond the items", "<count>8</count>", "<count>9</count>", L"",
+       L"count 9 but 8 items", true},
+      {"count that is no number", "<count>8</count>", "<count>8x</count>", L"",
+       L"count '8x' is not a number of items", true},
+      {"class reference to another class", "<item class_id_reference=\"4\"",
+       "<item class_id_reference=\"2\"", L"", L"class reference 2 to a class of another place",
+       true},
+      {"class reference out of range", "<item class_id_reference=\"4\"",
+       "<item class_id_reference=\"99\"", L"", L"class reference 99 to no class read before", true},
+      {"class id out of sequence", "class_id=\"12\"", "class_id=\"40\"", L"",
+       L"class id 40 out of sequence (at most 12)", true},
+      {"class id given twice", "class_id=\"12\"", "class_id=\"3\"", L"", L"class id 3 given twice",
+       true},
+      {"object reference to a family", "<item class_id_reference=\"4\" object_id=\"_",
+       "<item class_id_reference=\"4\" object_id_reference=\"_0\" x=\"_", L"",
+       L"object reference _0 to an object of another place", true},
+      {"object id out of sequence", "object_id=\"_1\"", "object_id=\"_7\"", L"",
+       L"object id _7 out of sequence (expected _1)", true},
+      {"pointer without its class", "<item class_id_reference=\"4\"", "<item", L"",
+       L"a pointer without a class id", true},
+      {"class without its version", "tracking_level=\"1\" version=\"4\"", "tracking_level=\"1\"",
+       L"", L"the class's first element has no version", true},
+      {"comment in the archive", "<a_units>", "<!-- units --><a_units>", L"",
+       L"comments, declarations and processing instructions are not allowed here", true},
+      {"class id beyond its type", "class_id=\"2\"", "class_id=\"2000000\"", L"",
+       L"attribute class_id=\"2000000\" is not a valid value", true},
       {"family name with a parent level", "<name>Valves/Ball</name>", "<name>Valves/../Ball</name>",
        L"", L"the family name 'Valves/../Ball' cannot name a folder of the catalog."},
   };
@@ -209,7 +241,13 @@ TEST_F(CatalogTest, RefusedCatalogs) {
         EXPECT_EQ(l_error.a_message.rfind(
                       L"Unable to load component catalog file '" + l_file + L"'.\n", 0),
                   0u);
-        EXPECT_NE(l_error.a_message.find(l_row.text), std::wstring::npos);
+        std::wstring l_text = l_row.text;
+        if (l_row.atChange)
+          l_text = L"line " +
+                   std::to_wstring(1 + std::count(l_good.begin(),
+                                                  l_good.begin() + l_good.find(l_row.from), '\n')) +
+                   L": " + l_text;
+        EXPECT_NE(l_error.a_message.find(l_text), std::wstring::npos) << l_error.a_message;
       }
     }
     EXPECT_EQ(Catalog::_Instance(), nullptr);

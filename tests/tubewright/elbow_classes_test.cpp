@@ -158,7 +158,12 @@ TEST_F(ElbowClassesTest, RefusedFiles) {
     std::string content;
     std::string message;  // part of the error's text
   } const l_rows[] = {
-      {"unknown root child", "<Elbows/>", "0"},
+      {"unknown root child", "<Elbows/>", "Unexpected node 'Elbows'."},
+      {"unknown item of the factor classes", "<CurvatureFactors><entry/></CurvatureFactors>",
+       "Unexpected node 'entry'."},
+      {"an attribute with a description",
+       "<attribute name=\"bent\" type=\"string\" description=\"d\"/>",
+       "The attribute 'bent' may have no description here."},
       {"same factor value twice",
        "<CurvatureFactors>"
        "<item key=\"R15\" factor=\"1.5\" pipe-class=\"ASME/Sch40\"/>"
@@ -167,7 +172,7 @@ TEST_F(ElbowClassesTest, RefusedFiles) {
       {"factor not a number",
        "<CurvatureFactors>"
        "<item key=\"R\" factor=\"x\" pipe-class=\"ASME/Sch40\"/></CurvatureFactors>",
-       "conversion of data"},
+       "Can not convert 'x' of field 'factor' into a number."},
       {"curved pipe of an unknown diameter",
        "<CurvatureFactors>"
        "<item key=\"R\" factor=\"1\" pipe-class=\"ASME/Sch40\"><curved-pipe DN=\"7\"/></item>"
@@ -194,8 +199,20 @@ TEST_F(ElbowClassesTest, RefusedFiles) {
     Config::Load((folder() / "none" / ".." / "missing.xml").wstring());
     ADD_FAILURE() << "no error";
   } catch (Config::Error const& l_error) {
-    EXPECT_EQ(std::string(l_error.what()),
-              "Unable to load elbow class file '" + (folder() / "missing.xml").string() + "'.");
+    EXPECT_EQ(std::string(l_error.what()), "Unable to load elbow class file '" +
+                                               (folder() / "missing.xml").string() + "'.\n" +
+                                               (folder() / "none" / ".." / "missing.xml").string() +
+                                               ": read error: No such file or directory");
+  }
+  try {
+    load("<CurvatureFactors>\n<item key=\"R\" factor=\"1\"\n");
+    ADD_FAILURE() << "no error";
+  } catch (Config::Error const& l_error) {
+    std::string const l_text = l_error.what();
+    EXPECT_EQ(
+        l_text.substr(0, l_text.find('\n')),
+        "Unable to load elbow class file '" + (folder() / "elbow-classes.xml").string() + "'.");
+    EXPECT_NE(l_text.find("elbow-classes.xml(3): "), std::string::npos) << l_text;
   }
 }
 

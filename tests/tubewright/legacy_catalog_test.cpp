@@ -16,6 +16,7 @@
 #include "catalog_support.h"
 #include "component/io/Component.h"
 #include "legacy_catalog.h"
+#include "src/component/io/ArchiveCheck.h"
 
 namespace tubewright_test {
 namespace {
@@ -204,11 +205,13 @@ TEST_F(LegacyCatalogTest, OldRecordCases) {
   // Version 0: circles cannot be converted.
   legacy::RecordData l_circled = l_valve;
   l_circled.plainCircles = {ON_Circle(ON_Plane(ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0)), 30)};
-  EXPECT_EQ(twtest::assertionOf([&] {
-              Record l_record;
-              readRecord(recordWriters()[0](l_circled), l_record);
-            }),
-            L"0");
+  try {
+    Record l_record;
+    readRecord(recordWriters()[0](l_circled), l_record);
+    ADD_FAILURE() << "circles of version 0 are read";
+  } catch (tw::component::io::ArchiveFault const& l_fault) {
+    EXPECT_EQ(l_fault.a_text, "a component record of version 0 with circles");
+  }
 
   // Version 9: unknown stereotypes are kept, not looked up.
   legacy::RecordData l_unknown = l_valve;
@@ -249,7 +252,8 @@ TEST_F(LegacyCatalogTest, OldRecordCases) {
                     "<builder class_id=\"40\" tracking_level=\"1\" version=\"0\" "
                     "object_id=\"_40\"></builder>");
   std::wstring const l_refusedBuilder = loadCatalog(l_builder);
-  EXPECT_NE(l_refusedBuilder.find(L"unregistered class"), std::wstring::npos) << l_refusedBuilder;
+  EXPECT_NE(l_refusedBuilder.find(L"class id 40 out of sequence"), std::wstring::npos)
+      << l_refusedBuilder;
   clearCatalog();
   EXPECT_EQ(::component::Component::Get_Instances().size(), 0u);
 }

@@ -226,6 +226,7 @@ TEST_F(PipeFileTest, RefusedFiles) {
   write("short.csv", "50;60.3\n");
   write("twice.csv", "50;60.3;2.9\n50;61;3\n");
   write("crs.csv", "50;60.3;2.9\r\r\r\n");
+  write("regex.csv", "50;60.3;2.9\n");
   std::string const l_csvClass = "<pipe-class name='P' OD-unit='mm' thickness-unit='mm'>";
   std::wstring const l_class = L"node: pipe-classes\nnode: pipe-class\n";
   std::wstring const l_import = l_class + L"node: import-csv\n";
@@ -296,19 +297,26 @@ TEST_F(PipeFileTest, RefusedFiles) {
     char const* table;
     char const* start;
   };
-  Fault const l_faults[] = {{"short.csv", "at line 1, Assertion failed"},
-                            {"twice.csv", "at line 2, Assertion failed"},
-                            {"crs.csv", "at line 1, Assertion failed"}};
+  Fault const l_faults[] = {
+      {"short.csv", "at line 1, no value for the column 'thickness' (2 fields for 3 columns)."},
+      {"twice.csv", "at line 2, the size 'DN50' is given twice."},
+      {"regex.csv", "The separator '[' is not a valid regular expression."}};
   for (Fault const& l_fault : l_faults) {
     SCOPED_TRACE(l_fault.table);
     clearClasses();
     std::wstring const l_message =
-        loadText(l_csvClass + "<import-csv path='" + l_fault.table +
-                 "' separator=';'><DN/><OD/><thickness/></import-csv></pipe-class>");
+        loadText(l_csvClass + "<import-csv path='" + l_fault.table + "' separator='" +
+                 (std::strcmp(l_fault.table, "regex.csv") == 0 ? "[" : ";") +
+                 "'><DN/><OD/><thickness/></import-csv></pipe-class>");
     std::wstring const l_start(l_fault.start, l_fault.start + std::strlen(l_fault.start));
-    EXPECT_NE(l_message.find(L"Error in file '" + l_dir + L"/"), std::wstring::npos) << l_message;
+    EXPECT_EQ(l_message.find(L"Assertion"), std::wstring::npos) << l_message;
     EXPECT_NE(l_message.find(l_start), std::wstring::npos) << l_message;
   }
+  // Carriage returns before a line end are the line end's.
+  clearClasses();
+  EXPECT_EQ(loadText(l_csvClass + "<import-csv path='crs.csv' separator=';'><DN/><OD/><thickness/>"
+                                  "</import-csv></pipe-class>"),
+            L"");
   // A missing or malformed top file.
   EXPECT_EQ(load(folder() / "none.xml"),
             L"Unable to load pipe class file '" + l_dir + L"/none.xml'.\n" + l_missing);

@@ -197,7 +197,15 @@ nominalSize::Key KeyReference::create() const {
     if (a_DN) throw xml::ParseError(L"Both NPS and DN are specified. Only one can be used.");
     return l_key;
   }
-  if (a_DN) return nominalSize::Key::Get_Instance(nominalSize::DN(*a_DN));
+  if (a_DN) {
+    unsigned int l_dn = 0;
+    try {
+      xml::AttributeParser::Item_<unsigned int>::convert(boost::property_tree::wptree(*a_DN), l_dn);
+    } catch (boost::property_tree::ptree_bad_data const&) {
+      throw xml::ParseError(L"Can not convert '" + *a_DN + L"' of field 'DN' into a whole number.");
+    }
+    return nominalSize::Key::Get_Instance(nominalSize::DN(l_dn));
+  }
   throw xml::ParseError(L"At least NPS or DN must be specified.");
 }
 

@@ -7,6 +7,7 @@
 #include "common/core/TW_error.h"
 #include "common/units/Quantity.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/ParseError.h"
 
 namespace nominalSize {
 namespace io {
@@ -20,17 +21,34 @@ class ValueWithUnit : public PipeDiameter::ValueWithOptionalFixedUnit {
  public:
   explicit ValueWithUnit(Length const& p_unit) : a_unit(p_unit) {}
   void declare(std::wstring const& p_name, xml::AttributeParser& p_parser) override {
-    p_parser.add(p_name, a_value);
+    a_name = p_name;
+    p_parser.add(p_name, a_text);
   }
   boost::optional<Length> get() const override {
-    if (!a_value) return boost::none;
-    return *a_value * a_unit;
+    if (!a_text) return boost::none;
+    double l_value = 0;
+    try {
+      xml::AttributeParser::Item_<double>::convert(boost::property_tree::wptree(*a_text), l_value);
+    } catch (boost::property_tree::ptree_bad_data const&) {
+      throw xml::ParseError(L"Can not convert '" + *a_text + L"' of field '" + a_name +
+                            L"' into a number.");
+    }
+    return l_value * a_unit;
   }
 
  private:
   Length a_unit;
-  boost::optional<double> a_value;
+  std::wstring a_name;
+  boost::optional<std::wstring> a_text;
 };
+
+std::wstring givenFields(bool p_outside, bool p_inside, bool p_thickness) {
+  std::wstring l_text;
+  for (auto const& l_field : {std::make_pair(p_outside, L"OD"), std::make_pair(p_inside, L"ID"),
+                              std::make_pair(p_thickness, L"thickness")})
+    if (l_field.first) l_text += (l_text.empty() ? L"" : L", ") + std::wstring(l_field.second);
+  return l_text.empty() ? L"none" : l_text;
+}
 
 // A length written with its unit.
 class ValueWithoutUnit : public PipeDiameter::ValueWithOptionalFixedUnit {
@@ -83,15 +101,15 @@ nominalSize::PipeDiameter PipeDiameter::create() {
   if (a_outsideSource) a_outsideD = a_outsideSource->get();
   if (a_insideSource) a_insideD = a_insideSource->get();
   if (a_thicknessSource) a_thickness = a_thicknessSource->get();
+  if (int(bool(a_outsideD)) + int(bool(a_insideD)) + int(bool(a_thickness)) != 2)
+    throw xml::ParseError(L"A pipe needs two of OD, ID and thickness (given: " +
+                          givenFields(bool(a_outsideD), bool(a_insideD), bool(a_thickness)) +
+                          L").");
   if (a_outsideD) {
-    if (a_insideD) {
-      TW_ASSERT(!a_thickness);
+    if (a_insideD)
       return nominalSize::PipeDiameter(*a_outsideD, *a_insideD, (*a_outsideD - *a_insideD) / 2.0);
-    }
-    TW_ASSERT(a_thickness);
     return nominalSize::PipeDiameter(*a_outsideD, *a_outsideD - 2.0 * *a_thickness, *a_thickness);
   }
-  TW_ASSERT(a_insideD && a_thickness);
   return nominalSize::PipeDiameter(*a_insideD + 2.0 * *a_thickness, *a_insideD, *a_thickness);
 }
 

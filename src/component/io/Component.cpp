@@ -18,6 +18,7 @@
 #include <platform/rhino.h>
 #include <boost/filesystem/operations.hpp>
 
+#include "ArchiveCheck.h"
 #include "ComponentUD.h"
 #include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
@@ -86,7 +87,7 @@ void Component::save(Archive& p_archive, unsigned int const p_version) const {
 
 template <class Archive>
 void Component::load(Archive& p_archive, unsigned int const p_version) {
-  TW_ASSERT(p_version <= boost::serialization::version<Component>::value);
+  checkVersion("component", p_version, boost::serialization::version<Component>::value);
   if (p_version < boost::serialization::version<Component>::value) {
     ::io::Access::SerializeOldVersion(p_archive, *this, p_version);
     return;

@@ -165,6 +165,7 @@ void setValues(::component::Component* p_component, xml::Tree& p_aster) {
 
 void declare(xml::Tree& p, xml::Context const& p_context) {
   attribute::sdk::io::Attribute const l_attribute = xml::buildAttribute(p);
+  detail::checkRelocatable(l_attribute);
   attribute::sdk::Population* const l_population =
       p_context ? NodePopulation::Get(*p_context) : NodePopulation::Root();
   try {
@@ -198,9 +199,10 @@ void loadComponentsAttributes(fs::path const& p_path) {
   xml::Tree l_root;
   try {
     xml::readFile(l_root, p_path, L"components-attributes");
-  } catch (boost::property_tree::xml_parser_error const&) {
-    hostkit::alert(
-        (L"Unable to load components attributes file '" + p_path.wstring() + L"'.").c_str());
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    hostkit::alert((L"Unable to load components attributes file '" + p_path.wstring() + L"'.\n" +
+                    widen(l_error.what()))
+                       .c_str());
     return;
   } catch (boost::property_tree::ptree_bad_path const& l_error) {
     throw attribute::sdk::io::LoadingError{L"Error while parsing file '" + p_path.wstring() +

@@ -10,6 +10,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include "ArchiveCheck.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "component/Component.h"
@@ -93,6 +94,8 @@ void DressedInfo::DressingItem::serialize(Archive& p_archive, unsigned int) {
 
 template <class Archive>
 void DressedInfo::serialize(Archive& p_archive, unsigned int const p_version) {
+  if (Archive::is_loading::value)
+    checkVersion("dressing", p_version, boost::serialization::version<DressedInfo>::value);
   TW_ASSERT(p_version == boost::serialization::version<DressedInfo>::value);
   p_archive& boost::serialization::make_nvp("a_mainComponentId", a_mainComponentId);
   p_archive& boost::serialization::make_nvp("a_dressingItems", a_dressingItems);

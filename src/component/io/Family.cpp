@@ -11,6 +11,7 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "ArchiveCheck.h"
 #include "common/core/TW_error.h"
 #include "component/Component.h"
 #include "component/io/Component.h"
@@ -51,7 +52,7 @@ void Family::save(Archive& p_archive, unsigned int) const {
 
 template <class Archive>
 void Family::load(Archive& p_archive, unsigned int const p_version) {
-  TW_ASSERT(p_version <= boost::serialization::version<Family>::value);
+  checkVersion("family", p_version, boost::serialization::version<Family>::value);
   if (p_version < 4) {
     loadLegacy(p_archive, p_version);
     return;
@@ -75,7 +76,7 @@ void Family::loadLegacy(Archive& p_archive, unsigned int const p_version) {
     TW_ASSERT(a_items.empty());
     p_archive >> boost::serialization::make_nvp("components", a_items);
   }
-  TW_ASSERT(!a_items.empty());
+  if (a_items.empty()) throw ArchiveFault{0, "a family record without components"};
   Component const* const l_first = a_items.front();
   a_name = l_first->a_readInfo ? l_first->a_readInfo->a_name : std::wstring();
 }

@@ -125,7 +125,11 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
   for (auto& l_child : p_root) {
     if (l_child.first == L"<xmlattr>") continue;
     try {
-      p_builder.build(l_child);
+      try {
+        p_builder.build(l_child);
+      } catch (xml::BadValue const& l_error) {
+        throw xml::ParseError(l_error.message());
+      }
     } catch (xml::ParseError& l_parseError) {
       xml::ParseError::addContext(l_parseError, xml::ParseError::Node, l_child.first);
       xml::ParseError::addContext(l_parseError, xml::ParseError::Node, p_rootName);

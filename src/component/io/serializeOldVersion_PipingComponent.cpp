@@ -22,6 +22,7 @@
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "ArchiveCheck.h"
 #include "common/core/TW_error.h"
 #include "component/Builder.h"
 #include "component/io/Component.h"
@@ -92,7 +93,8 @@ void Access::SerializeOldVersion<boost::archive::xml_iarchive, Record>(
     std::list<ON_Circle> l_circles;
     p_archive >> boost::serialization::make_nvp("a_circles", l_circles);
     TW_ASSERT(p.a_circles.empty());
-    if (!l_circles.empty()) TW_FAIL();
+    if (!l_circles.empty())
+      throw tw::component::io::ArchiveFault{0, "a component record of version 0 with circles"};
   } else if (p_version < 8) {
     std::list<nominalSize::Circle*> l_read;
     PointerListGuard const l_guard{l_read};

@@ -17,8 +17,10 @@
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
 #include "common/xml/ParseError.h"
+#include "nominalSize/io/Key.h"
 #include "nominalSize/io/NPS.h"
 #include "pipe/io/Pipe.h"
+#include "src/ElementAttributes.h"
 #include "tracekit/File.h"
 
 namespace pipingStandard {
@@ -40,6 +42,8 @@ void inContext(int p_kind, std::wstring const& p_name, F const& p_step) {
     try {
       p_step();
     } catch (TW_error::TW_Exception const& l_error) {
+      throw xml::ParseError(l_error.message());
+    } catch (xml::BadValue const& l_error) {
       throw xml::ParseError(l_error.message());
     }
   } catch (xml::ParseError& l_error) {
@@ -64,6 +68,7 @@ class Reader {
       include(l_tree, p_base);
     } else if (l_name == L"attribute") {
       attribute::sdk::io::Attribute l_declaration = xml::buildAttribute(l_tree);
+      tw::detail::checkRelocatable(l_declaration);
       std::wstring const l_declared = l_declaration.get_name();
       pendingAttributes().emplace(l_declared, std::move(l_declaration));
     } else {
@@ -148,7 +153,7 @@ class Reader {
         inContext(xml::ParseError::Node, L"import-csv",
                   [&] { importCsv(l_child.second, p_base, l_units, l_class); });
       } else {
-        TW_FAIL();
+        throw xml::ParseError(L"Unexpected node '" + l_child.first + L"'.");
       }
     }
     p_tree = Tree();
@@ -157,6 +162,10 @@ class Reader {
   static void item(Class* p_class, Tree& p_tree, Units const& p_units) {
     try {
       Pipe const l_record(p_class, p_tree, p_units);
+      if (p_class->has(l_record.a_key))
+        throw xml::ParseError(L"The size '" +
+                              nominalSize::io::Key::DisplayString(l_record.a_key, L' ') +
+                              L"' is given twice.");
       p_class->add(l_record.a_key, l_record.a_diameter).set_attributeValues(l_record.a_values);
     } catch (nominalSize::Key::UnknownKey const& l_error) {
       throw xml::ParseError(L"Unknown key '" + l_error.a_text + L"'.");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <boost/filesystem/fstream.hpp>
 #include <boost/optional.hpp>
@@ -19,8 +20,10 @@
 #include "common/units/Quantity.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
+#include "common/xml/File.h"
 #include "common/xml/ParseError.h"
 #include "nominalSize/io/DN.h"
+#include "nominalSize/io/Key.h"
 #include "nominalSize/io/NPS.h"
 #include "pipe/io/Pipe.h"
 
@@ -208,21 +211,29 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
 
   Pipe::Field l_record;
   std::list<std::unique_ptr<Column>> l_columns;
+  std::vector<std::wstring> l_names;
+  bool l_keyed = false;
   for (Tree::value_type const& l_v : p_element) {
-    TW_ASSERT(l_v.second.empty());
+    if (!l_v.second.empty() || !l_v.second.data().empty())
+      throw xml::ParseError(L"The column '" + l_v.first + L"' may hold nothing.");
     l_columns.push_back(column(l_v.first, p_units, l_record));
+    l_names.push_back(l_v.first);
+    if (l_v.first == L"DN" || l_v.first == L"NPS") l_keyed = true;
   }
+  if (!l_keyed) throw xml::ParseError(L"The table has no DN or NPS column.");
   p_element = Tree();
 
   absolutePath(l_path, p_base);
   std::wstring const l_text = l_path.wstring();
-  boost::filesystem::ifstream l_file(l_path, std::ios_base::in | std::ios_base::binary);
-  if (!l_file.is_open()) throw xml::ParseError(L"CSV file '" + l_text + L"' not found.");
+  boost::system::error_code l_missing;
+  if (!fs::exists(l_path, l_missing))
+    throw xml::ParseError(L"CSV file '" + l_text + L"' not found.");
   std::string l_bytes;
-  {
-    std::ostringstream l_read;
-    l_read << l_file.rdbuf();
-    l_bytes = std::move(l_read).str();
+  try {
+    l_bytes = xml::detail::readBytes(l_path);
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    throw xml::ParseError(L"CSV file '" + l_text + L"' cannot be read: " +
+                          widen(l_error.message()) + L".");
   }
   std::wstring const l_content =
       widen(l_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? l_bytes.substr(3) : l_bytes);
@@ -241,22 +252,27 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
     l_line.assign(l_content, l_begin, l_end - l_begin);
     l_begin = l_end + 1;
     ++l_lineNumber;
-    if (l_line.empty()) continue;
-    if (l_line.back() == L'\r') l_line.pop_back();
-    if (l_line.empty()) continue;
-    if (l_line.back() == L'\r') l_line.pop_back();
+    while (!l_line.empty() && l_line.back() == L'\r') l_line.pop_back();
     if (l_line.empty()) continue;
     try {
-      // clang-format off
-      TW_ASSERT(*l_line.rbegin() != L'\r');
-      // clang-format on
-      if (!l_separator) l_separator = std::make_unique<boost::wregex>(l_separatorText);
+      if (!l_separator) {
+        try {
+          l_separator = std::make_unique<boost::wregex>(l_separatorText);
+        } catch (boost::regex_error const&) {
+          throw xml::ParseError(L"The separator '" + l_separatorText +
+                                L"' is not a valid regular expression.");
+        }
+      }
       std::size_t const l_count =
           split(l_line, *l_separator, l_literal ? &l_separatorText : nullptr, l_match, l_fields);
       auto l_colIt = l_fields.cbegin();
       auto const l_colLast = l_colIt + static_cast<std::ptrdiff_t>(l_count);
+      auto l_name = l_names.cbegin();
       for (std::unique_ptr<Column> const& l_column : l_columns) {
-        TW_ASSERT(l_colIt != l_colLast);
+        if (l_colIt == l_colLast)
+          throw xml::ParseError(lineError(l_text, l_lineNumber) + L"no value for the column '" +
+                                *l_name + L"' (" + std::to_wstring(l_count) + L" fields for " +
+                                std::to_wstring(l_columns.size()) + L" columns).");
         try {
           l_column->parse(*l_colIt);
         } catch (nominalSize::Key::UnknownKey const& l_error) {
@@ -270,13 +286,21 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
                                 l_error.a_text + L"' into required type.");
         }
         ++l_colIt;
+        ++l_name;
       }
       nominalSize::Key const& l_key = l_record.a_key;
-      TW_ASSERT(l_key);
-      nominalSize::PipeDiameter const l_diameter =
-          nominalSize::io::PipeDiameter(l_record.a_outsideD, l_record.a_insideD,
-                                        l_record.a_thickness)
-              .create();
+      nominalSize::PipeDiameter l_diameter;
+      try {
+        l_diameter = nominalSize::io::PipeDiameter(l_record.a_outsideD, l_record.a_insideD,
+                                                   l_record.a_thickness)
+                         .create();
+      } catch (xml::ParseError const& l_error) {
+        throw xml::ParseError(lineError(l_text, l_lineNumber) + l_error.message());
+      }
+      if (p_class->has(l_key))
+        throw xml::ParseError(lineError(l_text, l_lineNumber) + L"the size '" +
+                              nominalSize::io::Key::DisplayString(l_key, L' ') +
+                              L"' is given twice.");
       p_class->add(l_key, l_diameter).set_attributeValues(l_record.a_values);
     } catch (TW_error::TW_Exception const& l_error) {
       throw xml::ParseError(lineError(l_text, l_lineNumber) + l_error.message());

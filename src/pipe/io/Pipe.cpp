@@ -2,6 +2,7 @@
 
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/ParseError.h"
 #include "nominalSize/io/Key.h"
 
 namespace pipingStandard {
@@ -16,7 +17,8 @@ Pipe::Pipe(Class* p_class, Tree& p_item, Units const& p_units)
   l_parser.parse(p_item);
   a_key = l_key.create();
   a_diameter = l_diameter.create();
-  for (auto const& l_sub : p_item) TW_ASSERT(l_sub.second.empty());
+  for (auto const& l_sub : p_item)
+    if (!l_sub.second.empty()) throw xml::ParseError(L"Unexpected node '" + l_sub.first + L"'.");
 }
 
 Pipe::Pipe(pipingStandard::pipe::Pipe const& p_pipe)

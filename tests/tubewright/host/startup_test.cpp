@@ -50,6 +50,18 @@ std::function<void(fs::path const&)> writing(std::string const& p_file, std::str
   };
 }
 
+// Replaces the first occurrence of a text in a file of the catalog copy.
+std::function<void(fs::path const&)> replacing(std::string const& p_file, std::string const& p_from,
+                                               std::string const& p_to) {
+  return [=](fs::path const& p_catalog) {
+    std::string l_text = fileText(p_catalog / p_file);
+    std::size_t const l_at = l_text.find(p_from);
+    ASSERT_NE(l_at, std::string::npos) << p_from;
+    l_text.replace(l_at, p_from.size(), p_to);
+    write(p_catalog / p_file, l_text);
+  };
+}
+
 std::string catalogConfiguration(std::string const& p_attributes) {
   return "<catalog nominal-sizes-file='nominal-sizes.xml' "
          "pipe-classes-file='pipe/pipe-classes.xml' " +
@@ -339,7 +351,7 @@ TEST(StartUp, CatalogConfigurationsAndAttributeSpecifications) {
        true,
        "",
        3,
-       {"l_rooT.empty()"},
+       {"Unexpected node 'x'."},
        {},
        {g_loaded}},
       {"no element catalog",
@@ -347,7 +359,7 @@ TEST(StartUp, CatalogConfigurationsAndAttributeSpecifications) {
        true,
        "",
        3,
-       {"No such node (catalog)"},
+       {"Unable to load catalog file 'CAT/catalog.xml': it has no element 'catalog'."},
        {},
        {g_loaded}},
       {"an unknown pipe-classes element",
@@ -406,6 +418,75 @@ TEST(StartUp, CatalogConfigurationsAndAttributeSpecifications) {
        {"attributes-specification.xml"},
        {g_started, g_loaded},
        {}},
+  };
+  for (Start const& l_row : l_rows) start(l_row);
+}
+
+// Damaged catalog files refuse the plug-in; the alert names the file and the place, never a
+// library's or an assertion's text.
+TEST(StartUp, DamagedCatalogFiles) {
+  std::vector<std::string> const l_developer = {"Assertion", "map::at", "conversion of data"};
+  Start const l_rows[] = {
+      {"a negative count of component families",
+       replacing("components/components.xml", "<count>8</count>", "<count>-1</count>"),
+       true,
+       "",
+       3,
+       {"Unable to load component catalog file 'CAT/components/components.xml'.\\nline 6: "
+        "count '-1' is not a number of items"},
+       {},
+       {g_loaded},
+       l_developer},
+      {"a renamed end tag in the component catalog",
+       replacing("components/components.xml", "</a_units>", "</a_unit>"),
+       true,
+       "",
+       3,
+       {"Unable to load component catalog file 'CAT/components/components.xml'.\\nline 70: "
+        "end tag 'a_unit' where 'a_units' (line 67) ends"},
+       {},
+       {g_loaded},
+       l_developer},
+      {"a class reference to another class",
+       replacing("components/components.xml", "<item class_id_reference=\"4\"",
+                 "<item class_id_reference=\"2\""),
+       true,
+       "",
+       3,
+       {"line 74: class reference 2 to a class of another place"},
+       {},
+       {g_loaded},
+       l_developer},
+      {"a CSV row with a missing column",
+       replacing("pipe/en10220-s1.csv", "20;26.9;2.3", "20;26.9"),
+       true,
+       "",
+       3,
+       {"Error in file 'CAT/pipe/en10220-s1.csv' at line 2, no value for the column "
+        "'thickness' (2 fields for 3 columns)."},
+       {},
+       {g_loaded},
+       l_developer},
+      {"an OD that is no number",
+       replacing("pipe/pipe-classes.xml", "OD=\"21.3\"", "OD=\"21,3\""),
+       true,
+       "",
+       3,
+       {"Error while parsing file 'CAT/pipe/pipe-classes.xml'.",
+        "Can not convert '21,3' of field 'OD' into a number."},
+       {},
+       {g_loaded},
+       {"Unexpected fields", "Assertion"}},
+      {"an elbow-classes syntax error",
+       replacing("elbow/elbow-classes.xml", "<TabulatedCurvatures>", "<TabulatedCurvatures"),
+       true,
+       "",
+       3,
+       {"Unable to load elbow class file 'CAT/elbow/elbow-classes.xml'.\\nCAT/elbow/"
+        "elbow-classes.xml(17): expected >"},
+       {},
+       {g_loaded},
+       l_developer},
   };
   for (Start const& l_row : l_rows) start(l_row);
 }

@@ -106,7 +106,7 @@ struct Key {
 // The key named by exactly one of the attributes "NPS" or "DN" of an element.
 struct KeyReference {
   boost::optional<nominalSize::NPS> a_NPS;
-  boost::optional<unsigned int> a_DN;
+  boost::optional<std::wstring> a_DN;  // read in create()
 
   // Registers the two optional attributes; the caller then parses the element.
   explicit KeyReference(xml::AttributeParser& p_parser);

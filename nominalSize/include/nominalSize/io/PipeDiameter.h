@@ -46,8 +46,8 @@ class PipeDiameter {
   // Nothing to read, nothing to write.
   PipeDiameter();
   // Declares "OD", "ID" and "thickness", each a plain number when the parameter fixes its
-  // unit, else a length with its unit (units::QuantityParsingFailure while the parser runs
-  // when it does not match).
+  // unit (xml::ParseError from create() when the text is no number), else a length with its
+  // unit (units::QuantityParsingFailure while the parser runs when it does not match).
   PipeDiameter(xml::AttributeParser& p_parser, Parameter const& p_parameter);
   // Remembers the diameter for toTree.
   explicit PipeDiameter(nominalSize::PipeDiameter const& p_diameter);
@@ -56,8 +56,8 @@ class PipeDiameter {
                boost::optional<Length> const& p_thickness);
   ~PipeDiameter();
 
-  // The diameter from exactly two of the three dimensions; the assertions "!a_thickness",
-  // "a_thickness" or "a_insideD && a_thickness" otherwise.
+  // The diameter from exactly two of the three dimensions; xml::ParseError naming the ones
+  // given otherwise.
   nominalSize::PipeDiameter create();
 
   // A diameter whose inside or outside diameter lies outside [DN / 10, 10 DN] becomes

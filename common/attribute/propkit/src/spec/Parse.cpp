@@ -372,18 +372,18 @@ Parse::Parse(boost::optional<DuplicateAttribute>& p_duplicates,
   a_Guard.canLoad(l_interactive);
   boost::optional<fs::path> const l_path = l_interactive ? AskPath() : p_path;
   if (!l_path) return;
-  std::wstring const l_quoted = quotedPath(*l_path);
+  std::wstring const l_shown = l_path->wstring();
   try {
     Tree l_root = readSpecification(*l_path);
     Loader(p_duplicates).processFile(l_root, *l_path);
   } catch (boost::property_tree::xml_parser_error const& l_error) {
-    throw Error(L"Unable to load attributes specification file '" + l_quoted + L"'.\n\n" +
+    throw Error(L"Unable to load attributes specification file '" + l_shown + L"'.\n\n" +
                 widen(l_error.what()));
   } catch (MissingRoot const&) {
-    throw Error(L"Unable to load attributes specification file '" + l_quoted + L"'.\n\n" +
+    throw Error(L"Unable to load attributes specification file '" + l_shown + L"'.\n\n" +
                 L"No such node (" + l_rootName + L")");
   } catch (xml::ParseError const& l_error) {
-    throw Error(L"Error when loading attributes specification file '" + l_quoted + L"'.\n\n" +
+    throw Error(L"Error when loading attributes specification file '" + l_shown + L"'.\n\n" +
                 L"In context : " + xml::ParseError::context(l_error) + L"\n" + l_error.message());
   }
   a_Guard.load(l_interactive);
