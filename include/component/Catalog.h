@@ -64,6 +64,8 @@ void saveCatalog(boost::filesystem::path const& p_path);
 // Whether a family name may name files under the components folder: levels separated by "/",
 // none empty, "." or "..", no "\", ":", quotation mark or control character.
 bool validFamilyName(std::wstring const& p);
+// Empty when validFamilyName holds; otherwise a message naming the name and the rule it breaks.
+std::wstring familyNameRefusal(std::wstring const& p);
 
 }  // namespace io
 

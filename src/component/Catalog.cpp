@@ -338,18 +338,28 @@ void saveCatalog(fs::path const& p_path) {
   saveComponentsAttributes(componentsFolder());
 }
 
-bool validFamilyName(std::wstring const& p) {
+std::wstring familyNameRefusal(std::wstring const& p) {
+  auto const refused = [&p](wchar_t const* p_rule) {
+    return L"The family name '" + p + L"' is refused: " + p_rule;
+  };
+  if (!p.empty() && p.front() == L'/') return refused(L"it must not begin with '/'.");
   std::size_t l_begin = 0;
   while (true) {
     std::size_t const l_end = std::min(p.find(L'/', l_begin), p.size());
     std::wstring const l_level = p.substr(l_begin, l_end - l_begin);
-    if (l_level.empty() || l_level == L"." || l_level == L"..") return false;
-    for (wchar_t const l_c : l_level)
-      if (l_c == L'\\' || l_c == L':' || l_c == L'"' || l_c < 0x20 || l_c == 0x7F) return false;
-    if (l_end == p.size()) return true;
+    if (l_level.empty()) return refused(L"no level between '/' may be empty.");
+    if (l_level == L"." || l_level == L"..") return refused(L"no level may be '.' or '..'.");
+    for (wchar_t const l_c : l_level) {
+      if (l_c == L'\\' || l_c == L':' || l_c == L'"')
+        return refused(L"it must not hold '\\', ':' or '\"'.");
+      if (l_c < 0x20 || l_c == 0x7F) return refused(L"it must not hold a control character.");
+    }
+    if (l_end == p.size()) return std::wstring();
     l_begin = l_end + 1;
   }
 }
+
+bool validFamilyName(std::wstring const& p) { return familyNameRefusal(p).empty(); }
 
 }  // namespace io
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <platform/session/session.h>
 #include <settingskit/actualOptions.h>
@@ -404,6 +405,39 @@ TEST_F(CatalogTest, FamiliesUnderAPath) {
     l_names.push_back(l_family->get_name());
   EXPECT_EQ(l_names, (std::list<std::wstring>{L"Valves", L"Valves/Ball", L"Valves/Gate"}));
   EXPECT_TRUE(tw::component::io::familiesUnder(L"Valv").empty());
+}
+
+TEST(FamilyNameRule, RefusalNamesTheBrokenRule) {
+  struct Row {
+    char const* name;
+    std::wstring family;
+    wchar_t const* rule;  // empty: accepted
+  };
+  std::vector<Row> const l_rows = {
+      {"one level", L"Knife", L""},
+      {"nested levels", L"Valves/Ball valve", L""},
+      {"beyond ascii", L"Vannes/\u00e0 bille", L""},
+      {"empty name", L"", L"no level between '/' may be empty."},
+      {"empty inner level", L"Valves//Ball", L"no level between '/' may be empty."},
+      {"trailing slash", L"Valves/", L"no level between '/' may be empty."},
+      {"leading slash", L"/Valves", L"it must not begin with '/'."},
+      {"dot level", L"Valves/./Ball", L"no level may be '.' or '..'."},
+      {"parent level", L"../Ball", L"no level may be '.' or '..'."},
+      {"backslash", L"Valves\\Ball", L"it must not hold '\\', ':' or '\"'."},
+      {"colon", L"C:Ball", L"it must not hold '\\', ':' or '\"'."},
+      {"quotation mark", L"Ball\"", L"it must not hold '\\', ':' or '\"'."},
+      {"tab", L"Ball\tvalve", L"it must not hold a control character."},
+      {"delete", L"Ball\x7f", L"it must not hold a control character."},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::wstring const l_refusal = tw::component::io::familyNameRefusal(l_row.family);
+    EXPECT_EQ(tw::component::io::validFamilyName(l_row.family), *l_row.rule == 0);
+    if (*l_row.rule)
+      EXPECT_EQ(l_refusal, L"The family name '" + l_row.family + L"' is refused: " + l_row.rule);
+    else
+      EXPECT_EQ(l_refusal, L"");
+  }
 }
 
 TEST_F(CatalogTest, ChoicesInItemKeyOrder) {
