@@ -32,6 +32,7 @@
 #include "common/core/convert.h"
 #include "common/io/Utf8Conversions.h"
 #include "common/io/utf8.h"
+#include "common/xml/File.h"
 #include "component/Component.h"
 #include "component/io/Component.h"
 #include "component/io/ComponentAttributes.h"
@@ -206,14 +207,18 @@ void Catalog::serialize(Archive& p_archive, unsigned int const p_version) {
 }
 
 void Catalog::Load(fs::path const& p_path) {
-  std::ifstream l_file(p_path.string());
-  if (!l_file.good()) {
+  boost::system::error_code l_status;
+  if (!fs::exists(p_path, l_status)) {
     missingFile(p_path);
     return;
   }
-  std::string l_text{std::istreambuf_iterator<char>(l_file), std::istreambuf_iterator<char>()};
-  if (l_file.bad())
-    throw loadingError(p_path, "", "read error: " + std::string(std::strerror(errno)));
+  // Only a regular file of bounded size is read: a pipe or a device would block the start-up.
+  std::string l_text;
+  try {
+    l_text = xml::detail::readBytes(p_path);
+  } catch (boost::property_tree::xml_parser_error const& l_error) {
+    throw loadingError(p_path, "", l_error.message());
+  }
   {
     std::wstring l_decoded;
     std::size_t l_bad = 0;

@@ -2,6 +2,7 @@
 // read back, refused files, the post-load order of dressed components, the model chunk form of
 // a record and the binary forms of a dressing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <list>
@@ -254,6 +255,22 @@ TEST_F(CatalogTest, RefusedCatalogs) {
     EXPECT_EQ(Catalog::_Instance(), nullptr);
     clearCatalog();
   }
+}
+
+TEST_F(CatalogTest, PipeInPlaceOfTheFileIsRefusedUnread) {
+  fs::path const l_file = tw::component::io::componentsFilePath();
+  fs::create_directories(l_file.parent_path());
+  fs::remove(l_file);
+  ASSERT_EQ(::mkfifo(l_file.c_str(), 0600), 0);
+  try {
+    new Catalog;  // would block on a writer if the pipe were opened for reading
+    ADD_FAILURE() << "loaded";
+  } catch (attribute::sdk::io::LoadingError const& l_error) {
+    EXPECT_EQ(l_error.a_message, L"Unable to load component catalog file '" + l_file.wstring() +
+                                     L"'.\nread error: not a regular file");
+  }
+  EXPECT_EQ(Catalog::_Instance(), nullptr);
+  fs::remove(l_file);
 }
 
 // The model chunk form of a record at a chosen version, field by field.
