@@ -125,6 +125,8 @@ void connectFreeEnds(hostkit::Doc& p_doc, ConnectionCircle* p_in, ConnectionCirc
     throw hostkit::CommandException(3);
   }
   bool const l_facing = p_out->circle.compare(p_in->circle) == on::Circle::Opposite;
+  // A join that fails after the move leaves the moved side where it was.
+  EditRollback l_rollback(p_doc);
   std::set<CRhinoObject*> l_inObjects;
   p_in->get_element()->assemblyObjects(l_inObjects);
   if (!l_facing && l_inObjects.count(p_out->get_element()->get_owner())) {
@@ -168,6 +170,7 @@ void connectFreeEnds(hostkit::Doc& p_doc, ConnectionCircle* p_in, ConnectionCirc
   ConnectionCircle* const l_out = p_out->lookup(p_doc);
   TW_ASSERT(l_out);
   connectCircles(p_doc, l_in, l_out, true);
+  l_rollback.commit();
 }
 
 ConnectionCircle* connectPointToCircle(hostkit::Doc& p_doc, ON_3dPoint const& p_point,
@@ -178,6 +181,7 @@ ConnectionCircle* connectPointToCircle(hostkit::Doc& p_doc, ON_3dPoint const& p_
     connectNoMerge(p_doc, p_at, p_target);
     return p_target;
   }
+  EditRollback l_rollback(p_doc);
   CRhinoObject* const l_object =
       Pipe::addPipeBetweenPoints(p_doc, p_point, p_target->circle.center(), p_target->circle.a_nd,
                                  p_target->layerIndex(), *p_data.get_class());
@@ -186,6 +190,7 @@ ConnectionCircle* connectPointToCircle(hostkit::Doc& p_doc, ON_3dPoint const& p_
   PipingElementUD::CCs const l_ccs = l_pipe->get_ccs();
   if (p_at) connectNoMerge(p_doc, p_at, l_ccs.front());
   connectNoMerge(p_doc, l_ccs.back(), p_target);
+  l_rollback.commit();
   return l_ccs.front();
 }
 
@@ -197,6 +202,8 @@ CirclePair replacePipeByTwo(hostkit::Doc& p_doc, ConnectionCircle* p_circle,
   info::PipeData const l_data = l_pipe->get_data();
   ON_3dPoint const l_start = p_circle->circle.center();
   ON_3dPoint const l_end = l_other->circle.center();
+  // A piece that cannot be built gives the pipe and its links back.
+  EditRollback l_rollback(p_doc);
   ConnectionCircle* const l_before = p_circle->isLinked() ? p_circle->disconnect(p_doc) : nullptr;
   ConnectionCircle* const l_after = l_other->isLinked() ? l_other->disconnect(p_doc) : nullptr;
   p_doc.deleteObject(l_pipe->get_owner());
@@ -204,6 +211,7 @@ CirclePair replacePipeByTwo(hostkit::Doc& p_doc, ConnectionCircle* p_circle,
       connectPointToCircle(p_doc, l_start, p_targets.first, l_before, l_data);
   ConnectionCircle* const l_second =
       connectPointToCircle(p_doc, l_end, p_targets.second, l_after, l_data);
+  l_rollback.commit();
   return CirclePair(l_first, l_second);
 }
 

@@ -160,6 +160,8 @@ void Pipe::buildAlongPoints(hostkit::Doc& p_doc, std::list<ON_3dPoint> const& p_
   if (l_remain > l_tol) l_pieces.push_back(Piece{l_A + l_l * on::unitize(l_Z - l_A), l_Z, nullptr});
 
   pipingStandard::pipe::Class const& l_pipeClass = *p_data.get_class();
+  // A piece or a join that fails leaves none of the run.
+  EditRollback l_rollback(p_doc);
   std::vector<CRhinoObject*> l_objects;
   for (Piece const& l_piece : l_pieces) {
     CRhinoObject* l_added = nullptr;
@@ -202,6 +204,7 @@ void Pipe::buildAlongPoints(hostkit::Doc& p_doc, std::list<ON_3dPoint> const& p_
       TW_FAIL();
     }
   }
+  l_rollback.commit();
 }
 
 }  // namespace tw

@@ -87,6 +87,13 @@ TEST(Objects, LookupFindsLiveObjectsOnly) {
   EXPECT_EQ(l_doc.LookupObject(l_idB), l_moved);
   EXPECT_EQ(l_doc.LookupObjectByRuntimeSerialNumber(l_b->RuntimeSerialNumber()), nullptr);
   EXPECT_EQ(l_doc.LookupObject(ON_nil_uuid), nullptr);
+  // The replaced object comes back only once its replacement is deleted.
+  EXPECT_FALSE(l_doc.UndeleteObject(l_b));
+  ASSERT_TRUE(l_doc.DeleteObject(l_moved));
+  ASSERT_TRUE(l_doc.UndeleteObject(l_b));
+  EXPECT_EQ(l_doc.LookupObject(l_idB), l_b);
+  EXPECT_EQ(l_doc.LookupObjectByRuntimeSerialNumber(l_b->RuntimeSerialNumber()), l_b);
+  EXPECT_FALSE(l_doc.UndeleteObject(l_moved));  // its id is taken
 }
 
 TEST(Objects, DuplicateCopiesUserDataByCopyCount) {

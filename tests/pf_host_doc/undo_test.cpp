@@ -78,6 +78,13 @@ const Action g_actions[] = {
        l_new->SetCurve(ON_ArcCurve(ON_Circle(ON_3dPoint(0, 0, 0), 3)));
        return s.doc.ReplaceObject(s.line, l_new.release());
      }},
+    // A failed edit's rollback: the replacement deleted, the replaced object back in its slot.
+    {"replaced object undeleted",
+     [](Scene& s) {
+       CRhinoObject* l_new = s.doc.TransformObject(s.line, moveBy(5));
+       return l_new && s.doc.DeleteObject(l_new) && s.doc.UndeleteObject(s.line) &&
+              s.doc.AddPointObject(ON_3dPoint(7, 7, 7)) != nullptr;
+     }},
     {"attributes",
      [](Scene& s) {
        ON_3dmObjectAttributes l_a = s.line->Attributes();

@@ -239,6 +239,14 @@ void DocAccess::placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhin
   index(p_doc, p_new);
 }
 
+bool DocAccess::slotFreed(const CRhinoDoc& p_doc, const CRhinoObject& p_object) {
+  if (p_object.a_doc != &p_doc || p_object.a_slot < 0 ||
+      p_object.a_slot >= static_cast<int>(p_doc.a_slots.size()))
+    return false;
+  const CRhinoObject* l_occupant = p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)];
+  return !l_occupant || l_occupant->IsDeleted();
+}
+
 void DocAccess::putBack(CRhinoDoc& p_doc, CRhinoObject& p_object) {
   CRhinoObject* l_displaced = p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)];
   p_doc.a_slots[static_cast<std::size_t>(p_object.a_slot)] = &p_object;
@@ -396,9 +404,14 @@ bool CRhinoDoc::DeleteObject(const CRhinoObjRef& p_object, bool, bool p_ignoreMo
 
 bool CRhinoDoc::UndeleteObject(const CRhinoObject* p_object) {
   CRhinoObject* l_object = const_cast<CRhinoObject*>(p_object);
-  if (!l_object || !l_object->IsDeleted() || !DocAccess::inSlot(*this, *l_object) ||
+  if (!l_object || !l_object->IsDeleted() || l_object->Document() != this ||
       LookupObject(l_object->Attributes().m_uuid))
     return false;
+  if (!DocAccess::inSlot(*this, *l_object)) {
+    // A replaced object comes back into its slot once its replacement is deleted.
+    if (!DocAccess::slotFreed(*this, *l_object)) return false;
+    DocAccess::putBack(*this, *l_object);
+  }
   DocAccess::setDeleted(*l_object, false);
   DocAccess::record(*this, pf::undeleteAction(*l_object));
   pf::Events::unDeleteObject(*this, *l_object);

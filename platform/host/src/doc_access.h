@@ -44,6 +44,8 @@ struct DocAccess {
                        CRhinoDoc::IdEntry* p_entry = nullptr);
   // p_new takes p_old's slot and is owned by the document.
   static void placeInSlotOf(CRhinoDoc& p_doc, CRhinoObject& p_new, const CRhinoObject& p_old);
+  // Whether the slot of an object of the document holds nothing live (its replacement deleted).
+  static bool slotFreed(const CRhinoDoc& p_doc, const CRhinoObject& p_object);
   // Puts an object of the document back into its slot.
   static void putBack(CRhinoDoc& p_doc, CRhinoObject& p_object);
 

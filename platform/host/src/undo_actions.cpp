@@ -53,6 +53,8 @@ class DeleteAction : public UndoAction {
 
  private:
   void apply(CRhinoDoc& p_doc, bool p_delete) {
+    // An undeleted object holds its slot again, even one its replacement took meanwhile.
+    if (!p_delete) DocAccess::putBack(p_doc, a_object);
     DocAccess::setDeleted(a_object, p_delete);
     if (p_delete)
       Events::deleteObject(p_doc, a_object);
