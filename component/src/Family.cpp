@@ -146,13 +146,22 @@ void Family::add_item_(Component* p) {
 }
 
 void Family::erase_item(Component const* p) {
+  // Aster keys compare in the model unit and tolerance: after a unit change a component's key
+  // may find another component's entry, or none. The entry is the one that holds p.
+  auto const erase = [this](Items::iterator p_nds, AsterItems::iterator p_entry) {
+    p_nds->second.erase(p_entry);
+    if (p_nds->second.empty()) a_items.erase(p_nds);
+  };
   ItemKey const l_key = itemKey(p);
   auto const l_it = a_items.find(l_key.first);
-  TW_ASSERT(l_it != a_items.end());
-  auto const l_it2 = l_it->second.find(l_key.second);
-  TW_ASSERT(l_it2 != l_it->second.end());
-  l_it->second.erase(l_it2);
-  if (l_it->second.empty()) a_items.erase(l_it);
+  if (l_it != a_items.end()) {
+    auto const l_it2 = l_it->second.find(l_key.second);
+    if (l_it2 != l_it->second.end() && l_it2->second == p) return erase(l_it, l_it2);
+  }
+  for (auto l_nds = a_items.begin(); l_nds != a_items.end(); ++l_nds)
+    for (auto l_entry = l_nds->second.begin(); l_entry != l_nds->second.end(); ++l_entry)
+      if (l_entry->second == p) return erase(l_nds, l_entry);
+  TW_FAIL();
 }
 
 Component* Family::get_item(ItemKey const& p) const {

@@ -258,6 +258,28 @@ TEST_F(Components, DocumentUnitChangeRescalesCirclesInPlace) {
   EXPECT_DOUBLE_EQ(l_held->center().x, 0.089);
 }
 
+// Two offset valves of one family whose outlets are 5 mm apart: distinct keys in a millimetre
+// model, one key once the model is in metres with the same tolerance number (1 cm). Each is
+// still erased alone.
+TEST_F(Components, UnitChangeMakingKeysEqualErasesEachComponentAlone) {
+  auto const valve = [](double p_offset, wchar_t const* p_id) {
+    return make("Valves/Offset", p_id,
+                {circle(50, ON_3dPoint(-89, 0, 0), ON_3dVector(-1, 0, 0)),
+                 circle(50, ON_3dPoint(89, p_offset, 0), ON_3dVector(1, 0, 0))});
+  };
+  Component* const l_near = valve(20., L"near");
+  Component* const l_far = valve(25., L"far");
+  Family* const l_family = partkitTest::family("Valves/Offset");
+  ASSERT_EQ(l_family->itemList().size(), 2u);
+  partkitTest::setModel(0.01, partkitTest::Degree, 1.);
+  ASSERT_TRUE(Family::AsterKey(l_near->get_aster()) == Family::AsterKey(l_far->get_aster()));
+  l_family->erase_item(l_far);
+  EXPECT_EQ(l_family->itemList(), std::list<Component*>{l_near});
+  delete l_far;
+  Component::Clear_Instances();
+  EXPECT_TRUE(l_family->empty());
+}
+
 TEST_F(Components, DressedComponentsDependOnTheirParts) {
   Component* const l_valve = make(sample("flanged gate valve"), L"valve");
   Component* const l_flange = make("Flanges/WN", L"flange",

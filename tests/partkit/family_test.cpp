@@ -128,11 +128,11 @@ TEST_F(Families, ItemsAreFiledFoundAndErased) {
 
   l_family->erase_item(l_reducer);
   EXPECT_EQ(l_family->get_items().count(Family::Nds{key(80), key(50)}), 0u);
-  EXPECT_TRUE(failsAssertion([&] { l_family->erase_item(l_reducer); }, L"l_it != a_items.end()",
-                             L"component/src/Family.cpp"));
+  EXPECT_TRUE(
+      failsAssertion([&] { l_family->erase_item(l_reducer); }, L"0", L"component/src/Family.cpp"));
   l_family->erase_item(l_near);
-  EXPECT_TRUE(failsAssertion([&] { l_family->erase_item(l_near); }, L"l_it2 != l_it->second.end()",
-                             L"component/src/Family.cpp"));
+  EXPECT_TRUE(
+      failsAssertion([&] { l_family->erase_item(l_near); }, L"0", L"component/src/Family.cpp"));
   delete l_near;
   delete l_reducer;
   EXPECT_EQ(l_family->itemList(), std::list<Component*>{l_far});

@@ -92,8 +92,9 @@ class Family : public instance::common_indexed<Family, std::wstring, 1, 1, 1> {
   // Files the component under its item key; an equivalent key already filed throws
   // ComponentAlreadyExisting and changes nothing.
   void add_item_(Component* p);
-  // Removes the component's item (the component is not deleted); a component that is not an
-  // item is the assertion "l_it != a_items.end()" or "l_it2 != l_it->second.end()".
+  // Removes the component's item (the component is not deleted), found by identity even where a
+  // unit change has made its key equal to another's; a component that is not an item is the
+  // assertion "0".
   void erase_item(Component const* p);
   // The component of that key; ComponentLookupFailure when there is none.
   Component* get_item(ItemKey const& p) const;
