@@ -50,11 +50,11 @@ Deduced_Base::~Deduced_Base() {
 }
 
 void Deduced_Base::addInput(boost::shared_ptr<Variable_Base> const& p_input) {
-  if (std::find(a_inputs.begin(), a_inputs.end(), p_input) == a_inputs.end())
-    a_inputs.push_back(p_input);
-  Variable_Base::Dependents& l_dependents = p_input->a_dependents;
-  if (std::find(l_dependents.begin(), l_dependents.end(), this) == l_dependents.end())
-    l_dependents.push_back(this);
+  // An input lists this value among its dependents exactly when this value holds it, so only
+  // the few inputs are searched, never the dependents of a widely shared input (the model unit).
+  if (std::find(a_inputs.begin(), a_inputs.end(), p_input) != a_inputs.end()) return;
+  a_inputs.push_back(p_input);
+  p_input->a_dependents.push_back(this);
 }
 
 void Deduced_Base::removeInput(Variable_Base const* p_input) {
