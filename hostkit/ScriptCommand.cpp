@@ -8,6 +8,7 @@
 #include "hostkit/failure.h"
 
 #include <algorithm>
+#include <set>
 
 namespace hostkit {
 
@@ -71,19 +72,30 @@ void ScriptCommand::preRun(bool p_scripted) {
     bool const l_recording = l_doc.enableUndoRecording(false);
     RecordingRestorer l_restorer(l_doc, l_recording);
     l_doc.clearUndoRecords();
-    while (!l_list.empty()) {
-      ScriptCommand* l_command = l_list.front();
-      if (l_command != this) {
-        l_command->set_doc(get_doc_ptr());
-        RhinoApp().SetStatusBarMessagePane(
-            (std::wstring(L"Running '") + l_command->name() + L"'...").c_str());
-        try {
-          l_command->run(p_scripted);
-        } catch (CommandException const&) {
-        }
-        RhinoApp().SetStatusBarMessagePane(L"");
+    // Each command runs once per pass, taken out of the list first: one that posts itself
+    // again while it runs (a retry) stays posted for the next command.
+    std::set<ScriptCommand*> l_ran;
+    for (;;) {
+      auto const l_next = std::find_if(l_list.begin(), l_list.end(),
+                                       [&l_ran](ScriptCommand* p) { return !l_ran.count(p); });
+      if (l_next == l_list.end()) break;
+      ScriptCommand* const l_command = *l_next;
+      l_ran.insert(l_command);
+      l_list.erase(l_next);
+      if (l_command == this) continue;
+      l_command->set_doc(get_doc_ptr());
+      RhinoApp().SetStatusBarMessagePane(
+          (std::wstring(L"Running '") + l_command->name() + L"'...").c_str());
+      try {
+        l_command->run(p_scripted);
+      } catch (CommandException const&) {
+      } catch (...) {
+        // A failure that ends this command leaves the failed one posted, first.
+        if (std::find(l_list.begin(), l_list.end(), l_command) == l_list.end())
+          l_list.push_front(l_command);
+        throw;
       }
-      if (!l_list.empty()) l_list.pop_front();
+      RhinoApp().SetStatusBarMessagePane(L"");
     }
   }
   // What the posted commands changed is recorded nowhere: a failure of this command must not

@@ -114,6 +114,26 @@ TEST_F(Posted, AFailingPostedCommandRestoresRecordingAndStaysPosted) {
   EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
 }
 
+// A posted command that fails and posts itself again (a retry) runs once per pass and stays
+// posted for the next command; the commands after it run.
+TEST_F(Posted, APostedCommandPostingItselfAgainStaysForTheNextCommand) {
+  run("-HKP_Post again 1 _Enter\n");
+  host().session().clearTranscript();
+  pf::RunResult const l_run = run("-HKP_End normal keep\n");
+  EXPECT_EQ(resultOf(l_run, L"HKP_End"), 0);
+  EXPECT_EQ(countPrints("HKP_PostedAgain recording off scripted"), 1u);
+  EXPECT_EQ(countPrints("HKP_Posted1 recording off scripted"), 1u);
+  EXPECT_EQ(messageBoxes(),
+            (std::vector<std::string>{alertRecord(postingMessage(L"HKP_PostedAgain"))}));
+  EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
+
+  host().session().clearTranscript();
+  run("-HKP_End normal keep\n");
+  EXPECT_EQ(countPrints("HKP_PostedAgain recording off scripted"), 1u);
+  EXPECT_EQ(countPrints("HKP_Posted1 recording off scripted"), 0u);
+  EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
+}
+
 // What the posted commands changed is not the failing command's to roll back: only its own
 // change is undone.
 TEST_F(Posted, AFailingCommandRollsBackItsOwnChangeOnly) {

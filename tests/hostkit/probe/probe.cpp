@@ -161,16 +161,21 @@ class PostedCommand : public hostkit::ScriptCommand {
           (p_scripted ? L" scripted" : L" interactive"));
     if (a_ending == 1) throw std::runtime_error("posted failure");
     if (a_ending == 2) throw hostkit::CommandException(1);
+    if (a_ending == 3) {
+      Add_RequiredCommand(this);
+      throw hostkit::CommandException(3);
+    }
   }
 
  private:
-  int a_ending;  // 0 normal, 1 throws, 2 cancels
+  int a_ending;  // 0 normal, 1 throws, 2 cancels, 3 posts itself again and fails
 };
 
 PostedCommand g_posted1(2, L"HKP_Posted1", 0);
 PostedCommand g_posted2(3, L"HKP_Posted2", 0);
 PostedCommand g_postedThrow(4, L"HKP_PostedThrow", 1);
 PostedCommand g_postedCancel(5, L"HKP_PostedCancel", 2);
+PostedCommand g_postedAgain(12, L"HKP_PostedAgain", 3);
 
 class RunPostedCommand : public hostkit::ScriptCommand {
  public:
@@ -196,6 +201,7 @@ class PostCommand : public hostkit::ScriptCommand {
       if (l_word == L"2") Add_RequiredCommand(&g_posted2);
       if (l_word == L"throw") Add_RequiredCommand(&g_postedThrow);
       if (l_word == L"cancel") Add_RequiredCommand(&g_postedCancel);
+      if (l_word == L"again") Add_RequiredCommand(&g_postedAgain);
       if (l_word == L"run") Add_RequiredCommand(&g_runPosted);
       if (l_word == L"null") Add_RequiredCommand(nullptr);
     }
