@@ -1,0 +1,307 @@
+// TW_AddComponent and TW_Cut through the headless host with the real plug-in on the sample
+// catalog: a valve put into a pipe or onto a free end of a pipeline drawn by
+// TW_CreatePipeline, placed freely with nothing selected, the refusals; pipes cut along their
+// axis. The network is checked after each success, the document after each failure.
+#include <platform/rhino.h>
+#include <platform/testing/snapshot.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../support/PrintedLines.h"
+#include "network_lines.h"
+#include "sample.h"
+
+namespace add_component_test {
+
+namespace {
+
+using twtest::printedLines;
+using twtest::transcriptOf;
+
+std::string const g_new = "-_New\n-TWP_UseLayer \"Piping network\"\n";
+std::string draw(std::string const& p_points) {
+  return "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" " + p_points + " _Enter\n";
+}
+// A pipe along x from a free end at the origin, an elbow, a pipe along y to a free end.
+std::string const g_run = g_new + draw("0,0,0 2000,0,0 2000,1500,0");
+// Three pipes, the middle one along y between two elbows.
+std::string const g_three = g_new + draw("0,0,0 2000,0,0 2000,1500,0 0,1500,0");
+
+// A valve on the middle pipe of g_three.
+std::string const g_valve = g_three + "-_TW_AddComponent 2000,700,0 \"Valves/Ball\" 2000,1000,0\n";
+
+// The lines of g_three's first pipe, its elbows and its last pipe, once the middle pipe was
+// changed, then the lines given.
+std::vector<std::string> withThree(std::vector<std::string> const& p_lines) {
+  std::vector<std::string> l_lines = {"element #1 pipe layer 1",
+                                      "  cc 0 (0,0,0)[-1,0,0] ND50 free",
+                                      "  cc 1 (1950,0,0)[1,0,0] ND50 #2 0",
+                                      "element #2 elbow layer 1",
+                                      "  cc 0 (1950,0,0)[-1,0,0] ND50 #1 1",
+                                      "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0",
+                                      "element #4 elbow layer 1",
+                                      "  cc 0 (2000,1450,0)[0,-1,0] ND50 #5 0",
+                                      "  cc 1 (1950,1500,0)[-1,0,0] ND50 #6 0",
+                                      "element #6 pipe layer 1",
+                                      "  cc 0 (1950,1500,0)[1,0,0] ND50 #4 1",
+                                      "  cc 1 (0,1500,0)[-1,0,0] ND50 free"};
+  l_lines.insert(l_lines.end(), p_lines.begin(), p_lines.end());
+  return l_lines;
+}
+
+class AddComponentTest : public twtest::SampleHostTest {
+ protected:
+  // The network, checked (links, solids, labels): its element lines.
+  std::vector<std::string> network() {
+    std::vector<std::string> const l_lines =
+        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
+    EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
+    return twtest::elementLines(l_lines);
+  }
+  static std::string outcome(pf::RunResult const& p_run, std::string const& p_command) {
+    std::vector<std::string> const l_ends = containing(p_run, "end " + p_command);
+    return l_ends.empty() ? std::string() : l_ends.back();
+  }
+  // The command run on the fixture ends well without a message, nothing selected, with the
+  // network given.
+  void succeeds(std::string const& p_fixture, std::string const& p_command,
+                std::string const& p_input, std::vector<std::string> const& p_network) {
+    run(p_fixture);
+    pf::RunResult const l_run = run("-_" + p_command + " " + p_input + "\n");
+    EXPECT_EQ(outcome(l_run, p_command), "end " + p_command + " success") << transcriptOf(l_run);
+    EXPECT_TRUE(messageBoxes(l_run).empty()) << transcriptOf(l_run);
+    EXPECT_TRUE(doc().SelectedObjects().empty());
+    EXPECT_EQ(network(), p_network);
+  }
+  std::string trace() const { return twtest::fileText(s_catalog / "trace.log"); }
+  int definitions() {
+    int l_count = 0;
+    CRhinoInstanceDefinitionTable const& l_table = doc().InstanceDefinitionTable();
+    for (int l_i = 0; l_i < l_table.InstanceDefinitionCount(); ++l_i)
+      if (l_table[l_i] && !l_table[l_i]->IsDeleted()) ++l_count;
+    return l_count;
+  }
+};
+
+// A valve put into a pipe, and pipes cut.
+TEST_F(AddComponentTest, AValveGoesIntoAPipeAndAPipeIsCut) {
+  struct Row {
+    char const* command;
+    char const* name;
+    std::string fixture;
+    std::string input;
+    std::vector<std::string> network;
+  } const l_rows[] = {
+      {"TW_AddComponent",
+       "mid-pipe: the free end keeps a pipe of its own",
+       g_run,
+       "1000,0,0 \"Valves/Ball\" 1000,0,0",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 0",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #4 component layer 1", "  cc 0 (1000,0,0)[-1,0,0] ND50 #5 1",
+        "  cc 1 (1178,0,0)[1,0,0] ND50 #2 1", "element #5 pipe layer 1",
+        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1000,0,0)[1,0,0] ND50 #4 0",
+        "element #2 pipe layer 1", "  cc 0 (1950,0,0)[1,0,0] ND50 #1 0",
+        "  cc 1 (1178,0,0)[-1,0,0] ND50 #4 1"}},
+      {"TW_AddComponent", "between two elbows: two pipes from the elbows to the valve", g_three,
+       "2000,700,0 \"Valves/Ball\" 2000,700,0",
+       withThree({"element #7 component layer 1", "  cc 0 (2000,700,0)[0,-1,0] ND50 #3 1",
+                  "  cc 1 (2000,878,0)[0,1,0] ND50 #5 1", "element #3 pipe layer 1",
+                  "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1", "  cc 1 (2000,700,0)[0,1,0] ND50 #7 0",
+                  "element #5 pipe layer 1", "  cc 0 (2000,1450,0)[0,1,0] ND50 #4 0",
+                  "  cc 1 (2000,878,0)[0,-1,0] ND50 #7 1"})},
+      {"TW_AddComponent",
+       "against an elbow: joined to it directly",
+       g_run,
+       "1000,0,0 \"Valves/Ball\" 1772,0,0",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 1",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #2 component layer 1", "  cc 0 (1772,0,0)[-1,0,0] ND50 #4 1",
+        "  cc 1 (1950,0,0)[1,0,0] ND50 #1 0", "element #4 pipe layer 1",
+        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1772,0,0)[1,0,0] ND50 #2 0"}},
+      {"TW_AddComponent",
+       "standing out beyond a free end: that side stays free",
+       g_run,
+       "1000,0,0 \"Valves/Ball\" 2000,1490,0",
+       {"element #1 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 free",
+        "  cc 1 (1950,0,0)[1,0,0] ND50 #2 0", "element #2 elbow layer 1",
+        "  cc 0 (1950,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0",
+        "element #4 component layer 1", "  cc 0 (2000,1490,0)[0,-1,0] ND50 #3 1",
+        "  cc 1 (2000,1668,0)[0,1,0] ND50 free", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1", "  cc 1 (2000,1490,0)[0,1,0] ND50 #4 0"}},
+      {"TW_Cut", "mid-pipe between an elbow and a valve", g_valve, "2000,500,0",
+       withThree({"element #7 component layer 1", "  cc 0 (2000,1000,0)[0,-1,0] ND50 #8 0",
+                  "  cc 1 (2000,1178,0)[0,1,0] ND50 #5 1", "element #5 pipe layer 1",
+                  "  cc 0 (2000,1450,0)[0,1,0] ND50 #4 0", "  cc 1 (2000,1178,0)[0,-1,0] ND50 #7 1",
+                  "element #3 pipe layer 1", "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1",
+                  "  cc 1 (2000,500,0)[0,1,0] ND50 free", "element #8 pipe layer 1",
+                  "  cc 0 (2000,1000,0)[0,1,0] ND50 #7 0",
+                  "  cc 1 (2000,500,0)[0,-1,0] ND50 free"})},
+      {"TW_Cut",
+       "at a linked end: only separated",
+       g_run,
+       "1950,0,0",
+       {"element #1 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 free",
+        "  cc 1 (1950,0,0)[1,0,0] ND50 free", "element #2 elbow layer 1",
+        "  cc 0 (1950,0,0)[-1,0,0] ND50 free", "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0",
+        "element #3 pipe layer 1", "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1",
+        "  cc 1 (2000,1500,0)[0,1,0] ND50 free"}},
+      {"TW_Cut",
+       "a typed distance with Swap: from the other end",
+       g_run,
+       "<move 1000,0,0> Swap <move 1000,0,0> 300",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 0",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #2 pipe layer 1", "  cc 0 (1950,0,0)[1,0,0] ND50 #1 0",
+        "  cc 1 (1650,0,0)[-1,0,0] ND50 free", "element #4 pipe layer 1",
+        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1650,0,0)[1,0,0] ND50 free"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    succeeds(l_row.fixture, l_row.command, l_row.input, l_row.network);
+    if (std::string(l_row.command) == "TW_AddComponent") {
+      EXPECT_EQ(definitions(), 1);
+    }
+  }
+}
+
+// The trace tells the candidates; only the placed valve's definition is left.
+TEST_F(AddComponentTest, TheInsertionIsTraced) {
+  run(g_run);
+  std::string const l_before = trace();
+  pf::RunResult const l_run = run("-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0 _Enter\n");
+  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+      << transcriptOf(l_run);
+  EXPECT_NE(trace()
+                .substr(l_before.size())
+                .find("AddComponentIntoPipe [1000,0,0] (Valves/Ball-ND50-ND50)\n"),
+            std::string::npos)
+      << trace().substr(l_before.size());
+}
+
+// Only the pipe the valve replaces goes: the pipeline label stays on the rest.
+TEST_F(AddComponentTest, ALabelledPipeGoesAlone) {
+  run(g_run + "-PF_Label 1 1\n");
+  pf::RunResult const l_run = run("-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0\n");
+  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+      << transcriptOf(l_run);
+  std::vector<std::string> const l_lines =
+      twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
+  EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
+  std::vector<std::string> l_labels;
+  for (std::string const& l_line : l_lines)
+    if (l_line.rfind("label ", 0) == 0) l_labels.push_back(l_line);
+  EXPECT_EQ(l_labels, std::vector<std::string>{"label ??? at (1950,0,0) elements #1 #3"});
+}
+
+// With nothing selected, or a right-click at the pipeline question, the component is placed
+// where the point says, joined to nothing, on the current layer.
+TEST_F(AddComponentTest, TheFreeRoad) {
+  struct Row {
+    char const* name;
+    std::string fixture;
+    std::string input;
+  } const l_rows[] = {
+      {"an empty model: no question", g_new, ""},
+      {"a right-click at the pipeline question", g_run, "_Enter "},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(l_row.fixture);
+    pf::RunResult const l_run =
+        run("-_TW_AddComponent " + l_row.input + "\"Valves/Ball\" \"ND50-ND50-1_-1\" 500,3000,0\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    EXPECT_EQ(has(l_run, "prompt \"Choose in which pipeline"), !l_row.input.empty());
+    std::vector<std::string> const l_network = network();
+    std::vector<std::string> const l_component = {"element #1 component layer 1",
+                                                  "  cc 0 (411,3000,0)[-1,0,0] ND50 free",
+                                                  "  cc 1 (589,3000,0)[1,0,0] ND50 free"};
+    ASSERT_GE(l_network.size(), l_component.size());
+    std::vector<std::string> const l_last(l_network.end() - 3, l_network.end());
+    EXPECT_EQ(l_last[1], l_component[1]);
+    EXPECT_EQ(l_last[2], l_component[2]);
+    EXPECT_NE(l_last[0].find(" component layer 1"), std::string::npos);
+  }
+}
+
+// A refusal, a cancel or a failure leaves the document as it was, with the command's status.
+TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
+  struct Row {
+    char const* name;
+    std::string fixture;
+    std::string input;
+    char const* outcome;
+    std::vector<std::string> messages;
+  } const l_rows[] = {
+      {"an unknown family typed",
+       g_run,
+       "1000,0,0 \"Valves/Nope\"",
+       "end TW_AddComponent failure",
+       {"There is no component named 'Valves/Nope' ; existing components are :"}},
+      {"a family none of whose components fits the pipeline",
+       g_new + "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+               "_Enter\n",
+       "1000,0,0 \"Tees/Equal\"",
+       "end TW_AddComponent failure",
+       {"No allowed component compatible with selection was found in the catalog."}},
+      {"no family fits: the alert, then the free road, cancelled",
+       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+               "_Enter\n",
+       "1000,0,0 <escape>",
+       "end TW_AddComponent cancel",
+       {"No allowed component compatible with selection was found in the catalog."}},
+      {"the pipeline question cancelled", g_run, "<escape>", "end TW_AddComponent cancel", {}},
+      {"the family cancelled", g_run, "1000,0,0 <escape>", "end TW_AddComponent cancel", {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(l_row.fixture);
+    pf::testing::DocumentSnapshot const l_before(doc());
+    pf::RunResult const l_run = run("-_TW_AddComponent " + l_row.input + "\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), l_row.outcome) << transcriptOf(l_run);
+    EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << transcriptOf(l_run);
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+  }
+  // Escape at the position: a normal end, the network unchanged.
+  run(g_run);
+  std::vector<std::string> const l_network = network();
+  pf::RunResult const l_run = run("-_TW_AddComponent 1000,0,0 \"Valves/Ball\" <escape>\n");
+  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+      << transcriptOf(l_run);
+  EXPECT_EQ(network(), l_network);
+}
+
+TEST_F(AddComponentTest, ACutThatChangesNothing) {
+  struct Row {
+    char const* name;
+    std::string fixture;
+    std::string input;
+    char const* outcome;
+  } const l_rows[] = {
+      {"at a free end", g_run, "0,0,0", "end TW_Cut success"},
+      {"Escape", g_run, "<move 1000,0,0> <escape>", "end TW_Cut failure"},
+      {"no pipe at all", g_new, "", "end TW_Cut failure"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(l_row.fixture);
+    std::vector<std::string> const l_network = network();
+    pf::testing::DocumentSnapshot const l_before(doc());
+    pf::RunResult const l_run = run("-_TW_Cut " + l_row.input + "\n");
+    EXPECT_EQ(outcome(l_run, "TW_Cut"), l_row.outcome) << transcriptOf(l_run);
+    EXPECT_EQ(network(), l_network);
+    if (std::string(l_row.outcome) != "end TW_Cut success") {
+      EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace add_component_test
