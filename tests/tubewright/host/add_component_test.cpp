@@ -5,6 +5,7 @@
 #include <platform/rhino.h>
 #include <platform/testing/snapshot.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -300,6 +301,67 @@ TEST_F(AddComponentTest, ACutThatChangesNothing) {
       EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
     }
   }
+}
+
+// The recent families in the profile of a twhost run of its own.
+class RecentFamiliesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { a_catalog = twtest::copySample(); }
+  void TearDown() override {
+    boost::system::error_code l_error;
+    twtest::fs::remove_all(a_catalog, l_error);
+  }
+  // The profile's entries of the command after the run of the script.
+  std::string runWith(std::string const& p_script) {
+    int l_status = 0;
+    std::string const l_transcript = twtest::runTwhost(a_catalog, p_script, "", l_status);
+    EXPECT_EQ(l_status, 0) << l_transcript;
+    std::string const l_profile = twtest::fileText(a_catalog / "home" / "profile.txt");
+    std::size_t const l_start = l_profile.find("[Tubewright\\TW_AddComponent]\n");
+    EXPECT_NE(l_start, std::string::npos) << l_profile;
+    std::size_t const l_end = l_profile.find("\n[", l_start + 1);
+    return l_profile.substr(l_start, l_end == std::string::npos ? l_end : l_end - l_start + 1);
+  }
+  // A stored name: its UTF-16LE bytes and count.
+  static std::string entry(int p_index, std::string const& p_name) {
+    std::string l_hex;
+    char l_byte[3];
+    for (char const l_c : p_name) {
+      std::snprintf(l_byte, sizeof l_byte, "%02x", static_cast<unsigned char>(l_c));
+      l_hex += l_byte;
+      l_hex += "00";
+    }
+    std::string const l_key = "last added component " + std::to_string(p_index);
+    return l_key + " : bytes = " + l_hex + "\n" + l_key +
+           "# : int = " + std::to_string(p_name.size()) + "\n";
+  }
+  static std::string empty(int p_index) {
+    return "last added component " + std::to_string(p_index) + "# : int = 0\n";
+  }
+  twtest::fs::path a_catalog;
+};
+
+// Six families chosen in the tree: the five newest are kept, the newest first.
+TEST_F(RecentFamiliesTest, SixChoicesKeepTheNewestFive) {
+  std::string l_script = "-TWP_UseLayer \"Piping network\"\n" + draw("0,0,0 2000,0,0 2000,1500,0");
+  for (char const* l_family : {"Valves/Ball", "Valves/Gate150", "Tees/Equal", "Flanges/WeldNeck150",
+                               "Elbows/LR", "Reducers/Concentric"})
+    l_script += "@select near 1000,0,0\n@answer dialog tree 11014 \"" + std::string(l_family) +
+                "\" ok\n_TW_AddComponent <escape>\n";
+  EXPECT_EQ(runWith(l_script), "[Tubewright\\TW_AddComponent]\n" + entry(1, "Reducers/Concentric") +
+                                   entry(2, "Elbows/LR") + entry(3, "Flanges/WeldNeck150") +
+                                   entry(4, "Tees/Equal") + entry(5, "Valves/Gate150"));
+}
+
+// A profile holding the first two entries: two names and three empty entries.
+TEST_F(RecentFamiliesTest, TwoStoredEntriesComeBackWithThreeEmptyOnes) {
+  twtest::fs::create_directories(a_catalog / "home");
+  std::ofstream((a_catalog / "home" / "profile.txt").string())
+      << "[Tubewright\\TW_AddComponent]\n"
+      << entry(1, "Valves/Ball") << entry(2, "Tees/Equal");
+  EXPECT_EQ(runWith("-TWP_UseLayer \"Piping network\"\n"),
+            "[Tubewright\\TW_AddComponent]\n" + entry(1, "Valves/Ball") + entry(2, "Tees/Equal") +
+                empty(3) + empty(4) + empty(5));
 }
 
 }  // namespace
