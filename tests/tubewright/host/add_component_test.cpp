@@ -5,6 +5,7 @@
 #include <platform/rhino.h>
 #include <platform/testing/snapshot.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -169,6 +170,62 @@ TEST_F(AddComponentTest, AValveGoesIntoAPipeAndAPipeIsCut) {
       EXPECT_EQ(definitions(), 1);
     }
   }
+}
+
+// Where the options and a typed abscissa put the component, on g_run.
+TEST_F(AddComponentTest, ThePlacementFollowsTheOptions) {
+  struct Row {
+    char const* name;
+    std::string input;
+    std::vector<std::string> component;  // its lines in the network
+  } const l_rows[] = {
+      {"a typed abscissa from the pipe's first end",
+       "1000,0,0 \"Valves/Ball\" <move 1000,0,0> 500",
+       {"element #4 component layer 1", "  cc 0 (500,0,0)[-1,0,0] ND50 #5 1",
+        "  cc 1 (678,0,0)[1,0,0] ND50 #2 1"}},
+      {"Swap: measured from the elbow, the valve the same way round",
+       "1000,0,0 \"Valves/Ball\" <move 1000,0,0> Swap <move 1000,0,0> 500",
+       {"element #4 component layer 1", "  cc 0 (1272,0,0)[-1,0,0] ND50 #5 1",
+        "  cc 1 (1450,0,0)[1,0,0] ND50 #2 1"}},
+      {"TurnOver: the valve reversed",
+       "1000,0,0 \"Valves/Ball\" <move 1000,0,0> TurnOver <move 1000,0,0> 500",
+       {"element #4 component layer 1", "  cc 0 (678,0,0)[1,0,0] ND50 #2 1",
+        "  cc 1 (500,0,0)[-1,0,0] ND50 #5 1"}},
+      {"Swap and TurnOver",
+       "1000,0,0 \"Valves/Ball\" <move 1000,0,0> Swap TurnOver <move 1000,0,0> 500",
+       {"element #4 component layer 1", "  cc 0 (1450,0,0)[1,0,0] ND50 #2 1",
+        "  cc 1 (1272,0,0)[-1,0,0] ND50 #5 1"}},
+      {"onto a free end: the tee's first circle",
+       "2000,1500,0 \"Tees/Equal\" 2000,1500,0",
+       {"element #4 component layer 1", "  cc 0 (2000,1500,0)[0,-1,0] ND50 #3 1",
+        "  cc 1 (2000,1628,0)[0,1,0] ND50 free", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"}},
+      {"ShiftCircle: the tee's next circle",
+       "2000,1500,0 \"Tees/Equal\" ShiftCircle 2000,1500,0",
+       {"element #4 component layer 1", "  cc 0 (2000,1628,0)[0,1,0] ND50 free",
+        "  cc 1 (2000,1500,0)[0,-1,0] ND50 #3 1", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"}},
+      {"ChangeComponent: the family's next elbow",
+       "2000,1500,0 \"Elbows/LR\" ChangeComponent 2000,1500,0",
+       {"element #4 component layer 1", "  cc 0 (2000,1500,0)[0,-1,0] ND50 #3 1",
+        "  cc 1 (1924,1576,0)[-1,0,0] ND50 free"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(g_run);
+    pf::RunResult const l_run = run("-_TW_AddComponent " + l_row.input + "\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    std::vector<std::string> l_component;
+    bool l_in = false;
+    for (std::string const& l_line : network()) {
+      if (l_line.rfind("element ", 0) == 0) l_in = l_line.find(" component ") != std::string::npos;
+      if (l_in) l_component.push_back(l_line);
+    }
+    EXPECT_EQ(l_component, l_row.component);
+  }
+  // A typed abscissa shows in the distance pane.
+  std::vector<std::string> const& l_status = host().statusLog();
+  EXPECT_NE(std::find(l_status.begin(), l_status.end(), "distance 500 units"), l_status.end())
+      << ::testing::PrintToString(l_status);
 }
 
 // The trace tells the candidates; only the placed valve's definition is left.
