@@ -228,6 +228,41 @@ TEST_F(AddComponentTest, ThePlacementFollowsTheOptions) {
       << ::testing::PrintToString(l_status);
 }
 
+// A pipe shorter than the valve, linked at its second end, offers no target; after Swap its
+// linked end comes first and the valve may stand out beyond its free end.
+TEST_F(AddComponentTest, AShortPipeSnapsAfterSwap) {
+  run(g_new + draw("0,0,0 150,0,0 150,1500,0"));
+  pf::RunResult const l_run =
+      run("-_TW_AddComponent 150,1500,0 \"Valves/Ball\" Swap <move 50,0,0> 50,0,0\n");
+  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+      << transcriptOf(l_run);
+  std::vector<std::string> const l_network = network();
+  std::vector<std::string> const l_valve = {"  cc 0 (-128,0,0)[-1,0,0] ND50 free",
+                                            "  cc 1 (50,0,0)[1,0,0] ND50"};
+  bool l_found = false;
+  for (std::size_t l_i = 0; l_i + 2 < l_network.size(); ++l_i)
+    if (l_network[l_i].find(" component ") != std::string::npos) {
+      l_found = true;
+      EXPECT_EQ(l_network[l_i + 1], l_valve[0]);
+      EXPECT_EQ(l_network[l_i + 2].substr(0, l_valve[1].size()), l_valve[1]);
+    }
+  EXPECT_TRUE(l_found) << ::testing::PrintToString(l_network);
+}
+
+// An import that fails ends the command as a failure; the document is as it was.
+TEST_F(AddComponentTest, AFailedImportLeavesTheModel) {
+  twtest::fs::path const l_shape =
+      s_catalog / "components" / "Valves" / "Ball" / "ND50-ND50-1_-1.3dm";
+  twtest::fs::rename(l_shape, l_shape.string() + ".away");
+  run(g_run);
+  pf::testing::DocumentSnapshot const l_before(doc());
+  pf::RunResult const l_run = run("-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0\n");
+  twtest::fs::rename(l_shape.string() + ".away", l_shape);
+  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent failure")
+      << transcriptOf(l_run);
+  EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+}
+
 // The trace tells the candidates; only the placed valve's definition is left.
 TEST_F(AddComponentTest, TheInsertionIsTraced) {
   run(g_run);
@@ -360,8 +395,8 @@ TEST_F(AddComponentTest, ACutThatChangesNothing) {
   }
 }
 
-// The recent families in the profile of a twhost run of its own.
-class RecentFamiliesTest : public ::testing::Test {
+// twhost runs of their own on a copy of the sample catalog: the profile, the layer rules.
+class AddComponentRunTest : public ::testing::Test {
  protected:
   void SetUp() override { a_catalog = twtest::copySample(); }
   void TearDown() override {
@@ -399,7 +434,7 @@ class RecentFamiliesTest : public ::testing::Test {
 };
 
 // Six families chosen in the tree: the five newest are kept, the newest first.
-TEST_F(RecentFamiliesTest, SixChoicesKeepTheNewestFive) {
+TEST_F(AddComponentRunTest, SixChoicesKeepTheNewestFive) {
   std::string l_script = "-TWP_UseLayer \"Piping network\"\n" + draw("0,0,0 2000,0,0 2000,1500,0");
   for (char const* l_family : {"Valves/Ball", "Valves/Gate150", "Tees/Equal", "Flanges/WeldNeck150",
                                "Elbows/LR", "Reducers/Concentric"})
@@ -411,7 +446,7 @@ TEST_F(RecentFamiliesTest, SixChoicesKeepTheNewestFive) {
 }
 
 // A profile holding the first two entries: two names and three empty entries.
-TEST_F(RecentFamiliesTest, TwoStoredEntriesComeBackWithThreeEmptyOnes) {
+TEST_F(AddComponentRunTest, TwoStoredEntriesComeBackWithThreeEmptyOnes) {
   twtest::fs::create_directories(a_catalog / "home");
   std::ofstream((a_catalog / "home" / "profile.txt").string())
       << "[Tubewright\\TW_AddComponent]\n"
@@ -419,6 +454,37 @@ TEST_F(RecentFamiliesTest, TwoStoredEntriesComeBackWithThreeEmptyOnes) {
   EXPECT_EQ(runWith("-TWP_UseLayer \"Piping network\"\n"),
             "[Tubewright\\TW_AddComponent]\n" + entry(1, "Valves/Ball") + entry(2, "Tees/Equal") +
                 empty(3) + empty(4) + empty(5));
+}
+
+// A component the layer rules forbid on the pipe's layer is refused after the pick, and the
+// network is left as it was; an allowed one goes in.
+TEST_F(AddComponentRunTest, AForbiddenComponentLeavesTheNetwork) {
+  std::ofstream((a_catalog / "catalog-configuration.xml").string())
+      << "<?xml version=\"1.0\"?>\n<tubewright-catalog-configuration>\n"
+         "  <layer name=\"Piping network\"><filter path=\"filters/steam.xml\"/></layer>\n"
+         "</tubewright-catalog-configuration>\n";
+  int l_status = 0;
+  std::string const l_transcript = twtest::runTwhost(
+      a_catalog,
+      "-TWP_UseLayer \"Piping network\"\n" + draw("0,0,0 2000,0,0 2000,1500,0") +
+          "-PF_Network\n-_TW_AddComponent 1000,0,0 \"Valves/Gate150\" 1000,0,0\n-PF_Network\n"
+          "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0\n",
+      "", l_status, "--lenient");
+  EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"This component is not allowed on this layer.\""),
+            std::string::npos)
+      << l_transcript;
+  std::vector<std::string> l_networks(1);
+  for (std::size_t l_at = l_transcript.find("begin PF_Network"); l_at != std::string::npos;
+       l_at = l_transcript.find("begin PF_Network", l_at + 1)) {
+    std::size_t const l_end = l_transcript.find("end PF_Network", l_at);
+    l_networks.push_back(l_transcript.substr(l_at, l_end - l_at));
+  }
+  ASSERT_EQ(l_networks.size(), 3u) << l_transcript;
+  EXPECT_EQ(l_networks[1], l_networks[2]);
+  std::size_t const l_first = l_transcript.find("end TW_AddComponent");
+  EXPECT_EQ(l_transcript.compare(l_first, 27, "end TW_AddComponent failure"), 0) << l_transcript;
+  EXPECT_NE(l_transcript.find("end TW_AddComponent success", l_first), std::string::npos)
+      << l_transcript;
 }
 
 }  // namespace
