@@ -302,6 +302,10 @@ TEST_F(AddComponentTest, TheFreeRoad) {
   } const l_rows[] = {
       {"an empty model: no question", g_new, ""},
       {"a right-click at the pipeline question", g_run, "_Enter "},
+      {"no family fits the pipeline: the alert, then the free road",
+       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+               "_Enter\n",
+       "1000,0,0 "},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -311,6 +315,7 @@ TEST_F(AddComponentTest, TheFreeRoad) {
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
         << transcriptOf(l_run);
     EXPECT_EQ(has(l_run, "prompt \"Choose in which pipeline"), !l_row.input.empty());
+    EXPECT_EQ(has(l_run, "No allowed component compatible"), l_row.input == "1000,0,0 ");
     std::vector<std::string> const l_network = network();
     std::vector<std::string> const l_component = {"element #1 component layer 1",
                                                   "  cc 0 (411,3000,0)[-1,0,0] ND50 free",
@@ -321,6 +326,28 @@ TEST_F(AddComponentTest, TheFreeRoad) {
     EXPECT_EQ(l_last[2], l_component[2]);
     EXPECT_NE(l_last[0].find(" component layer 1"), std::string::npos);
   }
+}
+
+// The free placement previews the valve under the cursor, its sizes in the status bar.
+TEST_F(AddComponentTest, TheFreePlacementIsPreviewed) {
+  run(g_new);
+  std::size_t const l_drawn = host().drawLog().size();
+  std::size_t const l_status = host().statusLog().size();
+  run("@setting selected-color 0x00FF00\n-_TW_AddComponent \"Valves/Ball\" \"ND50-ND50-1_-1\" "
+      "<move 500,300,0> <escape>\n");
+  std::vector<std::string> const l_draws(host().drawLog().begin() + static_cast<long>(l_drawn),
+                                         host().drawLog().end());
+  EXPECT_NE(std::find(l_draws.begin(), l_draws.end(),
+                      "definition \"Valves/Ball-ND50-ND50-1_-1\" xform "
+                      "1,0,0,500,0,1,0,300,0,0,1,0,0,0,0,1 color 0x00FF00"),
+            l_draws.end())
+      << ::testing::PrintToString(l_draws);
+  std::vector<std::string> const l_messages(
+      host().statusLog().begin() + static_cast<long>(l_status), host().statusLog().end());
+  EXPECT_NE(std::find(l_messages.begin(), l_messages.end(), "message \"ND50-ND50\""),
+            l_messages.end())
+      << ::testing::PrintToString(l_messages);
+  EXPECT_EQ(network(), std::vector<std::string>{});
 }
 
 // A refusal, a cancel or a failure leaves the document as it was, with the command's status.
