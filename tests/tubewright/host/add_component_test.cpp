@@ -263,6 +263,72 @@ TEST_F(AddComponentTest, AFailedImportLeavesTheModel) {
   EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
 }
 
+// A pipe cut at a placed valve (its circles along x, 89 on each side of its origin): the
+// first pipe of g_run, measured from its free end, or from the elbow with Swap.
+TEST_F(AddComponentTest, APipeIsCutAtAPlacedSection) {
+  struct Row {
+    char const* name;
+    char const* at;     // the valve's origin
+    char const* input;  // Swap, then the valve's circle facing the first end, then the other
+    std::vector<std::string> network;
+  } const l_rows[] = {
+      {"in the middle: a pipe on each side",
+       "1000,0,0",
+       "0 #V 0 #V 1",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 0",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #4 component layer 1", "  cc 0 (911,0,0)[-1,0,0] ND50 #5 1",
+        "  cc 1 (1089,0,0)[1,0,0] ND50 #2 1", "element #5 pipe layer 1",
+        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (911,0,0)[1,0,0] ND50 #4 0",
+        "element #2 pipe layer 1", "  cc 0 (1950,0,0)[1,0,0] ND50 #1 0",
+        "  cc 1 (1089,0,0)[-1,0,0] ND50 #4 1"}},
+      {"the first circle on the first (linked) end: the elbow joined to it",
+       "1861,0,0",
+       "1 #V 1 #V 0",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 1",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #2 component layer 1", "  cc 0 (1772,0,0)[-1,0,0] ND50 #4 1",
+        "  cc 1 (1950,0,0)[1,0,0] ND50 #1 0", "element #4 pipe layer 1",
+        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1772,0,0)[1,0,0] ND50 #2 0"}},
+      {"the second circle on the free first end: the pipe kept and joined",
+       "-89,0,0",
+       "0 #V 0 #V 1",
+       {"element #1 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 #2 1",
+        "  cc 1 (1950,0,0)[1,0,0] ND50 #3 0", "element #3 elbow layer 1",
+        "  cc 0 (1950,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (2000,50,0)[0,1,0] ND50 #4 0",
+        "element #4 pipe layer 1", "  cc 0 (2000,50,0)[0,-1,0] ND50 #3 1",
+        "  cc 1 (2000,1500,0)[0,1,0] ND50 free", "element #2 component layer 1",
+        "  cc 0 (-178,0,0)[-1,0,0] ND50 free", "  cc 1 (0,0,0)[1,0,0] ND50 #1 0"}},
+      {"standing out beyond the free first end: a pipe on the second side only",
+       "0,0,0",
+       "0 #V 0 #V 1",
+       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 0",
+        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
+        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+        "element #4 component layer 1", "  cc 0 (-89,0,0)[-1,0,0] ND50 free",
+        "  cc 1 (89,0,0)[1,0,0] ND50 #2 1", "element #2 pipe layer 1",
+        "  cc 0 (1950,0,0)[1,0,0] ND50 #1 0", "  cc 1 (89,0,0)[-1,0,0] ND50 #4 1"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(g_run);
+    pf::RunResult const l_placed =
+        run("-_TWP_PlaceComponent \"Valves/Ball/ND50-ND50-1_-1\" " + std::string(l_row.at) + "\n");
+    std::vector<std::string> const l_printed = printedLines(l_placed);
+    ASSERT_FALSE(l_printed.empty()) << transcriptOf(l_placed);
+    std::string const l_valve = l_printed.back().substr(l_printed.back().find('#') + 1);
+    std::string l_input = l_row.input;
+    for (std::size_t l_at = l_input.find("#V"); l_at != std::string::npos;
+         l_at = l_input.find("#V"))
+      l_input.replace(l_at, 2, l_valve);
+    pf::RunResult const l_run = run("-PF_Insert 1 " + l_input + "\n");
+    EXPECT_EQ(printedLines(l_run), std::vector<std::string>{"inserted"}) << transcriptOf(l_run);
+    EXPECT_EQ(network(), l_row.network);
+  }
+}
+
 // The trace tells the candidates; only the placed valve's definition is left.
 TEST_F(AddComponentTest, TheInsertionIsTraced) {
   run(g_run);
