@@ -31,6 +31,20 @@ std::string const g_run = g_new + draw("0,0,0 2000,0,0 2000,1500,0");
 // Three pipes, the middle one along y between two elbows.
 std::string const g_three = g_new + draw("0,0,0 2000,0,0 2000,1500,0 0,1500,0");
 
+// g_run with a valve from 1772 to the elbow, joined to it.
+std::vector<std::string> const g_againstTheElbow = {"element #1 elbow layer 1",
+                                                    "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 1",
+                                                    "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0",
+                                                    "element #3 pipe layer 1",
+                                                    "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1",
+                                                    "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
+                                                    "element #2 component layer 1",
+                                                    "  cc 0 (1772,0,0)[-1,0,0] ND50 #4 1",
+                                                    "  cc 1 (1950,0,0)[1,0,0] ND50 #1 0",
+                                                    "element #4 pipe layer 1",
+                                                    "  cc 0 (0,0,0)[-1,0,0] ND50 free",
+                                                    "  cc 1 (1772,0,0)[1,0,0] ND50 #2 0"};
+
 // A valve on the middle pipe of g_three.
 std::string const g_valve = g_three + "-_TW_AddComponent 2000,700,0 \"Valves/Ball\" 2000,1000,0\n";
 
@@ -115,16 +129,8 @@ TEST_F(AddComponentTest, AValveGoesIntoAPipeAndAPipeIsCut) {
                   "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1", "  cc 1 (2000,700,0)[0,1,0] ND50 #7 0",
                   "element #5 pipe layer 1", "  cc 0 (2000,1450,0)[0,1,0] ND50 #4 0",
                   "  cc 1 (2000,878,0)[0,-1,0] ND50 #7 1"})},
-      {"TW_AddComponent",
-       "against an elbow: joined to it directly",
-       g_run,
-       "1000,0,0 \"Valves/Ball\" 1772,0,0",
-       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 1",
-        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
-        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
-        "element #2 component layer 1", "  cc 0 (1772,0,0)[-1,0,0] ND50 #4 1",
-        "  cc 1 (1950,0,0)[1,0,0] ND50 #1 0", "element #4 pipe layer 1",
-        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1772,0,0)[1,0,0] ND50 #2 0"}},
+      {"TW_AddComponent", "against an elbow: joined to it directly", g_run,
+       "1000,0,0 \"Valves/Ball\" 1772,0,0", g_againstTheElbow},
       {"TW_AddComponent",
        "standing out beyond a free end: that side stays free",
        g_run,
@@ -283,15 +289,8 @@ TEST_F(AddComponentTest, APipeIsCutAtAPlacedSection) {
         "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (911,0,0)[1,0,0] ND50 #4 0",
         "element #2 pipe layer 1", "  cc 0 (1950,0,0)[1,0,0] ND50 #1 0",
         "  cc 1 (1089,0,0)[-1,0,0] ND50 #4 1"}},
-      {"the first circle on the first (linked) end: the elbow joined to it",
-       "1861,0,0",
-       "1 #V 1 #V 0",
-       {"element #1 elbow layer 1", "  cc 0 (1950,0,0)[-1,0,0] ND50 #2 1",
-        "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0", "element #3 pipe layer 1",
-        "  cc 0 (2000,50,0)[0,-1,0] ND50 #1 1", "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
-        "element #2 component layer 1", "  cc 0 (1772,0,0)[-1,0,0] ND50 #4 1",
-        "  cc 1 (1950,0,0)[1,0,0] ND50 #1 0", "element #4 pipe layer 1",
-        "  cc 0 (0,0,0)[-1,0,0] ND50 free", "  cc 1 (1772,0,0)[1,0,0] ND50 #2 0"}},
+      {"the first circle on the first (linked) end: the elbow joined to it", "1861,0,0",
+       "1 #V 1 #V 0", g_againstTheElbow},
       {"the second circle on the free first end: the pipe kept and joined",
        "-89,0,0",
        "0 #V 0 #V 1",
