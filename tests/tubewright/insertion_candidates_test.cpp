@@ -3,6 +3,7 @@
 // section of some length.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,8 +12,10 @@
 #include "ConnectionCircle.h"
 #include "InsertionCandidates.h"
 #include "PipeForInsertion.h"
+#include "PipelinePositionPicker.h"
 #include "SectionToPosition.h"
 #include "catalog_support.h"
+#include "hostkit/Doc.h"
 
 namespace insertion_candidates_test {
 namespace {
@@ -256,6 +259,65 @@ TEST_F(InsertionCandidatesTest, APipeOffersTheRoomLeftForTheSection) {
   EXPECT_DOUBLE_EQ(l_short.line().a_domain.upper(), 400);
   l_swap.set(true);
   EXPECT_THROW(l_short.line(), tw::PipeForInsertion::PipeTooShort);
+}
+
+// A target of a fixed plane, and a reference plane given by the test.
+class PlaneTool : public tw::PipelinePositionPicker::SnapTool {
+ public:
+  explicit PlaneTool(ON_Plane const& p_plane) : a_plane(p_plane) {}
+  tw::ConnectionCircle* sectionCircle() const override { return nullptr; }
+  ON_Plane targetPlane(ON_3dPoint const& p_point) const override {
+    ON_Plane l_plane = a_plane;
+    l_plane.origin = p_point;
+    l_plane.UpdateEquation();
+    return l_plane;
+  }
+
+ private:
+  ON_Plane a_plane;
+};
+
+class FixedReference : public tw::PipelinePositionPicker::PickingData {
+ public:
+  FixedReference(hostkit::Doc& p_doc, ON_Plane const& p_reference)
+      : tw::PipelinePositionPicker::PickingData(p_doc), a_reference(p_reference) {}
+  ON_Plane referencePlane() const override { return a_reference; }
+
+ private:
+  ON_Plane a_reference;
+};
+
+// Normals within 2^-32 of each other, coordinate by coordinate, give a pure translation
+// whatever the x axes; beyond, the rotation of one plane onto the other.
+TEST_F(InsertionCandidatesTest, NearlyParallelPlanesGiveATranslation) {
+  CRhinoDoc l_host;
+  hostkit::Doc l_doc(l_host);
+  ON_Plane const l_from(ON_3dPoint(1, 2, 3), ON_3dVector(1, 0, 0), ON_3dVector(0, 1, 0));
+  struct Row {
+    char const* name;
+    ON_3dVector x, y;  // of the target
+    bool translation;
+  } const l_rows[] = {
+      {"the same normal, the x axis turned", ON_3dVector(0, 1, 0), ON_3dVector(-1, 0, 0), true},
+      {"a normal 2^-33 away", ON_3dVector(1, 0, 0), ON_3dVector(0, 1, std::ldexp(1.0, -33)), true},
+      {"a normal 2^-31 away", ON_3dVector(1, 0, 0), ON_3dVector(0, 1, std::ldexp(1.0, -31)), false},
+      {"the opposite normal", ON_3dVector(0, 1, 0), ON_3dVector(1, 0, 0), false},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    FixedReference l_data(l_doc, l_from);
+    ON_Plane l_target(ON_3dPoint(0, 0, 0), l_row.x, l_row.y);
+    l_data.set_snapTool(pick::SnapToolPtr(new PlaneTool(l_target)));
+    ASSERT_TRUE(l_data.computeTransform(ON_3dPoint(10, 20, 30)));
+    ON_Xform const& l_xform = l_data.get_xform();
+    ON_3dPoint const l_origin = l_xform * ON_3dPoint(1, 2, 3);
+    EXPECT_TRUE((l_origin - ON_3dPoint(10, 20, 30)).IsTiny(1e-9));
+    // One unit along the reference's y axis lands exactly one unit along y only when the
+    // transform is the translation.
+    ON_3dPoint const l_along = l_xform * ON_3dPoint(1, 3, 3);
+    bool const l_translated = l_along == ON_3dPoint(10, 21, 30);
+    EXPECT_EQ(l_translated, l_row.translation);
+  }
 }
 
 }  // namespace
