@@ -184,42 +184,56 @@ TEST_F(AddComponentTest, ThePlacementFollowsTheOptions) {
     char const* name;
     std::string input;
     std::vector<std::string> component;  // its lines in the network
+    std::string answers;                 // before the command
   } const l_rows[] = {
       {"a typed abscissa from the pipe's first end",
        "1000,0,0 \"Valves/Ball\" <move 1000,0,0> 500",
        {"element #4 component layer 1", "  cc 0 (500,0,0)[-1,0,0] ND50 #5 1",
-        "  cc 1 (678,0,0)[1,0,0] ND50 #2 1"}},
+        "  cc 1 (678,0,0)[1,0,0] ND50 #2 1"},
+       ""},
       {"Swap: measured from the elbow, the valve the same way round",
        "1000,0,0 \"Valves/Ball\" <move 1000,0,0> Swap <move 1000,0,0> 500",
        {"element #4 component layer 1", "  cc 0 (1272,0,0)[-1,0,0] ND50 #5 1",
-        "  cc 1 (1450,0,0)[1,0,0] ND50 #2 1"}},
+        "  cc 1 (1450,0,0)[1,0,0] ND50 #2 1"},
+       ""},
       {"TurnOver: the valve reversed",
        "1000,0,0 \"Valves/Ball\" <move 1000,0,0> TurnOver <move 1000,0,0> 500",
        {"element #4 component layer 1", "  cc 0 (678,0,0)[1,0,0] ND50 #2 1",
-        "  cc 1 (500,0,0)[-1,0,0] ND50 #5 1"}},
+        "  cc 1 (500,0,0)[-1,0,0] ND50 #5 1"},
+       ""},
       {"Swap and TurnOver",
        "1000,0,0 \"Valves/Ball\" <move 1000,0,0> Swap TurnOver <move 1000,0,0> 500",
        {"element #4 component layer 1", "  cc 0 (1450,0,0)[1,0,0] ND50 #2 1",
-        "  cc 1 (1272,0,0)[-1,0,0] ND50 #5 1"}},
+        "  cc 1 (1272,0,0)[-1,0,0] ND50 #5 1"},
+       ""},
       {"onto a free end: the tee's first circle",
        "2000,1500,0 \"Tees/Equal\" 2000,1500,0",
        {"element #4 component layer 1", "  cc 0 (2000,1500,0)[0,-1,0] ND50 #3 1",
-        "  cc 1 (2000,1628,0)[0,1,0] ND50 free", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"}},
+        "  cc 1 (2000,1628,0)[0,1,0] ND50 free", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"},
+       ""},
       {"ShiftCircle: the tee's next circle",
        "2000,1500,0 \"Tees/Equal\" ShiftCircle 2000,1500,0",
        {"element #4 component layer 1", "  cc 0 (2000,1628,0)[0,1,0] ND50 free",
-        "  cc 1 (2000,1500,0)[0,-1,0] ND50 #3 1", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"}},
+        "  cc 1 (2000,1500,0)[0,-1,0] ND50 #3 1", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"},
+       ""},
       {"ChangeComponent: the family's next elbow",
        "2000,1500,0 \"Elbows/LR\" ChangeComponent 2000,1500,0",
        {"element #4 component layer 1", "  cc 0 (2000,1500,0)[0,-1,0] ND50 #3 1",
-        "  cc 1 (1924,1576,0)[-1,0,0] ND50 free"}},
+        "  cc 1 (1924,1576,0)[-1,0,0] ND50 free"},
+       ""},
+      {"SelectComponents: the elbow kept in the list",
+       "2000,1500,0 \"Elbows/LR\" SelectComponents 2000,1500,0",
+       {"element #4 component layer 1", "  cc 0 (2000,1500,0)[0,-1,0] ND50 #3 1",
+        "  cc 1 (1924,1576,0)[-1,0,0] ND50 free"},
+       "@answer dialog select 11009 1 ok\n"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     run(g_run);
-    pf::RunResult const l_run = run("-_TW_AddComponent " + l_row.input + "\n");
+    pf::RunResult const l_run = run(l_row.answers + "-_TW_AddComponent " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
         << transcriptOf(l_run);
+    EXPECT_EQ(has(l_run, "dialog "), !l_row.answers.empty()) << transcriptOf(l_run);
     std::vector<std::string> l_component;
     bool l_in = false;
     for (std::string const& l_line : network()) {
