@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CCpicker.h"
 #include "ComponentInsertion.h"
@@ -46,6 +47,41 @@ std::wstring recentKey(std::size_t p_index) {
 }
 
 bool isFree(tw::ConnectionCircle* p) { return !p->isLinked(); }
+
+// The block definitions a run imports: unless kept, those that no object uses are deleted
+// when the run ends, so that a cancelled or failed run leaves the document's definitions as
+// they were.
+class ImportedDefinitions {
+ public:
+  explicit ImportedDefinitions(hostkit::Doc& p_doc) : a_doc(p_doc) {}
+  ImportedDefinitions(ImportedDefinitions const&) = delete;
+  ImportedDefinitions& operator=(ImportedDefinitions const&) = delete;
+  ~ImportedDefinitions() {
+    if (a_kept) return;
+    for (int const l_index : a_imported) {
+      CRhinoInstanceDefinition const* const l_definition =
+          static_cast<hostkit::Doc const&>(a_doc).instanceDefinitionTable()[l_index];
+      ON_SimpleArray<CRhinoInstanceObject*> l_references;
+      if (l_definition && !l_definition->IsDeleted() &&
+          l_definition->GetReferences(l_references, 0) == 0)
+        a_doc.instanceDefinitionTable().DeleteInstanceDefinition(l_index, false, false);
+    }
+  }
+  // The component's definition, imported when the document lacks it.
+  CRhinoInstanceDefinition const* import(::component::Component const& p_component) {
+    bool const l_had = tw::component::Model::Has_Definition(p_component.get_id(), a_doc);
+    CRhinoInstanceDefinition const* const l_definition =
+        tw::component::Model::Import(p_component, a_doc);
+    if (!l_had && l_definition) a_imported.push_back(l_definition->Index());
+    return l_definition;
+  }
+  void keep() { a_kept = true; }
+
+ private:
+  hostkit::Doc& a_doc;
+  std::vector<int> a_imported;
+  bool a_kept = false;
+};
 
 }  // namespace
 
@@ -128,9 +164,10 @@ void AddComponent::insert(Objects const& p_selected, Circles const& p_freeCCs,
     throw hostkit::CommandException(3);
   }
   // A failure anywhere below leaves the objects as they were.
+  ImportedDefinitions l_imported(l_doc);
   tw::EditRollback l_rollback(l_doc);
   for (::component::Component const* l_component : p_candidates->components())
-    tw::component::Model::Import(*l_component, l_doc);
+    l_imported.import(*l_component);
   std::unique_ptr<tw::GetPositionOnAPipe> l_picker =
       std::make_unique<tw::GetPositionOnAPipe>(p_selected, p_freeCCs, p_candidates, l_doc);
   int const l_result = l_picker->run(nullptr, nullptr);
@@ -145,6 +182,7 @@ void AddComponent::insert(Objects const& p_selected, Circles const& p_freeCCs,
                                      *l_picker->transformation());
   l_insertion.connect(l_doc);
   l_rollback.commit();
+  l_imported.keep();
 }
 
 void AddComponent::placeFreely(bool p_scripted) {
@@ -165,12 +203,14 @@ void AddComponent::placeFreely(bool p_scripted) {
     throw hostkit::CommandException(3);
   }
   TW_ASSERT(l_component);
+  ImportedDefinitions l_imported(l_doc);
   tw::EditRollback l_rollback(l_doc);
-  CRhinoInstanceDefinition const* const l_definition =
-      tw::component::Model::Import(*l_component, l_doc);
+  CRhinoInstanceDefinition const* const l_definition = l_imported.import(*l_component);
   tw::ComponentPositionPicker l_picker(l_component, l_definition, l_doc);
-  if (l_picker.pickUntilAccepted(nullptr) == 4 && l_picker.pick() == 4)
+  if (l_picker.pickUntilAccepted(nullptr) == 4 && l_picker.pick() == 4) {
     l_picker.addComponent(l_doc);
+    l_imported.keep();
+  }
   l_rollback.commit();
 }
 

@@ -92,6 +92,13 @@ class AddComponentTest : public twtest::SampleHostTest {
     EXPECT_EQ(network(), p_network);
   }
   std::string trace() const { return twtest::fileText(s_catalog / "trace.log"); }
+  // The document's snapshot without its block definitions.
+  std::string withoutDefinitions() {
+    std::string const l_text = pf::testing::DocumentSnapshot(doc()).text();
+    std::size_t const l_from = l_text.find("\ndefinitions\n"), l_to = l_text.find("\nobjects\n");
+    return l_text.substr(0, l_from) + l_text.substr(l_to);
+  }
+  // The live block definitions.
   int definitions() {
     int l_count = 0;
     CRhinoInstanceDefinitionTable const& l_table = doc().InstanceDefinitionTable();
@@ -429,7 +436,8 @@ TEST_F(AddComponentTest, TheFreePlacementIsPreviewed) {
   EXPECT_EQ(network(), std::vector<std::string>{});
 }
 
-// A refusal, a cancel or a failure leaves the document as it was, with the command's status.
+// A refusal, a cancel or a failure leaves the document as it was, with the command's status:
+// the definitions it imported are deleted (the host keeps deleted definitions in its table).
 TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
   struct Row {
     char const* name;
@@ -455,25 +463,37 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
        "1000,0,0 <escape>",
        "end TW_AddComponent cancel",
        {"No allowed component compatible with selection was found in the catalog."}},
+      {"a join refused: the elbow of another pipe class",
+       g_new + "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
+               "-PF_Elbow \"CurvatureFactor:SR:EN10220/S1\" 50 1050,0,0 1,0,0 0,1,0 1\n"
+               "-PF_Link 1 1 2 0\n",
+       "500,0,0 \"Valves/Ball\" 500,0,0",
+       "end TW_AddComponent failure",
+       {"\"Connect failure\" \"Trying to connect 2 circles of different pipe classes",
+        "An error happened when trying to insert component into pipe"}},
+      {"the position cancelled: a normal end",
+       g_run,
+       "1000,0,0 \"Valves/Ball\" <escape>",
+       "end TW_AddComponent success",
+       {}},
+      {"the free position cancelled: a normal end",
+       g_new,
+       "\"Valves/Ball\" \"ND50-ND50-1_-1\" <escape>",
+       "end TW_AddComponent success",
+       {}},
       {"the pipeline question cancelled", g_run, "<escape>", "end TW_AddComponent cancel", {}},
       {"the family cancelled", g_run, "1000,0,0 <escape>", "end TW_AddComponent cancel", {}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     run(l_row.fixture);
-    pf::testing::DocumentSnapshot const l_before(doc());
+    std::string const l_before = withoutDefinitions();
     pf::RunResult const l_run = run("-_TW_AddComponent " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), l_row.outcome) << transcriptOf(l_run);
     EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << transcriptOf(l_run);
-    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+    EXPECT_EQ(withoutDefinitions(), l_before) << transcriptOf(l_run);
+    EXPECT_EQ(definitions(), 0);
   }
-  // Escape at the position: a normal end, the network unchanged.
-  run(g_run);
-  std::vector<std::string> const l_network = network();
-  pf::RunResult const l_run = run("-_TW_AddComponent 1000,0,0 \"Valves/Ball\" <escape>\n");
-  EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
-      << transcriptOf(l_run);
-  EXPECT_EQ(network(), l_network);
 }
 
 TEST_F(AddComponentTest, ACutThatChangesNothing) {
