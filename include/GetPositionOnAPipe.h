@@ -101,7 +101,7 @@ class GetPositionOnAPipe : public PipelinePositionPicker {
   ComponentToInsert* componentToInsert();
 
  private:
-  std::unique_ptr<OptionCommandItem> a_selectComponents;
+  OptionCommandItem a_selectComponents;
   std::unique_ptr<Transformation> a_transformation;
   std::shared_ptr<InsertionCandidates> a_candidates;
 };

@@ -81,8 +81,7 @@ GetPositionOnAPipe::GetPositionOnAPipe(std::list<CRhinoObject const*> const& p_p
                                        hostkit::Doc& p_doc)
     : PipelinePositionPicker(p_doc, insertionContext(p_candidates),
                              std::make_unique<PickingData>(p_doc)),
-      a_selectComponents(
-          std::make_unique<OptionCommandItem>([this] { selectComponents(); }, L"SelectComponents")),
+      a_selectComponents([this] { selectComponents(); }, L"SelectComponents"),
       a_candidates(p_candidates) {
   setPrompt(L"position on pipeline");
   if (ComponentToInsert* const l_section = componentToInsert()) {
@@ -98,18 +97,14 @@ GetPositionOnAPipe::GetPositionOnAPipe(std::list<CRhinoObject const*> const& p_p
                                        hostkit::Doc& p_doc)
     : PipelinePositionPicker(p_doc, std::make_unique<Context>(nullptr),
                              std::make_unique<PickingData>(p_doc)),
-      a_selectComponents(std::make_unique<OptionCommandItem>([this] { selectComponents(); },
-                                                             L"SelectComponents")) {
+      a_selectComponents([this] { selectComponents(); }, L"SelectComponents") {
   setPrompt(L"position on pipeline");
   for (CRhinoObject const* l_pipe : p_pipes)
     positionContext().addPipe(const_cast<CRhinoObject*>(l_pipe));
   attachOptions(false);
 }
 
-GetPositionOnAPipe::~GetPositionOnAPipe() {
-  a_transformation.reset();
-  a_selectComponents.reset();
-}
+GetPositionOnAPipe::~GetPositionOnAPipe() { a_transformation.reset(); }
 
 ComponentToInsert* GetPositionOnAPipe::componentToInsert() {
   return dynamic_cast<ComponentToInsert*>(positionContext().get_sectionToPosition());
@@ -121,7 +116,7 @@ void GetPositionOnAPipe::attachOptions(bool p_withTurnOver) {
   if (a_candidates->canShiftCircle()) a_candidates->options().a_shiftCircle.attachTo(this);
   if (a_candidates->canChangeComponent()) {
     a_candidates->options().a_changeComponent.attachTo(this);
-    a_selectComponents->attachTo(this);
+    a_selectComponents.attachTo(this);
   }
 }
 
