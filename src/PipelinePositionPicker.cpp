@@ -50,7 +50,9 @@ class PipeSnapTool : public PipelinePositionPicker::SnapTool {
   ConnectionCircle* sectionCircle() const override {
     SectionToPosition* const l_section = a_context.get_sectionToPosition();
     if (!l_section) return nullptr;
-    PipelinePositionPicker::CirclePair const l_pair = l_section->oppositeCcs(a_pipe->nd());
+    // The pair of another component or another pair of the same one after "ChangeComponent"
+    // or "ShiftCircle" gets its circles now.
+    PipelinePositionPicker::CirclePair const l_pair = l_section->makeOppositeCcs(a_pipe->nd());
     return a_context.options().exchanged() ? l_pair.second : l_pair.first;
   }
   ON_Plane targetPlane(ON_3dPoint const& p_point) const override {

@@ -204,6 +204,17 @@ TEST_F(InsertionCandidatesTest, TheSectionMakesOneCircleForEachCatalogCircle) {
   EXPECT_EQ(l_section.get_circle(l_made.second).get(), a_ball50->get_circle(1).get());
   // The section's length follows the candidates: the 178 mm between the valve's ports.
   EXPECT_DOUBLE_EQ(l_section.lengthToInsert(dn(50))->value(), 178.);
+  // The next pair of a cross after ShiftCircle: none of its circles exist until made.
+  auto const l_cross = std::make_shared<tw::InsertionCandidates>(
+      tw::InsertionCandidates::Components{a_cross}, Nds{dn(50)}, Nds());
+  Section l_crossSection(l_cross, a_cross);
+  tw::SectionToPosition::CirclePair const l_firstPair = l_crossSection.makeOppositeCcs(dn(50));
+  l_cross->options().a_shiftCircle.update();
+  EXPECT_EQ(twtest::assertionOf([&] { l_crossSection.oppositeCcs(dn(50)); }),
+            L"l_it != a_ccs.left.end()");
+  tw::SectionToPosition::CirclePair const l_secondPair = l_crossSection.makeOppositeCcs(dn(50));
+  EXPECT_NE(l_secondPair.first, l_firstPair.first);
+  EXPECT_NE(l_secondPair.first, l_firstPair.second);
   // A list of circles of another length than the component's.
   tw::PipingElementUD::CCs const l_three = {l_made.first, l_made.second, l_made.first};
   EXPECT_EQ(
