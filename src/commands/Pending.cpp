@@ -42,9 +42,6 @@ class Catalog : public PendingCommand {
 class About : public Pipeline<names::About> {
   using Pipeline::Pipeline;
 };
-class AddComponent : public Pipeline<names::AddComponent> {
-  using Pipeline::Pipeline;
-};
 class Avoidance : public Pipeline<names::Avoidance> {
   using Pipeline::Pipeline;
 };
@@ -74,9 +71,6 @@ class ChangeElbows : public Pipeline<names::ChangeElbows> {
   using Pipeline::Pipeline;
 };
 class Connect : public Pipeline<names::Connect> {
-  using Pipeline::Pipeline;
-};
-class Cut : public Pipeline<names::Cut> {
   using Pipeline::Pipeline;
 };
 class Disconnect : public Pipeline<names::Disconnect> {
@@ -122,7 +116,6 @@ class Util_FixComponentsNames : public Catalog<names::Util_FixComponentsNames>,
 
 namespace {
 About g_about("401BFA06-BB25-4289-8960-5F4F455EEEAE");
-AddComponent g_addComponent("CF085C93-D767-4B7A-9F4E-264163B867F0");
 Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16");
 CC_CreateItem g_createItem("089851D5-EBA9-4C24-B805-A0F2EEB707FD");
@@ -133,7 +126,6 @@ CC_Save g_save("1BEAA21B-20D2-4A0D-AF9D-D06D879B96D9");
 CC_SetStereotypes g_setStereotypes("F78CFB66-DD52-4CE8-A55B-757D3710B4BB");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");
 Connect g_connect("BE10F18D-C96C-421C-9227-F9D5695FF054");
-Cut g_cut("400F7AD3-38AF-43E9-B5FA-36E95AFF8E01");
 Disconnect g_disconnect("57C88E77-FD71-4791-9C28-00BC416FF7B6");
 DrawAxes g_drawAxes("203AE712-73DB-4633-BA5A-790EA1AC0371");
 ExplodeDressedComponent g_explodeDressedComponent("792AFFAD-EC8C-4BFE-8EB0-49FA24335301");

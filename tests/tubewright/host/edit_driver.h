@@ -304,6 +304,37 @@ class EditDriver {
     }};
   }
 
+  // A point of a pipe of the lines at a fraction of its length picked by the seed, with the
+  // pipe's middle; none without a pipe.
+  static bool pointOnPipe(EditDriver& p_driver, std::vector<std::string> const& p_lines,
+                          std::string& p_point, std::string& p_middle) {
+    auto const l_pipes = pipes(p_lines);
+    if (l_pipes.empty()) return false;
+    auto const& l_pipe = l_pipes[p_driver.below(l_pipes.size())];
+    std::array<double, 3> const l_a = numbers(l_pipe.first), l_b = numbers(l_pipe.second);
+    std::array<double, 3> const l_axis = plus(l_b, l_a, -1);
+    p_point = text(plus(l_a, l_axis, 0.1 * static_cast<double>(1 + p_driver.below(8))));
+    p_middle = text(plus(l_a, l_axis, 0.5));
+    return true;
+  }
+
+  // The edits of TW_AddComponent and TW_Cut: a ball valve put on a pipe chosen by its middle,
+  // at a point along it; a pipe cut at a point along it.
+  static std::vector<Edit> insertionEdits() {
+    return {
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::string l_point, l_middle;
+          if (!pointOnPipe(p_driver, p_lines, l_point, l_middle)) return std::string();
+          return "-_TW_AddComponent " + l_middle + " \"Valves/Ball\" " + l_point + "\n";
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::string l_point, l_middle;
+          if (!pointOnPipe(p_driver, p_lines, l_point, l_middle)) return std::string();
+          return "-_TW_Cut " + l_point + "\n";
+        },
+    };
+  }
+
   // The record of the end of the run's first command.
   static std::string firstEnd(pf::RunResult const& p_run) {
     for (std::string const& l_record : p_run.records)
@@ -321,6 +352,7 @@ class EditDriver {
   std::vector<Edit> a_edits = [] {
     std::vector<Edit> l_edits = createPipelineEdits();
     for (Edit const& l_edit : stretchEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : insertionEdits()) l_edits.push_back(l_edit);
     return l_edits;
   }();
   std::vector<std::string> a_faults;  // "when: fault"

@@ -151,6 +151,29 @@ TEST_F(NetworkEditsTest, SeededStretchesKeepTheNetworkSound) {
   EXPECT_GT(l_made, 100u);
 }
 
+// Seeded valves put into pipes and pipes cut, with undo between them: the network stays sound
+// after each one made, and undoing them all gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededInsertionsAndCutsKeepTheNetworkSound) {
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(83);
+    l_driver.a_edits = twtest::EditDriver::insertionEdits();
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+    pf::testing::DocumentSnapshot const l_before(doc());
+    std::size_t l_made = 0;
+    for (int l_step = 0; l_step < 12; ++l_step) {
+      std::size_t const l_done = l_driver.a_done;
+      l_driver.step();
+      if (l_driver.a_done > l_done) ++l_made;
+    }
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    EXPECT_GT(l_made, 4u) << l_driver.a_transcript;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+}
+
 // One seed gives one run of edits.
 TEST_F(NetworkEditsTest, ASeedRepeatsItsEdits) {
   std::string l_transcripts[2];

@@ -12,6 +12,9 @@
 //                                            "end #S I" or "end none"
 //   PF_ReplaceByTwo S I S I S I              tw::replacePipeByTwo of the first circle's pipe
 //                                            towards the two others; "pieces #S I #S I"
+//   PF_Insert S SWAP S I S I                 tw::PipeForInsertion::insert of the pipe, Swap
+//                                            0 or 1, at the two placed section circles;
+//                                            "inserted"
 #include "piping_probe.h"
 
 #include <boost/optional.hpp>
@@ -19,6 +22,7 @@
 #include "ConnectCircles.h"
 #include "ElbowUD.h"
 #include "Pipe.h"
+#include "PipeForInsertion.h"
 #include "PipeUD.h"
 #include "info/PipeInfo.h"
 #include "pipe/Class.h"
@@ -140,6 +144,21 @@ struct ReplaceByTwoCommand : PipingCommand {
     print("pieces " + nameOf(l_pieces.first) + " " + nameOf(l_pieces.second));
   }
 } g_replaceByTwo;
+
+struct InsertCommand : PipingCommand {
+  InsertCommand() : PipingCommand(L"PF_Insert", 23) {}
+  void run(CRhinoDoc& p_host, hostkit::Doc& p_doc) override {
+    PipingElementUD* const l_pipe = getElement(p_host);
+    deducedVariable::s<bool> const l_swap(getInt() != 0);
+    ConnectionCircle* const l_first = getCircle(p_host);
+    ConnectionCircle* const l_second = getCircle(p_host);
+    std::pair<ConnectionCircle const*, ConnectionCircle const*> const l_ends(l_pipe->ccs().front(),
+                                                                             l_pipe->ccs().back());
+    tw::PipeForInsertion l_insertion(l_ends, l_swap, 0.0);
+    l_insertion.insert(p_doc, tw::CirclePair(l_first, l_second));
+    print("inserted");
+  }
+} g_insert;
 
 }  // namespace
 }  // namespace piping_probe
