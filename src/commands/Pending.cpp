@@ -60,9 +60,6 @@ class CC_DeleteItem : public Catalog<names::CC_DeleteItem> {
 class CC_RenameItem : public Catalog<names::CC_RenameItem> {
   using Catalog::Catalog;
 };
-class CC_SetStereotypes : public Catalog<names::CC_SetStereotypes> {
-  using Catalog::Catalog;
-};
 class ChangeElbows : public Pipeline<names::ChangeElbows> {
   using Pipeline::Pipeline;
 };
@@ -121,7 +118,6 @@ CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16")
 CC_CreateItem g_createItem("089851D5-EBA9-4C24-B805-A0F2EEB707FD");
 CC_DeleteItem g_deleteItem("977345CA-A0B8-4E24-9843-7F0089775727");
 CC_RenameItem g_renameItem("AF1FAB67-E183-4E19-834A-3CC3797F4350");
-CC_SetStereotypes g_setStereotypes("F78CFB66-DD52-4CE8-A55B-757D3710B4BB");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");
 Connect g_connect("BE10F18D-C96C-421C-9227-F9D5695FF054");
 Cut g_cut("400F7AD3-38AF-43E9-B5FA-36E95AFF8E01");

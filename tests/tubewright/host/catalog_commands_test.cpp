@@ -159,5 +159,126 @@ TEST_F(CatalogCommandsTest, AnUnwritableCatalogFileIsNamedAndTheSaveFails) {
   }
 }
 
+// The stereotype review: the Valves branch holds Valves/Ball (two components), Valves/Gate150
+// and Valves/Gate150WN, each component invariant under rotation.
+class SetStereotypesTest : public CatalogCommandsTest {
+ protected:
+  static std::string const& chooseValves() {
+    static std::string const s_answer = "@answer dialog 11008 tree 11014 \"Valves\" ok\n";
+    return s_answer;
+  }
+  static std::string answers(std::vector<char const*> const& p_words) {
+    std::string l_script;
+    for (char const* l_word : p_words) l_script += std::string("@answer msgbox ") + l_word + "\n";
+    return l_script;
+  }
+  // The families named in the titles of the questions, in order.
+  static std::vector<std::string> asked(pf::RunResult const& p_run) {
+    std::vector<std::string> l_families;
+    for (std::string const& l_box : messageBoxes(p_run)) {
+      std::size_t const l_at = l_box.find("', Family '");
+      if (l_box.rfind("msgbox \"Stereotype '", 0) != 0 || l_at == std::string::npos) continue;
+      std::size_t const l_from = l_at + 11;
+      l_families.push_back(l_box.substr(l_from, l_box.find('\'', l_from) - l_from));
+    }
+    return l_families;
+  }
+  // The catalog's components of the family and their stereotypes, as TWP_Catalog prints them.
+  std::vector<std::string> componentsOf(std::string const& p_family) {
+    return twtest::printedLines(run("-_TWP_Catalog\n"), "component " + p_family + "/");
+  }
+  static void removeCatalogFiles() {
+    for (char const* l_file : {"components.xml", "stereotypes.xml", "attributes.xml"})
+      fs::remove(components() / l_file);
+  }
+  static bool anyCatalogFile() {
+    for (char const* l_file : {"components.xml", "stereotypes.xml", "attributes.xml"})
+      if (fs::exists(components() / l_file)) return true;
+    return false;
+  }
+};
+
+TEST_F(SetStereotypesTest, YesToAllCoversTheFamilysLaterComponentsAndTheNextFamilyIsAskedAgain) {
+  pf::RunResult const l_run =
+      run(chooseValves() + answers({"YesToAll", "NoToAll", "Yes"}) + "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(asked(l_run),
+            (std::vector<std::string>{"Valves/Ball", "Valves/Gate150", "Valves/Gate150WN"}));
+  EXPECT_EQ(
+      componentsOf("Valves"),
+      (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+                                "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
+                                "component Valves/Gate150/ND50-ND50-1_-1",
+                                "component Valves/Gate150WN/ND50-ND50-1_-1 "
+                                "invariant-under-rotation"}));
+  // Saved: the stereotypes file no longer lists the family that lost its stereotype.
+  std::string const l_stereotypes = fileText(components() / "stereotypes.xml");
+  EXPECT_EQ(l_stereotypes.find("\"Valves/Gate150\""), std::string::npos) << l_stereotypes;
+  EXPECT_NE(l_stereotypes.find("\"Valves/Gate150WN\""), std::string::npos) << l_stereotypes;
+}
+
+TEST_F(SetStereotypesTest, NoToAllMarksTheFamilysLaterComponentsForRemoval) {
+  pf::RunResult const l_run = run("@answer dialog 11008 tree 11014 \"Valves/Ball\" ok\n" +
+                                  answers({"NoToAll"}) + "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(asked(l_run), std::vector<std::string>{"Valves/Ball"});
+  EXPECT_EQ(componentsOf("Valves/Ball"),
+            (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1",
+                                      "component Valves/Ball/ND80-ND80-1_-1"}));
+}
+
+TEST_F(SetStereotypesTest, AnswersThatChangeNothingSaveNothing) {
+  removeCatalogFiles();
+  pf::RunResult const l_run =
+      run(chooseValves() + answers({"YesToAll", "Yes", "YesToAll"}) + "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  EXPECT_EQ(asked(l_run).size(), 3u);
+  EXPECT_FALSE(anyCatalogFile());
+}
+
+TEST_F(SetStereotypesTest, ACancelledQuestionChangesNothing) {
+  removeCatalogFiles();
+  pf::RunResult const l_run =
+      run(chooseValves() + answers({"NoToAll", "Cancel"}) + "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(containing(l_run, "end TW_CC_SetStereotypes").back(),
+            "end TW_CC_SetStereotypes cancel");
+  EXPECT_EQ(asked(l_run), (std::vector<std::string>{"Valves/Ball", "Valves/Gate150"}));
+  EXPECT_EQ(
+      componentsOf("Valves/Ball"),
+      (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+                                "component Valves/Ball/ND80-ND80-1_-1 "
+                                "invariant-under-rotation"}));
+  EXPECT_FALSE(anyCatalogFile());
+}
+
+TEST_F(SetStereotypesTest, ACancelledChooserReviewsEveryFamily) {
+  removeCatalogFiles();
+  std::vector<char const*> const l_yes(12, "YesToAll");
+  pf::RunResult const l_run =
+      run("@answer dialog 11008 cancel\n" + answers(l_yes) + "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  // Stereotypes in name order, then families in order; only satisfying components are asked.
+  EXPECT_EQ(asked(l_run),
+            (std::vector<std::string>{"Elbows/LR", "Elbows/SR", "Flanges/WeldNeck150",
+                                      "Reducers/Concentric", "Valves/Ball", "Valves/Gate150",
+                                      "Valves/Gate150WN", "Tees/Equal"}));
+  EXPECT_FALSE(anyCatalogFile());
+}
+
+TEST_F(SetStereotypesTest, WithoutAnActiveCatalogItWarnsGoesOnAndWritesNothing) {
+  removeCatalogFiles();
+  pf::RunResult const l_run = run(
+      "-_TWP_EndCatalog\n@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n"
+      "@answer msgbox No \"Stereotype 'invariant-under-rotation', Family 'Valves/Gate150'\"\n"
+      "@answer msgbox Yes \"Stereotype 'invariant-under-rotation', Family 'Valves/Gate150WN'\"\n"
+      "TW_CC_SetStereotypes\n");
+  EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
+  EXPECT_TRUE(showsMessages(
+      l_run, {"There is no active component catalog.", "Valves/Gate150'", "Valves/Gate150WN'"}));
+  EXPECT_EQ(componentsOf("Valves/Gate150"),
+            std::vector<std::string>{"component Valves/Gate150/ND50-ND50-1_-1"});
+  EXPECT_FALSE(anyCatalogFile());
+}
+
 }  // namespace
 }  // namespace catalog_commands_test
