@@ -62,4 +62,23 @@ inline pf::Host& host(std::vector<std::string> const& p_plugIns) {
 // The host's temporary home.
 inline std::string const& home() { return detail::home(); }
 
+// The run's records, one per line.
+inline std::string transcript(pf::RunResult const& p_run) {
+  std::string l_text;
+  for (std::string const& l_record : p_run.records) l_text += l_record + "\n";
+  return l_text;
+}
+
+// Runs the script with a cleared transcript and logs; an exit code other than 0 throws, with
+// the transcript.
+inline pf::RunResult run(pf::Host& p_host, std::string const& p_script) {
+  p_host.session().clearTranscript();
+  p_host.session().clearLogs();
+  pf::RunResult l_run = p_host.run(p_script, "bench.tws");
+  if (l_run.exitCode != 0)
+    throw std::runtime_error("exit " + std::to_string(l_run.exitCode) + " of " + p_script + ":\n" +
+                             transcript(l_run));
+  return l_run;
+}
+
 }  // namespace benchHost

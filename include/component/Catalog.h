@@ -34,8 +34,8 @@ class Catalog : public instance::singleton<Catalog, 0> {
   // attribute::sdk::io::LoadingError naming it (and the line).
   void Load(boost::filesystem::path const& p_path);
   // Writes every registered family, in name order. A file that cannot be written shows the
-  // box "Catalog save failure" and keeps the old file.
-  void Save(boost::filesystem::path const& p_path) const;
+  // box "Catalog save failure" naming it, keeps the old file and gives false.
+  bool Save(boost::filesystem::path const& p_path) const;
 
   // "There is no active component catalog. ..." when no catalog exists.
   static void AlertIfInactive();
@@ -59,8 +59,10 @@ namespace io {
 // The components folder joined with "components.xml".
 boost::filesystem::path componentsFilePath();
 // Saves the active catalog (nothing without one): "components.xml" at the path, then
-// "stereotypes.xml" and "attributes.xml" of the components folder.
-void saveCatalog(boost::filesystem::path const& p_path);
+// "stereotypes.xml" and "attributes.xml" of the components folder. False when the components
+// or the stereotypes file could not be written (its message shown); an attribute values file
+// that cannot be written throws boost::property_tree::xml_parser_error naming it.
+bool saveCatalog(boost::filesystem::path const& p_path);
 // Whether a family name may name files under the components folder: levels separated by "/",
 // none empty, "." or "..", no "\", ":", quotation mark or control character.
 bool validFamilyName(std::wstring const& p);

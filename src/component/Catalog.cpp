@@ -258,13 +258,14 @@ void Catalog::Load(fs::path const& p_path) {
   }
 }
 
-void Catalog::Save(fs::path const& p_path) const {
-  auto const failure = [] {
-    RhinoMessageBox(L"Failed to write component file.", L"Catalog save failure", MB_OK);
+bool Catalog::Save(fs::path const& p_path) const {
+  auto const failure = [&p_path] {
+    std::wstring const l_text = L"Failed to write component file.\n'" + p_path.wstring() + L"'";
+    RhinoMessageBox(l_text.c_str(), L"Catalog save failure", MB_OK);
+    return false;
   };
   if (readOnly(p_path)) {
-    failure();
-    return;
+    return failure();
   }
   fs::path const l_temporary =
       p_path.parent_path() / fs::unique_path(p_path.filename().wstring() + L".%%%%-%%%%.tmp");
@@ -272,8 +273,7 @@ void Catalog::Save(fs::path const& p_path) const {
   {
     std::ofstream l_out(l_temporary.string(), std::ios_base::out | std::ios_base::trunc);
     if (!l_out.good()) {
-      failure();
-      return;
+      return failure();
     }
     ::io::Utf8Conversions const l_utf8;
     try {
@@ -287,16 +287,16 @@ void Catalog::Save(fs::path const& p_path) const {
     l_out.close();
     if (!l_out.good()) {
       fs::remove(l_temporary, l_ignored);
-      failure();
-      return;
+      return failure();
     }
   }
   boost::system::error_code l_error;
   fs::rename(l_temporary, p_path, l_error);
   if (l_error) {
     fs::remove(l_temporary, l_ignored);
-    failure();
+    return failure();
   }
+  return true;
 }
 
 void Catalog::AlertIfInactive() {
@@ -335,12 +335,13 @@ fs::path componentsFilePath() {
   return componentsFolder() / std::wstring(l_name, l_name + sizeof l_name - 1);
 }
 
-void saveCatalog(fs::path const& p_path) {
+bool saveCatalog(fs::path const& p_path) {
   Catalog const* const l_catalog = Catalog::_Instance();
-  if (!l_catalog) return;
-  l_catalog->Save(p_path);
-  saveStereotypes();
+  if (!l_catalog) return true;
+  bool const l_components = l_catalog->Save(p_path);
+  bool const l_stereotypes = saveStereotypes();
   saveComponentsAttributes(componentsFolder());
+  return l_components && l_stereotypes;
 }
 
 std::wstring familyNameRefusal(std::wstring const& p) {

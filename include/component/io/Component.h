@@ -115,12 +115,16 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   // stereotypes are added. An empty family name is the assertion "!a_familyName.empty()".
   ::component::Component* makeComponent() const;
 
+  // The update failure of a shape file whose export script failed.
+  struct ExportScriptFailure : ::io::UCDupdateFailure {};
+
   // Writes the geometry of the active document's block of the record's component to its shape
   // file (the block exploded one level); io::UCDupdateFailure with the description when the
   // document has no such block (a stale registry entry is dropped) or the export fails (its
-  // error shown first).
+  // error shown first), ExportScriptFailure when that was the export script.
   static void updateShapeFile(Component const& p);
-  // updateShapeFile; a host script error that escapes it is shown, not thrown.
+  // updateShapeFile; when the export script failed, a copy of the record is appended to the
+  // list of TW_CC_ExportMissingShapes, which is posted, and the failure goes on.
   static void exportShape(Component const& p);
 
   std::wstring a_id;

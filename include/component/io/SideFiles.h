@@ -47,8 +47,9 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
 // "stereotypes": the property tree's bad path), which refuses the plug-in at start-up.
 void loadStereotypes();
 // Writes "stereotypes.xml" from the stereotypes of every component, families in name order;
-// a file that cannot be written is alerted "Failed to write stereotypes file.".
-void saveStereotypes();
+// a file that cannot be written is alerted "Failed to write stereotypes file.", its path on a
+// second line, and gives false.
+bool saveStereotypes();
 
 }  // namespace io
 }  // namespace component

@@ -139,7 +139,7 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
   }
 }
 
-void saveStereotypes() {
+bool saveStereotypes() {
   xml::Tree l_root;
   for (auto const& l_entry : ::component::Family::Get_Instances()) {
     ::component::Family::Stereotypes const l_stereotypes = l_entry.second->stereotypes();
@@ -161,13 +161,19 @@ void saveStereotypes() {
     }
     l_root.push_back(xml::Tree::value_type(L"family", l_family));
   }
+  auto const failure = [] {
+    hostkit::alert(
+        (L"Failed to write stereotypes file.\n'" + stereotypesPath().wstring() + L"'").c_str());
+    return false;
+  };
   try {
     xml::writeFile(L"stereotypes", l_root, stereotypesPath());
   } catch (boost::property_tree::xml_parser_error const&) {
-    hostkit::alert(L"Failed to write stereotypes file.");
+    return failure();
   } catch (fs::filesystem_error const&) {
-    hostkit::alert(L"Failed to write stereotypes file.");
+    return failure();
   }
+  return true;
 }
 
 }  // namespace io

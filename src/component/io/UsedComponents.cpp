@@ -18,6 +18,7 @@
 #include "ConnectionCircle.h"
 #include "aster/CoordinateSystem.h"
 #include "blocksCleanup.h"
+#include "commands/CC_ExportMissingShapes.h"
 #include "common/core/TW_error.h"
 #include "component/Builder.h"
 #include "component/Component.h"
@@ -25,6 +26,7 @@
 #include "component/Retired.h"
 #include "hostkit/App.h"
 #include "hostkit/Doc.h"
+#include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
 #include "on/Tolerance.h"
@@ -322,7 +324,7 @@ void Component::updateShapeFile(Component const& p) {
   } catch (hostkit::App::ScriptError const& l_error) {
     l_error.alert();
     deletePieces();
-    throw ::io::UCDupdateFailure{p.description()};
+    throw ExportScriptFailure{{p.description()}};
   } catch (fs::filesystem_error const& l_error) {
     hostkit::alert(l_error.what());
     deletePieces();
@@ -337,8 +339,13 @@ void Component::updateShapeFile(Component const& p) {
 void Component::exportShape(Component const& p) {
   try {
     updateShapeFile(p);
-  } catch (hostkit::App::ScriptError const& l_error) {
-    l_error.alert();
+  } catch (ExportScriptFailure const&) {
+    commands::CC_ExportMissingShapes* const l_command =
+        commands::CC_ExportMissingShapes::a_Instance;
+    TW_ASSERT(l_command);
+    l_command->a_components.push_back(p);
+    hostkit::ScriptCommand::Add_RequiredCommand(l_command);
+    throw;
   }
 }
 

@@ -254,6 +254,25 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
                  .string() +
              " ok"));
        }},
+      {"Update catalog whose shape export fails: the component is recorded, and its shape "
+       "written again before the next plug-in command",
+       {g_aster},
+       "@answer dialog 11011 click 11042 ok\n@hook Export fail\n-_Open \"$M\"\n-_TW_CC_Save\n",
+       [](HostRun const& p_run, fs::path const& p_copy) {
+         std::string const l_write =
+             "write " +
+             (p_copy / "components" / "Tees" / "Equal" / "ND50-ND50-ND50-2_180_90_0_0_.3dm")
+                 .string() +
+             " ok";
+         EXPECT_EQ(p_run.count("end Export failure"), 1u);
+         EXPECT_EQ(p_run.count("The command 'TW_CC_ExportMissingShapes' has been posted."), 1u);
+         auto const l_save =
+             std::find(p_run.records.begin(), p_run.records.end(), "begin TW_CC_Save scripted");
+         ASSERT_NE(l_save, p_run.records.end());
+         EXPECT_EQ(std::count(p_run.records.begin(), l_save, l_write), 1);
+         EXPECT_EQ(std::count(l_save, p_run.records.end(), l_write), 1);
+         EXPECT_TRUE(p_run.has("end TW_CC_Save success"));
+       }},
       {"a changed pipe OD, Update model: the model opens unchanged and is rebuilt by the next "
        "plug-in command",
        {g_od},

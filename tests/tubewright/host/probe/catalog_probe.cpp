@@ -6,6 +6,7 @@
 //   TWP_ChooseComponents "FAMILY"         prints "component ID" per component chosen
 //   TWP_ChooseComponentOrFamily "FAMILY"  the same
 //   TWP_ChooseComponent                   prints "component ID" or "component none"
+//   TWP_EndCatalog     no catalog is active any more (the families stay); prints "ended catalog"
 // The choosers are scripted in the "-" form. A command ended by a chooser prints "ended
 // STATUS"; other failures print "error ..." and fail.
 #include <platform/rhino.h>
@@ -84,6 +85,14 @@ struct SaveCommand : CatalogCommand {
     RhinoApp().Print("saved\n");
   }
 } g_save;
+
+struct EndCatalogCommand : CatalogCommand {
+  EndCatalogCommand() : CatalogCommand(L"TWP_EndCatalog", 0x20) {}
+  void run(bool) override {
+    delete tw::component::Catalog::_Instance();
+    RhinoApp().Print("ended catalog\n");
+  }
+} g_endCatalog;
 
 void printComponents(std::list<component::Component*> const& p) {
   for (component::Component const* l_component : p)

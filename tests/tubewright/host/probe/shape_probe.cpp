@@ -6,6 +6,9 @@
 //   TWP_ImportComponent "ID" x,y,z     the component's shape imported from its shape file
 //                                      (tw::component::Model::Import) and placed with its piping
 //                                      data, moved to the point; prints "component #S"
+//   TWP_ExportShape "ID"               the component's shape file written again from its block
+//                                      (tw::component::io::Component::exportShape); prints
+//                                      "exported"
 // Failures print "error ..." and fail.
 #include <cmath>
 #include <stdexcept>
@@ -13,6 +16,7 @@
 
 #include "component/Component.h"
 #include "component/Model.h"
+#include "component/io/Component.h"
 #include "piping_probe.h"
 
 namespace piping_probe {
@@ -90,6 +94,15 @@ struct ImportCommand : PipingCommand {
     print("component #" + std::to_string(l_object->RuntimeSerialNumber()));
   }
 } g_import;
+
+struct ExportCommand : PipingCommand {
+  ExportCommand() : PipingCommand(L"TWP_ExportShape", 0) {}
+  ON_UUID CommandUUID() override { return shapeCommandId(3); }
+  void run(CRhinoDoc&, hostkit::Doc&) override {
+    tw::component::io::Component::exportShape(tw::component::io::Component(getComponent()));
+    print("exported");
+  }
+} g_export;
 
 }  // namespace
 }  // namespace piping_probe
