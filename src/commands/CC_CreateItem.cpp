@@ -42,7 +42,9 @@ class CC_CreateItem : public tw::CatalogItemCreator, public tw::ScriptCommand {
   class CircleDirectionChecker : public pick::PointPicker {
    public:
     CircleDirectionChecker(hostkit::Doc& p_doc, std::list<nominalSize::Circle>& p_circles)
-        : pick::PointPicker(p_doc), a_circles(p_circles) {}
+        : pick::PointPicker(p_doc), a_circles(p_circles) {
+      getter().AcceptNothing(true);  // Enter ends the review
+    }
     void drawDynamic(pick::DisplayPipeline& p_pipeline, ON_3dPoint const& p_point) override;
     bool onMouseMove(ON_3dPoint const& p_point, ON_3dmConstructionPlane const& p_plane,
                      pf::WindowPoint const* p_windowPoint) override;

@@ -204,5 +204,62 @@ TEST_F(CreateItemHostTest, AFailedDetectionLeavesTheDocumentAsItWas) {
   }
 }
 
+// A body along z with a circle curve at the bore of each end, and a square; their picks.
+struct Picked {
+  std::string tube, bottom, top, square;
+};
+
+class InteractiveCreateItemTest : public CreateItemHostTest {
+ protected:
+  Picked model() {
+    run("-_New\n-TWP_UseLayer \"Piping network\"\n-_Tube 0,0,0 52.5 60.3 0,0,300\n"
+        "-PF_Curve \"circle\" 0,0,0 26.25\n-PF_Curve \"circle\" 0,0,300 26.25\n"
+        "-PF_Curve \"square\" 0,0,-100 20\n@unselect all\n");
+    std::vector<std::string> l_picks;
+    for (CRhinoObject const* l_object : doc().LiveObjects())
+      l_picks.push_back("<pick #" + std::to_string(l_object->RuntimeSerialNumber()) + ">");
+    EXPECT_EQ(l_picks.size(), 4u);
+    l_picks.resize(4);
+    return {l_picks[0], l_picks[1], l_picks[2], l_picks[3]};
+  }
+};
+
+std::string const g_pickedStereotype =
+    "@answer msgbox Yes \"Stereotype 'invariant-under-rotation', Family 'Test/Picked'\"\n";
+
+TEST_F(InteractiveCreateItemTest, CirclesArePickedConfirmedAndReviewed) {
+  Picked const l_model = model();
+  std::vector<std::string> const l_components = catalogComponents();
+  pf::RunResult const l_run = run(
+      "@answer msgbox Yes \"ND value\"\n@answer msgbox No \"ND value\"\n"
+      "@answer dialog 11005 select 11009 \"DN80\" ok\n" +
+      g_pickedStereotype + "_TW_CC_CreateItem \"Test/Picked\" " + l_model.tube + " _Enter _Enter " +
+      l_model.square + " " + l_model.bottom + " " + l_model.top + " _Enter <click 0,0,0> _Enter\n");
+  ASSERT_TRUE(has(l_run, "end TW_CC_CreateItem success")) << twtest::transcriptOf(l_run);
+  // Enter before a circle and a square are refused with their alerts, and asked again.
+  EXPECT_TRUE(showsMessages(
+      l_run,
+      {"A catalog item needs at least one connection circle.",
+       "Selected object (ON_PolylineCurve) is not a circle", "Is 'ND50' the correct value ?",
+       "Is 'ND50' the correct value ?", "satisfies the extend named 'invariant-under-rotation'"}))
+      << twtest::transcriptOf(l_run);
+  EXPECT_EQ(containing(l_run, "prompt \"Select circle 1\"").size(), 3u);
+  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose item\" select 11009 \"DN80\" -> ok"))
+      << twtest::transcriptOf(l_run);
+  EXPECT_FALSE(has(l_run, "refused"));
+  // Turned outward, then the bottom one reversed at the review: both point up.
+  EXPECT_EQ(ports(run("-PF_Network\n")),
+            (std::vector<std::string>{"  cc 0 (0,0,0)[0,0,1] ND50 free",
+                                      "  cc 1 (0,0,300)[0,0,1] ND80 free"}));
+  std::vector<std::string> const l_added = added(l_components);
+  ASSERT_EQ(l_added.size(), 1u);
+  EXPECT_EQ(stereotypesOf(l_added.front()), "invariant-under-rotation");
+  // The tube and the circle curves are gone; the square stays beside the instance.
+  std::vector<std::string> l_live;
+  for (CRhinoObject const* l_object : doc().LiveObjects())
+    l_live.push_back(pf::wideToUtf8(l_object->ShortDescription()));
+  EXPECT_EQ(l_live, (std::vector<std::string>{"curve", "block instance"}));
+}
+
 }  // namespace
 }  // namespace create_item_host_test
