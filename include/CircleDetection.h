@@ -35,9 +35,9 @@ struct DetectedPlane {
 // a circle."); for an exploded piece that is neither brep nor instance ("Unexpected
 // intersection type : CLASS."); without a solid ("Failure : no brep surface has been
 // found."); or when a cut gives no circle around its point (hidable "Automatic circle
-// detection failed : matching DN not found"). A failed script is hostkit::App::ScriptError;
-// a plane script that adds several objects is AdditionDetector::SeveralObjectsAdded. The
-// drawing state is restored however it ends.
+// detection failed : matching DN not found"), or a plane script that adds more than one
+// object ("The script "..." added more than one object."). A failed script is
+// hostkit::App::ScriptError. The drawing state is restored however it ends.
 void detectConnectionPlanes(std::list<DetectedPlane>& p_planes, std::list<CRhinoObject*>& p_objects,
                             hostkit::Doc& p_doc);
 

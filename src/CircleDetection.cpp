@@ -12,6 +12,7 @@
 #include "on/Tolerance.h"
 #include "pipe/Class.h"
 
+#include <platform/on/string.h>
 #include <settingskit/actualOptions.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ namespace {
 
 UpperGreaterThanLower g_dnFinder;
 
-CRhinoDoc& hostDoc(hostkit::Doc& p_doc) { return p_doc.instanceDefinitionTable().Document(); }
+// The host document, reached without marking the wrapper changed.
+CRhinoDoc& hostDoc(hostkit::Doc const& p_doc) { return p_doc.instanceDefinitionTable().Document(); }
 
 std::string className(CRhinoObject const& p_object) { return p_object.ClassId()->ClassName(); }
 
@@ -50,6 +52,10 @@ std::vector<CRhinoObject*> selectedObjects(hostkit::Doc& p_doc) {
     l_objects.push_back(l_object);
   return l_objects;
 }
+
+// The host scripts change the document behind the wrapper: it is flagged changed (through its
+// modifying access) so that a run that fails afterwards is undone.
+void scriptsChange(hostkit::Doc& p_doc) { static_cast<void>(p_doc.instanceDefinitionTable()); }
 
 void select(CRhinoObject* p_object) {
   int const l_status = p_object->Select(true, true, true, false);
@@ -157,6 +163,7 @@ void detectConnectionPlanes(std::list<DetectedPlane>& p_planes, std::list<CRhino
   while (!l_instances.empty()) {
     CRhinoObject* const l_instance = l_instances.front();
     l_instances.pop_front();
+    scriptsChange(p_doc);
     p_doc.unselectAll();
     select(l_instance);
     l_app.runScript(L"-_Explode", 1);
@@ -178,6 +185,7 @@ void detectConnectionPlanes(std::list<DetectedPlane>& p_planes, std::list<CRhino
     TW_ASSERT(l_status);
   }
   TW_ASSERT(l_box.IsValid());
+  scriptsChange(p_doc);
   for (ON_Plane const& l_plane : l_planes) {
     double const l_half = halfSide(l_plane, l_box);
     std::wstring l_script = L"-_Plane _3Point";
@@ -185,10 +193,12 @@ void detectConnectionPlanes(std::list<DetectedPlane>& p_planes, std::list<CRhino
          {std::pair(l_half, l_half), std::pair(l_half, -l_half), std::pair(-l_half, l_half)})
       l_script += L" " + pointText(l_toScript * l_plane.PointAt(l_s, l_t));
     CRhinoObject* l_square = nullptr;
-    {
+    try {
       AdditionDetector const l_detector;
       l_app.runScript(l_script, 1);
       l_square = l_detector.addedObject();
+    } catch (AdditionDetector::SeveralObjectsAdded const&) {
+      fail("The script \"" + pf::wideToUtf8(l_script) + "\" added more than one object.");
     }
     p_doc.unselectAll();
     select(l_square);

@@ -184,11 +184,18 @@ TEST_F(CreateItemHostTest, AFailedDetectionLeavesTheDocumentAsItWas) {
   struct Row {
     char const* name;
     std::string script;
+    bool hidable;  // the hidable "Automatic circle detection failed : matching DN not found"
   } const l_rows[] = {
       {"no circle around a point",
-       "-_New\n-_Tube 0,0,0 52.5 60.3 300,0,0\n-_Point 0,500,0\n-_Line 0,500,0 10,500,0\n"},
+       "-_New\n-_Tube 0,0,0 52.5 60.3 300,0,0\n-_Point 0,500,0\n-_Line 0,500,0 10,500,0\n", true},
       {"no pipe wide enough",
-       "-_New\n-_Tube 0,0,0 3000 3100 300,0,0\n-_Point 0,0,0\n-_Line 0,0,0 300,0,0\n"},
+       "-_New\n-_Tube 0,0,0 3000 3100 300,0,0\n-_Point 0,0,0\n-_Line 0,0,0 300,0,0\n", true},
+      {"a cut with nothing",
+       "-_New\n-_Tube 0,0,0 52.5 60.3 300,0,0\n-_Point 400,0,0\n-_Line 400,0,0 500,0,0\n", true},
+      {"no center", "-_New\n-_Tube 0,0,0 52.5 60.3 300,0,0\n", false},
+      {"no axis", "-_New\n-_Tube 0,0,0 52.5 60.3 300,0,0\n-_Point 0,0,0\n", false},
+      {"no solid", "-_New\n-_Point 0,0,0\n-_Line 0,0,0 300,0,0\n", false},
+      {"a plane script adding two objects", g_straight + "@hook Plane twice\n", false},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -197,7 +204,8 @@ TEST_F(CreateItemHostTest, AFailedDetectionLeavesTheDocumentAsItWas) {
     std::vector<std::string> const l_files = catalogFiles();
     pf::RunResult const l_run = run("-_TW_CC_CreateItem \"Test/Failed\"\n");
     EXPECT_TRUE(has(l_run, "end TW_CC_CreateItem failure")) << twtest::transcriptOf(l_run);
-    EXPECT_TRUE(has(l_run, "dialog 2000"));
+    EXPECT_EQ(has(l_run, "dialog 2000"), l_row.hidable);
+    EXPECT_TRUE(CRhinoView::DrawingEnabled());
     EXPECT_EQ(DocumentSnapshot(doc()), l_before);
     EXPECT_EQ(catalogFiles(), l_files);
     EXPECT_TRUE(family("Test/Failed").empty());
@@ -259,6 +267,46 @@ TEST_F(InteractiveCreateItemTest, CirclesArePickedConfirmedAndReviewed) {
   for (CRhinoObject const* l_object : doc().LiveObjects())
     l_live.push_back(pf::wideToUtf8(l_object->ShortDescription()));
   EXPECT_EQ(l_live, (std::vector<std::string>{"curve", "block instance"}));
+}
+
+// Escape at a circle, Cancel in "ND value" or in "Choose alternative ND": the run is undone.
+TEST_F(InteractiveCreateItemTest, CancelledRunsAreUndone) {
+  struct Row {
+    char const* name;
+    std::string answers;
+    std::string after;  // the input after the tube
+  } const l_rows[] = {
+      {"Escape at a circle", "", " _Enter !"},
+      {"Cancel in ND value", "@answer msgbox Cancel \"ND value\"\n", " _Enter BOTTOM"},
+      {"cancel in the alternative ND",
+       "@answer msgbox No \"ND value\"\n@answer dialog 11005 cancel\n", " _Enter BOTTOM"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Picked const l_model = model();
+    DocumentSnapshot const l_before(doc());
+    std::vector<std::string> const l_files = catalogFiles();
+    std::string l_after = l_row.after;
+    if (l_after.find("BOTTOM") != std::string::npos)
+      l_after.replace(l_after.find("BOTTOM"), 6, l_model.bottom);
+    pf::RunResult const l_run = run(l_row.answers + "_TW_CC_CreateItem \"Test/Cancelled\" " +
+                                    l_model.tube + l_after + "\n");
+    EXPECT_TRUE(has(l_run, "end TW_CC_CreateItem cancel")) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(DocumentSnapshot(doc()), l_before);
+    EXPECT_EQ(catalogFiles(), l_files);
+    EXPECT_TRUE(family("Test/Cancelled").empty());
+  }
+}
+
+// Typed interactively, a refused name is asked again.
+TEST_F(InteractiveCreateItemTest, ARefusedNameIsAskedAgain) {
+  model();
+  pf::RunResult const l_run = run("_TW_CC_CreateItem \"../Up\" \"Test/Named\" !\n");
+  EXPECT_EQ(containing(l_run, "prompt \"Enter component's name\"").size(), 2u)
+      << twtest::transcriptOf(l_run);
+  EXPECT_EQ(messageBoxes(l_run).size(), 1u);
+  EXPECT_EQ(containing(l_run, "prompt \"Select future component\"").size(), 1u);
+  EXPECT_TRUE(has(l_run, "end TW_CC_CreateItem cancel"));
 }
 
 }  // namespace

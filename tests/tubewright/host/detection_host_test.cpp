@@ -153,9 +153,11 @@ TEST_F(DetectionHostTest, ObjectsOfOtherKindsAreNamedBeforeAnyScript) {
 TEST_F(DetectionHostTest, APlaneScriptAddingTwoObjectsFails) {
   run("-_New\n" + g_tube + g_ends + g_axis);
   pf::RunResult const l_run = run("@hook Plane twice\n-_TWP_DetectEnds\n");
-  std::vector<std::string> const l_lines = twtest::printedLines(l_run, "error");
-  ASSERT_EQ(l_lines.size(), 1u) << twtest::transcriptOf(l_run);
-  EXPECT_NE(l_lines.front(), "error command 3");
+  EXPECT_EQ(twtest::printedLines(l_run), std::vector<std::string>{"error command 3"});
+  EXPECT_TRUE(has(l_run,
+                  "The script \\\"-_Plane _3Point 0,30.15,30.15 0,30.15,-30.15 "
+                  "0,-30.15,30.15\\\" added more than one object."))
+      << twtest::transcriptOf(l_run);
   EXPECT_FALSE(has(l_run, "-_Intersect")) << twtest::transcriptOf(l_run);
 }
 
