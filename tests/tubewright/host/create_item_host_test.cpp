@@ -69,6 +69,7 @@ TEST_F(CreateItemHostTest, ScriptedRunFilesTheBodyAndPlacesItsInstance) {
   run("-_New\n-TWP_UseLayer \"Piping network\"\n-_Tube 100,50,0 52.5 60.3 400,50,0\n"
       "-_Point 400,50,0\n-_Point 100,50,0\n-_Line 100,50,0 400,50,0\n");
   std::vector<std::string> const l_components = catalogComponents();
+  fs::remove(components() / "attributes.xml");  // written again by the save
   pf::RunResult const l_run = run("@answer msgbox Yes\n-_TW_CC_CreateItem \"Test/Straight\"\n");
   ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   EXPECT_EQ(family("Test/Straight"), std::vector<std::string>{"family Test/Straight 1"});
@@ -79,6 +80,7 @@ TEST_F(CreateItemHostTest, ScriptedRunFilesTheBodyAndPlacesItsInstance) {
   EXPECT_NE(fileText(components() / "components.xml").find("Test/Straight"), std::string::npos);
   EXPECT_NE(fileText(components() / "stereotypes.xml").find("<family path=\"Test/Straight\">"),
             std::string::npos);
+  EXPECT_TRUE(fs::exists(components() / "attributes.xml"));
   std::vector<std::string> const l_ports = {"  cc 0 (100,50,0)[-1,0,0] ND50 free",
                                             "  cc 1 (400,50,0)[1,0,0] ND50 free"};
   EXPECT_EQ(ports(run("-PF_Network\n")), l_ports);
