@@ -19,19 +19,11 @@ namespace fs = boost::filesystem;
 
 class DetectionHostTest : public twtest::SampleHostTest {
  protected:
-  // A nested block of the tube (a definition that holds an instance of the tube's definition),
-  // inserted at the origin.
-  std::string nestedBlock(std::string const& p_tube) {
-    fs::path const l_dir = fs::temp_directory_path() / fs::unique_path("tw-detect-%%%%-%%%%");
-    fs::create_directories(l_dir);
-    a_dirs.push_back(l_dir);
-    auto const insert = [](fs::path const& p_file) {
-      return "-_Insert _File=_Yes _LinkMode=_Embed \"" + p_file.string() +
-             "\" _Block=_Yes 0,0,0 _Enter _Enter\n";
-    };
-    return p_tube + "@select all\n-_Export \"" + (l_dir / "inner.3dm").string() +
-           "\" _Enter\n-_New\n" + insert(l_dir / "inner.3dm") + "-_Export \"" +
-           (l_dir / "outer.3dm").string() + "\" _Enter\n-_New\n" + insert(l_dir / "outer.3dm");
+  // A new document holding one instance, at the origin, of a block of what the script makes.
+  std::string block(std::string const& p_content) { return p_content + exportAndInsert("inner"); }
+  // The same with a block that holds an instance of that block.
+  std::string nestedBlock(std::string const& p_content) {
+    return block(p_content) + exportAndInsert("outer");
   }
   void TearDown() override {
     for (fs::path const& l_dir : a_dirs) {
@@ -42,6 +34,18 @@ class DetectionHostTest : public twtest::SampleHostTest {
   }
 
  private:
+  // Everything exported, then inserted as a block in a new document.
+  std::string exportAndInsert(std::string const& p_name) {
+    if (a_dirs.empty()) {
+      a_dirs.push_back(fs::temp_directory_path() / fs::unique_path("tw-detect-%%%%-%%%%"));
+      fs::create_directories(a_dirs.back());
+    }
+    std::string const l_file = (a_dirs.back() / (p_name + ".3dm")).string();
+    return "@select all\n-_Export \"" + l_file +
+           "\" _Enter\n-_New\n-_Insert _File=_Yes _LinkMode=_Embed \"" + l_file +
+           "\" _Block=_Yes 0,0,0 _Enter _Enter\n";
+  }
+
   std::vector<fs::path> a_dirs;
 };
 
@@ -107,6 +111,8 @@ TEST_F(DetectionHostTest, FailuresEndTheDetectionWithTheirMessage) {
       {"a point without axis line", g_tube + g_ends + "-_Line 0,100,0 0,200,0\n",
        "No axis found for a circle.", false},
       {"no solid", g_ends + g_axis, "Failure : no brep surface has been found.", false},
+      {"a block holding a point", block("-_Point 5,5,5\n") + g_tube + g_ends + g_axis,
+       "Unexpected intersection type : CRhinoPointObject.", false},
       {"a cut with nothing", g_tube + "-_Point 400,0,0\n-_Line 400,0,0 500,0,0\n", "dialog 2000",
        true},
       {"no circle around the point", g_tube + "-_Point 0,500,0\n-_Line 0,500,0 10,500,0\n",
