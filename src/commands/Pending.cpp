@@ -48,9 +48,6 @@ class Avoidance : public Pipeline<names::Avoidance> {
 class CC_CreateDressedItem : public Catalog<names::CC_CreateDressedItem> {
   using Catalog::Catalog;
 };
-class CC_CreateItem : public Catalog<names::CC_CreateItem> {
-  using Catalog::Catalog;
-};
 class CC_DeleteItem : public Catalog<names::CC_DeleteItem> {
   using Catalog::Catalog;
 };
@@ -108,7 +105,6 @@ namespace {
 About g_about("401BFA06-BB25-4289-8960-5F4F455EEEAE");
 Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16");
-CC_CreateItem g_createItem("089851D5-EBA9-4C24-B805-A0F2EEB707FD");
 CC_DeleteItem g_deleteItem("977345CA-A0B8-4E24-9843-7F0089775727");
 CC_RenameItem g_renameItem("AF1FAB67-E183-4E19-834A-3CC3797F4350");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");

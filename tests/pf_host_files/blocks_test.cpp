@@ -269,6 +269,25 @@ TEST_F(Blocks, ExplodeGivesSelectedPiecesOneLevelDeep) {
   EXPECT_EQ(run("-_Explode\n").commands.back().result, 2);
 }
 
+// The inner instance that an explosion leaves selected explodes in turn into its own pieces.
+TEST_F(Blocks, ExplodingTheInnerInstanceInTurnGivesItsPieces) {
+  ASSERT_EQ(run(insertScript(partFile(true), "100,0,0")).exitCode, 0);
+  ASSERT_EQ(run("-_Explode\n").exitCode, 0);
+  std::vector<CRhinoObject*> l_pieces = doc().SelectedObjects();
+  ASSERT_EQ(l_pieces.size(), 2u);
+  ASSERT_NE(CRhinoInstanceObject::Cast(l_pieces[1]), nullptr);
+  doc().UnselectAll();
+  l_pieces[1]->Select(true, true, true, false);
+  ASSERT_EQ(run("-_Explode\n").exitCode, 0);
+  l_pieces = doc().SelectedObjects();
+  ASSERT_EQ(l_pieces.size(), 1u);
+  const ON_LineCurve* l_line = ON_LineCurve::Cast(l_pieces[0]->Geometry());
+  ASSERT_NE(l_line, nullptr);
+  // Both levels' transforms: the bolt's scale by 2, then the instance's move.
+  EXPECT_EQ(l_line->m_line.from, ON_3dPoint(100, 0, 0));
+  EXPECT_EQ(l_line->m_line.to, ON_3dPoint(110, 0, 0));
+}
+
 TEST_F(Blocks, NestedDefinitionsOfTheFileGetNamesOfTheirOwn) {
   const std::string l_path = partFile(true);
   ASSERT_EQ(run(insertScript(l_path, "0,0,0")).exitCode, 0);

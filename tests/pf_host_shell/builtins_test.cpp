@@ -4,6 +4,7 @@
 #include <platform/testing/events.h>
 #include <platform/testing/snapshot.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -165,6 +166,34 @@ TEST_F(Builtins, PlaneFromThreePoints) {
   EXPECT_EQ(doc().LiveObjects().size(), 1u);
 }
 
+// ---- Points and lines ----
+
+TEST_F(Builtins, PointAndLineAddJournaledObjectsInTheConstructionPlane) {
+  ASSERT_EQ(run("@cplane origin=0,0,10 xaxis=0,1,0 yaxis=-1,0,0\n-_Point 1,2,3\n"
+                "-_Line 0,0,0 5,0,0\n")
+                .exitCode,
+            0);
+  ASSERT_EQ(doc().LiveObjects().size(), 2u);
+  const CRhinoPointObject* l_point = CRhinoPointObject::Cast(doc().SlotObject(0));
+  ASSERT_NE(l_point, nullptr);
+  EXPECT_LT(l_point->Point().point.DistanceTo(ON_3dPoint(-2, 1, 13)), 1e-12);
+  const ON_LineCurve* l_line = ON_LineCurve::Cast(doc().SlotObject(1)->Geometry());
+  ASSERT_NE(l_line, nullptr);
+  EXPECT_LT(l_line->m_line.from.DistanceTo(ON_3dPoint(0, 0, 10)), 1e-12);
+  EXPECT_LT(l_line->m_line.to.DistanceTo(ON_3dPoint(0, 5, 10)), 1e-12);
+  // The new object is the only selection.
+  EXPECT_EQ(selected(), std::vector<CRhinoObject*>{doc().SlotObject(1)});
+  // Each add is undone on its own.
+  ASSERT_EQ(ends(run("_Undo\n")), std::vector<std::string>{"end Undo success"});
+  EXPECT_EQ(doc().LiveObjects().size(), 1u);
+  ASSERT_EQ(ends(run("_Undo\n")), std::vector<std::string>{"end Undo success"});
+  EXPECT_TRUE(doc().LiveObjects().empty());
+  // A line of no length fails and adds nothing; a missing point cancels.
+  EXPECT_EQ(ends(run("-_Line 1,1,1 1,1,1\n")), std::vector<std::string>{"end Line failure"});
+  EXPECT_EQ(ends(run("-_Point !\n")), std::vector<std::string>{"end Point cancel"});
+  EXPECT_TRUE(doc().LiveObjects().empty());
+}
+
 // ---- Cuts ----
 
 struct CutShape {
@@ -307,13 +336,66 @@ TEST_F(Builtins, IntersectCircleCentresAndLineEndsAreExact) {
   }
 }
 
+// Two solids: the plane faces of each cut the other's faces; coaxial cylinders meet in none.
+TEST_F(Builtins, IntersectCutsTwoSolidsFaceByFace) {
+  struct Row {
+    char const* name;
+    std::string script;
+    std::vector<double> radii;  // sorted
+  } const l_rows[] = {
+      // Each tube's cylinders meet the other's end annulus (5 to 10) at the joint.
+      {"two tubes end to end",
+       "-_Tube 0,0,0 20 10 100,0,0\n-_Tube 100,0,0 20 10 200,0,0\n",
+       {5, 5, 10, 10}},
+      // The flange's bore is the pipe's: its rim (40) lies outside the pipe's end annulus.
+      {"a flange on a pipe's end",
+       "-_Tube 0,0,0 20 10 100,0,0\n-_Tube 0,0,0 80 10 -10,0,0\n",
+       {5, 5, 10}},
+      {"two tubes apart", "-_Tube 0,0,0 20 10 100,0,0\n-_Tube 0,100,0 20 10 100,100,0\n", {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run("-_New\n" + l_row.script);
+    pf::RunResult const l_run = run("@select all\n-_Intersect\n");
+    EXPECT_EQ(ends(l_run), std::vector<std::string>{"end Intersect success"}) << records(l_run);
+    std::vector<double> l_radii;
+    CutShape const l_shape = shapeOf(selected(), l_radii);
+    EXPECT_EQ(l_shape.lines + l_shape.ellipses, 0);
+    std::sort(l_radii.begin(), l_radii.end());
+    ASSERT_EQ(l_radii.size(), l_row.radii.size());
+    for (std::size_t i = 0; i < l_radii.size(); ++i) EXPECT_NEAR(l_radii[i], l_row.radii[i], 1e-12);
+  }
+}
+
+// A square across a flanged end, sized to the body's box: the bore and rim circles come out
+// exact, the rim touching the square's border counts as inside.
+TEST_F(Builtins, IntersectGivesTheBoreAndRimOfAFlangedEndExactly) {
+  run("-_Tube 0,0,0 52.2 60.3 300,0,0\n-_Tube 0,0,0 52.2 165 20,0,0\n"
+      "-_Plane _3Point 0,82.5,82.5 0,82.5,-82.5 0,-82.5,82.5\n");
+  pf::RunResult const l_run = run("@select all\n-_Intersect\n");
+  ASSERT_EQ(ends(l_run), std::vector<std::string>{"end Intersect success"}) << records(l_run);
+  std::vector<double> l_radii;
+  for (CRhinoObject* l_curve : selected()) {
+    const ON_ArcCurve* l_arc = ON_ArcCurve::Cast(l_curve->Geometry());
+    ASSERT_NE(l_arc, nullptr);
+    // The flange's inner end meets the pipe at x = 20 as well.
+    if (l_arc->m_arc.Center().DistanceTo(ON_3dPoint(0, 0, 0)) < 1e-12)
+      l_radii.push_back(l_arc->Radius());
+    else
+      EXPECT_LT(l_arc->m_arc.Center().DistanceTo(ON_3dPoint(20, 0, 0)), 1e-12);
+  }
+  ASSERT_FALSE(l_radii.empty());
+  EXPECT_EQ(*std::min_element(l_radii.begin(), l_radii.end()), 26.1);
+  EXPECT_EQ(*std::max_element(l_radii.begin(), l_radii.end()), 82.5);
+}
+
 TEST_F(Builtins, IntersectRefusesWhatItCannotCutAndAddsNothing) {
   struct Row {
     char const* name;
     std::string script;
     char const* message;
   } const l_rows[] = {
-      {"two tubes", "-_Tube 0,0,0 20 10 100,0,0\n-_Tube 100,0,0 20 10 200,0,0\n",
+      {"two crossing tubes", "-_Tube 0,0,0 20 10 100,0,0\n-_Tube 50,-50,0 20 10 50,50,0\n",
        "print \"Intersect: unsupported pair tube x tube.\""},
       {"a point", "-_Plane _3Point 0,0,0 10,0,0 0,10,0\n-PF_AddPoints 1\n",
        "print \"Intersect: unsupported pair plane region x point.\""},

@@ -3,8 +3,8 @@
 //   -_Plane _3Point P0 P1 P2   a rectangle: corner P0, one side P0 to P1, the other side the
 //                              part of P2 - P0 normal to it; collinear points fail (only the
 //                              three-point form exists)
-//   -_Intersect                every pair of selected objects cut (intersect.h: a plane region
-//                              with a tube, a bend or another plane region; other pairs fail
+//   -_Intersect                every pair of selected objects cut (intersect.h: two breps; a
+//                              pair the cuts cannot do, or one that is not two breps, fails
 //                              naming both kinds, and nothing is added); the curves end
 //                              selected, the inputs unselected
 #include "builtin_command.h"
@@ -95,18 +95,12 @@ class IntersectCommand : public BuiltIn {
     try {
       for (std::size_t i = 0; i < l_selected.size(); ++i)
         for (std::size_t j = i + 1; j < l_selected.size(); ++j) {
-          std::string const l_first = kindOf(*l_selected[i]);
-          std::string const l_second = kindOf(*l_selected[j]);
-          bool const l_cutsFirst = l_first == "plane region";
-          bool const l_cutsSecond = l_second == "plane region";
-          auto l_supported = [](std::string const& p_kind) {
-            return p_kind == "plane region" || p_kind == "tube" || p_kind == "bend";
-          };
-          if (!(l_cutsFirst && l_supported(l_second)) && !(l_cutsSecond && l_supported(l_first)))
-            throw UnsupportedCut("Intersect: unsupported pair " + l_first + " x " + l_second);
-          const ON_Brep& l_cutter = *ON_Brep::Cast(l_selected[l_cutsFirst ? i : j]->Geometry());
-          const ON_Brep& l_other = *ON_Brep::Cast(l_selected[l_cutsFirst ? j : i]->Geometry());
-          for (auto& l_curve : cutByPlaneRegion(l_cutter, l_other, l_tolerance))
+          const ON_Brep* l_first = ON_Brep::Cast(l_selected[i]->Geometry());
+          const ON_Brep* l_second = ON_Brep::Cast(l_selected[j]->Geometry());
+          if (!l_first || !l_second)
+            throw UnsupportedCut("Intersect: unsupported pair " + kindOf(*l_selected[i]) + " x " +
+                                 kindOf(*l_selected[j]));
+          for (auto& l_curve : cutBreps(*l_first, *l_second, l_tolerance))
             l_curves.push_back(std::move(l_curve));
         }
     } catch (UnsupportedCut const& l_error) {

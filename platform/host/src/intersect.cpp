@@ -283,29 +283,93 @@ std::string brepKind(const ON_Brep& p_brep) {
   return "brep";
 }
 
+namespace {
+
+ON_BoundingBox faceBox(const Face& p_face) {
+  ON_Brep l_alone;
+  l_alone.AddFace(p_face);
+  return l_alone.BoundingBox();
+}
+
+bool apart(const ON_BoundingBox& p_a, const ON_BoundingBox& p_b, double p_tolerance) {
+  return p_a.m_min.x > p_b.m_max.x + p_tolerance || p_b.m_min.x > p_a.m_max.x + p_tolerance ||
+         p_a.m_min.y > p_b.m_max.y + p_tolerance || p_b.m_min.y > p_a.m_max.y + p_tolerance ||
+         p_a.m_min.z > p_b.m_max.z + p_tolerance || p_b.m_min.z > p_a.m_max.z + p_tolerance;
+}
+
+bool parallel(const ON_3dVector& p_a, const ON_3dVector& p_b) {
+  return ON_CrossProduct(unit(p_a), unit(p_b)).Length() < 1e-12;
+}
+
+// Two curved faces that share their axis (cylinders) or their axis, centre and major radius
+// (tori) meet in no curve: they are apart or they overlap.
+bool coaxial(const Face& p_a, const Face& p_b, double p_tolerance) {
+  if (p_a.kind == FaceKind::cylinder && p_b.kind == FaceKind::cylinder) {
+    ON_3dVector const l_a = p_a.axisSegment.to - p_a.axisSegment.from;
+    ON_3dVector const l_b = p_b.axisSegment.to - p_b.axisSegment.from;
+    ON_3dVector const l_offset = p_b.axisSegment.from - p_a.axisSegment.from;
+    return parallel(l_a, l_b) && ON_CrossProduct(l_offset, unit(l_a)).Length() <= p_tolerance;
+  }
+  if (p_a.kind == FaceKind::torus && p_b.kind == FaceKind::torus)
+    return parallel(p_a.axis, p_b.axis) && p_a.centre.DistanceTo(p_b.centre) <= p_tolerance &&
+           std::fabs(p_a.majorRadius - p_b.majorRadius) <= p_tolerance;
+  return false;
+}
+
+// The curves where the plane region p_cutter cuts the face p_face.
+void cutFace(Curves& p_curves, const Region& p_cutter, const Face& p_face, double p_extent,
+             double p_tolerance) {
+  switch (p_face.kind) {
+    case FaceKind::plane_region:
+      cutPlane(p_curves, p_cutter, Region(p_face, p_tolerance), p_extent, p_tolerance);
+      break;
+    case FaceKind::cylinder:
+      cutCylinder(p_curves, p_cutter, p_face, p_tolerance);
+      break;
+    case FaceKind::torus:
+      cutTorus(p_curves, p_cutter, p_face, p_tolerance);
+      break;
+  }
+}
+
+// Chords run at most across both boxes.
+double extentOf(const ON_Brep& p_a, const ON_Brep& p_b) {
+  ON_BoundingBox l_box = p_a.BoundingBox();
+  l_box.Union(p_b.BoundingBox());
+  return l_box.m_max.DistanceTo(l_box.m_min) + ON_3dVector(l_box.m_max).Length() +
+         ON_3dVector(l_box.m_min).Length() + 1.0;
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<ON_Curve>> cutByPlaneRegion(const ON_Brep& p_region,
                                                         const ON_Brep& p_other,
                                                         double p_tolerance) {
   Region const l_cutter(p_region.m_faces.at(0), p_tolerance);
-  // Chords run at most across both boxes.
-  ON_BoundingBox l_box = p_region.BoundingBox();
-  l_box.Union(p_other.BoundingBox());
-  double const l_extent = l_box.m_max.DistanceTo(l_box.m_min) + ON_3dVector(l_box.m_max).Length() +
-                          ON_3dVector(l_box.m_min).Length() + 1.0;
+  double const l_extent = extentOf(p_region, p_other);
   Curves l_curves;
-  for (const Face& l_face : p_other.m_faces) {
-    switch (l_face.kind) {
-      case FaceKind::plane_region:
-        cutPlane(l_curves, l_cutter, Region(l_face, p_tolerance), l_extent, p_tolerance);
-        break;
-      case FaceKind::cylinder:
-        cutCylinder(l_curves, l_cutter, l_face, p_tolerance);
-        break;
-      case FaceKind::torus:
-        cutTorus(l_curves, l_cutter, l_face, p_tolerance);
-        break;
+  for (const Face& l_face : p_other.m_faces)
+    cutFace(l_curves, l_cutter, l_face, l_extent, p_tolerance);
+  return l_curves;
+}
+
+std::vector<std::unique_ptr<ON_Curve>> cutBreps(const ON_Brep& p_first, const ON_Brep& p_second,
+                                                double p_tolerance) {
+  if (brepKind(p_first) == "plane region") return cutByPlaneRegion(p_first, p_second, p_tolerance);
+  if (brepKind(p_second) == "plane region") return cutByPlaneRegion(p_second, p_first, p_tolerance);
+  double const l_extent = extentOf(p_first, p_second);
+  Curves l_curves;
+  for (const Face& l_a : p_first.m_faces)
+    for (const Face& l_b : p_second.m_faces) {
+      if (apart(faceBox(l_a), faceBox(l_b), p_tolerance)) continue;
+      if (l_a.kind == FaceKind::plane_region)
+        cutFace(l_curves, Region(l_a, p_tolerance), l_b, l_extent, p_tolerance);
+      else if (l_b.kind == FaceKind::plane_region)
+        cutFace(l_curves, Region(l_b, p_tolerance), l_a, l_extent, p_tolerance);
+      else if (!coaxial(l_a, l_b, p_tolerance))
+        throw UnsupportedCut("Intersect: unsupported pair " + brepKind(p_first) + " x " +
+                             brepKind(p_second));
     }
-  }
   return l_curves;
 }
 

@@ -12,10 +12,14 @@
 // - a torus segment whose axis lies in the plane in the circles across the tube at the
 //   angles of the plane within the sweep (its ends included).
 //
+// Two other breps are cut face by face: each plane face of one cuts the faces of the other as a
+// plane region would. Curved faces that share their axis (cylinders) or their axis, centre and
+// major radius (tori) meet in no curve; faces whose boxes are apart meet in none either.
+//
 // Closed cuts must lie inside the plane region or outside it; lines are clipped to convex
-// regions. What the cuts cannot do (an oblique plane through a cylinder's end, a plane off a
-// torus's axis that meets it, a closed cut that leaves the region, a concave region) throws
-// pf::UnsupportedCut naming it.
+// regions. What the cuts cannot do (two other curved faces that meet, an oblique plane through a
+// cylinder's end, a plane off a torus's axis that meets it, a closed cut that leaves the region, a
+// concave region) throws pf::UnsupportedCut naming it.
 #include <platform/on/brep.h>
 #include <platform/on/curve.h>
 
@@ -38,5 +42,10 @@ std::string brepKind(const ON_Brep& p_brep);
 // p_tolerance.
 std::vector<std::unique_ptr<ON_Curve>> cutByPlaneRegion(const ON_Brep& p_region,
                                                         const ON_Brep& p_other, double p_tolerance);
+
+// The curves where two breps meet: the plane region's cut when either is one, else the cuts of
+// each one's plane faces through the other's faces.
+std::vector<std::unique_ptr<ON_Curve>> cutBreps(const ON_Brep& p_first, const ON_Brep& p_second,
+                                                double p_tolerance);
 
 }  // namespace pf
