@@ -54,9 +54,6 @@ class CC_CreateDressedItem : public Catalog<names::CC_CreateDressedItem> {
 class CC_CreateItem : public Catalog<names::CC_CreateItem> {
   using Catalog::Catalog;
 };
-class CC_DeleteItem : public Catalog<names::CC_DeleteItem> {
-  using Catalog::Catalog;
-};
 class CC_ExportMissingShapes : public Catalog<names::CC_ExportMissingShapes>,
                                public instance::singleton_rough<CC_ExportMissingShapes> {
   using Catalog::Catalog;
@@ -126,7 +123,6 @@ AddComponent g_addComponent("CF085C93-D767-4B7A-9F4E-264163B867F0");
 Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16");
 CC_CreateItem g_createItem("089851D5-EBA9-4C24-B805-A0F2EEB707FD");
-CC_DeleteItem g_deleteItem("977345CA-A0B8-4E24-9843-7F0089775727");
 CC_ExportMissingShapes g_exportMissingShapes("F813E668-0B0F-4FEE-B7C0-F3DC7A7B80A6");
 CC_RenameItem g_renameItem("AF1FAB67-E183-4E19-834A-3CC3797F4350");
 CC_Save g_save("1BEAA21B-20D2-4A0D-AF9D-D06D879B96D9");
