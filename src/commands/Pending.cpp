@@ -112,10 +112,6 @@ class Slide : public Pipeline<names::Slide> {
 class TurnAround : public Pipeline<names::TurnAround> {
   using Pipeline::Pipeline;
 };
-class Util_FixComponentsNames : public Catalog<names::Util_FixComponentsNames>,
-                                public instance::singleton_rough<Util_FixComponentsNames> {
-  using Catalog::Catalog;
-};
 
 namespace {
 About g_about("401BFA06-BB25-4289-8960-5F4F455EEEAE");
@@ -142,9 +138,6 @@ SelectFreeEnds g_selectFreeEnds("1C3DE998-056B-4525-8A23-064399A080D7");
 SelectWholePipeline g_selectWholePipeline("86CBE025-D83D-4F21-BA06-536C7E0D32F8");
 Slide g_slide("B96C5D5D-F856-442D-8E49-01BD3B0E799F");
 TurnAround g_turnAround("29F04741-77B0-4070-A542-60B2717F61DE");
-Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace
-
-tw::ScriptCommand* fixComponentsNamesCommand() { return &g_fixComponentsNames; }
 
 }  // namespace commands

@@ -256,5 +256,171 @@ TEST_F(CatalogUpkeepTest, DeleteFamiliesSavesWhatWentBeforeAFileError) {
   EXPECT_EQ(saved(), without(g_sample, {"Valves/Ball"}));
 }
 
+// Repairing family names with blanks -------------------------------------------------------
+
+void replaceAll(fs::path const& p_file, std::string const& p_from, std::string const& p_to) {
+  std::string l_text = twtest::fileText(p_file);
+  std::size_t l_count = 0;
+  for (std::size_t l_at = l_text.find(p_from); l_at != std::string::npos;
+       l_at = l_text.find(p_from, l_at + p_to.size()), ++l_count)
+    l_text.replace(l_at, p_from.size(), p_to);
+  ASSERT_NE(l_count, 0u) << p_from << " in " << p_file;
+  std::ofstream(p_file.string()) << l_text;
+}
+
+// Renames a family of the catalog folder: its shape folder, its records, its identifiers and
+// the references to them, its values and stereotypes, and its leaf in the family tree (p_node:
+// the tree's key for the new leaf).
+void renameFamily(fs::path const& p_catalog, std::string const& p_from, std::string const& p_to,
+                  std::string const& p_node) {
+  fs::path const l_components = p_catalog / "components";
+  fs::path const l_archive = l_components / "components.xml";
+  replaceAll(l_archive, "<name>" + p_from + "</name>", "<name>" + p_to + "</name>");
+  replaceAll(l_archive, ">" + p_from + "/", ">" + p_to + "/");
+  replaceAll(l_components / "stereotypes.xml", "path=\"" + p_from + "\"", "path=\"" + p_to + "\"");
+  std::string const l_leaf = p_from.substr(p_from.rfind('/') + 1);
+  replaceAll(p_catalog / "tree.info", "    " + l_leaf + " ", "    " + p_node + " ");
+  fs::rename(l_components / p_from, l_components / p_to);
+}
+
+// The sample with Valves/Ball named "Valves/Ball valve", its values along.
+fs::path blankCatalog() {
+  fs::path const l_catalog = twtest::copySample();
+  renameFamily(l_catalog, "Valves/Ball", "Valves/Ball valve", "\"Ball valve\"");
+  fs::path const l_values = l_catalog / "components" / "attributes.xml";
+  replaceAll(l_values, "path=\"Valves/Ball\"", "path=\"Valves/Ball valve\"");
+  replaceAll(l_values, "<node path=\"Ball\">", "<node path=\"Ball valve\">");
+  return l_catalog;
+}
+
+std::string const g_blankAlert = "msgbox \"Alert\" \"Some component names contain space(s).\"";
+
+// A run of the command, by itself or as the posted command, then the catalog listed.
+struct FixRun {
+  FixRun(fs::path const& p_catalog, std::string const& p_command)
+      : a_transcript(twtest::runTwhost(p_catalog, "-_" + p_command + "\n-_TWP_Catalog\n", "",
+                                       a_status, "", &a_stderr)) {}
+  explicit FixRun(fs::path const& p_catalog) : FixRun(p_catalog, "TW_Util_FixComponentsNames") {}
+  bool shows(std::string const& p) const { return a_transcript.find(p) != std::string::npos; }
+  int a_status = -1;
+  std::string a_stderr;
+  std::string a_transcript;
+};
+
+// The saved catalog keeps one component in Valves/Ball valve and files p_moved, whose shape
+// file moved, in Valves/Ballvalve, which holds p_count components.
+void expectSplit(fs::path const& p_catalog, int p_count, std::string const& p_moved) {
+  FixRun const l_again(p_catalog, "TWP_Catalog");
+  EXPECT_TRUE(l_again.shows("print \"family Valves/Ball valve 1\"")) << l_again.a_transcript;
+  EXPECT_TRUE(l_again.shows("print \"family Valves/Ballvalve " + std::to_string(p_count) + "\""))
+      << l_again.a_transcript;
+  EXPECT_TRUE(fs::exists(p_catalog / "components" / "Valves" / "Ballvalve" / (p_moved + ".3dm")));
+  EXPECT_FALSE(fs::exists(p_catalog / "components" / "Valves" / "Ball valve" / (p_moved + ".3dm")));
+}
+
+struct RemovedFolder {
+  ~RemovedFolder() {
+    boost::system::error_code l_error;
+    fs::remove_all(a_path, l_error);
+  }
+  fs::path a_path;
+};
+
+TEST(FixComponentsNames, TheLoadPostsItAndItMovesTheFamily) {
+  RemovedFolder const l_catalog{blankCatalog()};
+  fs::path const l_old = l_catalog.a_path / "components" / "Valves" / "Ball valve";
+  fs::path const l_new = l_catalog.a_path / "components" / "Valves" / "Ballvalve";
+  std::string const l_shape = twtest::fileText(l_old / "ND80-ND80-1_-1.3dm");
+  FixRun const l_run(l_catalog.a_path, "TW_RunPostedCommands");
+  EXPECT_EQ(l_run.a_status, 0) << l_run.a_transcript << l_run.a_stderr;
+  EXPECT_TRUE(l_run.shows(g_blankAlert)) << l_run.a_transcript;
+  EXPECT_TRUE(l_run.shows("has been posted.")) << l_run.a_transcript;
+  EXPECT_TRUE(l_run.shows("print \"family Valves/Ballvalve 2\"")) << l_run.a_transcript;
+  EXPECT_FALSE(l_run.shows("family Valves/Ball valve")) << l_run.a_transcript;
+  // No other message box than the load's two.
+  EXPECT_EQ(l_run.a_transcript.find("msgbox ", l_run.a_transcript.find("plugin load")),
+            std::string::npos)
+      << l_run.a_transcript;
+  EXPECT_EQ(twtest::fileText(l_new / "ND80-ND80-1_-1.3dm"), l_shape);
+  EXPECT_TRUE(fs::exists(l_new / "ND50-ND50-1_-1.3dm"));
+  EXPECT_FALSE(fs::exists(l_old / "ND50-ND50-1_-1.3dm"));
+  EXPECT_FALSE(fs::exists(l_old / "ND80-ND80-1_-1.3dm"));
+
+  // Saved: read again without blanks.
+  FixRun const l_again(l_catalog.a_path, "TWP_Catalog");
+  EXPECT_EQ(l_again.a_status, 0) << l_again.a_transcript;
+  EXPECT_FALSE(l_again.shows(g_blankAlert)) << l_again.a_transcript;
+  EXPECT_TRUE(l_again.shows("print \"family Valves/Ballvalve 2\"")) << l_again.a_transcript;
+  EXPECT_FALSE(l_again.shows("family Valves/Ball valve")) << l_again.a_transcript;
+}
+
+TEST(FixComponentsNames, CopyFailuresAreListedAfterTheSave) {
+  // The paths in the message as the transcript quotes them.
+  auto const quoted = [](fs::path const& p) { return "\\\"" + p.string() + "\\\""; };
+  std::string const l_missingHeading = "\\n\\nThe following files do not exist:\\n\\t- ";
+  struct Row {
+    char const* name;
+    bool blockND50;  // a folder where the copy of the ND50 shape file would go
+    bool nd50Moves;  // else nothing moves
+  } const l_rows[] = {
+      {"a missing shape file", false, true},
+      {"both kinds, in kind order", true, false},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    RemovedFolder const l_catalog{blankCatalog()};
+    fs::path const l_valves = l_catalog.a_path / "components" / "Valves";
+    fs::path const l_missing = l_valves / "Ball valve" / "ND80-ND80-1_-1.3dm";
+    fs::path const l_taken = l_valves / "Ballvalve" / "ND50-ND50-1_-1.3dm";
+    fs::remove(l_missing);
+    if (l_row.blockND50) fs::create_directories(l_taken);
+    FixRun const l_run(l_catalog.a_path);
+    EXPECT_EQ(l_run.a_status, 6) << l_run.a_transcript;
+    std::string l_message =
+        "msgbox \"Alert\" \"The command failed." + l_missingHeading + quoted(l_missing) + ".";
+    if (l_row.blockND50)
+      l_message +=
+          "\\n\\nFailed to create the following files; the pathes name may be too long:\\n\\t- " +
+          quoted(l_taken) + ".";
+    EXPECT_TRUE(l_run.shows(l_message + "\"")) << l_message << "\n" << l_run.a_transcript;
+    EXPECT_NE(l_run.a_stderr.find("The command failed."), std::string::npos) << l_run.a_stderr;
+    EXPECT_TRUE(l_run.shows("end TW_Util_FixComponentsNames failure")) << l_run.a_transcript;
+    if (l_row.nd50Moves) {
+      expectSplit(l_catalog.a_path, 1, "ND50-ND50-1_-1");
+    } else {
+      EXPECT_TRUE(l_run.shows("print \"family Valves/Ball valve 2\"")) << l_run.a_transcript;
+      EXPECT_FALSE(l_run.shows("print \"family Valves/Ballvalve ")) << l_run.a_transcript;
+    }
+  }
+}
+
+TEST(FixComponentsNames, AKeyTakenInTheNewFamilyIsListedAndTheRestMoves) {
+  // Valves/Gate150 named Valves/Ballvalve: it files the ND50 key already.
+  RemovedFolder const l_catalog{blankCatalog()};
+  renameFamily(l_catalog.a_path, "Valves/Gate150", "Valves/Ballvalve", "Ballvalve");
+  FixRun const l_run(l_catalog.a_path);
+  EXPECT_EQ(l_run.a_status, 6) << l_run.a_transcript;
+  EXPECT_TRUE(l_run.shows(
+      "msgbox \"Alert\" \"The command failed.\\n\\nThe following components could not be "
+      "moved:\\n\\t- Valves/Ball valve/ND50-ND50-1_-1: the family 'Valves/Ballvalve' already "
+      "holds a component of the same sizes and shape.\""))
+      << l_run.a_transcript;
+  expectSplit(l_catalog.a_path, 2, "ND80-ND80-1_-1");
+}
+
+TEST(FixComponentsNames, NoBlankNothingSavedNothingShown) {
+  RemovedFolder const l_catalog{twtest::copySample()};
+  fs::path const l_archive = l_catalog.a_path / "components" / "components.xml";
+  fs::last_write_time(l_archive, 0);
+  int l_status = -1;
+  std::string const l_transcript =
+      twtest::runTwhost(l_catalog.a_path, "-_TW_Util_FixComponentsNames\n", "", l_status);
+  EXPECT_EQ(l_status, 0) << l_transcript;
+  EXPECT_TRUE(l_transcript.find("end TW_Util_FixComponentsNames success") != std::string::npos)
+      << l_transcript;
+  EXPECT_EQ(l_transcript.find("msgbox "), std::string::npos) << l_transcript;
+  EXPECT_EQ(fs::last_write_time(l_archive), 0);
+}
+
 }  // namespace
 }  // namespace catalog_upkeep_test

@@ -64,8 +64,8 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
       {"TW_CC_SetStereotypes",
        "TW_CC_SetStereotypes is not available yet: the catalog and "
        "utility commands are not built."},
-      {"TW_Util_FixComponentsNames",
-       "TW_Util_FixComponentsNames is not available yet: the catalog and "
+      {"TW_CC_ExportMissingShapes",
+       "TW_CC_ExportMissingShapes is not available yet: the catalog and "
        "utility commands are not built."},
       {"TW_Iso3D", "TW_Iso3D is not available yet: the isometric drawings are not built."},
   };
