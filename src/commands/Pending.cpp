@@ -58,9 +58,6 @@ class CC_ExportMissingShapes : public Catalog<names::CC_ExportMissingShapes>,
                                public instance::singleton_rough<CC_ExportMissingShapes> {
   using Catalog::Catalog;
 };
-class CC_RenameItem : public Catalog<names::CC_RenameItem> {
-  using Catalog::Catalog;
-};
 class CC_Save : public Catalog<names::CC_Save> {
   using Catalog::Catalog;
 };
@@ -120,7 +117,6 @@ Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16");
 CC_CreateItem g_createItem("089851D5-EBA9-4C24-B805-A0F2EEB707FD");
 CC_ExportMissingShapes g_exportMissingShapes("F813E668-0B0F-4FEE-B7C0-F3DC7A7B80A6");
-CC_RenameItem g_renameItem("AF1FAB67-E183-4E19-834A-3CC3797F4350");
 CC_Save g_save("1BEAA21B-20D2-4A0D-AF9D-D06D879B96D9");
 CC_SetStereotypes g_setStereotypes("F78CFB66-DD52-4CE8-A55B-757D3710B4BB");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,226 @@ TEST_F(CatalogUpkeepTest, DeleteFamiliesSavesWhatWentBeforeAFileError) {
   EXPECT_FALSE(fs::exists(shape("Valves/Ball", "ND50-ND50-1_-1")));
   EXPECT_EQ(saved(), without(g_sample, {"Valves/Ball"}));
 }
+
+// Moving components to a family of a new name ------------------------------------------------
+
+// The family lines of the sample listing, without those named and with those added.
+std::vector<std::string> families(std::vector<std::string> const& p_without,
+                                  std::vector<std::string> const& p_added) {
+  std::vector<std::string> l_lines;
+  for (std::string const& l_line : without(g_sample, p_without))
+    if (l_line.compare(0, 7, "family ") == 0) l_lines.push_back(l_line);
+  for (std::string const& l_name : p_added) l_lines.push_back("family " + l_name);
+  std::sort(l_lines.begin(), l_lines.end());
+  return l_lines;
+}
+
+struct RenameRow {
+  char const* name;
+  std::string setup;   // a script run first, its outcome not checked
+  char const* damage;  // a shape file (below the components folder) removed after the setup
+  std::string script;
+  int result;                         // of the command
+  std::vector<std::string> messages;  // a part of each message box, in order
+  std::vector<std::string> families;  // the family lines after the run
+  bool saved;                         // whether the catalog files were written
+  std::vector<char const*> shapes;    // shape files there after the run
+  std::vector<char const*> gone;      // shape files gone
+};
+
+void PrintTo(RenameRow const& p, std::ostream* p_out) { *p_out << p.name; }
+
+std::string const g_ballAnswers = "@answer dialog 11008 tree 11014 \"Valves/Ball\" ok\n";
+std::string const g_bothBalls = "@answer dialog 11005 select 11009 0,1 ok\n";
+std::vector<char const*> const g_ballShapes = {"Valves/Ball/ND50-ND50-1_-1.3dm",
+                                               "Valves/Ball/ND80-ND80-1_-1.3dm"};
+
+class RenameItemTest : public CatalogUpkeepTest, public ::testing::WithParamInterface<RenameRow> {};
+
+TEST_P(RenameItemTest, MovesTheChosenComponents) {
+  RenameRow const& l_row = GetParam();
+  if (!l_row.setup.empty()) run(l_row.setup);
+  if (l_row.damage) fs::remove(components() / l_row.damage);
+  dropComponentsFile();
+  pf::RunResult const l_run = run(l_row.script);
+  std::string const l_transcript = transcriptOf(l_run);
+  ASSERT_FALSE(l_run.commands.empty()) << l_transcript;
+  EXPECT_EQ(l_run.commands.back().result, l_row.result) << l_transcript;
+  EXPECT_EQ(l_run.exitCode, l_row.result == CRhinoCommand::failure ? 6 : 0) << l_transcript;
+  EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << l_transcript;
+  if (l_row.result == CRhinoCommand::failure && !l_row.messages.empty()) {
+    // The run's error line ends with the message's first line.
+    ASSERT_EQ(l_run.errors.size(), 1u) << l_transcript;
+    std::string l_first = l_row.messages.back().substr(1);
+    l_first = l_first.substr(0, std::min(l_first.find('\\'), l_first.size() - 1));
+    EXPECT_NE(l_run.errors[0].find(l_first), std::string::npos) << l_run.errors[0];
+  }
+  EXPECT_EQ(printedLines(run("-_TWP_Catalog\n"), "family "), l_row.families);
+  EXPECT_EQ(savedAgain(), l_row.saved);
+  if (l_row.saved) {
+    std::vector<std::string> l_saved;
+    for (std::string const& l_line : saved())
+      if (l_line.compare(0, 7, "family ") == 0) l_saved.push_back(l_line);
+    EXPECT_EQ(l_saved, l_row.families);
+  }
+  for (char const* l_shape : l_row.shapes)
+    EXPECT_TRUE(fs::is_regular_file(components() / l_shape)) << l_shape;
+  for (char const* l_shape : l_row.gone)
+    EXPECT_FALSE(fs::exists(components() / l_shape)) << l_shape;
+}
+
+RenameRow const g_renameRows[] = {
+    {"ScriptedLeafGoesToTheRoot",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" _Enter\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Knife 2"}),
+     true,
+     {"Knife/ND50-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"},
+     g_ballShapes},
+    {"ScriptedOneComponentOfTwo",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" \"ND80-ND80-1_-1\"\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Knife 1", "Valves/Ball 1"}),
+     true,
+     {"Knife/ND80-ND80-1_-1.3dm", "Valves/Ball/ND50-ND50-1_-1.3dm"},
+     {"Valves/Ball/ND80-ND80-1_-1.3dm"}},
+    {"InteractiveLeafKeepsTheFolder",
+     "",
+     nullptr,
+     g_ballAnswers + "@answer dialog 11008 ok\n" + g_bothBalls + "TW_CC_RenameItem \"Knife\"\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Valves/Knife 2"}),
+     true,
+     {"Valves/Knife/ND50-ND50-1_-1.3dm", "Valves/Knife/ND80-ND80-1_-1.3dm"},
+     g_ballShapes},
+    {"InteractivePathOpensTheChooserOnItsFolder",
+     "",
+     nullptr,
+     g_ballAnswers + "@answer dialog 11008 ok\n" + g_bothBalls +
+         "TW_CC_RenameItem \"Elbows/Knife\"\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Elbows/Knife 2"}),
+     true,
+     {"Elbows/Knife/ND80-ND80-1_-1.3dm"},
+     g_ballShapes},
+    {"InteractiveOtherFolderChosen",
+     "",
+     nullptr,
+     g_ballAnswers + "@answer dialog 11008 tree 11014 \"Tees\" ok\n" + g_bothBalls +
+         "TW_CC_RenameItem \"Elbows/Knife\"\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Tees/Knife 2"}),
+     true,
+     {"Tees/Knife/ND80-ND80-1_-1.3dm"},
+     g_ballShapes},
+    {"CancelledChooserKeepsTheTypedName",
+     "",
+     nullptr,
+     g_ballAnswers + "@answer dialog 11008 cancel\n" + g_bothBalls + "TW_CC_RenameItem \"Knife\"\n",
+     CRhinoCommand::success,
+     {},
+     families({"Valves/Ball"}, {"Knife 2"}),
+     true,
+     {"Knife/ND80-ND80-1_-1.3dm"},
+     g_ballShapes},
+    {"SecondOfThreeFailsToCopy",
+     // The reducer moved in first: the family holds ND50, ND80-ND50 and ND80, in that order.
+     "-_TW_CC_RenameItem \"Reducers/Concentric\" \"Valves/Ball\" _Enter\n",
+     "Valves/Ball/ND80-ND50-1_-1.3dm",
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" _Enter\n",
+     CRhinoCommand::success,
+     {"\"Failed to copy file '\\\""},
+     families({"Valves/Ball", "Reducers/Concentric"}, {"Knife 1", "Valves/Ball 2"}),
+     true,
+     {"Knife/ND50-ND50-1_-1.3dm", "Valves/Ball/ND80-ND80-1_-1.3dm"},
+     {"Valves/Ball/ND50-ND50-1_-1.3dm", "Knife/ND80-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"}},
+    {"EmptyFamily",
+     // The probe's lookup of an unknown family leaves it empty.
+     "-_TWP_ChooseComponents \"Nowhere\" \"x\"\n",
+     nullptr,
+     "-_TW_CC_RenameItem \"Nowhere\"\n",
+     CRhinoCommand::failure,
+     {"\"The family Nowhere is empty.\""},
+     families({}, {"Nowhere 0"}),
+     false,
+     {},
+     {}},
+    {"UsedComponentStays",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Gate150\" \"Knife\" _Enter\n",
+     CRhinoCommand::success,
+     {"\"The component 'Valves/Gate150/ND50-ND50-1_-1' won't be moved as it is used by the "
+      "following components:\\n\\t- Valves/Gate150WN/ND50-ND50-1_-1.\""},
+     families({}, {}),
+     false,
+     {"Valves/Gate150/ND50-ND50-1_-1.3dm"},
+     {}},
+    {"SameNameMovesNothing",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Valves/Ball\" _Enter\n",
+     CRhinoCommand::success,
+     {},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {}},
+    {"NameOutsideTheCatalogRefused",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"../Knife\"\n",
+     CRhinoCommand::failure,
+     {"\"The family name '../Knife' is refused: no level may be '.' or '..'.\""},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {}},
+    {"EmptyLevelRefused",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Valves//Knife\"\n",
+     CRhinoCommand::failure,
+     {"\"The family name 'Valves//Knife' is refused: no level between '/' may be empty.\""},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {}},
+    {"FolderOfSeveralFamiliesRefused",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves\"\n",
+     CRhinoCommand::failure,
+     {"\"The family path names several families: choose one family.\""},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {}},
+    {"CancelAtTheName",
+     "",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" !\n",
+     CRhinoCommand::cancel,
+     {},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RenameItemTest, ::testing::ValuesIn(g_renameRows),
+                         [](::testing::TestParamInfo<RenameRow> const& p) {
+                           return std::string(p.param.name);
+                         });
 
 // Repairing family names with blanks -------------------------------------------------------
 
