@@ -128,8 +128,9 @@ TEST_F(CatalogUpkeepTest, DeleteConfirmationCancels) {
   struct Row {
     char const* name;
     std::string script;
-    std::string box;  // the confirmation's record
+    std::string box;  // the confirmation's record, empty for none
   } const l_rows[] = {
+      {"family chooser cancelled", "@answer dialog 11008 cancel\nTW_CC_DeleteItem\n", ""},
       {"one family, Cancel", "@answer msgbox Cancel\n-_TW_CC_DeleteItem \"Valves/Ball\"\n",
        "\"\" \"Delete whole family ?\" YesNoCancel -> Cancel"},
       {"several families, No", "@answer msgbox No\n-_TW_CC_DeleteItem \"Valves\"\n",
@@ -141,7 +142,10 @@ TEST_F(CatalogUpkeepTest, DeleteConfirmationCancels) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_run = run(l_row.script);
-    EXPECT_TRUE(has(l_run, "msgbox " + l_row.box)) << transcriptOf(l_run);
+    if (l_row.box.empty())
+      EXPECT_TRUE(messageBoxes(l_run).empty()) << transcriptOf(l_run);
+    else
+      EXPECT_TRUE(has(l_run, "msgbox " + l_row.box)) << transcriptOf(l_run);
     ASSERT_EQ(l_run.commands.size(), 1u);
     EXPECT_EQ(l_run.commands[0].result, CRhinoCommand::cancel);
     EXPECT_FALSE(has(l_run, "Choose component\""));
