@@ -1,6 +1,8 @@
 // TW_CC_DeleteItem: deletes whole component families, or chosen components of one family, from
 // the catalog with their shape files. Nothing placed in the document is deleted; families and
 // components that other components are made of are kept, with an alert naming their users.
+#include "commands/CC_DeleteItem.h"
+
 #include <list>
 #include <set>
 #include <string>
@@ -26,6 +28,18 @@
 
 namespace commands {
 
+bool checkNotPlaced(CRhinoDoc& p_doc, std::list<::component::Component*> const& p_components) {
+  std::unordered_set<::component::Component const*> const l_chosen(p_components.begin(),
+                                                                   p_components.end());
+  for (tw::PipingObjectIt<tw::ComponentUD> l_it(p_doc, 0); l_it.get_object(); l_it.next())
+    if (l_chosen.count(l_it.get_ud()->get_component())) {
+      hostkit::alert(
+          "At least one chosen component is used in the current document. Command canceled.");
+      return false;
+    }
+  return true;
+}
+
 namespace {
 
 namespace fs = boost::filesystem;
@@ -36,19 +50,6 @@ std::list<::component::Component*> componentsOfFamilies(
   for (::component::Family const* l_family : p_families)
     l_components.splice(l_components.end(), l_family->itemList());
   return l_components;
-}
-
-// False, with its alert, when a placed component of the document uses one of the components.
-bool checkNotPlaced(std::list<::component::Component*> const& p_components) {
-  std::unordered_set<::component::Component const*> const l_chosen(p_components.begin(),
-                                                                   p_components.end());
-  for (tw::PipingObjectIt<tw::ComponentUD> l_it(0); l_it.get_object(); l_it.next())
-    if (l_chosen.count(l_it.get_ud()->get_component())) {
-      hostkit::alert(
-          "At least one chosen component is used in the current document. Command canceled.");
-      return false;
-    }
-  return true;
 }
 
 std::wstring fullName(::component::Component const& p) {
@@ -62,7 +63,7 @@ void saveCatalog() { tw::component::io::saveCatalog(tw::component::io::component
 // Deletes the families that no other family uses, then saves the catalog. A file-system error
 // stops the deletions; what was deleted before it is saved, then the error is reported.
 void deleteFamilies(std::list<::component::Family*> const& p_families) {
-  if (!checkNotPlaced(componentsOfFamilies(p_families))) return;
+  if (!checkNotPlaced(*RhinoApp().ActiveDoc(), componentsOfFamilies(p_families))) return;
   bool l_saved = false;
   try {
     for (::component::Family* l_family : p_families) {
@@ -109,7 +110,7 @@ std::list<::component::Component*> chosenComponents(::component::Family const& p
 // its last component.
 void deleteComponents(::component::Family const& p_family, bool p_scripted) {
   std::list<::component::Component*> const l_components = chosenComponents(p_family, p_scripted);
-  if (!checkNotPlaced(l_components)) return;
+  if (!checkNotPlaced(*RhinoApp().ActiveDoc(), l_components)) return;
   std::set<std::wstring> l_failed;
   for (::component::Component* l_component : l_components) {
     std::wstring const l_name = fullName(*l_component);
