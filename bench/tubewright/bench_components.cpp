@@ -6,11 +6,14 @@
 //     kind's definition written after its first reference), against the bare write and read of
 //     the same chunks, nested ones included, and bytes;
 //   - the variants of a chain of 4 dressing items, each with 20 sizes, against the enumeration
-//     of the same size combinations (a choice per item, joined sizes equal, one per free sizes).
+//     of the same size combinations (a choice per item, joined sizes equal, one per free sizes);
+//   - the placed check of the component deletion over the 10^4 placed components, against a
+//     bare walk of their data.
 // The rows ending in "AgainstBare" run each pair by turns (bench/support/paired.h) and report
 // the median of the pairs' ratios.
 #include <platform/rhino.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +27,8 @@
 #include "CatalogConfiguration.h"
 #include "ComponentUD.h"
 #include "ObjectLinks.h"
+#include "PipingObjectIterator.h"
+#include "commands/CC_DeleteItem.h"
 #include "common/io/Configurable.h"
 #include "component/Component.h"
 #include "component/Family.h"
@@ -172,12 +177,17 @@ void PlacementsAgainstBare(benchmark::State& p_state) {
       });
 }
 
+// The document of the placed components.
+CRhinoDoc& placedHost() {
+  static CRhinoDoc s_host;
+  return s_host;
+}
+
 // The placed components written, in a document of their own.
 std::vector<tw::ComponentUD*> const& placed() {
-  static CRhinoDoc s_host;
   static std::vector<tw::ComponentUD*> const l_placed = [] {
     setUp();
-    hostkit::Doc l_doc(s_host);
+    hostkit::Doc l_doc(placedHost());
     for (unsigned l_k = 0; l_k < g_families * 10; ++l_k) define(l_doc, *kind(l_k));
     std::vector<tw::ComponentUD*> l_data;
     for (int l_i = 0; l_i < g_placed; ++l_i)
@@ -386,6 +396,30 @@ void VariantsAgainstBare(benchmark::State& p_state) {
     p_state.SkipWithError("unexpected counts");
 }
 
+// TW_CC_DeleteItem's check that none of 10 components is placed, over the 10^4 placed
+// components, against a bare walk of their data; 10 checks and 10 walks per turn.
+void PlacedCheckAgainstBareWalk(benchmark::State& p_state) {
+  placed();
+  CRhinoDoc& l_doc = placedHost();
+  std::list<Component*> l_chosen;
+  for (unsigned l_dn = 1; l_dn <= 10; ++l_dn) l_chosen.push_back(straightPart(L"Unplaced", l_dn));
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 10; ++l_i)
+            if (!commands::checkNotPlaced(l_doc, l_chosen)) throw std::runtime_error("placed");
+        });
+      },
+      [&] {
+        return benchPaired::seconds([&] {
+          for (int l_i = 0; l_i < 10; ++l_i)
+            for (tw::PipingObjectIt<tw::ComponentUD> l_it(l_doc, 0); l_it.get_object(); l_it.next())
+              benchmark::DoNotOptimize(l_it.get_ud()->get_component());
+        });
+      });
+}
+
 }  // namespace
 
 BENCHMARK(Placements)->Unit(benchmark::kMillisecond);
@@ -399,3 +433,4 @@ BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(Variants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSizeCombinations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VariantsAgainstBare)->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(PlacedCheckAgainstBareWalk)->Unit(benchmark::kMillisecond)->Iterations(31);

@@ -48,12 +48,6 @@ class Avoidance : public Pipeline<names::Avoidance> {
 class CC_CreateDressedItem : public Catalog<names::CC_CreateDressedItem> {
   using Catalog::Catalog;
 };
-class CC_DeleteItem : public Catalog<names::CC_DeleteItem> {
-  using Catalog::Catalog;
-};
-class CC_RenameItem : public Catalog<names::CC_RenameItem> {
-  using Catalog::Catalog;
-};
 class ChangeElbows : public Pipeline<names::ChangeElbows> {
   using Pipeline::Pipeline;
 };
@@ -96,17 +90,11 @@ class Slide : public Pipeline<names::Slide> {
 class TurnAround : public Pipeline<names::TurnAround> {
   using Pipeline::Pipeline;
 };
-class Util_FixComponentsNames : public Catalog<names::Util_FixComponentsNames>,
-                                public instance::singleton_rough<Util_FixComponentsNames> {
-  using Catalog::Catalog;
-};
 
 namespace {
 About g_about("401BFA06-BB25-4289-8960-5F4F455EEEAE");
 Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 CC_CreateDressedItem g_createDressedItem("AE45742E-B92D-476F-AF04-D2775C88EB16");
-CC_DeleteItem g_deleteItem("977345CA-A0B8-4E24-9843-7F0089775727");
-CC_RenameItem g_renameItem("AF1FAB67-E183-4E19-834A-3CC3797F4350");
 ChangeElbows g_changeElbows("C03C27AE-7F6F-4C5A-959E-76369E9E2D93");
 Connect g_connect("BE10F18D-C96C-421C-9227-F9D5695FF054");
 Disconnect g_disconnect("57C88E77-FD71-4791-9C28-00BC416FF7B6");
@@ -121,9 +109,6 @@ SelectFreeEnds g_selectFreeEnds("1C3DE998-056B-4525-8A23-064399A080D7");
 SelectWholePipeline g_selectWholePipeline("86CBE025-D83D-4F21-BA06-536C7E0D32F8");
 Slide g_slide("B96C5D5D-F856-442D-8E49-01BD3B0E799F");
 TurnAround g_turnAround("29F04741-77B0-4070-A542-60B2717F61DE");
-Util_FixComponentsNames g_fixComponentsNames("59CEBFF7-A82B-4A56-83D0-6F12F042A0B4");
 }  // namespace
-
-tw::ScriptCommand* fixComponentsNamesCommand() { return &g_fixComponentsNames; }
 
 }  // namespace commands

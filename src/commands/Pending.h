@@ -21,7 +21,7 @@ class PendingCommand : public tw::ScriptCommand {
 // a pipe class (Rebuild.cpp).
 tw::ScriptCommand* rebuildComponentsCommand();
 tw::ScriptCommand* rebuildPipesCommand();
-// The command that removes the blanks of component names.
+// The command that removes the blanks of component names (Util_FixComponentsNames.cpp).
 tw::ScriptCommand* fixComponentsNamesCommand();
 
 }  // namespace commands

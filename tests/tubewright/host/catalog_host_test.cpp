@@ -27,21 +27,8 @@ class CatalogHostTest : public twtest::SampleHostTest {};
 
 TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
   std::vector<std::string> const l_lines = twtest::printedLines(run("-_TWP_Catalog\n"));
-  EXPECT_EQ(l_lines,
-            (std::vector<std::string>{
-                "family Elbows/LR 2", "family Elbows/SR 1", "family Flanges/WeldNeck150 1",
-                "family Reducers/Concentric 1", "family Tees/Equal 1", "family Valves/Ball 2",
-                "family Valves/Gate150 1", "family Valves/Gate150WN 1",
-                "component Elbows/LR/ND50-ND50-2_135_0_ elbow",
-                "component Elbows/LR/ND50-ND50-2_90_0_ elbow",
-                "component Elbows/SR/ND50-ND50-2_90_0_ elbow",
-                "component Flanges/WeldNeck150/ND50-ND50-1_-1 invariant-under-rotation",
-                "component Reducers/Concentric/ND80-ND50-1_-1 invariant-under-rotation",
-                "component Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_ tapping",
-                "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
-                "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
-                "component Valves/Gate150/ND50-ND50-1_-1 invariant-under-rotation",
-                "component Valves/Gate150WN/ND50-ND50-1_-1 invariant-under-rotation"}));
+  EXPECT_EQ(l_lines, twtest::sampleListing());
+
   std::string const l_trace = fileText(s_catalog / "trace.log");
   EXPECT_NE(l_trace.find("Component catalog loaded: 8 families.\n"), std::string::npos) << l_trace;
 

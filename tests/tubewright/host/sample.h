@@ -29,6 +29,28 @@ inline std::string plugIn(std::string const& p_file) {
   return (binaryDir() / "lib" / p_file).string();
 }
 
+// What TWP_Catalog lists of the sample catalog.
+inline std::vector<std::string> sampleListing() {
+  return {"family Elbows/LR 2",
+          "family Elbows/SR 1",
+          "family Flanges/WeldNeck150 1",
+          "family Reducers/Concentric 1",
+          "family Tees/Equal 1",
+          "family Valves/Ball 2",
+          "family Valves/Gate150 1",
+          "family Valves/Gate150WN 1",
+          "component Elbows/LR/ND50-ND50-2_135_0_ elbow",
+          "component Elbows/LR/ND50-ND50-2_90_0_ elbow",
+          "component Elbows/SR/ND50-ND50-2_90_0_ elbow",
+          "component Flanges/WeldNeck150/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Reducers/Concentric/ND80-ND50-1_-1 invariant-under-rotation",
+          "component Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_ tapping",
+          "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
+          "component Valves/Gate150/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Valves/Gate150WN/ND50-ND50-1_-1 invariant-under-rotation"};
+}
+
 // A copy of the catalog folder in a new temporary folder.
 inline fs::path copyCatalog(fs::path const& p_catalog) {
   fs::path const l_copy = fs::temp_directory_path() / fs::unique_path("tubewright-cat-%%%%-%%%%");

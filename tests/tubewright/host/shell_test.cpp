@@ -61,11 +61,11 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* message;
   } const l_rows[] = {
       {"TW_Slide", "TW_Slide is not available yet: the pipeline commands are not built."},
-      {"TW_CC_DeleteItem",
-       "TW_CC_DeleteItem is not available yet: the catalog and "
+      {"TW_CC_CreateDressedItem",
+       "TW_CC_CreateDressedItem is not available yet: the catalog and "
        "utility commands are not built."},
-      {"TW_Util_FixComponentsNames",
-       "TW_Util_FixComponentsNames is not available yet: the catalog and "
+      {"TW_ExplodeDressedComponent",
+       "TW_ExplodeDressedComponent is not available yet: the catalog and "
        "utility commands are not built."},
       {"TW_Iso3D", "TW_Iso3D is not available yet: the isometric drawings are not built."},
   };
@@ -85,25 +85,24 @@ TEST_F(ShellTest, RunPostedCommandsWithNothingPostedSucceeds) {
 }
 
 TEST_F(ShellTest, AMenuItemCancelsTheWaitingCommandAndRunsItsCommandTyped) {
-  pf::RunResult const l_run = run("PF_Points 1,2\n@menu 32788\n");
+  pf::RunResult const l_run = run("PF_Points 1,2\n@menu 32777\n");
   std::vector<std::string> const l_flow = starting(l_run, "");
   auto const l_at = [&l_flow](std::string const& p_record) {
     return std::find(l_flow.begin(), l_flow.end(), p_record) - l_flow.begin();
   };
-  std::string const l_menu = "menu 32788 Tubewright -> 1";
-  std::string const l_script = "script \"!_TW_CC_DeleteItem\"";
+  std::string const l_menu = "menu 32777 Tubewright -> 1";
+  std::string const l_script = "script \"!_TW_Slide\"";
   ASSERT_LT(l_at(l_menu), static_cast<long>(l_flow.size())) << twtest::transcriptOf(l_run);
   EXPECT_LT(l_at("prompt \"Point ( Print=Yes  Mode=A  Add=No  Reset )\" !"),
             l_at("end PF_Points cancel"));
   EXPECT_LT(l_at("end PF_Points cancel"), l_at(l_script));
-  EXPECT_LT(l_at(l_script), l_at("begin TW_CC_DeleteItem interactive"));
-  EXPECT_LT(l_at("begin TW_CC_DeleteItem interactive"), l_at("end TW_CC_DeleteItem failure"));
-  EXPECT_LT(l_at("end TW_CC_DeleteItem failure"), static_cast<long>(l_flow.size()));
+  EXPECT_LT(l_at(l_script), l_at("begin TW_Slide interactive"));
+  EXPECT_LT(l_at("begin TW_Slide interactive"), l_at("end TW_Slide failure"));
+  EXPECT_LT(l_at("end TW_Slide failure"), static_cast<long>(l_flow.size()));
   EXPECT_EQ(twtest::printedLines(l_run),
             (std::vector<std::string>{"point 1,2,0",
-                                      "TW_CC_DeleteItem is not available yet: "
-                                      "the catalog and utility commands are not "
-                                      "built."}));
+                                      "TW_Slide is not available yet: "
+                                      "the pipeline commands are not built."}));
 }
 
 TEST_F(ShellTest, AMenuItemWithoutACommandRunsAtOnceAndAnUnknownItemGivesZero) {
