@@ -63,12 +63,6 @@ class DrawAxes : public Pipeline<names::DrawAxes> {
 class ExplodeDressedComponent : public Catalog<names::ExplodeDressedComponent> {
   using Catalog::Catalog;
 };
-class Mirror : public Catalog<names::Mirror> {
-  using Catalog::Catalog;
-};
-class RemoveComponent : public Catalog<names::RemoveComponent> {
-  using Catalog::Catalog;
-};
 class Replace : public Pipeline<names::Replace> {
   using Pipeline::Pipeline;
 };
@@ -100,8 +94,6 @@ Connect g_connect("BE10F18D-C96C-421C-9227-F9D5695FF054");
 Disconnect g_disconnect("57C88E77-FD71-4791-9C28-00BC416FF7B6");
 DrawAxes g_drawAxes("203AE712-73DB-4633-BA5A-790EA1AC0371");
 ExplodeDressedComponent g_explodeDressedComponent("792AFFAD-EC8C-4BFE-8EB0-49FA24335301");
-Mirror g_mirror("B06B9907-1C01-4080-945B-C46C776D3E8A");
-RemoveComponent g_removeComponent("EE3CCB1C-CAA6-4FA3-9A29-D5DB83C2017B");
 Replace g_replace("A86119F5-DBF9-4211-99F3-8226523AAA95");
 ReplaceDiameters g_replaceDiameters("FFFD85FB-6376-43E6-A995-C8ED6F3C9332");
 Rotate g_rotate("A7553A5B-B07B-4488-A01C-4381E07735A2");

@@ -391,6 +391,42 @@ TEST_F(HostTest, EveryPointIsMovedThenDrawnThenReturned) {
        "print \"move 7,8,9 window 507,392\"", "print \"draw 7,8,9\"", "print \"got 7,8,9\""}));
 }
 
+// A transform getter calculates the transform at every point before the dynamic draw, which
+// shows the rubber line and then the listed objects under that transform; a point without a
+// transform shows no object. An object enters the list once.
+TEST_F(HostTest, TransformGetterDrawsItsObjectsUnderEachPointsTransform) {
+  run("-PF_AddPoints 2\n@select last\n");
+  std::string l_serial;
+  CRhinoObjectIterator l_it(doc());
+  l_it.EnableSelectedFilter(true);
+  for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next())
+    l_serial = std::to_string(l_object->RuntimeSerialNumber());
+  ASSERT_FALSE(l_serial.empty());
+  std::size_t const l_start = host().session().logLines(pf::Session::Log::Draw).size();
+  pf::RunResult l_result =
+      run("-PF_Xform <move 0,0,0> <move 10,0,0> 20,5,0\n-PF_Xform <click 0,0,0>\n");
+  EXPECT_EQ(l_result.exitCode, 0);
+  EXPECT_TRUE(containsInOrder(
+      trimmed(l_result.records),
+      {"print \"added 1 0\"", "print \"calculate 0,0,0\"", "print \"draw 0,0,0\"",
+       "print \"calculate 10,0,0\"", "print \"draw 10,0,0\"", "print \"calculate 20,5,0\"",
+       "print \"draw 20,5,0\"", "print \"got 20,5,0 transform 1\"", "print \"added 1 0\"",
+       "print \"calculate 0,0,0\"", "print \"draw 0,0,0\"", "print \"got 0,0,0 transform 0\""}));
+  std::vector<std::string> const& l_log = host().session().logLines(pf::Session::Log::Draw);
+  std::vector<std::string> l_draws;
+  for (std::size_t l_i = l_start; l_i < l_log.size(); ++l_i)
+    if (l_log[l_i].rfind("frame dynamic", 0) == 0 || l_log[l_i].rfind("line ", 0) == 0 ||
+        l_log[l_i].rfind("object ", 0) == 0)
+      l_draws.push_back(l_log[l_i].substr(0, l_log[l_i].find(" color")));
+  EXPECT_EQ(
+      l_draws,
+      (std::vector<std::string>{
+          "frame dynamic 0,0,0", "line 0,0,0 0,0,0", "frame dynamic 10,0,0", "line 0,0,0 10,0,0",
+          "object #" + l_serial + " xform 1,0,0,10,0,1,0,0,0,0,1,0,0,0,0,1", "frame dynamic 20,5,0",
+          "line 0,0,0 20,5,0", "object #" + l_serial + " xform 1,0,0,20,0,1,0,5,0,0,1,0,0,0,0,1",
+          "frame dynamic 0,0,0", "line 0,0,0 0,0,0"}));
+}
+
 // A mouse move that replaces the point: dynamic drawing and the result get the new one, for
 // moves, clicks and typed points alike.
 TEST_F(HostTest, MouseMoveMayReplaceThePoint) {

@@ -149,6 +149,9 @@ TEST(Tokens, OptionNames) {
   };
   const Row l_rows[] = {
       {L"DN_50", true, true},
+      {L"3Points", true, true},
+      {L"3", false, true},
+      {L"3_x", false, true},
       {L"NPS_1/2", false, true},
       {L"22.5", false, true},
       {L"CurvatureFactor:R15:P1", false, true},

@@ -46,9 +46,13 @@ bool CRhinoGet::IsValidOptionName(const wchar_t* p_name) {
   auto letter = [](wchar_t p_c) {
     return (p_c >= L'A' && p_c <= L'Z') || (p_c >= L'a' && p_c <= L'z');
   };
-  if (!letter(l_name[0])) return false;
+  // Digits may lead ("3Points"), but some letter must follow them: no name reads as a number.
+  auto digit = [](wchar_t p_c) { return p_c >= L'0' && p_c <= L'9'; };
+  std::size_t l_first = 0;
+  while (l_first < l_name.size() && digit(l_name[l_first])) ++l_first;
+  if (l_first == l_name.size() || !letter(l_name[l_first])) return false;
   for (wchar_t l_c : l_name)
-    if (!letter(l_c) && !(l_c >= L'0' && l_c <= L'9') && l_c != L'_') return false;
+    if (!letter(l_c) && !digit(l_c) && l_c != L'_') return false;
   return true;
 }
 
@@ -314,7 +318,9 @@ CRhinoGet::result CRhinoGetPoint::GetPoint(CRhinoHistory*, bool) { return runGet
 void CRhinoGetPoint::OnMouseMove(CRhinoViewport&, unsigned int, const ON_3dPoint&,
                                  const pf::WindowPoint*) {}
 
-void CRhinoGetPoint::DynamicDraw(void*, CRhinoViewport&, const ON_3dPoint&) {}
+void CRhinoGetPoint::DynamicDraw(void*, CRhinoViewport& p_viewport, const ON_3dPoint& p_point) {
+  if (a_hasLine) p_viewport.DisplayPipeline()->DrawLine(a_lineFrom, p_point);
+}
 
 bool CRhinoGetPoint::Constrain(const ON_Plane& p_plane, bool p_allowOff) {
   if (!p_plane.IsValid()) return false;
@@ -377,6 +383,45 @@ CRhinoView* CRhinoGetPoint::View() const { return &pf::activeView(); }
 void CRhinoGetPoint::SetBasePoint(const ON_3dPoint& p_point, bool) {
   a_basePoint = p_point;
   a_hasBasePoint = true;
+}
+
+void CRhinoGetPoint::DrawLineFromPoint(const ON_3dPoint& p_point, bool) {
+  a_lineFrom = p_point;
+  a_hasLine = true;
+}
+
+// ---- CRhinoXformObjectList, CRhinoGetXform ----
+
+int CRhinoXformObjectList::AddObject(const CRhinoObject* p_object) {
+  if (!p_object || p_object->IsDeleted() ||
+      std::find(a_objects.begin(), a_objects.end(), p_object) != a_objects.end())
+    return 0;
+  a_objects.push_back(p_object);
+  return 1;
+}
+
+CRhinoGetXform::CRhinoGetXform() = default;
+CRhinoGetXform::~CRhinoGetXform() = default;
+
+void CRhinoGetXform::AppendObjects(const CRhinoXformObjectList& p_list) {
+  for (const CRhinoObject* l_object : p_list.Objects()) a_list.AddObject(l_object);
+}
+
+CRhinoGet::result CRhinoGetXform::GetXform(CRhinoHistory*) { return runGet(); }
+
+void CRhinoGetXform::OnMouseMove(CRhinoViewport& p_viewport, unsigned int,
+                                 const ON_3dPoint& p_point, const pf::WindowPoint*) {
+  ON_Xform l_xform = ON_Xform::IdentityTransformation;
+  a_hasXform = CalculateTransform(p_viewport, p_point, l_xform);
+  a_xform = a_hasXform ? l_xform : ON_Xform::IdentityTransformation;
+}
+
+void CRhinoGetXform::DynamicDraw(void* p_dc, CRhinoViewport& p_viewport,
+                                 const ON_3dPoint& p_point) {
+  CRhinoGetPoint::DynamicDraw(p_dc, p_viewport, p_point);
+  if (!a_hasXform) return;
+  for (const CRhinoObject* l_object : a_list.Objects())
+    p_viewport.DisplayPipeline()->DrawObject(l_object, a_xform);
 }
 
 namespace {

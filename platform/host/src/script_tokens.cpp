@@ -96,6 +96,11 @@ bool isName(std::wstring const& p_text) {
     if (!isNameChar(l_c)) return false;
   return true;
 }
+// An option name: as a name, or digits followed by one ("3Points").
+bool isOptionName(std::wstring const& p_text) {
+  std::size_t const l_letter = p_text.find_first_not_of(L"0123456789");
+  return l_letter != std::wstring::npos && isName(p_text.substr(l_letter));
+}
 }  // namespace
 
 std::optional<CommandName> parseCommandName(std::wstring const& p_token) {
@@ -122,7 +127,7 @@ std::optional<OptionToken> parseOption(std::wstring const& p_token) {
   const std::size_t l_equal = p_token.find(L'=');
   std::wstring l_name = p_token.substr(0, l_equal);
   if (!l_name.empty() && l_name[0] == L'_') l_name.erase(0, 1);
-  if (!isName(l_name)) return std::nullopt;
+  if (!isOptionName(l_name)) return std::nullopt;
   l_option.name = l_name;
   if (l_equal != std::wstring::npos) {
     std::wstring l_value = p_token.substr(l_equal + 1);

@@ -508,6 +508,48 @@ class AppSettingsCommand : public ProbeCommand<CRhinoCommand> {
   }
 } g_appSettings;
 
+// PF_Xform: a transform getter that shows the selected objects (each offered twice to the list,
+// printing what AddObject answers) moved from the origin to the pointer, with a rubber line from
+// the origin; the origin itself gives no transform. Prints each transform calculated, each
+// dynamic draw and the point got.
+class TranslateGetter : public CRhinoGetXform {
+ public:
+  bool CalculateTransform(CRhinoViewport&, const ON_3dPoint& p_point, ON_Xform& p_xform) override {
+    RhinoApp().Print(L"calculate %g,%g,%g\n", p_point.x, p_point.y, p_point.z);
+    if (p_point == ON_3dPoint(0, 0, 0)) return false;
+    p_xform.Translation(ON_3dVector(p_point));
+    return true;
+  }
+  void DynamicDraw(void* p_dc, CRhinoViewport& p_viewport, const ON_3dPoint& p_point) override {
+    RhinoApp().Print(L"draw %g,%g,%g\n", p_point.x, p_point.y, p_point.z);
+    CRhinoGetXform::DynamicDraw(p_dc, p_viewport, p_point);
+  }
+};
+
+class XformCommand : public ProbeCommand<CRhinoCommand> {
+ public:
+  XformCommand() : ProbeCommand(L"PF_Xform", 87) {}
+  CRhinoCommand::result RunCommand(const CRhinoCommandContext& p_context) override {
+    CRhinoXformObjectList l_list;
+    CRhinoObjectIterator l_it(p_context.m_doc);
+    l_it.EnableSelectedFilter(true);
+    for (CRhinoObject* l_object = l_it.First(); l_object; l_object = l_it.Next()) {
+      const int l_first = l_list.AddObject(l_object);
+      RhinoApp().Print(L"added %d %d\n", l_first, l_list.AddObject(l_object));
+    }
+    TranslateGetter l_get;
+    l_get.SetCommandPrompt(L"Target");
+    l_get.SetBasePoint(ON_3dPoint(0, 0, 0));
+    l_get.DrawLineFromPoint(ON_3dPoint(0, 0, 0));
+    l_get.AppendObjects(l_list);
+    if (l_get.GetXform() != CRhinoGet::point) return cancel;
+    const ON_3dPoint l_point = l_get.Point();
+    RhinoApp().Print(L"got %g,%g,%g transform %d\n", l_point.x, l_point.y, l_point.z,
+                     l_get.HasXform() ? 1 : 0);
+    return success;
+  }
+} g_xform;
+
 }  // namespace
 
 PF_PLUGIN_EXPORTS(L"Probe", L"5F0B3E11-7A2C-4D8E-9B01-2C3344556601", "1.0", L"Tubewright test team")

@@ -187,7 +187,8 @@ class CRhinoGetPoint : public CRhinoGet {
   // with setCurrentPoint: DynamicDraw and the result then receive the new point.
   virtual void OnMouseMove(CRhinoViewport& p_viewport, unsigned int p_flags,
                            const ON_3dPoint& p_point, const pf::WindowPoint* p_windowPoint);
-  // p_dc is the drawing context (none headless: null).
+  // p_dc is the drawing context (none headless: null). Draws the rubber line of
+  // DrawLineFromPoint, if any.
   virtual void DynamicDraw(void* p_dc, CRhinoViewport& p_viewport, const ON_3dPoint& p_point);
 
   // Constraints: points are projected onto the plane, the line or the curve (the nearest point
@@ -221,6 +222,8 @@ class CRhinoGetPoint : public CRhinoGet {
   void ClearSnapPoints();
   int SnapPointCount() const { return static_cast<int>(a_snapPoints.size()); }
   void SetBasePoint(const ON_3dPoint& p_point, bool p_showDistance = false);
+  // A rubber line from the point to the current point, drawn by this class's DynamicDraw.
+  void DrawLineFromPoint(const ON_3dPoint& p_point, bool p_showDistance = false);
   void PermitOrthoSnap(bool p_permit = true) { a_orthoSnap = p_permit; }
   // The view the last answer came from: the standard view, also for Enter and options.
   CRhinoView* View() const;
@@ -263,6 +266,55 @@ class CRhinoGetPoint : public CRhinoGet {
   ON_3dPoint a_lastMove = ON_3dPoint(0, 0, 0);
   bool a_pointTyped = false;
   ON_3dPoint a_delivered = ON_3dPoint::UnsetPoint;
+  ON_3dPoint a_lineFrom = ON_3dPoint(0, 0, 0);
+  bool a_hasLine = false;
+};
+
+// The objects that a transform getter draws transformed while the pointer moves. Keeps
+// pointers: the objects must outlive the getter's use of the list.
+class CRhinoXformObjectList {
+ public:
+  // 1 when added; 0 for a null object, a deleted one or one already in the list.
+  int AddObject(const CRhinoObject* p_object);
+  int Count() const { return static_cast<int>(a_objects.size()); }
+  // The objects in the order added (plain name).
+  const std::vector<const CRhinoObject*>& Objects() const { return a_objects; }
+
+ private:
+  std::vector<const CRhinoObject*> a_objects;
+};
+
+// A point getter that shows objects under a transform computed from the pointer. For each
+// point (moved, clicked or typed): OnMouseMove, where this class calls CalculateTransform at the
+// point and keeps its result, then DynamicDraw, which draws the rubber line and then each
+// appended object under the kept transform (nothing while there is none), then the result.
+class CRhinoGetXform : public CRhinoGetPoint {
+ public:
+  CRhinoGetXform();
+  ~CRhinoGetXform() override;
+
+  // Appends the list's objects (not already appended) to those drawn.
+  void AppendObjects(const CRhinoXformObjectList& p_list);
+  // As GetPoint.
+  result GetXform(CRhinoHistory* p_history = nullptr);
+  // The transform for the pointer at the point; false when there is none.
+  virtual bool CalculateTransform(CRhinoViewport& p_viewport, const ON_3dPoint& p_point,
+                                  ON_Xform& p_xform) = 0;
+
+  void OnMouseMove(CRhinoViewport& p_viewport, unsigned int p_flags, const ON_3dPoint& p_point,
+                   const pf::WindowPoint* p_windowPoint) override;
+  void DynamicDraw(void* p_dc, CRhinoViewport& p_viewport, const ON_3dPoint& p_point) override;
+
+  // The transform of the last point, and whether there was one (plain names).
+  const ON_Xform& CurrentXform() const { return a_xform; }
+  bool HasXform() const { return a_hasXform; }
+  // The appended objects (plain name).
+  const CRhinoXformObjectList& ObjectList() const { return a_list; }
+
+ private:
+  CRhinoXformObjectList a_list;
+  ON_Xform a_xform = ON_Xform::IdentityTransformation;
+  bool a_hasXform = false;
 };
 
 class CRhinoGetObject : public CRhinoGet {
