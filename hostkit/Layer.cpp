@@ -49,6 +49,8 @@ void Layer::setLayer(ON_3dmObjectAttributes& p_attributes) const {
 }
 
 Layer Layer::addSubLayer(Doc& p_doc, std::wstring const& p_name, ON_Layer p_settings) {
+  // Settings copied from another layer hold its id: the new layer gets one of its own.
+  p_settings.m_layer_id = ON_nil_uuid;
   p_settings.m_parent_layer_id = a_Layer->Id();
   p_settings.m_name = p_name.c_str();
   int const l_status = p_doc.layers().AddLayer(p_settings, false);

@@ -31,7 +31,8 @@ class Layer {
   // from the parent.
   void setLayer(ON_3dmObjectAttributes& p_attributes) const;
 
-  // A child layer named p_name with the given settings.
+  // A child layer named p_name with the given settings (their id is not kept: a copy of
+  // another layer's settings may be given).
   Layer addSubLayer(Doc& p_doc, std::wstring const& p_name, ON_Layer p_settings);
   // The first child with that name in table order (deleted layers included).
   boost::optional<Layer> subLayer(Doc const& p_doc, std::wstring const& p_name) const;

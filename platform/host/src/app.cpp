@@ -5,6 +5,7 @@
 #include <platform/host/command.h>
 #include <platform/host/doc.h>
 #include <platform/host/script.h>
+#include <platform/host/view.h>
 #include <platform/on/string.h>
 #include <platform/ui/wnd.h>
 
@@ -78,6 +79,29 @@ int CRhinoApp::ExeVersion() const { return pf::HostState::get().exeVersion; }
 int CRhinoApp::SdkVersion() const { return pf::HostState::get().sdkVersion; }
 
 bool CRhinoApp::InCommand() const { return !pf::HostState::get().commandStack.empty(); }
+
+CRhinoView* CRhinoApp::ActiveView() const {
+  CRhinoView* l_view = pf::HostState::get().activeView;
+  return l_view ? l_view : &pf::activeView();
+}
+
+bool CRhinoApp::SetActiveView(CRhinoView* p_view) {
+  pf::HostState& l_state = pf::HostState::get();
+  if (p_view == &pf::activeView()) {
+    l_state.activeView = nullptr;
+    return true;
+  }
+  CRhinoDoc* l_doc = l_state.activeDocument;
+  if (!p_view || !l_doc) return false;
+  ON_SimpleArray<CRhinoView*> l_pages;
+  l_doc->GetViewList(l_pages, false, true);
+  for (int l_i = 0; l_i < l_pages.Count(); ++l_i)
+    if (l_pages[l_i] == p_view) {
+      l_state.activeView = p_view;
+      return true;
+    }
+  return false;
+}
 
 bool CRhinoApp::RunScript(const wchar_t* p_script, int p_echoMode) {
   pf::HostState& l_state = pf::HostState::get();

@@ -495,7 +495,7 @@ CRhinoGet::result CRhinoGetPoint::acceptToken(const std::wstring& p_token) {
   }
   ON_3dPoint l_point;
   if (pf::parsePoint(p_token, l_point)) {
-    const ON_Plane& l_plane = pf::activeViewport().ConstructionPlane();
+    const ON_Plane& l_plane = pf::currentViewport().ConstructionPlane();
     deliverPoint(l_plane.PointAt(l_point.x, l_point.y, l_point.z));
     a_pointTyped = true;
     return point;

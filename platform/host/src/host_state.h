@@ -13,6 +13,7 @@ class CRhinoCommand;
 class CRhinoPlugIn;
 class CRhinoDoc;
 class CRhinoGetObject;
+class CRhinoView;
 class CRhinoProfileContext;
 struct HMENU__;
 class CWnd;
@@ -67,6 +68,7 @@ struct HostState {
   unsigned int nextDocumentSerial = 1;
   double pickRadius = 10.0;          // of `near` references
   bool drawingEnabled = true;        // CRhinoView::EnableDrawing
+  CRhinoView* activeView = nullptr;  // a page view made active; null: "Top"
   unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
   CRhinoAppSettings appSettings;     // "@setting ...", reset when a host starts
   // CRhinoDoc::InGetObject: the object getters running, innermost last.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -555,6 +556,43 @@ void readAttributes(Reader& p_r, ON_3dmObjectAttributes& p_a) {
 }
 
 // Reads the next object into p_record, in its place (the attributes are not copied).
+// The pages of the views chunk: a page needs a name and a positive size; a detail a rectangle
+// with area, a valid camera and a positive scale.
+void readPages(Reader& p_r, std::vector<ModelImage::Page>& p_pages) {
+  const std::size_t l_count = p_r.count(24);
+  for (std::size_t l_i = 0; l_i < l_count; ++l_i) {
+    const std::uint64_t l_at = p_r.position();
+    ModelImage::Page& l_page = p_pages.emplace_back();
+    l_page.name = p_r.ws();
+    l_page.size.m_width_mm = p_r.d();
+    l_page.size.m_height_mm = p_r.d();
+    if (l_page.name.IsEmpty() || !(l_page.size.m_width_mm > 0.0) ||
+        !(l_page.size.m_height_mm > 0.0) || !std::isfinite(l_page.size.m_width_mm) ||
+        !std::isfinite(l_page.size.m_height_mm))
+      p_r.failAt(l_at, "invalid page");
+    const std::size_t l_details = p_r.count(112);
+    for (std::size_t l_d = 0; l_d < l_details; ++l_d) {
+      const std::uint64_t l_detailAt = p_r.position();
+      ModelImage::Detail& l_detail = l_page.details.emplace_back();
+      double l_values[14];
+      p_r.doubles(l_values, 14);
+      const bool l_finite = std::all_of(std::begin(l_values), std::end(l_values),
+                                        [](double p) { return std::isfinite(p); });
+      l_detail.corner0 = ON_2dPoint(l_values[0], l_values[1]);
+      l_detail.corner1 = ON_2dPoint(l_values[2], l_values[3]);
+      l_detail.viewport.SetTarget(ON_3dPoint(l_values[4], l_values[5], l_values[6]));
+      const bool l_direction =
+          l_detail.viewport.SetCameraDirection(ON_3dVector(l_values[7], l_values[8], l_values[9]));
+      const bool l_up =
+          l_detail.viewport.SetCameraUp(ON_3dVector(l_values[10], l_values[11], l_values[12]));
+      const bool l_scale = l_detail.viewport.SetScale(l_values[13]);
+      if (!l_finite || !l_direction || !l_up || !l_scale || !l_detail.viewport.IsValidCamera() ||
+          l_detail.corner0.x == l_detail.corner1.x || l_detail.corner0.y == l_detail.corner1.y)
+        p_r.failAt(l_detailAt, "invalid detail view");
+    }
+  }
+}
+
 void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p_record) {
   p_r.begin(Format::Object);
   const std::uint64_t l_kindAt = p_r.position();
@@ -731,7 +769,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
       }
       case Format::Views:
         l_image.constructionPlane = l_r.plane();
-        l_r.i();  // pages: none are kept yet
+        readPages(l_r, l_image.pages);
         break;
       case Format::PlugIns: {
         const std::size_t l_count = l_r.count(24);

@@ -7,6 +7,7 @@
 #include <platform/host/events.h>
 #include <platform/host/object.h>
 #include <platform/host/plugin.h>
+#include <platform/host/view.h>
 #include <platform/host/viewport.h>
 #include <platform/on/string.h>
 
@@ -211,6 +212,7 @@ class Replay {
     }
     DocAccess::setCurrentLayer(l_layers, a_image.currentLayer);
     activeViewport().SetConstructionPlane(a_image.constructionPlane);
+    for (const ModelImage::Page& l_page : a_image.pages) addPage(a_doc, l_page);
   }
 
   // Layers match by full path; the others are added (journaled, with their events).
@@ -466,6 +468,15 @@ int ModelFile::insert(ModelImage& p_image, CRhinoDoc& p_doc, const std::wstring&
          " could not be added");
   if (p_complete) *p_complete = l_replay.complete() && l_index >= 0;
   return l_index;
+}
+
+CRhinoPageView* addPage(CRhinoDoc& p_doc, const ModelImage::Page& p_page) {
+  CRhinoPageView* l_page = CRhinoPageView::CreatePageView(p_doc, p_page.name.Array(), p_page.size);
+  if (!l_page) return nullptr;
+  for (const ModelImage::Detail& l_detail : p_page.details)
+    if (CRhinoDetailViewObject* l_new = l_page->AddDetailView(l_detail.corner0, l_detail.corner1))
+      l_new->Viewport().SetVP(l_detail.viewport, false);
+  return l_page;
 }
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <platform/host/events.h>
 #include <platform/host/object.h>
 #include <platform/host/plugin.h>
+#include <platform/host/view.h>
 #include <platform/host/viewport.h>
 #include <platform/on/string.h>
 
@@ -244,6 +245,35 @@ void collectDefinitions(const CRhinoDoc& p_doc, const CRhinoObject& p_object, st
 
 }  // namespace
 
+namespace {
+
+// The page views of a save (an export or clipboard image holds none): count; per page: name,
+// width and height (mm), detail count; per detail: its two page corners, target, camera
+// direction, camera up, scale.
+bool writePages(ON_BinaryArchive& p_ar, const CRhinoDoc& p_doc, bool p_selected) {
+  ON_SimpleArray<CRhinoView*> l_views;
+  if (!p_selected) p_doc.GetViewList(l_views, false, true);
+  bool l_ok = p_ar.WriteInt(l_views.Count());
+  for (int l_i = 0; l_ok && l_i < l_views.Count(); ++l_i) {
+    auto* l_page = static_cast<CRhinoPageView*>(l_views[l_i]);
+    const CRhinoViewport& l_main = l_page->MainViewport();
+    ON_SimpleArray<CRhinoDetailViewObject*> l_details;
+    l_page->GetDetailViewObjects(l_details);
+    l_ok = p_ar.WriteString(l_main.Name()) && p_ar.WriteDouble(l_main.PageSettings().m_width_mm) &&
+           p_ar.WriteDouble(l_main.PageSettings().m_height_mm) && p_ar.WriteInt(l_details.Count());
+    for (int l_d = 0; l_ok && l_d < l_details.Count(); ++l_d) {
+      const CRhinoDetailViewObject& l_detail = *l_details[l_d];
+      const ON_Viewport& l_vp = l_detail.Viewport().VP();
+      l_ok = p_ar.WritePoint(l_detail.Corner0()) && p_ar.WritePoint(l_detail.Corner1()) &&
+             p_ar.WritePoint(l_vp.TargetPoint()) && p_ar.WriteVector(l_vp.CameraDirection()) &&
+             p_ar.WriteVector(l_vp.CameraUp()) && p_ar.WriteDouble(l_vp.Scale());
+    }
+  }
+  return l_ok;
+}
+
+}  // namespace
+
 bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
                       const CRhinoFileWriteOptions& p_options, const wchar_t* p_eventPath,
                       bool p_geometryOnly) {
@@ -327,7 +357,8 @@ bool ModelFile::write(CRhinoDoc& p_doc, ON_BinaryArchive& p_ar,
     l_ok = p_ar.EndWrite3dmChunk() && l_ok;
     // Views.
     l_ok = l_ok && p_ar.BeginWrite3dmChunk(Format::Views, 1, 0) &&
-           p_ar.WritePlane(activeViewport().ConstructionPlane()) && p_ar.WriteInt(0);
+           p_ar.WritePlane(activeViewport().ConstructionPlane());
+    l_ok = l_ok && writePages(p_ar, p_doc, l_selected);
     l_ok = p_ar.EndWrite3dmChunk() && l_ok;
     // Plug-in records: the loaded plug-ins in load order, then those kept from the file read.
     std::vector<ModelImage::PlugInRecord> l_records;

@@ -87,16 +87,75 @@ void CRhinoDrawCallback::DrawMiddleground(CRhinoViewport&, CRhinoDoc&) {}
 CRhinoPageView::CRhinoPageView(CRhinoDoc& p_doc, std::unique_ptr<CRhinoViewport> p_viewport)
     : CRhinoView(*p_viewport), a_doc(p_doc), a_main(std::move(p_viewport)) {}
 
-CRhinoPageView::~CRhinoPageView() = default;
+// The host falls back to "Top" when its active view goes.
+CRhinoPageView::~CRhinoPageView() {
+  pf::HostState& l_state = pf::HostState::get();
+  if (l_state.activeView == this) l_state.activeView = nullptr;
+}
 
 CRhinoPageView* CRhinoPageView::CreatePageView(CRhinoDoc& p_doc, const wchar_t* p_name) {
-  if (!p_name || !*p_name) return nullptr;
+  ON_3dmPageSettings l_size;
+  l_size.m_width_mm = 297.0;
+  l_size.m_height_mm = 210.0;
+  return CreatePageView(p_doc, p_name, l_size);
+}
+
+CRhinoPageView* CRhinoPageView::CreatePageView(CRhinoDoc& p_doc, const wchar_t* p_name,
+                                               const ON_3dmPageSettings& p_size) {
+  if (!p_name || !*p_name || !(p_size.m_width_mm > 0.0) || !(p_size.m_height_mm > 0.0))
+    return nullptr;
   auto l_viewport = std::make_unique<CRhinoViewport>();
   l_viewport->a_name = p_name;
+  l_viewport->a_pageSettings = p_size;
   std::unique_ptr<CRhinoPageView> l_page(new CRhinoPageView(p_doc, std::move(l_viewport)));
   p_doc.a_pages.push_back(std::move(l_page));
   return p_doc.a_pages.back().get();
 }
+
+bool CRhinoPageView::SetPageName(const wchar_t* p_name) {
+  if (!p_name || !*p_name) return false;
+  a_main->a_name = p_name;
+  return true;
+}
+
+int CRhinoPageView::GetDetailViewObjects(ON_SimpleArray<CRhinoDetailViewObject*>& p_details) const {
+  for (const auto& l_detail : a_details) p_details.Append(l_detail.get());
+  return static_cast<int>(a_details.size());
+}
+
+CRhinoDetailViewObject* CRhinoPageView::AddDetailView(const ON_2dPoint& p_corner0,
+                                                      const ON_2dPoint& p_corner1) {
+  const ON_2dPoint l_low(std::min(p_corner0.x, p_corner1.x), std::min(p_corner0.y, p_corner1.y));
+  const ON_2dPoint l_high(std::max(p_corner0.x, p_corner1.x), std::max(p_corner0.y, p_corner1.y));
+  if (!(l_high.x > l_low.x) || !(l_high.y > l_low.y)) return nullptr;
+  a_details.push_back(
+      std::unique_ptr<CRhinoDetailViewObject>(new CRhinoDetailViewObject(*this, l_low, l_high)));
+  return a_details.back().get();
+}
+
+bool CRhinoPageView::SetActiveViewport(CRhinoViewport& p_viewport) {
+  const bool l_ours =
+      &p_viewport == a_main.get() ||
+      std::any_of(a_details.begin(), a_details.end(), [&p_viewport](const auto& p_detail) {
+        return p_detail->a_viewport.get() == &p_viewport;
+      });
+  if (!l_ours) return false;
+  setActiveViewport(p_viewport);
+  return true;
+}
+
+CRhinoDetailViewObject::CRhinoDetailViewObject(CRhinoPageView& p_page, const ON_2dPoint& p_corner0,
+                                               const ON_2dPoint& p_corner1)
+    : a_page(p_page),
+      a_corner0(p_corner0),
+      a_corner1(p_corner1),
+      a_viewport(std::make_unique<CRhinoViewport>()) {
+  a_viewport->a_name = p_page.MainViewport().Name();
+  a_viewport->a_parent = &p_page;
+  a_viewport->a_detail = this;
+}
+
+CRhinoDetailViewObject::~CRhinoDetailViewObject() = default;
 
 int CRhinoDoc::GetViewList(ON_SimpleArray<CRhinoView*>& p_views, bool p_standard,
                            bool p_page) const {
@@ -159,6 +218,11 @@ CRhinoView& activeView() {
   return *s_view;
 }
 
+CRhinoViewport& currentViewport() {
+  CRhinoView* l_view = pf::HostState::get().activeView;
+  return l_view ? l_view->ActiveViewport() : activeViewport();
+}
+
 void redrawFrame(CRhinoDoc& p_doc) {
   if (!CRhinoView::DrawingEnabled()) return;
   ON_SimpleArray<CRhinoView*> l_views;
@@ -168,9 +232,10 @@ void redrawFrame(CRhinoDoc& p_doc) {
   const std::vector<CRhinoDrawCallback*> l_callbacks = drawCallbacks();
   for (int l_i = 0; l_i < l_views.Count(); ++l_i) {
     CRhinoView* l_view = l_views[l_i];
-    CRhinoViewport& l_viewport = l_view->ActiveViewport();
-    drawLog("view " + quoted(std::wstring(l_viewport.Name().Array())) +
-            (dynamic_cast<CRhinoPageView*>(l_view) ? " page" : ""));
+    // A page is drawn through its main viewport, whichever of its viewports is active.
+    auto* l_page = dynamic_cast<CRhinoPageView*>(l_view);
+    CRhinoViewport& l_viewport = l_page ? l_page->MainViewport() : l_view->ActiveViewport();
+    drawLog("view " + quoted(std::wstring(l_viewport.Name().Array())) + (l_page ? " page" : ""));
     for (CRhinoDrawCallback* l_callback : l_callbacks)
       guardedCall("DrawMiddleground", [&] { l_callback->DrawMiddleground(l_viewport, p_doc); });
   }

@@ -129,6 +129,8 @@ void checkAnswer(Answer const& p_answer, std::string const& p_where) {
   } else if (l_kind == "layout") {
     if (l_words.empty() || l_words[0] != L"detail")
       throw ScriptSyntaxError(p_where, "a layout answer starts with detail");
+    if (l_words.size() % 2 == 0)
+      throw ScriptSyntaxError(p_where, "a layout answer gives two page corners per detail");
   } else
     throw ScriptSyntaxError(p_where, "unknown answer kind " + quotedToken(utf8ToWide(l_kind)));
 }

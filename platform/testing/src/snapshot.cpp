@@ -1,6 +1,9 @@
 // Canonical text of a document.
 #include <platform/testing/snapshot.h>
 
+#include <platform/host/view.h>
+#include <platform/host/viewport.h>
+
 #include <charconv>
 #include <cstdio>
 #include <ostream>
@@ -268,6 +271,26 @@ DocumentSnapshot::DocumentSnapshot(const CRhinoDoc& p_doc, Options p_options) {
     l_out << "  slot " << l_slot << " #" << l_object->RuntimeSerialNumber();
     if (p_options.selection) l_out << " selected=" << l_object->IsSelected();
     l_out << " " << objectText(*l_object);
+  }
+  // Pages only when there are any, so documents without layouts read as before.
+  ON_SimpleArray<CRhinoView*> l_pages;
+  if (p_doc.GetViewList(l_pages, false, true) > 0) l_out << "pages\n";
+  for (int l_i = 0; l_i < l_pages.Count(); ++l_i) {
+    const auto* l_page = static_cast<const CRhinoPageView*>(l_pages[l_i]);
+    const ON_3dmPageSettings& l_size = l_page->MainViewport().PageSettings();
+    l_out << "  page " << quoted(l_page->MainViewport().Name()) << " " << number(l_size.m_width_mm)
+          << "x" << number(l_size.m_height_mm) << "\n";
+    ON_SimpleArray<CRhinoDetailViewObject*> l_details;
+    l_page->GetDetailViewObjects(l_details);
+    for (int l_d = 0; l_d < l_details.Count(); ++l_d) {
+      const CRhinoDetailViewObject& l_detail = *l_details[l_d];
+      const ON_Viewport& l_vp = l_detail.Viewport().VP();
+      l_out << "    detail " << number(l_detail.Corner0().x) << "," << number(l_detail.Corner0().y)
+            << " " << number(l_detail.Corner1().x) << "," << number(l_detail.Corner1().y)
+            << " target " << point(l_vp.TargetPoint()) << " direction "
+            << vector(l_vp.CameraDirection()) << " up " << vector(l_vp.CameraUp()) << " scale "
+            << number(l_vp.Scale()) << "\n";
+    }
   }
   a_text = l_out.str();
 }

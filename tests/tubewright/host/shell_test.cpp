@@ -67,7 +67,7 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
       {"TW_ExplodeDressedComponent",
        "TW_ExplodeDressedComponent is not available yet: the catalog and "
        "utility commands are not built."},
-      {"TW_Iso3D", "TW_Iso3D is not available yet: the isometric drawings are not built."},
+      {"TW_Connect", "TW_Connect is not available yet: the pipeline commands are not built."},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.command);

@@ -24,4 +24,5 @@
 #include <platform/on/surface.h>
 #include <platform/on/units.h>
 #include <platform/on/uuid.h>
+#include <platform/on/viewport.h>
 #include <platform/on/xform.h>

@@ -12,6 +12,11 @@
 // attribute sources from ON_ObjectKinds (ON::point_object, ON::normal_object...).
 class ON : public ON_ObjectKinds {
  public:
+  // The coordinate systems of a viewport's transforms.
+  enum coordinate_system : unsigned int {
+    world_cs = 0,
+    screen_cs = 3,
+  };
   // The numbering is stored in files: never renumber.
   enum unit_system : unsigned int {
     no_unit_system = 0,

@@ -9,6 +9,7 @@
 
 class CRhinoDoc;
 class CWnd;
+class CRhinoView;
 
 // The application settings commands read: the colour of dynamic drawing and the ortho mode
 // with its angle step (degrees). Set by `@setting tracking-color|ortho|ortho-angle`; a host
@@ -68,6 +69,12 @@ class CRhinoApp {
 
   // True while a command runs.
   bool InCommand() const;
+
+  // The active view: "Top" until a page view of the active document is made active, and again
+  // once that page closes. SetActiveView takes "Top" or a page of the active document; false
+  // for any other view.
+  CRhinoView* ActiveView() const;
+  bool SetActiveView(CRhinoView* p_view);
 
   // The settings of the running host (a fresh host has the defaults).
   CRhinoAppSettings& AppSettings() const;

@@ -23,6 +23,7 @@
 
 class CRhinoDoc;
 class CRhinoObject;
+class CRhinoPageView;
 
 namespace pf {
 
@@ -140,6 +141,18 @@ struct ModelImage {
   std::vector<Definition> definitions;
   std::vector<ObjectRecord> objects;
   ON_Plane constructionPlane = ON_Plane::World_xy;
+  // The page views, in file order, each with its details.
+  struct Detail {
+    ON_2dPoint corner0;
+    ON_2dPoint corner1;
+    ON_Viewport viewport;
+  };
+  struct Page {
+    ON_wString name;
+    ON_3dmPageSettings size;
+    std::vector<Detail> details;
+  };
+  std::vector<Page> pages;
   std::vector<PlugInRecord> plugIns;
   // Top-level chunks of other typecodes, skipped (replay notes each).
   struct SkippedChunk {
@@ -161,6 +174,10 @@ inline bool operator==(const ByteView& p_view, const std::vector<unsigned char>&
 inline bool operator==(const std::vector<unsigned char>& p_bytes, const ByteView& p_view) {
   return p_view == p_bytes;
 }
+
+// Appends a page of a file, with its details, to the document's page views (no event, no
+// journal); the new page.
+CRhinoPageView* addPage(CRhinoDoc& p_doc, const ModelImage::Page& p_page);
 
 class ModelFile {
  public:

@@ -4,6 +4,11 @@
 // Headless, there is one standard view, "Top": orthographic, looking down world z, 1000 x 800
 // pixels, one unit per pixel, centred on the origin. Window points come from its world-to-screen
 // transform: x to the right from the left edge, y down from the top edge.
+//
+// A page's main viewport has the page as its world (millimetres, origin at the lower left) and
+// page millimetres as screen units, y down from the page's top edge. A detail's viewport maps
+// the model through its ON_Viewport onto the page's screen: the target lands on the centre of
+// the detail's rectangle, scaled by the viewport's scale (page mm per model unit).
 #include <platform/host/display.h>
 #include <platform/on.h>
 #include <platform/on/surface.h>
@@ -11,6 +16,7 @@
 #include <memory>
 
 class CRhinoView;
+class CRhinoDetailViewObject;
 
 namespace pf {
 // A point of a view's window, in pixels.
@@ -51,6 +57,20 @@ class CRhinoViewport {
   void SetDrawColor(const ON_Color& p_color) { a_drawColor = p_color; }
   const ON_Color& DrawColor() const { return a_drawColor; }
 
+  // The world-to-screen transform or its inverse (from and to are ON::world_cs or
+  // ON::screen_cs; the same system gives the identity); both directions are built exactly from
+  // the viewing frame. False for another system.
+  bool GetTransform(ON::coordinate_system p_from, ON::coordinate_system p_to,
+                    ON_Xform& p_xform) const;
+  // The viewing frame. Only a detail's viewport takes a new one: SetVP is false, and nothing
+  // changes, for another viewport or a camera whose direction and up vector are parallel.
+  const ON_Viewport& VP() const { return a_vp; }
+  bool SetVP(const ON_Viewport& p_vp, bool p_markModified);
+  // A page's main viewport: the page size; other viewports: 0 x 0.
+  const ON_3dmPageSettings& PageSettings() const { return a_pageSettings; }
+  // The detail whose viewport this is, or null.
+  CRhinoDetailViewObject* Detail() const { return a_detail; }
+
   // The view showing this viewport ("Top" or a page view); null for a viewport of no view.
   CRhinoView* ParentView() const { return a_parent; }
   // Recorded in the draw log, in the draw colour and the display pipeline's curve thickness:
@@ -60,7 +80,11 @@ class CRhinoViewport {
  private:
   friend class CRhinoView;
   friend class CRhinoPageView;
+  friend class CRhinoDetailViewObject;
   CRhinoView* a_parent = nullptr;
+  CRhinoDetailViewObject* a_detail = nullptr;
+  ON_3dmPageSettings a_pageSettings;
+  ON_Viewport a_vp;
   ON_wString a_name = L"Top";
   ON_Plane a_cplane = ON_Plane::World_xy;
   std::unique_ptr<CRhinoDisplayPipeline> a_pipeline = std::make_unique<CRhinoDisplayPipeline>();

@@ -42,7 +42,8 @@ struct Answer {
 //   msgbox OK|Cancel|Yes|No|Abort|Retry|Ignore|YesToAll|NoToAll ["caption"]
 //   dialog [ID|"caption"] ACTION...  (set C="text", check C, uncheck C, click C, select C V,
 //                                     tree C "a/b", dblclick C N, key C KEY; ok|cancel last)
-//   file PATH|cancel, folder PATH|cancel, options page "title" ..., layout detail ...
+//   file PATH|cancel, folder PATH|cancel, options page "title" ...,
+//   layout detail [x0,y0 x1,y1]...  (two opposite page corners, in mm, per detail)
 Answer parseAnswer(std::string const& p_line, std::string const& p_where);
 
 // C-escaped and double-quoted ("a\"b" for a"b); non-ASCII characters are kept as UTF-8.
