@@ -250,19 +250,19 @@ std::shared_ptr<tw::InsertionCandidates> AddComponent::chooseCandidates(Objects 
                                                                         bool p_scripted) {
   hostkit::Doc& l_doc = get_doc();
   tw::InsertionCandidates::Nds l_pipeNds, l_circleNds;
-  boost::optional<int> l_layer;
+  int l_layer = -1;  // none yet
   for (CRhinoObject const* l_object : p_selected) {
     tw::PipingElementUD const* const l_data = tw::PipingElementUD::Get(l_object);
     TW_ASSERT(l_data);
     l_pipeNds.insert(l_data->ccs().front()->circle.a_nd);
     int const l_tmp = l_object->Attributes().m_layer_index;
-    if (l_layer) TW_ASSERT(*l_layer == l_tmp);
+    if (l_layer >= 0) TW_ASSERT(l_layer == l_tmp);
     l_layer = l_tmp;
   }
   for (tw::ConnectionCircle const* l_circle : p_freeCCs) l_circleNds.insert(l_circle->circle.a_nd);
   // Free ends alone: the rule of the first free end's layer.
-  if (!l_layer) l_layer = p_freeCCs.front()->layerIndex();
-  return tw::InsertionCandidates::Choose(l_pipeNds, l_circleNds, l_doc.layer(*l_layer), p_scripted);
+  if (l_layer < 0) l_layer = p_freeCCs.front()->layerIndex();
+  return tw::InsertionCandidates::Choose(l_pipeNds, l_circleNds, l_doc.layer(l_layer), p_scripted);
 }
 
 namespace {
