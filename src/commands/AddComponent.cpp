@@ -250,7 +250,7 @@ std::shared_ptr<tw::InsertionCandidates> AddComponent::chooseCandidates(Objects 
                                                                         bool p_scripted) {
   hostkit::Doc& l_doc = get_doc();
   tw::InsertionCandidates::Nds l_pipeNds, l_circleNds;
-  boost::optional<int> l_layer;
+  boost::optional<int> l_layer = boost::make_optional(false, 0);
   for (CRhinoObject const* l_object : p_selected) {
     tw::PipingElementUD const* const l_data = tw::PipingElementUD::Get(l_object);
     TW_ASSERT(l_data);
