@@ -8,6 +8,8 @@
 //   benchCommand::KeptScripts     the Tube and Pipe scripts of one build of a zigzag (read back
 //                                 from the trace file) and the arcs of its elbows, run bare
 //   benchCommand::printTime       prints "seconds S objects M"
+//   benchCommand::TimedCommand    TWB_Timed "SCRIPT": runs the script; prints "seconds S
+//                                 objects M"
 //   benchCommand::RunCommands     the commands of a zigzag, ids 1 to 3 of the plug-in:
 //     TWB_BuildRun N      a zigzag of N vertices built in the document; prints "seconds S
 //                         objects M", S the processor time of the build alone
@@ -76,6 +78,21 @@ class Command : public CRhinoScriptCommand {
  private:
   wchar_t const* a_name;
   ON_UUID a_id;
+};
+
+class TimedCommand : public Command {
+ public:
+  TimedCommand(ON_UUID const& p_plugIn, unsigned char p_id)
+      : Command(p_plugIn, L"TWB_Timed", p_id) {}
+  void run(CRhinoDoc& p_doc) override {
+    CRhinoGetString l_get;
+    l_get.SetCommandPrompt(L"Script");
+    if (l_get.GetString() != CRhinoGet::string) throw std::runtime_error("no script");
+    std::wstring const l_script = l_get.String();
+    bool l_ran = false;
+    printTime(seconds([&] { l_ran = RhinoApp().RunScript(l_script.c_str(), 0); }), p_doc);
+    if (!l_ran) throw std::runtime_error("the script failed");
+  }
 };
 
 // The drawn pipeline: the polyline of the zigzag in its own cells.

@@ -1,0 +1,125 @@
+// The upkeep commands in the headless host with the plug-in and the bench plug-in of
+// catalog_upkeep_bench_plugin.cpp, each against its bare work by turns (bench/support/paired.h),
+// processor time of the thread; every turn on a network built in a new document, untimed:
+//
+// - BM_RemoveComponentAgainstBareDelete: TW_RemoveComponent of the 500 valves of a network of
+//   10^4 objects, against the valves deleted bare and their facing ends bridged by
+//   addPipeBetweenPoints and connectCircles.
+// - BM_MirrorAgainstBareDuplicate: TW_Mirror moving a whole pipeline of 10^4 objects, against a
+//   bare duplicateAssembly of it and a transform of every duplicate.
+// - BM_Iso3DAgainstBareSort: TW_Iso3D numbering a pipeline of 2000 objects, against a bare
+//   ObjectsSorter::Sort of its objects and a read of its components' stored attributes.
+#include <platform/rhino.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "../support/paired.h"
+#include "../support/sampleHost.h"
+
+namespace catalog_upkeep_bench {
+
+namespace {
+
+pf::Host& host() {
+  return benchSample::host({"Tubewright.so", "tubewright_catalog_upkeep_bench.so"});
+}
+
+using benchHost::transcript;
+
+pf::RunResult run(std::string const& p_script) { return benchHost::run(host(), p_script); }
+
+// The seconds and the objects the run's bench command printed.
+struct Timing {
+  double a_seconds = 0;
+  int a_objects = 0;
+};
+
+Timing timingOf(pf::RunResult const& p_run) {
+  for (std::string const& l_record : p_run.records) {
+    Timing l_timing;
+    if (std::sscanf(l_record.c_str(), " print \"seconds %lf objects %d\"", &l_timing.a_seconds,
+                    &l_timing.a_objects) == 2)
+      return l_timing;
+  }
+  throw std::runtime_error("no time printed:\n" + transcript(p_run));
+}
+
+// A network in a new document (catalog_upkeep_bench_plugin.cpp's TWB_Network).
+void network(int p_legs, int p_every, int p_select) {
+  host().newDocument();
+  run("-_TWB_Network " + std::to_string(p_legs) + " " + std::to_string(p_every) + " " +
+      std::to_string(p_select) + "\n");
+}
+
+// Both sides timed on the same network, with the same objects left in the document.
+template <class Measured, class Bare>
+void paired(benchmark::State& p_state, Measured const& p_measured, Bare const& p_bare) {
+  int l_measuredObjects = -1;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        Timing const l_timing = timingOf(p_measured());
+        l_measuredObjects = l_timing.a_objects;
+        return l_timing.a_seconds;
+      },
+      [&] {
+        Timing const l_timing = timingOf(p_bare());
+        if (l_timing.a_objects != l_measuredObjects)
+          throw std::runtime_error("the command left " + std::to_string(l_measuredObjects) +
+                                   " objects, the bare work " + std::to_string(l_timing.a_objects));
+        return l_timing.a_seconds;
+      });
+}
+
+// 4500 legs, every ninth with a valve: 500 valves among 10^4 objects.
+void BM_RemoveComponentAgainstBareDelete(benchmark::State& p_state) {
+  paired(
+      p_state,
+      [] {
+        network(4500, 9, 1);
+        return run("-_TWB_Timed \"-_TW_RemoveComponent\"\n");
+      },
+      [] {
+        network(4500, 9, 0);
+        return run("-_TWB_BareRemove\n");
+      });
+}
+BENCHMARK(BM_RemoveComponentAgainstBareDelete)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 5000 legs without valves: 10^4 objects.
+void BM_MirrorAgainstBareDuplicate(benchmark::State& p_state) {
+  paired(
+      p_state,
+      [] {
+        network(5000, 0, 2);
+        return run("-_TWB_Timed \"-_TW_Mirror Copy=No XAxis\"\n");
+      },
+      [] {
+        network(5000, 0, 0);
+        return run("-_TWB_BareMirror\n");
+      });
+}
+BENCHMARK(BM_MirrorAgainstBareDuplicate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 900 legs, every ninth with a valve: 2000 objects, 100 of them valves.
+void BM_Iso3DAgainstBareSort(benchmark::State& p_state) {
+  benchPaired::pairedLoop(
+      p_state,
+      [] {
+        network(900, 9, 2);
+        return timingOf(run("-_TWB_Timed \"-_TW_Iso3D _Enter _Enter\"\n")).a_seconds;
+      },
+      [] {
+        network(900, 9, 0);
+        return timingOf(run("-_TWB_BareIso\n")).a_seconds;
+      });
+}
+BENCHMARK(BM_Iso3DAgainstBareSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+}  // namespace catalog_upkeep_bench
