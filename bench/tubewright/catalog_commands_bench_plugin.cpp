@@ -36,13 +36,6 @@ typedef ::extend::Stereotype<::component::Component> Stereotype;
 
 ON_UUID const g_id = {0x3C82E5A1, 0x7D04, 0x4F9B, {0xA6, 0x3E, 0x51, 0xC7, 0x08, 0x9B, 0xE3, 0x00}};
 
-std::wstring getText() {
-  CRhinoGetString l_get;
-  l_get.SetCommandPrompt(L"Script");
-  if (l_get.GetString() != CRhinoGet::string) throw std::runtime_error("no script");
-  return l_get.String();
-}
-
 std::list<::component::Family*> benchFamilies() {
   std::list<::component::Family*> l_families;
   for (::component::Family* l_family : ::component::Family::InstanceList())
@@ -103,16 +96,7 @@ class BareReviewCommand : public benchCommand::Command {
   }
 } g_bareReview;
 
-class TimedCommand : public benchCommand::Command {
- public:
-  TimedCommand() : Command(g_id, L"TWB_Timed", 3) {}
-  void run(CRhinoDoc& p_doc) override {
-    std::wstring const l_script = getText();
-    bool l_ran = false;
-    printTime(seconds([&] { l_ran = RhinoApp().RunScript(l_script.c_str(), 0); }), p_doc);
-    if (!l_ran) throw std::runtime_error("the script failed");
-  }
-} g_timed;
+benchCommand::TimedCommand g_timed(g_id, 3);
 
 class RecordShapesCommand : public benchCommand::Command {
  public:
