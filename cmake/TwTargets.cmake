@@ -305,7 +305,9 @@ endfunction()
 # gain nothing and are left out. The header check has none, so each header still compiles alone.
 set(TW_PCH_COMMON <algorithm> <cmath> <functional> <list> <map> <memory> <set> <sstream> <string>
     <utility> <vector> <boost/optional.hpp> <boost/shared_ptr.hpp> <boost/make_shared.hpp>
-    <boost/filesystem/path.hpp>)
+    <boost/filesystem/path.hpp> <boost/function.hpp> <boost/lexical_cast.hpp>
+    <boost/container/small_vector.hpp> <boost/units/quantity.hpp>
+    <boost/units/systems/si/length.hpp>)
 set(TW_PCH_HOST <platform/rhino.h>)
 set(TW_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 set(TW_PCH_MIN_UNITS 3)
@@ -366,6 +368,44 @@ function(tw_finish_precompiled_headers)
     if(tests)
       list(APPEND hdrs ${TW_PCH_TESTS})
     endif()
-    target_precompile_headers(${t} PRIVATE ${hdrs})
+    # With g++, targets of one kind share one precompiled header, made by a target of its own
+    # that has no definitions of its own (g++ takes a header only where every definition it was
+    # made with is given again). A kind is what the header holds; the definitions its headers
+    # test are the same in every target (TW_COMMON_DEFINITIONS).
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_precompile_headers(${t} PRIVATE ${hdrs})
+      continue()
+    endif()
+    set(kind pch_common)
+    if(host)
+      string(APPEND kind _host)
+    endif()
+    if(tests)
+      string(APPEND kind _tests)
+    endif()
+    # Executables are compiled as position-independent executables, the rest as
+    # position-independent code, and g++ keeps the two apart.
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      string(APPEND kind _executables)
+    endif()
+    if(NOT TARGET tw_${kind})
+      set(stub ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+      file(CONFIGURE OUTPUT ${stub} CONTENT "// the precompiled header of the ${kind} targets\n")
+      add_library(tw_${kind} OBJECT EXCLUDE_FROM_ALL ${stub})
+      if(type STREQUAL "EXECUTABLE")
+        set_target_properties(tw_${kind} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(tw_${kind} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+      endif()
+      if(host)
+        target_link_libraries(tw_${kind} PRIVATE pf_host)
+      endif()
+      if(tests)
+        target_link_libraries(tw_${kind} PRIVATE GTest::gtest GTest::gmock)
+        target_compile_options(tw_${kind} PRIVATE ${TW_TEST_PROGRAM_FLAGS})
+      endif()
+      target_precompile_headers(tw_${kind} PRIVATE ${hdrs})
+    endif()
+    target_precompile_headers(${t} REUSE_FROM tw_${kind})
   endforeach()
 endfunction()

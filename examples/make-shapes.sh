@@ -11,7 +11,7 @@ source "$here/sample-home.sh"
 cp "$here/scripts/shapes.tws" "$home/"
 cd "$home"
 # One folder per family, as the script exports into them.
-sed -n 's/^-_TWP_ShapeAxes "\(.*\)\/[^/]*"$/\1/p' shapes.tws | sort -u | while read -r family; do
+sed -n 's/^-_Export .*"shapes\/\(.*\)\/[^/]*\.3dm".*$/\1/p' shapes.tws | sort -u | while read -r family; do
   mkdir -p "shapes/$family"
 done
 "$build/bin/twhost" --home "$home" --plugin "$build/lib/Tubewright.so" \

@@ -68,7 +68,7 @@ void ScriptCommand::preRun(bool p_scripted) {
   std::list<ScriptCommand*>& l_list = requiredCommands();
   if (l_list.empty()) return;
   Doc& l_doc = get_doc();
-  {
+  try {
     bool const l_recording = l_doc.enableUndoRecording(false);
     RecordingRestorer l_restorer(l_doc, l_recording);
     l_doc.clearUndoRecords();
@@ -97,6 +97,11 @@ void ScriptCommand::preRun(bool p_scripted) {
       }
       RhinoApp().SetStatusBarMessagePane(L"");
     }
+  } catch (...) {
+    // What a posted command changed was not recorded either: the failure it ends this command
+    // with must not try to undo it.
+    l_doc.init_hasChanged();
+    throw;
   }
   // What the posted commands changed is recorded nowhere: a failure of this command must not
   // try to undo it.

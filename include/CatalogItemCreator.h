@@ -27,6 +27,25 @@ class CatalogItemCreator {
   // run that creates several components, so that an answer "to all" is reused.
   typedef std::map<std::wstring, std::pair<bool, bool>> ExtendAnswers;
 
+  // The components a run files in the catalog leave it again, newest first with their block
+  // entries and shape files, unless the run reaches done(); and so does a family the run
+  // created and leaves empty.
+  class CatalogRollback {
+   public:
+    explicit CatalogRollback(std::wstring const& p_family);
+    ~CatalogRollback();
+    CatalogRollback(CatalogRollback const&) = delete;
+    CatalogRollback& operator=(CatalogRollback const&) = delete;
+    void filed(::component::Component* p_component) { a_components.push_back(p_component); }
+    void done() { a_done = true; }
+
+   private:
+    std::wstring a_name;
+    bool a_newFamily;
+    std::list<::component::Component*> a_components;
+    bool a_done = false;
+  };
+
   // Asks "Enter component's name", offering a non-empty p_name as the default; the typed name
   // replaces p_name unchanged. A name that may not name files under the components folder
   // (component::io::familyNameRefusal) is alerted with the rule it breaks and asked again, or,

@@ -16,6 +16,9 @@
 
 namespace tw {
 
+// Takes the element off its pipeline label, then deletes it with its object label.
+void deleteReplaced(hostkit::Doc& p_doc, PipingElementUD& p_element);
+
 class ComponentInsertion {
  public:
   // Assertions "p_transformation.get_component()", "a_oldPipeUD", "l_new",

@@ -4,11 +4,33 @@
 #include "common/core/TW_error.h"
 #include "component/Catalog.h"
 #include "component/Component.h"
+#include "component/Family.h"
+#include "component/Model.h"
 #include "extend/Stereotype.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
 
 namespace tw {
+
+CatalogItemCreator::CatalogRollback::CatalogRollback(std::wstring const& p_family)
+    : a_name(p_family), a_newFamily(!::component::Family::Has_Instance(p_family)) {}
+
+CatalogItemCreator::CatalogRollback::~CatalogRollback() {
+  if (a_done) return;
+  try {
+    while (!a_components.empty()) {
+      ::component::Component* const l_component = a_components.back();
+      a_components.pop_back();
+      component::Model::Remove(l_component);
+    }
+    if (a_newFamily && ::component::Family::Has_Instance(a_name)) {
+      ::component::Family* const l_family = ::component::Family::Get_Instance(a_name);
+      if (l_family->empty()) ::component::Family::Delete(l_family);
+    }
+  } catch (...) {
+    // The run's own failure is reported; the catalog keeps what could not be taken out.
+  }
+}
 
 void CatalogItemCreator::askName(std::wstring& p_name, bool p_scripted) {
   for (;;) {

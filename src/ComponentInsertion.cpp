@@ -31,7 +31,8 @@ void join(hostkit::Doc& p_doc, ConnectionCircle* p_c1, ConnectionCircle* p_c2) {
   TW_ASSERT(!l_mergePlugs);
 }
 
-// Takes the element off its pipeline label, then deletes it with its object label.
+}  // namespace
+
 void deleteReplaced(hostkit::Doc& p_doc, PipingElementUD& p_element) {
   if (PLlabelLink* const l_link = p_element.unlinkPipelineLabel()) {
     l_link->get_assemblable()->removeElement(l_link);
@@ -45,8 +46,6 @@ void deleteReplaced(hostkit::Doc& p_doc, PipingElementUD& p_element) {
   }
   p_doc.deleteObject(p_element.get_owner());
 }
-
-}  // namespace
 
 ComponentInsertion::ComponentInsertion(hostkit::Doc& p_doc,
                                        PipelinePositionPicker::Context& p_context,

@@ -165,10 +165,13 @@ void connectFreeEnds(hostkit::Doc& p_doc, ConnectionCircle* p_in, ConnectionCirc
     TW_ASSERT(l_moved);
     p_out = l_moved;
   }
-  ConnectionCircle* const l_in = p_in->duplicateOwner(p_doc);
-  // Ends of one network (a loop closed): p_out's object was duplicated with p_in's side.
-  ConnectionCircle* const l_out = p_out->lookup(p_doc);
-  TW_ASSERT(l_out);
+  // Both sides are replaced by duplicates, so that undo gives back their links; ends of one
+  // network (a loop closed) share one duplication.
+  std::set<ON_UUID> l_duplicated;
+  ConnectionCircle* const l_in = p_in->duplicateOwner(p_doc, &l_duplicated);
+  ConnectionCircle* const l_current = p_out->lookup(p_doc);
+  TW_ASSERT(l_current);
+  ConnectionCircle* const l_out = l_current->duplicateOwner(p_doc, &l_duplicated);
   connectCircles(p_doc, l_in, l_out, true);
   l_rollback.commit();
 }
@@ -216,12 +219,13 @@ CirclePair replacePipeByTwo(hostkit::Doc& p_doc, ConnectionCircle* p_circle,
 }
 
 void CircleReconnector::connect(ConnectionCircle* p_c1, ConnectionCircle* p_c2) {
-  for (ConnectionCircle** l_circle : {&p_c1, &p_c2}) {
-    auto const l_it = a_replaced.find(*l_circle);
-    if (l_it == a_replaced.end()) continue;
-    *l_circle = l_it->second;
-    a_replaced.erase(l_it);
-  }
+  // A merged pipe may itself have been merged since: its replacement is followed in turn.
+  for (ConnectionCircle** l_circle : {&p_c1, &p_c2})
+    for (auto l_it = a_replaced.find(*l_circle); l_it != a_replaced.end();
+         l_it = a_replaced.find(*l_circle)) {
+      *l_circle = l_it->second;
+      a_replaced.erase(l_it);
+    }
   ConnectionCircle* const l_farFirst = pipeOf(p_c1) ? p_c1->otherCC() : nullptr;
   ConnectionCircle* const l_farSecond = pipeOf(p_c2) ? p_c2->otherCC() : nullptr;
   boost::optional<CirclePair> const l_merged = connectCircles(a_doc, p_c1, p_c2, false);

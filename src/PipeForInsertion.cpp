@@ -2,6 +2,7 @@
 
 #include <settingskit/actualOptions.h>
 
+#include "ComponentInsertion.h"
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
 #include "Pipe.h"
@@ -127,10 +128,11 @@ void PipeForInsertion::insert(hostkit::Doc& p_doc, CirclePair const& p_sectionCc
                        l_tol)) {
     connectCircles(p_doc, l_ends.second, p_sectionCcs.first, false);
   } else {
-    CRhinoObject* const l_pipe = a_pipe;
+    PipingElementUD* const l_pipe = PipingElementUD::Get(a_pipe);
+    TW_ASSERT(l_pipe);
     fillGap(p_doc, l_ends.first, p_sectionCcs.first);
     fillGap(p_doc, l_ends.second, p_sectionCcs.second);
-    p_doc.deleteObject(l_pipe);
+    deleteReplaced(p_doc, *l_pipe);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -79,6 +80,22 @@ inline pf::RunResult run(pf::Host& p_host, std::string const& p_script) {
     throw std::runtime_error("exit " + std::to_string(l_run.exitCode) + " of " + p_script + ":\n" +
                              transcript(l_run));
   return l_run;
+}
+
+// The seconds and the objects a bench command printed ("seconds S objects M").
+struct Timing {
+  double a_seconds = 0;
+  int a_objects = 0;
+};
+
+inline Timing timingOf(pf::RunResult const& p_run) {
+  for (std::string const& l_record : p_run.records) {
+    Timing l_timing;
+    if (std::sscanf(l_record.c_str(), " print \"seconds %lf objects %d\"", &l_timing.a_seconds,
+                    &l_timing.a_objects) == 2)
+      return l_timing;
+  }
+  throw std::runtime_error("no time printed:\n" + transcript(p_run));
 }
 
 }  // namespace benchHost

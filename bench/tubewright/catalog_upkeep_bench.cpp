@@ -13,12 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "../support/paired.h"
 #include "../support/sampleHost.h"
+#include "../support/timedRuns.h"
 
 namespace catalog_upkeep_bench {
 
@@ -28,25 +28,9 @@ pf::Host& host() {
   return benchSample::host({"Tubewright.so", "tubewright_catalog_upkeep_bench.so"});
 }
 
-using benchHost::transcript;
-
 pf::RunResult run(std::string const& p_script) { return benchHost::run(host(), p_script); }
 
-// The seconds and the objects the run's bench command printed.
-struct Timing {
-  double a_seconds = 0;
-  int a_objects = 0;
-};
-
-Timing timingOf(pf::RunResult const& p_run) {
-  for (std::string const& l_record : p_run.records) {
-    Timing l_timing;
-    if (std::sscanf(l_record.c_str(), " print \"seconds %lf objects %d\"", &l_timing.a_seconds,
-                    &l_timing.a_objects) == 2)
-      return l_timing;
-  }
-  throw std::runtime_error("no time printed:\n" + transcript(p_run));
-}
+using benchTimed::timingOf;
 
 // A network in a new document (catalog_upkeep_bench_plugin.cpp's TWB_Network).
 void network(int p_legs, int p_every, int p_select) {
@@ -55,29 +39,9 @@ void network(int p_legs, int p_every, int p_select) {
       std::to_string(p_select) + "\n");
 }
 
-// Both sides timed on the same network, with the same objects left in the document.
-template <class Measured, class Bare>
-void paired(benchmark::State& p_state, Measured const& p_measured, Bare const& p_bare) {
-  int l_measuredObjects = -1;
-  benchPaired::pairedLoop(
-      p_state,
-      [&] {
-        Timing const l_timing = timingOf(p_measured());
-        l_measuredObjects = l_timing.a_objects;
-        return l_timing.a_seconds;
-      },
-      [&] {
-        Timing const l_timing = timingOf(p_bare());
-        if (l_timing.a_objects != l_measuredObjects)
-          throw std::runtime_error("the command left " + std::to_string(l_measuredObjects) +
-                                   " objects, the bare work " + std::to_string(l_timing.a_objects));
-        return l_timing.a_seconds;
-      });
-}
-
 // 4500 legs, every ninth with a valve: 500 valves among 10^4 objects.
 void BM_RemoveComponentAgainstBareDelete(benchmark::State& p_state) {
-  paired(
+  benchTimed::pairedRuns(
       p_state,
       [] {
         network(4500, 9, 1);
@@ -92,7 +56,7 @@ BENCHMARK(BM_RemoveComponentAgainstBareDelete)->Unit(benchmark::kMillisecond)->I
 
 // 5000 legs without valves: 10^4 objects.
 void BM_MirrorAgainstBareDuplicate(benchmark::State& p_state) {
-  paired(
+  benchTimed::pairedRuns(
       p_state,
       [] {
         network(5000, 0, 2);

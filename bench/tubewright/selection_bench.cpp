@@ -7,7 +7,9 @@
 //   - the growth of each move, 10000 pipes against 100, by turns in one document holding both;
 //   - the picker's candidate collection against one walk over the piping objects with the
 //     pipelines' objects gathered (assemblyObjects);
-//   - the axes of the selection, every pipe selected, against one walk over their circles.
+//   - the axes of the selection, every pipe selected, against one walk over their circles;
+//   - TW_SelectWholePipeline's widening from the first pipe of each pipeline, against one walk
+//     over the selected pipes with their pipelines' objects gathered and selected.
 #include <cmath>
 #include <functional>
 #include <random>
@@ -300,5 +302,49 @@ void SelectionAxesAgainstBare(benchmark::State& p_state) {
       [] { return benchPaired::seconds(walkOverCircles); });
 }
 BENCHMARK(SelectionAxesAgainstBare);
+
+// The first pipe of each pipeline of the document the only selection.
+void selectFirstPipes() {
+  CRhinoDoc& l_doc = *RhinoApp().ActiveDoc();
+  l_doc.UnselectAll();
+  int l_i = 0;
+  for (tw::PipingObjectIt<tw::PipeUD> l_it; l_it.get_object(); l_it.next())
+    if (l_i++ % g_perPipeline == 0) l_it.get_object()->Select(true, true, true);
+}
+
+void bareWidening() {
+  std::unordered_set<tw::UserData*> l_reached;
+  std::set<CRhinoObject*> l_objects;
+  for (tw::PipingObjectIt<tw::PipingElementUD> l_it(1); l_it.get_object(); l_it.next()) {
+    tw::PipingElementUD* const l_element = l_it.get_ud();
+    if (l_reached.count(l_element)) continue;
+    std::set<tw::UserData*> l_members;
+    l_element->assemblyObjects(l_objects, tw::ConnectionCircle::Get_ClassId(), &l_members);
+    l_reached.insert(l_members.begin(), l_members.end());
+  }
+  for (CRhinoObject* l_object : l_objects) l_object->Select(true, true, true, false);
+  benchmark::DoNotOptimize(l_objects.size());
+}
+
+// The command's run (the widening, then a redraw) and its bare walk by turns on the same 10^4
+// objects, the selection set again before each turn.
+void SelectWholePipelineAgainstBare(benchmark::State& p_state) {
+  makeDocument(10000, false);
+  hostkit::Doc l_doc(*RhinoApp().ActiveDoc());
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        selectFirstPipes();
+        return benchPaired::seconds([&] {
+          tw::selectWholePipelines();
+          l_doc.redraw();
+        });
+      },
+      [] {
+        selectFirstPipes();
+        return benchPaired::seconds(bareWidening);
+      });
+}
+BENCHMARK(SelectWholePipelineAgainstBare);
 
 }  // namespace

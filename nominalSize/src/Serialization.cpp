@@ -1,6 +1,8 @@
 // XML forms (Boost.Serialization XML archives) of keys, circles and the old nominal-diameter
 // record.
 
+#include <string>
+
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -11,6 +13,7 @@
 #include "nominalSize/old/NominalDiameter.h"
 #include "on/serialization/Circle.h"
 #include "on/serialization/Plane.h"
+#include "on/serialization/ReadFault.h"
 
 namespace nominalSize {
 
@@ -37,9 +40,7 @@ void Key::save(boost::archive::xml_oarchive& p_archive, unsigned int p_version) 
 }
 
 void Key::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
-  // clang-format off
-  TW_ASSERT(p_version == (unsigned int) boost::serialization::version<Key>::value);
-  // clang-format on
+  on::serialization::checkVersion("size", p_version, 1, 1);
   unsigned int l_dn = 0;
   p_archive >> boost::serialization::make_nvp("DN", l_dn);
   auto const& l_map = Impl::Get_Instances();
@@ -51,9 +52,7 @@ void Key::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) 
 
 namespace old {
 void NominalDiameter::serialize(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
-  // clang-format off
-  TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<NominalDiameter>::value);
-  // clang-format on
+  on::serialization::checkVersion("old size", p_version, 0, 1);
   if (p_version != 1) {
     ::io::Access::SerializeOldVersion(p_archive, *this, p_version);
     return;
@@ -77,9 +76,7 @@ void Circle::save(boost::archive::xml_oarchive& p_archive, unsigned int p_versio
 }
 
 void Circle::load(boost::archive::xml_iarchive& p_archive, unsigned int p_version) {
-  // clang-format off
-  TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<Circle>::value);
-  // clang-format on
+  on::serialization::checkVersion("circle", p_version, 0, 2);
   if (p_version == 2) {
     p_archive >> boost::serialization::make_nvp("plane", a_plane);
     p_archive >> boost::serialization::make_nvp("a_nd", a_nd);
@@ -95,6 +92,29 @@ void Circle::load(boost::archive::xml_iarchive& p_archive, unsigned int p_versio
   }
   p_archive >> boost::serialization::make_nvp("a_nd", l_old);
   a_nd = l_old.a_key;
+}
+
+namespace {
+struct MadeCircle {
+  Circle* a_last = nullptr;
+};
+char g_madeCircle;  // the helper's key in the archive
+MadeCircle& madeCircle(boost::archive::xml_iarchive& p_archive) {
+  return p_archive.get_helper<MadeCircle>(&g_madeCircle);
+}
+}  // namespace
+
+void load_construct_data(boost::archive::xml_iarchive& p_archive, Circle* p, unsigned int) {
+  ::new (p) Circle();
+  madeCircle(p_archive).a_last = p;
+}
+
+Circle* lastMadeCircle(boost::archive::xml_iarchive& p_archive) {
+  return madeCircle(p_archive).a_last;
+}
+
+void forgetMadeCircle(boost::archive::xml_iarchive& p_archive) {
+  madeCircle(p_archive).a_last = nullptr;
 }
 
 }  // namespace nominalSize

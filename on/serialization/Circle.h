@@ -6,15 +6,15 @@
 
 #include <platform/on/circle.h>
 
-#include "common/core/TW_error.h"
 #include "on/serialization/Plane.h"
+#include "on/serialization/ReadFault.h"
 
 namespace boost {
 namespace serialization {
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_Circle& p, unsigned int const p_version) {
-  TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_Circle>::value);
+  on::serialization::checkVersion("host circle", p_version, 0, 0);
   p_archive& boost::serialization::make_nvp("plane", p.plane);
   p_archive& boost::serialization::make_nvp("radius", p.radius);
 }

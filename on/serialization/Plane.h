@@ -1,7 +1,7 @@
 #pragma once
 // XML forms of ON_Plane and ON_PlaneEquation.
 //   ON_Plane 1 (written): "origin", "x", "y"; read back through CreateFromFrame (z axis and
-//     equation recomputed; a refused frame raises the assertion "l_status").
+//     equation recomputed; axes that make no frame throw ReadFault).
 //   ON_Plane 0 (read): "origin", "equation", "x", "y", "z", taken as read.
 //   ON_PlaneEquation 0: "ON_3dVector" (the coefficients a, b, c), "d".
 
@@ -14,6 +14,7 @@
 
 #include "common/core/TW_error.h"
 #include "on/serialization/Point.h"
+#include "on/serialization/ReadFault.h"
 
 BOOST_CLASS_VERSION(ON_Plane, 1)
 
@@ -22,9 +23,7 @@ namespace serialization {
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_PlaneEquation& p, unsigned int const p_version) {
-  // clang-format off
-  TW_ASSERT(p_version == (unsigned int) boost::serialization::version<ON_PlaneEquation>::value);
-  // clang-format on
+  on::serialization::checkVersion("plane equation", p_version, 0, 0);
   ON_3dVector& l_vector = p;
   p_archive& boost::serialization::make_nvp("ON_3dVector", l_vector);
   p_archive& boost::serialization::make_nvp("d", p.d);
@@ -42,9 +41,7 @@ void save(Archive& p_archive, ON_Plane const& p, unsigned int const p_version) {
 
 template <class Archive>
 void load(Archive& p_archive, ON_Plane& p, unsigned int const p_version) {
-  // clang-format off
-  TW_ASSERT(p_version <= (unsigned int) boost::serialization::version<ON_Plane>::value);
-  // clang-format on
+  on::serialization::checkVersion("plane", p_version, 0, 1);
   if (p_version == 0) {
     p_archive >> boost::serialization::make_nvp("origin", p.origin);
     p_archive >> boost::serialization::make_nvp("equation", p.plane_equation);
@@ -59,8 +56,8 @@ void load(Archive& p_archive, ON_Plane& p, unsigned int const p_version) {
   p_archive >> boost::serialization::make_nvp("origin", l_origin);
   p_archive >> boost::serialization::make_nvp("x", l_x);
   p_archive >> boost::serialization::make_nvp("y", l_y);
-  bool const l_status = p.CreateFromFrame(l_origin, l_x, l_y);
-  TW_ASSERT(l_status);
+  if (!p.CreateFromFrame(l_origin, l_x, l_y))
+    throw on::serialization::ReadFault{"a plane whose axes x and y make no frame"};
 }
 
 template <class Archive>

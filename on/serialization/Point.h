@@ -6,14 +6,14 @@
 
 #include <platform/on/point.h>
 
-#include "common/core/TW_error.h"
+#include "on/serialization/ReadFault.h"
 
 namespace boost {
 namespace serialization {
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_3dPoint& p, unsigned int const p_version) {
-  TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_3dPoint>::value);
+  on::serialization::checkVersion("point", p_version, 0, 0);
   p_archive& boost::serialization::make_nvp("x", p.x);
   p_archive& boost::serialization::make_nvp("y", p.y);
   p_archive& boost::serialization::make_nvp("z", p.z);
@@ -21,7 +21,7 @@ void serialize(Archive& p_archive, ON_3dPoint& p, unsigned int const p_version) 
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_3dVector& p, unsigned int const p_version) {
-  TW_ASSERT(p_version == (unsigned int)boost::serialization::version<ON_3dVector>::value);
+  on::serialization::checkVersion("vector", p_version, 0, 0);
   p_archive& boost::serialization::make_nvp("x", p.x);
   p_archive& boost::serialization::make_nvp("y", p.y);
   p_archive& boost::serialization::make_nvp("z", p.z);

@@ -12,13 +12,14 @@
 #include <platform/on/string.h>
 
 #include "common/core/TW_error.h"
+#include "on/serialization/ReadFault.h"
 
 namespace boost {
 namespace serialization {
 
 template <class Archive>
 void load(Archive& p_archive, ON_wString& p, unsigned int const p_version) {
-  TW_ASSERT(p_version == boost::serialization::version<ON_wString>::value);
+  on::serialization::checkVersion("text", p_version, 0, 0);
   std::wstring l_content;
   p_archive >> boost::serialization::make_nvp("content", l_content);
   p = ON_wString(l_content);

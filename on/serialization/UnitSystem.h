@@ -10,6 +10,7 @@
 #include <platform/on/units.h>
 
 #include "common/core/TW_error.h"
+#include "on/serialization/ReadFault.h"
 #include "on/serialization/String.h"
 
 BOOST_CLASS_VERSION(ON_UnitSystem, 1)
@@ -19,7 +20,7 @@ namespace serialization {
 
 template <class Archive>
 void load(Archive& p_archive, ON_UnitSystem& p, unsigned int const p_version) {
-  TW_ASSERT(p_version <= boost::serialization::version<ON_UnitSystem>::value);
+  on::serialization::checkVersion("unit system", p_version, 0, 1);
   if (p_version == 0) p_archive >> boost::serialization::make_nvp("name", p.m_custom_unit_name);
   int l_system = 0;
   p_archive >> boost::serialization::make_nvp("scale", p.m_custom_unit_scale);

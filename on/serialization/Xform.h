@@ -10,14 +10,14 @@
 
 #include <platform/on/xform.h>
 
-#include "common/core/TW_error.h"
+#include "on/serialization/ReadFault.h"
 
 namespace boost {
 namespace serialization {
 
 template <class Archive>
 void serialize(Archive& p_archive, ON_Xform& p, unsigned int const p_version) {
-  TW_ASSERT(p_version == boost::serialization::version<ON_Xform>::value);
+  on::serialization::checkVersion("transformation", p_version, 0, 0);
   p_archive& boost::serialization::make_nvp("xform", p.m_xform);
 }
 

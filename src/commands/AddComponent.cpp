@@ -3,6 +3,7 @@
 // goes into a pipe (which it replaces with the pipes that join it to the pipe's former ends) or
 // onto a free end. With nothing selected the component is placed freely on the current layer.
 // The five families chosen last are kept in the profile, the most recent first.
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <set>
@@ -250,15 +251,25 @@ std::shared_ptr<tw::InsertionCandidates> AddComponent::chooseCandidates(Objects 
                                                                         bool p_scripted) {
   hostkit::Doc& l_doc = get_doc();
   tw::InsertionCandidates::Nds l_pipeNds, l_circleNds;
-  int l_layer = -1;  // none yet
+  std::vector<int> l_layers;  // of the pipes, each once, in selection order
   for (CRhinoObject const* l_object : p_selected) {
     tw::PipingElementUD const* const l_data = tw::PipingElementUD::Get(l_object);
     TW_ASSERT(l_data);
     l_pipeNds.insert(l_data->ccs().front()->circle.a_nd);
     int const l_tmp = l_object->Attributes().m_layer_index;
-    if (l_layer >= 0) TW_ASSERT(l_layer == l_tmp);
-    l_layer = l_tmp;
+    if (std::find(l_layers.begin(), l_layers.end(), l_tmp) == l_layers.end())
+      l_layers.push_back(l_tmp);
   }
+  // The layer rule needs one layer.
+  if (l_layers.size() > 1) {
+    std::wstring l_names;
+    for (int const l_index : l_layers)
+      l_names += (l_names.empty() ? L"'" : L", '") +
+                 std::wstring(l_doc.layer(l_index).get_name().Array()) + L"'";
+    hostkit::alert((L"The selected pipes are on different layers.\n" + l_names).c_str());
+    throw hostkit::CommandException(3);
+  }
+  int l_layer = l_layers.empty() ? -1 : l_layers.front();
   for (tw::ConnectionCircle const* l_circle : p_freeCCs) l_circleNds.insert(l_circle->circle.a_nd);
   // Free ends alone: the rule of the first free end's layer.
   if (l_layer < 0) l_layer = p_freeCCs.front()->layerIndex();

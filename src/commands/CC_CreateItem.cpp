@@ -133,37 +133,6 @@ std::list<CRhinoObject const*> chooseObjects() {
   return l_objects;
 }
 
-// A component filed by a run that ends before the catalog is saved leaves the catalog again,
-// and so does a family the run created that it leaves empty.
-class CatalogRollback {
- public:
-  explicit CatalogRollback(std::wstring const& p_family)
-      : a_name(p_family), a_newFamily(!::component::Family::Has_Instance(p_family)) {}
-  ~CatalogRollback() {
-    if (a_done) return;
-    try {
-      if (a_component) {
-        tw::component::Model::Remove(a_component);
-      } else if (a_newFamily && ::component::Family::Has_Instance(a_name)) {
-        ::component::Family* const l_family = ::component::Family::Get_Instance(a_name);
-        if (l_family->empty()) ::component::Family::Delete(l_family);
-      }
-    } catch (...) {
-      // The run's own failure is reported; the catalog keeps what could not be taken out.
-    }
-  }
-  CatalogRollback(CatalogRollback const&) = delete;
-  CatalogRollback& operator=(CatalogRollback const&) = delete;
-  void filed(::component::Component* p_component) { a_component = p_component; }
-  void done() { a_done = true; }
-
- private:
-  std::wstring a_name;
-  bool a_newFamily;
-  ::component::Component* a_component = nullptr;
-  bool a_done = false;
-};
-
 CC_CreateItem g_createItem;
 
 }  // namespace

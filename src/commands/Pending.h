@@ -18,7 +18,7 @@ class PendingCommand : public tw::ScriptCommand {
 };
 
 // The commands that rebuild the components that miss their piping data and the pipes without
-// a pipe class (Rebuild.cpp).
+// a pipe class (RebuildComponents.cpp, RebuildPipes.cpp).
 tw::ScriptCommand* rebuildComponentsCommand();
 tw::ScriptCommand* rebuildPipesCommand();
 // The command that removes the blanks of component names (Util_FixComponentsNames.cpp).

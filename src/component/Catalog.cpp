@@ -39,6 +39,7 @@
 #include "component/io/Family.h"
 #include "component/io/SideFiles.h"
 #include "hostkit/alert.h"
+#include "on/serialization/ReadFault.h"
 #include "on/serialization/String.h"
 #include "src/component/io/ArchiveCheck.h"
 #include "tracekit/File.h"
@@ -90,6 +91,24 @@ attribute::sdk::io::LoadingError loadingError(fs::path const& p_path, std::strin
   return attribute::sdk::io::LoadingError{L"Unable to load component catalog file '" +
                                           p_path.wstring() + L"'.\n" + widen(p_where) +
                                           widen(p_reason)};
+}
+
+// What the archive library could not read, in words.
+std::string archiveFault(boost::archive::archive_exception const& p) {
+  switch (p.code) {
+    case boost::archive::archive_exception::invalid_signature:
+      return "not a catalog archive";
+    case boost::archive::archive_exception::unsupported_version:
+      return "an archive of a version newer than this program reads";
+    case boost::archive::archive_exception::unsupported_class_version:
+      return "a record of a version newer than this program reads";
+    case boost::archive::archive_exception::unregistered_class:
+      return "a record of a class this program does not read";
+    case boost::archive::archive_exception::array_size_too_short:
+      return "more items than the record holds";
+    default:
+      return "a value that cannot be read";
+  }
 }
 
 void missingFile(fs::path const& p_path) {
@@ -247,8 +266,10 @@ void Catalog::Load(fs::path const& p_path) {
     throw loadingError(p_path,
                        l_fault.a_line ? "line " + std::to_string(l_fault.a_line) + ": " : where(),
                        l_fault.a_text);
+  } catch (on::serialization::ReadFault const& l_fault) {
+    throw loadingError(p_path, where(), l_fault.a_text);
   } catch (boost::archive::archive_exception const& l_error) {
-    throw loadingError(p_path, where(), l_error.what());
+    throw loadingError(p_path, where(), archiveFault(l_error));
   } catch (UnknownStereotype const& l_error) {
     throw loadingError(p_path, where(), "Unknown stereotype '" + narrow(l_error.id()) + "'.");
   } catch (InvalidFamilyName const& l_error) {

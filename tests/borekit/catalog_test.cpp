@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
-#include <boost/property_tree/exceptions.hpp>
 
-#include "common/core/TW_error.h"
-#include "common/xml/ParseError.h"
 #include "fixture.h"
 #include "nominalSize/io/Key.h"
 #include "nominalSize/io/UsedKeys.h"
@@ -27,11 +24,6 @@ typedef io::UsedCatalogData<Key> Used;
 namespace {
 
 typedef instance::indexed_duplicate_key<Key::Impl, NPS> NPSDuplicate;
-
-template <class E>
-std::function<void(fs::path const&)> throwsOf() {
-  return [](fs::path const& p) { EXPECT_THROW(nio::Key::Init(p), E); };
-}
 
 class CatalogFile : public borekitTest::Registry {
  protected:
@@ -117,26 +109,6 @@ TEST_F(CatalogFile, BadFiles) {
       }
     };
   };
-  auto l_parse = [](std::wstring p_message) {
-    return [p_message](fs::path const& p) {
-      try {
-        nio::Key::Init(p);
-        ADD_FAILURE() << "no error";
-      } catch (xml::ParseError const& l_e) {
-        EXPECT_EQ(l_e.message(), p_message);
-      }
-    };
-  };
-  auto l_assertion = [](std::wstring p_expression) {
-    return [p_expression](fs::path const& p) {
-      try {
-        nio::Key::Init(p);
-        ADD_FAILURE() << "no error";
-      } catch (TW_error::TW_Exception const& l_e) {
-        EXPECT_EQ(l_e.expression(), p_expression);
-      }
-    };
-  };
   std::string const l_bad = (a_folder / "bad.xml").string();
   Row const l_rows[] = {
       {"missing file", "",
@@ -154,14 +126,22 @@ TEST_F(CatalogFile, BadFiles) {
        l_error("Unable to load nominal size file '" + l_bad +
                "': failed to parse NPS value from '-1/2'.")},
       {"extra attribute", document("<item DN=\"15\" NPS=\"1/2\" X=\"1\"/>"),
-       l_parse(L"Unexpected fields:\n\t- X")},
-      {"no attribute", document("<item/>"), l_parse(L"Field not found : 'DN'")},
-      {"no NPS", document("<item DN=\"15\"/>"), l_parse(L"Field not found : 'NPS'")},
-      {"root attribute", "<nominal-sizes a=\"1\"/>", l_assertion(L"l_sub.first == _S (\"item\")")},
-      {"other child", document("<size DN=\"15\" NPS=\"1/2\"/>"),
-       l_assertion(L"l_sub.first == _S (\"item\")")},
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': item 1: Unexpected fields:\n\t- X")},
+      {"no attribute", document("<item/>"),
+       l_error("Unable to load nominal size file '" + l_bad + "': item 1: Field not found : 'DN'")},
+      {"no NPS", document("<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\"/>"),
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': item 2: Field not found : 'NPS'")},
+      {"root attribute", "<nominal-sizes a=\"1\"/>",
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': unexpected attributes of 'nominal-sizes'.")},
+      {"other child", document("<item DN=\"15\" NPS=\"1/2\"/><size DN=\"20\" NPS=\"3/4\"/>"),
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': unexpected element 'size' (element 2 of 'nominal-sizes').")},
       {"item child", document("<item DN=\"15\" NPS=\"1/2\"><x/></item>"),
-       l_assertion(L"p.empty()")},
+       l_error("Unable to load nominal size file '" + l_bad +
+               "': unexpected element 'x' in 'item' (element 1 of 'nominal-sizes').")},
       {"empty NPS", document("<item DN=\"15\" NPS=\"\"/>"),
        l_error("Unable to load nominal size file '" + l_bad +
                "': failed to parse NPS value from ''.")},
@@ -172,8 +152,10 @@ TEST_F(CatalogFile, BadFiles) {
        l_error("Unable to load nominal size file '" + l_bad + "': duplicate size 'DN 15'.")},
       {"duplicate NPS", document("<item DN=\"15\" NPS=\"1/2\"/><item DN=\"20\" NPS=\"1/2\"/>"),
        l_error("Unable to load nominal size file '" + l_bad + "': duplicate size 'NPS 1/2'.")},
-      {"empty file", " ", throwsOf<boost::property_tree::ptree_bad_path>()},
-      {"other root", "<sizes/>", throwsOf<boost::property_tree::ptree_bad_path>()},
+      {"empty file", " ",
+       l_error("Unable to load nominal size file '" + l_bad + "': no element 'nominal-sizes'.")},
+      {"other root", "<sizes/>",
+       l_error("Unable to load nominal size file '" + l_bad + "': no element 'nominal-sizes'.")},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -1,6 +1,7 @@
 // XML forms of keys and circles (Boost.Serialization XML archives), current and older versions.
 
 #include <functional>
+#include <list>
 #include <sstream>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/serialization/list.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
 #include "common/core/TW_error.h"
@@ -127,22 +129,70 @@ TEST_F(Xml, OlderCircleVersions) {
   EXPECT_EQ(l_read1.plane_().plane_equation.d, -3.0);
 }
 
-TEST_F(Xml, NewerVersionsAreRefused) {
+// The refusal's text of a read, or "" when it read.
+std::string readFaultOf(std::function<void()> const& p_read) {
+  try {
+    p_read();
+  } catch (on::serialization::ReadFault const& l_fault) {
+    return l_fault.a_text;
+  }
+  return "";
+}
+
+TEST_F(Xml, VersionsNotReadAndDegeneratePlanesAreRefused) {
   std::string const l_text = toXml(Circle(ON_Plane::World_xy, Key::Get_Instance(DN(50))));
   std::string l_newer = l_text;
   l_newer.replace(l_newer.find("version=\"2\""), 11, "version=\"3\"");
-  EXPECT_EQ(assertionOf([&] { fromXml<Circle>(l_newer); }),
-            L"p_version <= (unsigned int) boost::serialization::version<Circle>::value");
+  EXPECT_EQ(readFaultOf([&] { fromXml<Circle>(l_newer); }),
+            "a circle record of version 3, newer than the version 2 this program reads");
+  std::string l_oldKey = l_text;
+  std::string const l_key = "tracking_level=\"0\" version=\"1\">\n\t\t<DN>";
+  ASSERT_NE(l_oldKey.find(l_key), std::string::npos) << l_text;
+  l_oldKey.replace(l_oldKey.find(l_key), l_key.size(),
+                   "tracking_level=\"0\" version=\"0\">\n\t\t<DN>");
+  EXPECT_EQ(readFaultOf([&] { fromXml<Circle>(l_oldKey); }),
+            "a size record of version 0, which this program does not read");
   ON_Plane const l_plane = fromXml<ON_Plane>(toXml(ON_Plane::World_yz));
   EXPECT_EQ(l_plane, ON_Plane::World_yz);
   std::string l_plane2 = toXml(ON_Plane::World_yz);
   l_plane2.replace(l_plane2.find("version=\"1\""), 11, "version=\"2\"");
-  EXPECT_EQ(assertionOf([&] { fromXml<ON_Plane>(l_plane2); }),
-            L"p_version <= (unsigned int) boost::serialization::version<ON_Plane>::value");
+  EXPECT_EQ(readFaultOf([&] { fromXml<ON_Plane>(l_plane2); }),
+            "a plane record of version 2, newer than the version 1 this program reads");
+  std::string l_point = toXml(ON_Plane::World_yz);
+  l_point.replace(l_point.find("version=\"0\""), 11, "version=\"1\"");
+  EXPECT_EQ(readFaultOf([&] { fromXml<ON_Plane>(l_point); }),
+            "a point record of version 1, newer than the version 0 this program reads");
   std::string l_degenerate = toXml(ON_Plane::World_xy);
   std::string const l_one = "<x>1.00000000000000000e+00</x>";
   l_degenerate.replace(l_degenerate.find(l_one), l_one.size(), "<x>0</x>");
-  EXPECT_EQ(assertionOf([&] { fromXml<ON_Plane>(l_degenerate); }), L"l_status");
+  EXPECT_EQ(readFaultOf([&] { fromXml<ON_Plane>(l_degenerate); }),
+            "a plane whose axes x and y make no frame");
+}
+
+// Circles read through pointers are made by the circle's own construction, which the archive
+// notes: a reader whose load fails part-way frees the one no pointer holds yet.
+TEST_F(Xml, TheCircleALoadFailedInIsTheLastMade) {
+  typedef std::list<boost::shared_ptr<Circle>> Circles;
+  Circles const l_circles{
+      boost::make_shared<Circle>(ON_Plane::World_xy, Key::Get_Instance(DN(40))),
+      boost::make_shared<Circle>(ON_Plane::World_yz, Key::Get_Instance(DN(50)))};
+  std::string l_text = toXml(l_circles);
+  std::string const l_second = "<DN>50</DN>";
+  ASSERT_NE(l_text.find(l_second), std::string::npos) << l_text;
+  std::istringstream l_in(l_text.replace(l_text.find(l_second), l_second.size(), "<DN>5_</DN>"));
+  boost::archive::xml_iarchive l_archive(l_in);
+  EXPECT_EQ(nominalSize::lastMadeCircle(l_archive), nullptr);
+  Circles l_read;
+  EXPECT_ANY_THROW(l_archive >> boost::serialization::make_nvp("value", l_read));
+  Circle* const l_made = nominalSize::lastMadeCircle(l_archive);
+  ASSERT_NE(l_made, nullptr);
+  ASSERT_EQ(l_read.size(), 2u);
+  EXPECT_EQ(l_read.front()->a_nd, Key::Get_Instance(DN(40)));
+  EXPECT_NE(l_read.front().get(), l_made);
+  EXPECT_EQ(l_read.back(), nullptr);
+  delete l_made;  // the leak checker sees the rest
+  nominalSize::forgetMadeCircle(l_archive);
+  EXPECT_EQ(nominalSize::lastMadeCircle(l_archive), nullptr);
 }
 
 TEST_F(Xml, EmptyKeyIsNotWritten) {

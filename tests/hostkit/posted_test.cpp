@@ -102,10 +102,11 @@ TEST_F(Posted, AFailingPostedCommandRestoresRecordingAndStaysPosted) {
   EXPECT_TRUE(hostkit::ScriptCommand::Has_RequiredCommand());
   EXPECT_EQ(countPrints("HKP_Posted2 recording off scripted"), 0u);
   EXPECT_EQ(countPrints("HKP_RunPosted ran"), 0u);
-  // The failed run changed the document (its pre-run switched recording off): the shell's
-  // rollback finds recording on again, and nothing recorded that it could undo.
-  EXPECT_TRUE(hostkit::Command::HasChangedThenFailed(pf::findCommand(L"HKP_RunPosted")));
-  EXPECT_EQ(countPrints("rollback refused: l_status"), 1u);
+  // Nothing the failed run changed was recorded (its pre-run switched recording off): the
+  // shell's rollback is not asked to undo it, and finds recording on again.
+  EXPECT_FALSE(hostkit::Command::HasChangedThenFailed(pf::findCommand(L"HKP_RunPosted")));
+  EXPECT_EQ(countPrints("rollback refused: l_status"), 0u);
+  EXPECT_TRUE(doc().UndoRecordingIsEnabled());
 
   // Both are tried again before the next command.
   host().session().clearTranscript();

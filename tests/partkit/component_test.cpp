@@ -1,6 +1,7 @@
 // Catalog components: the sample parts and their identifier texts, failed constructions that
 // leave nothing registered, names, compatibility, aligned pairs, the document unit, and
 // dependencies between dressed components and their parts.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,26 @@ TEST_F(Components, SamplePartsFromPublishedDimensions) {
     ASSERT_EQ(l_component->get_coordinatesInAster().size(), l_sample.coordinates.size());
     for (std::size_t l_i = 0; l_i != l_sample.coordinates.size(); ++l_i)
       EXPECT_NEAR(l_component->get_coordinatesInAster()[l_i], l_sample.coordinates[l_i], 1e-9);
-    // Inline parts span their face-to-face length; the others reach their centre-to-end length
-    // along every branch.
-    if (l_component->get_aster()->get_dim() == 1)
-      EXPECT_DOUBLE_EQ(l_sample.ports.front().centre.DistanceTo(l_sample.ports.back().centre),
-                       l_sample.dimension);
-    else
-      for (double const l_coordinate : l_component->get_coordinatesInAster())
-        EXPECT_NEAR(l_coordinate, l_sample.dimension, 1e-9);
+    // Inline parts span their face-to-face length. Parts on parallel axes span theirs along the
+    // axes when their ends face away from each other, across them when both face one way (a
+    // return). The others reach their centre-to-end length along every branch of the first
+    // port's size.
+    twtest::SamplePort const& l_first = l_sample.ports.front();
+    twtest::SamplePort const& l_last = l_sample.ports.back();
+    if (l_component->get_aster()->get_dim() == 1) {
+      EXPECT_DOUBLE_EQ(l_first.centre.DistanceTo(l_last.centre), l_sample.dimension);
+    } else if (l_component->get_aster()->get_vectorDim() == 1) {
+      ON_3dVector const l_span = l_last.centre - l_first.centre;
+      double const l_along = ON_DotProduct(l_span, l_first.normal);
+      double const l_across = (l_span - l_along * l_first.normal).Length();
+      bool const l_facingAway = ON_DotProduct(l_first.normal, l_last.normal) < 0;
+      EXPECT_DOUBLE_EQ(l_facingAway ? std::fabs(l_along) : l_across, l_sample.dimension);
+    } else {
+      for (std::size_t l_i = 0; l_i != l_sample.ports.size(); ++l_i) {
+        if (l_sample.ports[l_i].dn != l_first.dn) continue;
+        EXPECT_NEAR(l_component->get_coordinatesInAster()[l_i], l_sample.dimension, 1e-9);
+      }
+    }
   }
   // The long-radius elbows of both angles share a family, one item each.
   EXPECT_EQ(partkitTest::family("Elbows/LR")->itemList().size(), 2u);

@@ -1,4 +1,4 @@
-// The built-ins on layers, grips, plane surfaces and cuts, and "@hook".
+// The built-ins on layers, grips, plane surfaces, cuts and borders, and "@hook".
 #include "support.h"
 
 #include <platform/testing/events.h>
@@ -420,6 +420,70 @@ TEST_F(Builtins, IntersectRefusesWhatItCannotCutAndAddsNothing) {
   // One object, or none, selected: nothing.
   EXPECT_EQ(ends(run("@unselect all\n@select #1\n-_Intersect\n")),
             std::vector<std::string>{"end Intersect nothing"});
+}
+
+// ---- Borders ----
+
+// The naked edges of each selected brep become selected curves, the breps unselected: an open
+// cylinder gives its two end circles, of its radius exactly, a closed tube none, a rectangle
+// its four sides.
+TEST_F(Builtins, DupBorderGivesTheNakedEdgesOfTheSelectedBrepsAsSelectedCurves) {
+  struct Row {
+    char const* name;
+    int arcs, lines;
+  } const l_rows[] = {{"open cylinder", 2, 0}, {"tube", 0, 0}, {"rectangle", 0, 4}};
+  ON_Line const l_axis(ON_3dPoint(10, -20, 5), ON_3dPoint(10, 280, 405));
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run("-_New\n");
+    std::string const l_name = l_row.name;
+    if (l_name == "open cylinder")
+      doc().AddBrepObject(ON_Brep::OpenCylinder(l_axis, 30.15));
+    else if (l_name == "tube")
+      run("-_Tube 0,0,0 60.3 52.48 1000,0,0\n");
+    else
+      run("-_Plane _3Point 0,0,0 10,0,0 0,10,0\n");
+    pf::RunResult const l_run = run("@select all\n-_DupBorder\n");
+    EXPECT_EQ(ends(l_run), std::vector<std::string>{"end DupBorder success"}) << records(l_run);
+    EXPECT_EQ(doc().SlotObject(0)->IsSelected(), 0);
+    std::vector<CRhinoObject*> const l_curves = selected();
+    EXPECT_EQ(l_curves.size(), doc().LiveObjects().size() - 1);
+    int l_arcs = 0, l_lines = 0;
+    for (std::size_t l_i = 0; l_i < l_curves.size(); ++l_i) {
+      ON_Geometry const* const l_geometry = l_curves[l_i]->Geometry();
+      if (ON_ArcCurve const* const l_arc = ON_ArcCurve::Cast(l_geometry)) {
+        ++l_arcs;
+        EXPECT_EQ(l_arc->Radius(), 30.15);
+        EXPECT_LT(l_arc->m_arc.Center().DistanceTo(l_i == 0 ? l_axis.from : l_axis.to), 1e-12);
+      }
+      l_lines += ON_LineCurve::Cast(l_geometry) != nullptr;
+    }
+    EXPECT_EQ(l_arcs, l_row.arcs);
+    EXPECT_EQ(l_lines, l_row.lines);
+  }
+  // The curves go with one undo.
+  ASSERT_EQ(ends(run("_Undo\n")), std::vector<std::string>{"end Undo success"});
+  EXPECT_EQ(doc().LiveObjects().size(), 1u);
+}
+
+TEST_F(Builtins, DupBorderLeavesOtherObjectsAloneAndFailsWhenRefused) {
+  run("-_Line 0,0,0 0,0,50\n");
+  // No brep selected: nothing, the line still selected.
+  EXPECT_EQ(ends(run("@select all\n-_DupBorder\n")),
+            std::vector<std::string>{"end DupBorder nothing"});
+  EXPECT_EQ(selected(), std::vector<CRhinoObject*>{doc().SlotObject(0)});
+  doc().AddBrepObject(
+      ON_Brep::OpenCylinder(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(100, 0, 0)), 5));
+  EXPECT_EQ(ends(run("@select all\n-_DupBorder\n")),
+            std::vector<std::string>{"end DupBorder success"});
+  EXPECT_NE(doc().SlotObject(0)->IsSelected(), 0);
+  EXPECT_EQ(doc().SlotObject(1)->IsSelected(), 0);
+  EXPECT_EQ(selected().size(), 3u);
+  // Refused: no curve is added.
+  run("_Undo\n");
+  EXPECT_EQ(ends(run("@hook DupBorder fail\n@select all\n-_DupBorder\n")),
+            std::vector<std::string>{"end DupBorder failure"});
+  EXPECT_EQ(doc().LiveObjects().size(), 2u);
 }
 
 // ---- Hooks ----

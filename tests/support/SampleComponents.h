@@ -11,6 +11,14 @@
 //   long-radius 45 degree elbow DN 50 (ASME B16.9): centre to end 35 mm
 //   flanged ball valves DN 50 and DN 80, class 150 (ASME B16.10): face to face 178 and 203 mm
 //   weld-neck flange DN 50, class 150 (ASME B16.5): length through hub 62 mm
+//   flanged gate valve DN 80, class 150 (ASME B16.10): face to face 203 mm
+//   weld-neck flange DN 80, class 150 (ASME B16.5): length through hub 70 mm
+//   reducing tee DN 80 x 50 (ASME B16.9): centre to end 86 mm on the run, 83 mm on the branch
+//   equal cross DN 50 (ASME B16.9): centre to end 64 mm
+//   long-radius 180 degree return DN 50 (ASME B16.9): centre to centre 152 mm, back to face
+//     106 mm
+//   offset-body valve DN 50: face to face 203 mm (the class 150 globe valve's, ASME B16.10),
+//     the outlet axis 100 mm beside the inlet axis (no published size)
 
 #include <cmath>
 #include <string>
@@ -102,6 +110,51 @@ inline std::vector<SampleComponent> const& sampleComponents() {
         {50, ON_3dPoint(62., 0., 0.), ON_3dVector(1., 0., 0.)}},
        L"ND50-ND50-1_-1",
        {0., 62.}},
+      {"flanged gate valve DN 80 class 150",
+       "Valves/Gate150",
+       203.,
+       {{80, ON_3dPoint(-101.5, 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {80, ON_3dPoint(101.5, 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND80-ND80-1_-1",
+       {0., 203.}},
+      {"weld-neck flange DN 80 class 150",
+       "Flanges/WeldNeck150",
+       70.,
+       {{80, ON_3dPoint(0., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {80, ON_3dPoint(70., 0., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND80-ND80-1_-1",
+       {0., 70.}},
+      {"reducing tee DN 80 x 50",
+       "Tees/Reducing",
+       86.,
+       {{80, ON_3dPoint(-86., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {80, ON_3dPoint(86., 0., 0.), ON_3dVector(1., 0., 0.)},
+        {50, ON_3dPoint(0., 83., 0.), ON_3dVector(0., 1., 0.)}},
+       L"ND80-ND80-ND50-2_180_90_0_0_",
+       {86., 86., 83.}},
+      {"equal cross DN 50",
+       "Crosses/Equal",
+       64.,
+       {{50, ON_3dPoint(-64., 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(64., 0., 0.), ON_3dVector(1., 0., 0.)},
+        {50, ON_3dPoint(0., -64., 0.), ON_3dVector(0., -1., 0.)},
+        {50, ON_3dPoint(0., 64., 0.), ON_3dVector(0., 1., 0.)}},
+       L"ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_",
+       {64., 64., 64., 64.}},
+      {"long-radius 180 degree return DN 50",
+       "Returns/LR",
+       152.,
+       {{50, ON_3dPoint(0., 76., 0.), ON_3dVector(1., 0., 0.)},
+        {50, ON_3dPoint(0., -76., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND50-ND50-12_1_0.152_",
+       {0., 0.}},
+      {"offset-body valve DN 50",
+       "Valves/OffsetBody",
+       203.,
+       {{50, ON_3dPoint(-101.5, 0., 0.), ON_3dVector(-1., 0., 0.)},
+        {50, ON_3dPoint(101.5, 100., 0.), ON_3dVector(1., 0., 0.)}},
+       L"ND50-ND50-12_-1_0.1_",
+       {0., 203.}},
   };
   return l_samples;
 }

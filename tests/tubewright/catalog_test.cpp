@@ -153,6 +153,14 @@ TEST_F(CatalogTest, DressingListedBeforeItsPartsIsMadeAfterThem) {
   expectCatalogHolds(l_records);
 }
 
+// How many of the session's records start with the text.
+int recordsStartingWith(pf::Session const& p_session, std::string const& p_text) {
+  int l_count = 0;
+  for (std::string const& l_record : p_session.records())
+    if (l_record.rfind(p_text, 0) == 0) ++l_count;
+  return l_count;
+}
+
 TEST_F(CatalogTest, DressingOfAMissingPartEndsThePostLoad) {
   makeSampleCatalog();
   std::string l_text = saveAndClear();
@@ -168,11 +176,31 @@ TEST_F(CatalogTest, DressingOfAMissingPartEndsThePostLoad) {
   // The one left waiting is reported, once.
   std::string const l_report =
       "msgbox \"Alert\" \"The following components refer to components that the catalog does "
-      "not hold; they have not been loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1.\"";
-  int l_reports = 0;
-  for (std::string const& l_record : l_session.records())
-    if (l_record.rfind(l_report, 0) == 0) ++l_reports;
-  EXPECT_EQ(l_reports, 1) << ::testing::PrintToString(l_session.records());
+      "not hold; they have not been loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1 (no "
+      "component 'Flanges/WeldNeck150/ND50-ND50-1_-1').\"";
+  EXPECT_EQ(recordsStartingWith(l_session, l_report), 1)
+      << ::testing::PrintToString(l_session.records());
+}
+
+TEST_F(CatalogTest, DressingOfACircleItsPartsLackIsNotMade) {
+  makeSampleCatalog();
+  std::string l_text = saveAndClear();
+  std::string const l_free = "<first>1</first>\n\t\t\t\t\t\t\t\t<second>1</second>";
+  ASSERT_NE(l_text.rfind(l_free), std::string::npos);
+  l_text.replace(l_text.rfind(l_free), l_free.size(),
+                 "<first>1</first>\n\t\t\t\t\t\t\t\t<second>7</second>");
+  writeCatalog(l_text);
+  pf::Session l_session;
+  new Catalog;
+  auto const& l_components = ::component::Component::Get_Instances();
+  EXPECT_EQ(l_components.count(L"Valves/Gate150WN/ND50-ND50-1_-1"), 0u);
+  EXPECT_EQ(l_components.size(), twtest::sampleComponents().size() - 1);
+  std::string const l_report =
+      "msgbox \"Alert\" \"The following dressed components cannot be made; they have not been "
+      "loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1: its circle reference (1, 7) names circle "
+      "7 of 'Flanges/WeldNeck150/ND50-ND50-1_-1', which has 2 circles.\"";
+  EXPECT_EQ(recordsStartingWith(l_session, l_report), 1)
+      << ::testing::PrintToString(l_session.records());
 }
 
 TEST_F(CatalogTest, RefusedCatalogs) {
@@ -196,12 +224,12 @@ TEST_F(CatalogTest, RefusedCatalogs) {
       {"renamed end tag", "</a_units>", "</a_unit>", L"",
        L"end tag 'a_unit' where 'a_units' (line ", true},
       {"deleted start tag", "<a_units>", "", L"", L"end tag 'a_units' where 'item' (line "},
-      {"count below zero", "<count>8</count>", "<count>-1</count>", L"",
+      {"count below zero", "<count>12</count>", "<count>-1</count>", L"",
        L"count '-1' is not a number of items", true},
-      {"count beyond the items", "<count>8</count>", "<count>9</count>", L"",
-       L"count 9 but 8 items", true},
-      {"count that is no number", "<count>8</count>", "<count>8x</count>", L"",
-       L"count '8x' is not a number of items", true},
+      {"count beyond the items", "<count>12</count>", "<count>13</count>", L"",
+       L"count 13 but 12 items", true},
+      {"count that is no number", "<count>12</count>", "<count>12x</count>", L"",
+       L"count '12x' is not a number of items", true},
       {"class reference to another class", "<item class_id_reference=\"4\"",
        "<item class_id_reference=\"2\"", L"", L"class reference 2 to a class of another place",
        true},
@@ -226,6 +254,18 @@ TEST_F(CatalogTest, RefusedCatalogs) {
        L"attribute class_id=\"2000000\" is not a valid value", true},
       {"family name with a parent level", "<name>Valves/Ball</name>", "<name>Valves/../Ball</name>",
        L"", L"the family name 'Valves/../Ball' cannot name a folder of the catalog."},
+      // A circle that fails part-way is freed: the leak checker sees the rest.
+      {"circle size that is no number", "<DN>50</DN>", "<DN>_0</DN>", L"",
+       L"a value that cannot be read"},
+      {"circle plane whose x axis is null", "<y>1.00000000000000000e+00</y>",
+       "<y>0.00000000000000000e+00</y>", L"", L"a plane whose axes x and y make no frame"},
+      {"size record of an old version",
+       "tracking_level=\"0\" version=\"1\">\n\t\t\t\t\t\t\t\t\t<DN>",
+       "tracking_level=\"0\" version=\"0\">\n\t\t\t\t\t\t\t\t\t<DN>", L"",
+       L"a size record of version 0, which this program does not read"},
+      {"circle record of a newer version", "tracking_level=\"1\" version=\"2\"",
+       "tracking_level=\"1\" version=\"3\"", L"",
+       L"a circle record of version 3, newer than the version 2 this program reads"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -391,7 +391,7 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
     ADD_FAILURE() << "loaded";
   } catch (attribute::sdk::io::LoadingError const& l_error) {
     EXPECT_EQ(l_error.a_message, L"Error while parsing file '" + l_rootless.wstring() +
-                                     L"'.\nNo such node (components-attributes)");
+                                     L"'.\nit has no element 'components-attributes'.");
   }
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(folder() / "none.xml"));
   EXPECT_NO_THROW(tw::component::io::loadComponentsAttributes(

@@ -261,5 +261,41 @@ TEST_F(DressingTest, RefusedCompositions) {
   }
 }
 
+TEST_F(DressingTest, CompositionsNamingWhatIsNotThereAreRefusedByName) {
+  auto const l_valve = group(part(L"T/Valve", 50, 50), {}, false);
+  auto const l_main = group(part(L"T/Main", 50, 50), {}, true);
+  auto const l_flange = group(part(L"T/Flange", 50, 50), {}, false);
+  struct Row {
+    char const* name;
+    CompositeComponent::Connections joints;
+    CompositeComponent::FreeCircles free;
+    std::wstring text;
+  };
+  Row const l_rows[] = {
+      {"a joint of a part that is not one of them",
+       {{{l_valve, 0}, {l_flange, 1}}},
+       {},
+       L"', which is not one of the parts"},
+      {"a free circle of a part that is not one of them",
+       {{{l_valve, 0}, {l_main, 1}}},
+       {{l_flange, 0}},
+       L"', which is not one of the parts"},
+      {"a joint at a circle the part lacks",
+       {{{l_valve, 2}, {l_main, 1}}},
+       {},
+       L"names circle 2 of '"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    try {
+      CompositeComponent::Build({l_valve, l_main}, l_row.joints, l_row.free);
+      ADD_FAILURE() << "built";
+    } catch (CompositeComponent::BadComposition const& l_error) {
+      EXPECT_NE(l_error.a_text.find(l_row.text), std::wstring::npos);
+      EXPECT_NE(l_error.a_text.find(L"T/"), std::wstring::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tubewright_test

@@ -30,21 +30,6 @@ twtest::SampleComponent const& sample(std::string const& p_name) {
   throw std::invalid_argument(p_name);
 }
 
-// A DN 50 cross: two aligned pairs.
-twtest::SampleComponent const& cross() {
-  static twtest::SampleComponent const s_cross = {
-      "equal cross DN 50",
-      "Crosses/Equal",
-      64.,
-      {{50, ON_3dPoint(-64., 0., 0.), ON_3dVector(-1., 0., 0.)},
-       {50, ON_3dPoint(64., 0., 0.), ON_3dVector(1., 0., 0.)},
-       {50, ON_3dPoint(0., -64., 0.), ON_3dVector(0., -1., 0.)},
-       {50, ON_3dPoint(0., 64., 0.), ON_3dVector(0., 1., 0.)}},
-      L"ND50-ND50-ND50-ND50-X",
-      {}};
-  return s_cross;
-}
-
 class InsertionCandidatesTest : public tubewright_test::CatalogFolderTest {
  protected:
   void SetUp() override {
@@ -54,7 +39,7 @@ class InsertionCandidatesTest : public tubewright_test::CatalogFolderTest {
     a_gate50 = makeSample(sample("flanged gate valve DN 50 class 150"));
     a_reducer = makeSample(sample("concentric reducer DN 80 x 50"));
     a_tee = makeSample(sample("equal tee DN 50"));
-    a_cross = makeSample(cross());
+    a_cross = makeSample(sample("equal cross DN 50"));
   }
   // The size and the full names under it.
   static Filing filing(tw::InsertionCandidates::ComponentsByNd const& p_map) {

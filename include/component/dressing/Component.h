@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,9 +73,15 @@ class CompositeComponent : public Component,
   typedef std::list<std::pair<CircleRef, CircleRef>> Connections;
   typedef std::list<CircleRef> FreeCircles;
 
+  // A joint or free circle that names no part or no circle of it, in words (the part's id).
+  struct BadComposition {
+    std::wstring a_text;
+  };
+
   // The composite of the parts, each with its sibling set, joined at least once (assertion
   // "!p_connections.empty()"); its sizes are those of the free circles. It keeps the parts' sets
-  // alive.
+  // alive. A joint or free circle of a part that is not among them, or of a circle the part
+  // lacks, throws BadComposition.
   static boost::shared_ptr<CompositeComponent> Build(Parts const& p_subs,
                                                      Connections const& p_connections,
                                                      FreeCircles const& p_freeCircles);

@@ -110,9 +110,16 @@ class Component : public ::extend::io::StereotypeOwner<::component::Component>,
   // Family name, ":", idString.
   std::wstring description() const;
 
+  // A dressing that cannot be made, in words.
+  struct BadDressing {
+    std::wstring a_text;
+  };
+
   // The catalog component of the record: made (and registered) when none has its id; an
   // existing one of another family with other data throws KeyChanged. Then the record's
-  // stereotypes are added. An empty family name is the assertion "!a_familyName.empty()".
+  // stereotypes are added. A dressing that names a component no one has registered throws the
+  // registry's lookup failure, one whose circle reference names no item or no circle of it
+  // BadDressing. An empty family name is the assertion "!a_familyName.empty()".
   ::component::Component* makeComponent() const;
 
   // The update failure of a shape file whose export script failed.

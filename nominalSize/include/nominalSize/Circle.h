@@ -67,6 +67,15 @@ class Circle {
   ON_Plane a_plane;
 };
 
+// Circles read through pointers from an XML archive are made here, and the archive keeps the
+// last one made, so that a reader whose load fails part-way can free a circle that no pointer
+// owns yet (the archive library frees none).
+void load_construct_data(boost::archive::xml_iarchive& p_archive, Circle* p,
+                         unsigned int p_version);
+// The circle the archive made last since forgetMadeCircle, or null.
+Circle* lastMadeCircle(boost::archive::xml_iarchive& p_archive);
+void forgetMadeCircle(boost::archive::xml_iarchive& p_archive);
+
 }  // namespace nominalSize
 
 BOOST_CLASS_VERSION(nominalSize::Circle, 2)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include <boost/property_tree/exceptions.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <boost/regex.hpp>
@@ -14,6 +15,7 @@
 #include "common/xml/AttributeParser.h"
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
+#include "common/xml/ParseError.h"
 
 #define _S(x) L##x
 
@@ -54,14 +56,33 @@ void Key::Init() { Init(Used::Path()); }
 
 void Key::Init(boost::filesystem::path p_path) {
   std::string const l_start = "Unable to load nominal size file '" + messagePath(p_path) + "'";
+  std::size_t l_element = 0;
+  // Where a content error is: the element's rank under the root, the first 1.
+  auto const at = [&l_element] {
+    return " (element " + std::to_string(l_element) + " of 'nominal-sizes')";
+  };
   try {
-    Tree l_root = xml::readFile(p_path, L"nominal-sizes");
+    Tree l_root;
+    try {
+      l_root = xml::readFile(p_path, L"nominal-sizes");
+    } catch (boost::property_tree::ptree_bad_path const&) {
+      throw Error(l_start + ": no element 'nominal-sizes'.");
+    }
     for (auto& l_sub : l_root) {
-      // clang-format off
-      TW_ASSERT(l_sub.first == _S ("item"));
-      // clang-format on
+      if (l_sub.first == _S("<xmlattr>"))
+        throw Error(l_start + ": unexpected attributes of 'nominal-sizes'.");
+      ++l_element;
+      if (l_sub.first != _S("item"))
+        throw Error(l_start + ": unexpected element '" + narrow(l_sub.first) + "'" + at() + ".");
+      for (auto const& l_child : l_sub.second)
+        if (l_child.first != _S("<xmlattr>"))
+          throw Error(l_start + ": unexpected element '" + narrow(l_child.first) + "' in 'item'" +
+                      at() + ".");
       try {
         xml::build<ItemParameter>(l_sub.second);
+      } catch (xml::ParseError const& l_error) {
+        throw Error(l_start + ": item " + std::to_string(l_element) + ": " +
+                    narrow(l_error.message()));
       } catch (DNparseError const&) {
         throw Error(l_start + ": failed to parse DN value from '" +
                     narrow(l_sub.second.get(Tree::path_type(L"<xmlattr>.DN"), std::wstring())) +

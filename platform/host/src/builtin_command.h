@@ -6,8 +6,10 @@
 #include <platform/host/modelfile.h>
 #include <platform/on/uuid.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -43,5 +45,10 @@ std::string pathText(const wchar_t* p_text);
 // when it runs outermost with its own undo record, the record is undone and dropped (nothing is
 // left to redo). Nested, the enclosing command decides.
 void rollBack(CRhinoDoc& p_doc);
+
+// Adds each curve and selects it; the first one the document refuses rolls the run back
+// (rollBack) and gives failure.
+CRhinoCommand::result addSelectedCurves(CRhinoDoc& p_doc,
+                                        std::vector<std::unique_ptr<ON_Curve>> const& p_curves);
 
 }  // namespace pf

@@ -31,6 +31,19 @@ void rollBack(CRhinoDoc& p_doc) {
   p_doc.ClearRedoRecords();
 }
 
+CRhinoCommand::result addSelectedCurves(CRhinoDoc& p_doc,
+                                        std::vector<std::unique_ptr<ON_Curve>> const& p_curves) {
+  for (auto const& l_curve : p_curves) {
+    CRhinoCurveObject* const l_object = p_doc.AddCurveObject(*l_curve);
+    if (!l_object) {
+      rollBack(p_doc);
+      return CRhinoCommand::failure;
+    }
+    l_object->Select(true, true, true, false);
+  }
+  return CRhinoCommand::success;
+}
+
 namespace {
 
 CRhinoCommand::result fromGet(CRhinoGet::result p_result) {

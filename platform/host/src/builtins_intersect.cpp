@@ -108,15 +108,7 @@ class IntersectCommand : public BuiltIn {
       return failure;
     }
     l_doc.UnselectAll();
-    for (auto const& l_curve : l_curves) {
-      CRhinoCurveObject* const l_object = l_doc.AddCurveObject(*l_curve);
-      if (!l_object) {
-        rollBack(l_doc);
-        return failure;
-      }
-      l_object->Select(true, true, true, false);
-    }
-    return success;
+    return addSelectedCurves(l_doc, l_curves);
   }
 };
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "common/core/TW_error.h"
+#include "component/Component.h"
 #include "component/dressing/Component.h"
 
 namespace dressing {
@@ -61,8 +62,7 @@ struct Ranks {
   }
   std::size_t at(Component const* p) const {
     std::size_t const l_rank = find(p);
-    // std::map::at's failure.
-    if (l_rank == a_parts.size()) throw std::out_of_range("map::at");
+    TW_ASSERT(l_rank < a_parts.size());
     return l_rank;
   }
 };
@@ -151,6 +151,26 @@ struct Combinations {
   void rank(Part const& p) { a_ranks.a_parts.push_back(p.get()); }
 };
 
+// The catalog id of a part, for messages.
+std::wstring idOf(Component const* p) {
+  auto const* const l_elementary = dynamic_cast<ElementaryComponent const*>(p);
+  return l_elementary && l_elementary->a_component ? l_elementary->a_component->get_id()
+                                                   : std::wstring(L"a composite part");
+}
+
+// A joint or a free circle names one of the parts and one of its circles.
+void checkCircle(CompositeComponent::Parts const& p_subs, CompositeComponent::CircleRef const& p) {
+  if (std::find(p_subs.begin(), p_subs.end(), p.first) == p_subs.end())
+    throw CompositeComponent::BadComposition{L"a joint or a free circle names '" +
+                                             idOf(p.first.get()) +
+                                             L"', which is not one of the parts"};
+  if (p.second >= p.first->a_keys.size())
+    throw CompositeComponent::BadComposition{L"a joint or a free circle names circle " +
+                                             std::to_wstring(p.second) + L" of '" +
+                                             idOf(p.first.get()) + L"', which has " +
+                                             std::to_wstring(p.first->a_keys.size()) + L" circles"};
+}
+
 // A circle of the composite as a part's rank in the combinations and the circle's index.
 typedef std::pair<std::size_t, std::size_t> RankedCircle;
 
@@ -183,6 +203,11 @@ boost::shared_ptr<CompositeComponent> CompositeComponent::Build(Parts const& p_s
                                                                 Connections const& p_connections,
                                                                 FreeCircles const& p_freeCircles) {
   TW_ASSERT(!p_connections.empty());
+  for (auto const& l_joint : p_connections) {
+    checkCircle(p_subs, l_joint.first);
+    checkCircle(p_subs, l_joint.second);
+  }
+  for (CircleRef const& l_free : p_freeCircles) checkCircle(p_subs, l_free);
   return boost::shared_ptr<CompositeComponent>(
       new CompositeComponent(p_subs, p_connections, p_freeCircles));
 }

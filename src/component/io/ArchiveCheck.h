@@ -17,15 +17,23 @@
 
 #include <cstddef>
 #include <istream>
+#include <list>
 #include <locale>
 #include <string>
 #include <vector>
 
 #include <boost/archive/xml_iarchive.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace nominalSize {
+class Circle;
+}
 
 namespace tw {
 namespace component {
 namespace io {
+
+class DressedInfo;
 
 struct ArchiveFault {
   std::size_t a_line;  // 0 when unknown
@@ -74,6 +82,14 @@ class CheckedXmlIArchive : public boost::archive::xml_iarchive {
   std::istream& a_in;
   ArchiveStructure const& a_structure;
 };
+
+// Reading a record's pointers so that a failed load leaves no object without an owner (the
+// archive library frees none it made): the shared circles of a component (a circle made but
+// not yet held by the list is freed), and its dressing.
+void loadCircles(boost::archive::xml_iarchive& p_archive,
+                 std::list<boost::shared_ptr<nominalSize::Circle>>& p_circles);
+void loadDressedInfo(boost::archive::xml_iarchive& p_archive,
+                     boost::shared_ptr<DressedInfo>& p_dressedInfo);
 
 // ArchiveFault when a record's class version is newer than the one this program reads.
 void checkVersion(char const* p_record, unsigned int p_version, unsigned int p_current);

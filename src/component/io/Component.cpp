@@ -3,9 +3,12 @@
 // The legacy reader reads the 1.32 shared-pointer form: both see the same shared-pointer reader.
 #include <boost/serialization/shared_ptr_132.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include <settingskit/actualOptions.h>
+#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/make_shared.hpp>
@@ -48,6 +51,37 @@ typedef ::extend::Stereotype<::component::Component> Stereotype;
 }
 
 }  // namespace
+
+void loadCircles(boost::archive::xml_iarchive& p_archive, Component::Circles& p_circles) {
+  nominalSize::forgetMadeCircle(p_archive);
+  try {
+    p_archive >> boost::serialization::make_nvp("a_circles", p_circles);
+  } catch (...) {
+    nominalSize::Circle* const l_made = nominalSize::lastMadeCircle(p_archive);
+    if (l_made &&
+        std::none_of(p_circles.begin(), p_circles.end(),
+                     [l_made](Component::CirclePtr const& p) { return p.get() == l_made; }))
+      delete l_made;
+    throw;
+  }
+}
+
+void loadDressedInfo(boost::archive::xml_iarchive& p_archive,
+                     boost::shared_ptr<DressedInfo>& p_dressedInfo) {
+  DressedInfo* l_dressedInfo = nullptr;
+  try {
+    p_archive >> boost::serialization::make_nvp("dressedInfo", l_dressedInfo);
+  } catch (boost::archive::archive_exception const& l_error) {
+    // The pointer is set as soon as the object is made; an unregistered class is an object of
+    // another class the library could not cast, which is not this pointer's to free.
+    if (l_error.code != boost::archive::archive_exception::unregistered_class) delete l_dressedInfo;
+    throw;
+  } catch (...) {
+    delete l_dressedInfo;
+    throw;
+  }
+  if (l_dressedInfo) p_dressedInfo.reset(l_dressedInfo);
+}
 
 ::io::Version const Component::a_Version(1, 4);
 
@@ -93,12 +127,10 @@ void Component::load(Archive& p_archive, unsigned int const p_version) {
     return;
   }
   p_archive >> boost::serialization::make_nvp("a_id", a_id);
-  p_archive >> boost::serialization::make_nvp("a_circles", a_circles);
+  loadCircles(p_archive, a_circles);
   p_archive >> boost::serialization::make_nvp("a_units", a_units);
   if (!a_readInfo) a_readInfo = boost::make_shared<ReadInfo>();
-  DressedInfo* l_dressedInfo = nullptr;
-  p_archive >> boost::serialization::make_nvp("dressedInfo", l_dressedInfo);
-  if (l_dressedInfo) a_dressedInfo.reset(l_dressedInfo);
+  loadDressedInfo(p_archive, a_dressedInfo);
   std::wstring l_builder;
   p_archive >> boost::serialization::make_nvp("builder", l_builder);
   a_builder = nullptr;
@@ -207,12 +239,47 @@ std::wstring Component::description() const { return a_familyName + L":" + idStr
 
 // Making the catalog component ----------------------------------------------------------------
 
+namespace {
+
+// Every circle reference of the dressing names one of its components and a circle of it.
+void checkCircleReferences(::component::DressedInfo const& p) {
+  std::size_t const l_items = p.a_dressingItems.size();
+  auto const check = [&p, l_items](::component::DressedInfo::CircleRef const& p_ref) {
+    if (p_ref.first < 0 || static_cast<std::size_t>(p_ref.first) > l_items)
+      throw Component::BadDressing{L"its circle reference (" + std::to_wstring(p_ref.first) +
+                                   L", " + std::to_wstring(p_ref.second) + L") names item " +
+                                   std::to_wstring(p_ref.first) + L" of items 0 to " +
+                                   std::to_wstring(l_items)};
+    std::size_t const l_item = static_cast<std::size_t>(p_ref.first);
+    ::component::Component const* const l_component =
+        l_item == l_items
+            ? p.a_mainComponent
+            : std::next(p.a_dressingItems.begin(), static_cast<std::ptrdiff_t>(l_item))
+                  ->a_component;
+    std::size_t const l_circles = l_component->get_circles().size();
+    if (p_ref.second < 0 || static_cast<std::size_t>(p_ref.second) >= l_circles)
+      throw Component::BadDressing{L"its circle reference (" + std::to_wstring(p_ref.first) +
+                                   L", " + std::to_wstring(p_ref.second) + L") names circle " +
+                                   std::to_wstring(p_ref.second) + L" of '" +
+                                   l_component->get_id() + L"', which has " +
+                                   std::to_wstring(l_circles) + L" circles"};
+  };
+  for (::component::DressedInfo::CircleRef const& l_ref : p.a_freeCCs) check(l_ref);
+  for (auto const& l_connection : p.a_connections) {
+    check(l_connection.first);
+    check(l_connection.second);
+  }
+}
+
+}  // namespace
+
 ::component::Component* Component::makeComponent() const {
   TW_ASSERT(!a_familyName.empty());
   ::component::Family* const l_family = ::component::Family::Get_Instance(a_familyName);
   ::component::Component* l_component = nullptr;
   if (a_dressedInfo) {
     ::component::DressedInfo const l_description = a_dressedInfo->description();
+    checkCircleReferences(l_description);
     l_component =
         new ::component::Component(l_family, l_description.circles(), l_description, a_units, a_id);
     l_component->set_automaticBuilder(a_builder);

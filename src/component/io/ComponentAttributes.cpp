@@ -204,9 +204,9 @@ void loadComponentsAttributes(fs::path const& p_path) {
                     widen(l_error.what()))
                        .c_str());
     return;
-  } catch (boost::property_tree::ptree_bad_path const& l_error) {
+  } catch (boost::property_tree::ptree_bad_path const&) {
     throw attribute::sdk::io::LoadingError{L"Error while parsing file '" + p_path.wstring() +
-                                           L"'.\n" + widen(l_error.what())};
+                                           L"'.\nit has no element 'components-attributes'."};
   }
   xml::Builder const l_builder(
       {{L"attribute", &declare}, {L"family", [](xml::Tree& p, xml::Context const& p_context) {

@@ -121,14 +121,19 @@ void Family::PostLoad(std::list<Family*> const& p) {
   std::size_t l_waiting = l_queue.size();
   std::size_t l_made = 0;
   std::size_t l_tried = 0;
+  std::map<Component const*, std::wstring> l_missing;  // the id each record waits for
+  std::wstring l_refused;
   while (!l_queue.empty()) {
     Component const* const l_record = l_queue.front();
     l_queue.pop_front();
     try {
       l_record->makeComponent();
       ++l_made;
-    } catch (ComponentLookupFailure const&) {
+    } catch (ComponentLookupFailure const& l_failure) {
+      l_missing[l_record] = l_failure.id();
       l_queue.push_back(l_record);
+    } catch (Component::BadDressing const& l_bad) {
+      l_refused += L"\n\t- " + l_record->description() + L": " + l_bad.a_text;
     }
     if (++l_tried < l_waiting) continue;
     if (l_made == 0) break;
@@ -136,11 +141,18 @@ void Family::PostLoad(std::list<Family*> const& p) {
     l_made = 0;
     l_tried = 0;
   }
+  if (!l_refused.empty())
+    hostkit::alert((L"The following dressed components cannot be made; they have not been "
+                    L"loaded:" +
+                    l_refused + L".")
+                       .c_str());
   if (l_queue.empty()) return;
   std::wstring l_message =
       L"The following components refer to components that the catalog does not hold; they "
       L"have not been loaded:";
-  for (Component const* l_record : l_queue) l_message += L"\n\t- " + l_record->description();
+  for (Component const* l_record : l_queue)
+    l_message +=
+        L"\n\t- " + l_record->description() + L" (no component '" + l_missing[l_record] + L"')";
   hostkit::alert((l_message + L".").c_str());
 }
 

@@ -101,7 +101,7 @@ void Access::SerializeOldVersion<boost::archive::xml_iarchive, Record>(
     p_archive >> boost::serialization::make_nvp("a_circles", l_read);
     shareCircles(l_read, p.a_circles);
   } else {
-    p_archive >> boost::serialization::make_nvp("a_circles", p.a_circles);
+    tw::component::io::loadCircles(p_archive, p.a_circles);
   }
   if (p_version < 2) {
     double l_radiusId = -1.0;
@@ -127,9 +127,7 @@ void Access::SerializeOldVersion<boost::archive::xml_iarchive, Record>(
           ::extend::Stereotype<::component::Component>::Get_Instance(l_name)->get_name());
   }
   if (p_version >= 6) {
-    tw::component::io::DressedInfo* l_dressedInfo = nullptr;
-    p_archive >> boost::serialization::make_nvp("dressedInfo", l_dressedInfo);
-    p.a_dressedInfo.reset(l_dressedInfo);
+    tw::component::io::loadDressedInfo(p_archive, p.a_dressedInfo);
   }
   if (p_version >= 7) {
     ::component::Builder* l_builder = nullptr;

@@ -70,16 +70,7 @@ std::vector<std::string> withThree(std::vector<std::string> const& p_lines) {
 class AddComponentTest : public twtest::SampleHostTest {
  protected:
   // The network, checked (links, solids, labels): its element lines.
-  std::vector<std::string> network() {
-    std::vector<std::string> const l_lines =
-        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
-    EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
-    return twtest::elementLines(l_lines);
-  }
-  static std::string outcome(pf::RunResult const& p_run, std::string const& p_command) {
-    std::vector<std::string> const l_ends = containing(p_run, "end " + p_command);
-    return l_ends.empty() ? std::string() : l_ends.back();
-  }
+  std::vector<std::string> network() { return twtest::elementLines(checkedNetwork()); }
   // The command run on the fixture ends well without a message, nothing selected, with the
   // network given.
   void succeeds(std::string const& p_fixture, std::string const& p_command,
@@ -90,6 +81,16 @@ class AddComponentTest : public twtest::SampleHostTest {
     EXPECT_TRUE(messageBoxes(l_run).empty()) << transcriptOf(l_run);
     EXPECT_TRUE(doc().SelectedObjects().empty());
     EXPECT_EQ(network(), p_network);
+  }
+  // The network, checked: the lines of its components.
+  std::vector<std::string> componentLines() {
+    std::vector<std::string> l_lines;
+    bool l_in = false;
+    for (std::string const& l_line : network()) {
+      if (l_line.rfind("element ", 0) == 0) l_in = l_line.find(" component ") != std::string::npos;
+      if (l_in) l_lines.push_back(l_line);
+    }
+    return l_lines;
   }
   std::string trace() const { return twtest::fileText(s_catalog / "trace.log"); }
   // The document's snapshot without its block definitions.
@@ -241,18 +242,90 @@ TEST_F(AddComponentTest, ThePlacementFollowsTheOptions) {
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
         << transcriptOf(l_run);
     EXPECT_EQ(has(l_run, "dialog "), !l_row.answers.empty()) << transcriptOf(l_run);
-    std::vector<std::string> l_component;
-    bool l_in = false;
-    for (std::string const& l_line : network()) {
-      if (l_line.rfind("element ", 0) == 0) l_in = l_line.find(" component ") != std::string::npos;
-      if (l_in) l_component.push_back(l_line);
-    }
-    EXPECT_EQ(l_component, l_row.component);
+    EXPECT_EQ(componentLines(), l_row.component);
   }
   // A typed abscissa shows in the distance pane.
   std::vector<std::string> const& l_status = host().statusLog();
   EXPECT_NE(std::find(l_status.begin(), l_status.end(), "distance 500 units"), l_status.end())
       << ::testing::PrintToString(l_status);
+}
+
+// A cross into the first pipe of g_run: its pair of circles 0 and 1 goes onto the pipe's axis,
+// ShiftCircle takes the pair of circles 2 and 3, and a second ShiftCircle the first pair again.
+// The pair on the axis joins the two pipes; the other stands across it, free, facing out.
+TEST_F(AddComponentTest, ShiftCircleTakesTheCrossPairsInTurn) {
+  struct Row {
+    char const* name;
+    char const* options;
+    int onAxis;  // the first circle of the pair on the axis
+  } const l_rows[] = {
+      {"no option: circles 0 and 1", "", 0},
+      {"ShiftCircle: circles 2 and 3", "ShiftCircle ", 2},
+      {"ShiftCircle twice: circles 0 and 1 again", "ShiftCircle ShiftCircle ", 0},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(g_run);
+    pf::RunResult const l_run = run(std::string("-_TW_AddComponent 1000,0,0 \"Crosses/Equal\" ") +
+                                    l_row.options + "1000,0,0\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    std::vector<std::string> const l_lines = componentLines();
+    ASSERT_EQ(l_lines.size(), 5u) << ::testing::PrintToString(l_lines);
+    EXPECT_EQ(l_lines[0], "element #4 component layer 1");
+    auto const cc = [](int p_index, std::string const& p_rest) {
+      return "  cc " + std::to_string(p_index) + " " + p_rest;
+    };
+    int const l_first = l_row.onAxis, l_second = l_row.onAxis + 1;
+    // Joined to the pipes on either side (their numbers left to the listing).
+    std::string const l_left = cc(l_first, "(1000,0,0)[-1,0,0] ND50 #");
+    std::string const l_right = cc(l_second, "(1128,0,0)[1,0,0] ND50 #");
+    EXPECT_EQ(l_lines[1 + l_first].substr(0, l_left.size()), l_left);
+    EXPECT_EQ(l_lines[1 + l_second].substr(0, l_right.size()), l_right);
+    std::vector<std::string> l_across;
+    for (int l_i = 0; l_i != 4; ++l_i)
+      if (l_i != l_first && l_i != l_second) l_across.push_back(l_lines[1 + l_i].substr(7));
+    std::sort(l_across.begin(), l_across.end());
+    EXPECT_EQ(l_across, (std::vector<std::string>{"(1064,-64,0)[0,-1,0] ND50 free",
+                                                  "(1064,64,0)[0,1,0] ND50 free"}));
+  }
+}
+
+// A DN 50 and a DN 80 pipe selected: a point on the DN 80 pipe takes the DN 80 ball valve; once
+// SelectComponents kept only the DN 50 one, the DN 80 pipe is no target any more and the same
+// point goes to the nearest point of the DN 50 pipe.
+TEST_F(AddComponentTest, OtherSizesStopSnappingAfterSelectComponents) {
+  std::string const l_fixture =
+      g_new + draw("0,0,0 2000,0,0") +
+      "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,1000,0 2000,1000,0 _Enter\n"
+      "@select near 1000,0,0\n@select near 1000,1000,0\n";
+  struct Row {
+    char const* name;
+    std::string answers;
+    std::string options;
+    std::vector<std::string> circles;  // of the valve, each joined to a pipe
+  } const l_rows[] = {
+      {"both sizes offered",
+       "",
+       "",
+       {"  cc 0 (1000,1000,0)[-1,0,0] ND80 #", "  cc 1 (1203,1000,0)[1,0,0] ND80 #"}},
+      {"the DN 50 valve selected",
+       "@answer dialog select 11009 0 ok\n",
+       "SelectComponents ",
+       {"  cc 0 (1000,0,0)[-1,0,0] ND50 #", "  cc 1 (1178,0,0)[1,0,0] ND50 #"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(l_fixture);
+    pf::RunResult const l_run =
+        run(l_row.answers + "-_TW_AddComponent \"Valves/Ball\" " + l_row.options + "1000,1000,0\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    std::vector<std::string> const l_lines = componentLines();
+    ASSERT_EQ(l_lines.size(), 3u) << ::testing::PrintToString(l_lines);
+    for (std::size_t l_i = 0; l_i != 2; ++l_i)
+      EXPECT_EQ(l_lines[1 + l_i].substr(0, l_row.circles[l_i].size()), l_row.circles[l_i]);
+  }
 }
 
 // A pipe shorter than the valve, linked at its second end, offers no target; after Swap its
@@ -471,6 +544,12 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
        "end TW_AddComponent failure",
        {"\"Connect failure\" \"Trying to connect 2 circles of different pipe classes",
         "An error happened when trying to insert component into pipe"}},
+      {"pipes selected on two layers",
+       g_new + draw("0,0,0 2000,0,0") + "-TWP_UseLayer \"Piping network::Steam\"\n" +
+           draw("0,1000,0 2000,1000,0") + "@select near 1000,0,0\n@select near 1000,1000,0\n",
+       "",
+       "end TW_AddComponent failure",
+       {"The selected pipes are on different layers.\\n'Piping network', 'Steam'"}},
       {"the position cancelled: a normal end",
        g_run,
        "1000,0,0 \"Valves/Ball\" <escape>",
@@ -580,6 +659,38 @@ TEST_F(AddComponentRunTest, TwoStoredEntriesComeBackWithThreeEmptyOnes) {
   EXPECT_EQ(runWith("-TWP_UseLayer \"Piping network\"\n"),
             "[Tubewright\\TW_AddComponent]\n" + entry(1, "Valves/Ball") + entry(2, "Tees/Equal") +
                 empty(3) + empty(4) + empty(5));
+}
+
+// A catalog folder whose path holds a quotation mark: the shape file is refused by name before
+// anything is inserted, and the network is left as it was.
+TEST_F(AddComponentRunTest, AShapePathWithAQuoteIsRefusedByName) {
+  twtest::fs::path const l_quoted = a_catalog.string() + "-a\"b";
+  twtest::fs::rename(a_catalog, l_quoted);
+  a_catalog = l_quoted;
+  int l_status = 0;
+  std::string l_stderr;
+  std::string const l_transcript = twtest::runTwhost(
+      a_catalog,
+      "-TWP_UseLayer \"Piping network\"\n" + draw("0,0,0 2000,0,0 2000,1500,0") +
+          "-PF_Network\n-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0\n-PF_Network\n",
+      "", l_status, "--lenient", &l_stderr);
+  std::string l_file =
+      twtest::fs::canonical(a_catalog / "components" / "Valves" / "Ball" / "ND50-ND50-1_-1.3dm")
+          .string();
+  std::string l_escaped;
+  for (char const l_c : l_file) l_escaped += l_c == '"' ? std::string("\\\"") : std::string(1, l_c);
+  EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"Import of '" + l_escaped +
+                              "' failed: the path holds a quotation mark or a control character."),
+            std::string::npos)
+      << l_transcript;
+  EXPECT_NE(l_transcript.find("end TW_AddComponent failure"), std::string::npos) << l_transcript;
+  std::vector<std::string> l_networks;
+  for (std::size_t l_at = l_transcript.find("begin PF_Network"); l_at != std::string::npos;
+       l_at = l_transcript.find("begin PF_Network", l_at + 1))
+    l_networks.push_back(
+        l_transcript.substr(l_at, l_transcript.find("end PF_Network", l_at) - l_at));
+  ASSERT_EQ(l_networks.size(), 2u) << l_transcript;
+  EXPECT_EQ(l_networks[0], l_networks[1]);
 }
 
 // A component the layer rules forbid on the pipe's layer is refused after the pick, and the

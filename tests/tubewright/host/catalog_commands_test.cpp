@@ -149,7 +149,7 @@ TEST_F(CatalogCommandsTest, AnUnwritableCatalogFileIsNamedAndTheSaveFails) {
     EXPECT_EQ(l_run.exitCode, 6);
     EXPECT_EQ(containing(l_run, "end TW_").front(), "end TW_CC_Save failure");
     // The catalog in memory is whole.
-    EXPECT_EQ(twtest::printedLines(l_run, "family ").size(), 8u);
+    EXPECT_EQ(twtest::printedLines(l_run, "family ").size(), 12u);
     if (l_row.directory) {
       fs::remove(l_path);
     } else {
@@ -159,8 +159,9 @@ TEST_F(CatalogCommandsTest, AnUnwritableCatalogFileIsNamedAndTheSaveFails) {
   }
 }
 
-// The stereotype review: the Valves branch holds Valves/Ball (two components), Valves/Gate150
-// and Valves/Gate150WN, each component invariant under rotation.
+// The stereotype review: the Valves branch holds Valves/Ball and Valves/Gate150 (two components
+// each) and Valves/Gate150WN, each component invariant under rotation, and Valves/OffsetBody,
+// which is not.
 class SetStereotypesTest : public CatalogCommandsTest {
  protected:
   static std::string const& chooseValves() {
@@ -209,8 +210,10 @@ TEST_F(SetStereotypesTest, YesToAllCoversTheFamilysLaterComponentsAndTheNextFami
       (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
                                 "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
                                 "component Valves/Gate150/ND50-ND50-1_-1",
+                                "component Valves/Gate150/ND80-ND80-1_-1",
                                 "component Valves/Gate150WN/ND50-ND50-1_-1 "
-                                "invariant-under-rotation"}));
+                                "invariant-under-rotation",
+                                "component Valves/OffsetBody/ND50-ND50-12_-1_0.1_"}));
   // Saved: the stereotypes file no longer lists the family that lost its stereotype.
   std::string const l_stereotypes = fileText(components() / "stereotypes.xml");
   EXPECT_EQ(l_stereotypes.find("\"Valves/Gate150\""), std::string::npos) << l_stereotypes;
@@ -229,10 +232,10 @@ TEST_F(SetStereotypesTest, NoToAllMarksTheFamilysLaterComponentsForRemoval) {
 
 TEST_F(SetStereotypesTest, AnswersThatChangeNothingSaveNothing) {
   removeCatalogFiles();
-  pf::RunResult const l_run =
-      run(chooseValves() + answers({"YesToAll", "Yes", "YesToAll"}) + "TW_CC_SetStereotypes\n");
+  pf::RunResult const l_run = run(chooseValves() + answers({"YesToAll", "Yes", "YesToAll", "Yes"}) +
+                                  "TW_CC_SetStereotypes\n");
   EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
-  EXPECT_EQ(asked(l_run).size(), 3u);
+  EXPECT_EQ(asked(l_run).size(), 4u);
   EXPECT_FALSE(anyCatalogFile());
 }
 

@@ -30,7 +30,7 @@ TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
   EXPECT_EQ(l_lines, twtest::sampleListing());
 
   std::string const l_trace = fileText(s_catalog / "trace.log");
-  EXPECT_NE(l_trace.find("Component catalog loaded: 8 families.\n"), std::string::npos) << l_trace;
+  EXPECT_NE(l_trace.find("Component catalog loaded: 12 families.\n"), std::string::npos) << l_trace;
 
   // Saved again: the same archive, the same stereotypes, no temporary file left.
   fs::path const l_components = s_catalog / "components";
@@ -61,18 +61,19 @@ TEST_F(CatalogHostTest, ChoosersScriptedAndInteractive) {
           "-_TWP_ChooseComponentOrFamily \"Valves/Ball\" \"ND65\"\n"
           "@answer dialog tree 11014 \"Valves/Ball\" ok\n"
           "TWP_ChooseFamilies\n"
-          "TWP_ChooseComponents \"Valves/Gate150\"\n"
+          "TWP_ChooseComponents \"Valves/Gate150WN\"\n"
           "@answer dialog cancel\n"
           "TWP_ChooseComponents \"Valves/Ball\"\n"
           "@answer dialog select 11009 1 ok\n"
           "TWP_ChooseComponents \"Valves/Ball\"\n");
   EXPECT_EQ(twtest::printedLines(l_run),
             (std::vector<std::string>{
-                "family Valves/Ball", "family Valves/Gate150", "family Valves/Gate150WN", "ended 3",
-                "component Valves/Ball/ND80-ND80-1_-1", "component Valves/Ball/ND50-ND50-1_-1",
-                "component Valves/Ball/ND80-ND80-1_-1", "component Valves/Ball/ND50-ND50-1_-1",
-                "ended 3", "family Valves/Ball", "component Valves/Gate150/ND50-ND50-1_-1",
-                "ended 1", "component Valves/Ball/ND80-ND80-1_-1"}));
+                "family Valves/Ball", "family Valves/Gate150", "family Valves/Gate150WN",
+                "family Valves/OffsetBody", "ended 3", "component Valves/Ball/ND80-ND80-1_-1",
+                "component Valves/Ball/ND50-ND50-1_-1", "component Valves/Ball/ND80-ND80-1_-1",
+                "component Valves/Ball/ND50-ND50-1_-1", "ended 3", "family Valves/Ball",
+                "component Valves/Gate150WN/ND50-ND50-1_-1", "ended 1",
+                "component Valves/Ball/ND80-ND80-1_-1"}));
   // Three dialogs: the family tree and two lists; the family of one component shows none.
   int l_dialogs = 0;
   for (std::string const& l_record : l_run.records)

@@ -173,7 +173,7 @@ TEST_F(CatalogUpkeepTest, DeleteKeepsFamiliesThatOthersUse) {
   EXPECT_TRUE(showsMessages(l_valves, {g_several + " -> Yes", g_usedFamily}));
   EXPECT_TRUE(fs::exists(shape("Valves/Gate150", "ND50-ND50-1_-1")));
   EXPECT_FALSE(fs::exists(shape("Valves/Gate150WN", "ND50-ND50-1_-1")));
-  expectCatalog(without(g_sample, {"Valves/Ball", "Valves/Gate150WN"}));
+  expectCatalog(without(g_sample, {"Valves/Ball", "Valves/Gate150WN", "Valves/OffsetBody"}));
 }
 
 TEST_F(CatalogUpkeepTest, DeleteNothingWhenAChosenComponentIsPlaced) {

@@ -286,9 +286,11 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
                    (std::vector<std::string>{"pipe ASME/Sch40 50 60.3 52.48 3.91",
                                              "pipe ASME/Sch40 50 61 53.18 3.91"}));
          std::vector<std::string> const l_printed = p_run.printed("");
-         auto const l_about = std::find_if(
-             l_printed.begin(), l_printed.end(),
-             [](std::string const& p) { return p.rfind("TW_About is not available", 0) == 0; });
+         // The listings before and after TW_About: the second pipe's line begins the second.
+         auto const l_pipe = [](std::string const& p) { return p.rfind("pipe ", 0) == 0; };
+         auto l_about = std::find_if(l_printed.begin(), l_printed.end(), l_pipe);
+         ASSERT_NE(l_about, l_printed.end());
+         l_about = std::find_if(l_about + 1, l_printed.end(), l_pipe);
          ASSERT_NE(l_about, l_printed.end());
          std::vector<std::string> const l_before(l_printed.begin(), l_about);
          std::vector<std::string> const l_after(l_about, l_printed.end());

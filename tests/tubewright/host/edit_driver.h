@@ -335,6 +335,167 @@ class EditDriver {
     };
   }
 
+  // The circle centres of each element of the kind ("elbow", "component"), in document order.
+  static std::vector<std::vector<std::string>> elementCentres(
+      std::vector<std::string> const& p_lines, std::string const& p_kind) {
+    std::vector<std::vector<std::string>> l_elements;
+    bool l_kept = false;
+    for (std::string const& l_line : p_lines) {
+      if (l_line.rfind("element ", 0) == 0) {
+        l_kept = l_line.find(" " + p_kind + " ") != std::string::npos;
+        if (l_kept) l_elements.emplace_back();
+      } else if (l_kept && l_line.rfind("  cc ", 0) == 0) {
+        std::size_t const l_open = l_line.find('(');
+        l_elements.back().push_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
+      }
+    }
+    return l_elements;
+  }
+
+  // The edits of TW_ChangeElbows, TW_Replace and TW_TurnAround: an elbow picked by an end and
+  // given another class (all elbows of its pipeline or this one); a placed valve picked and
+  // replaced by a valve of its own family or of Valves/Gate150; a valve turned about an axis
+  // through a point beside it.
+  static std::vector<Edit> changeEdits() {
+    return {
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::vector<std::vector<std::string>> const l_elbows = elementCentres(p_lines, "elbow");
+          if (l_elbows.empty()) return std::string();
+          std::vector<std::string> const& l_elbow = l_elbows[p_driver.below(l_elbows.size())];
+          static char const* const s_classes[] = {"CurvatureFactor:LR:ASME/Sch40",
+                                                  "CurvatureFactor:SR:ASME/Sch40"};
+          std::string const l_mode =
+              p_driver.below(2) ? "SelectionMode=AllElbows " : "SelectionMode=SelectElbows ";
+          return std::string("@answer dialog \"Choose new elbow class\" select 11009 \"") +
+                 s_classes[p_driver.below(2)] + "\" ok\n-_TW_ChangeElbows " + l_mode +
+                 l_elbow[p_driver.below(l_elbow.size())] + " _Enter\n";
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::vector<std::vector<std::string>> const l_valves =
+              elementCentres(p_lines, "component");
+          if (l_valves.empty()) return std::string();
+          std::vector<std::string> const& l_valve = l_valves[p_driver.below(l_valves.size())];
+          static char const* const s_families[] = {"Valves/Ball", "Valves/Gate150"};
+          return std::string("@answer dialog \"Choose replacing family.\" tree 11014 \"") +
+                 s_families[p_driver.below(2)] + "\" ok\n-_TW_Replace " +
+                 l_valve[p_driver.below(l_valve.size())] + " _Enter\n";
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::vector<std::vector<std::string>> const l_valves =
+              elementCentres(p_lines, "component");
+          if (l_valves.empty() || l_valves.front().size() != 2) return std::string();
+          std::vector<std::string> const& l_valve = l_valves[p_driver.below(l_valves.size())];
+          std::array<double, 3> const l_middle =
+              plus(numbers(l_valve[0]), plus(numbers(l_valve[1]), numbers(l_valve[0]), -1), 0.5);
+          return "-_TW_TurnAround " + l_valve[p_driver.below(2)] + " " +
+                 text(plus(l_middle, {0, 0, 100})) + "\n";
+        },
+    };
+  }
+
+  // Two free ends of the lines at one centre, facing each other.
+  static bool hasMatchingEnds(std::vector<std::string> const& p_lines) {
+    auto const l_ends = freeEnds(p_lines);
+    for (std::size_t l_i = 0; l_i < l_ends.size(); ++l_i)
+      for (std::size_t l_j = l_i + 1; l_j < l_ends.size(); ++l_j)
+        if (l_ends[l_i].first == l_ends[l_j].first &&
+            plus(numbers(l_ends[l_i].second), numbers(l_ends[l_j].second)) ==
+                std::array<double, 3>{})
+          return true;
+    return false;
+  }
+
+  // The edits of TW_Connect and TW_Disconnect: two free ends picked at their centres and joined
+  // (the layer question unanswered: ends on two layers are refused); every matching pair joined
+  // at once, when there is one; the element nearest to a pipe's middle disconnected from all its
+  // neighbours, or the pipe's coaxial section from the rest.
+  static std::vector<Edit> connectEdits() {
+    return {
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          auto const l_ends = freeEnds(p_lines);
+          if (l_ends.size() < 2) return std::string();
+          std::size_t const l_first = p_driver.below(l_ends.size());
+          std::size_t l_second = p_driver.below(l_ends.size() - 1);
+          if (l_second >= l_first) ++l_second;
+          return "-_TW_Connect " + l_ends[l_first].first + " " + l_ends[l_second].first + "\n";
+        },
+        [](EditDriver&, std::vector<std::string> const& p_lines) {
+          return hasMatchingEnds(p_lines) ? std::string("-_TW_Connect ConnectAllMatchingCircles\n")
+                                          : std::string();
+        },
+        [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+          std::string l_point, l_middle;
+          if (!pointOnPipe(p_driver, p_lines, l_point, l_middle)) return std::string();
+          char const* const l_mode =
+              p_driver.below(2) ? "" : "Completion CoaxialSection Disconnect ";
+          return "-_TW_Disconnect " + std::string(l_mode) + l_middle + " _Enter\n";
+        },
+    };
+  }
+
+  // The edit of TW_Slide: a component picked at its first circle, the point moved to the middle
+  // of its first two circles, then a typed abscissa along the axis it slides on.
+  static std::vector<Edit> slideEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      std::vector<std::vector<std::string>> l_components;
+      bool l_in = false;
+      for (std::string const& l_line : p_lines) {
+        if (l_line.rfind("element ", 0) == 0) {
+          l_in = l_line.find(" component ") != std::string::npos;
+          if (l_in) l_components.emplace_back();
+        } else if (l_in && l_line.rfind("  cc ", 0) == 0) {
+          std::size_t const l_open = l_line.find('(');
+          l_components.back().push_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
+        }
+      }
+      if (l_components.empty()) return std::string();
+      std::vector<std::string> const& l_centres = l_components[p_driver.below(l_components.size())];
+      if (l_centres.size() < 2) return std::string();
+      std::array<double, 3> const l_sum = plus(numbers(l_centres[0]), numbers(l_centres[1]));
+      return "-_TW_Slide " + l_centres[0] + " <move " +
+             text({l_sum[0] / 2, l_sum[1] / 2, l_sum[2] / 2}) + "> " +
+             std::to_string(100 * p_driver.below(15)) + "\n";
+    }};
+  }
+
+  // The edit of TW_Rotate: a circle of the lines chosen by a point inside its element on its
+  // axis, a radius and a half in, turned by a quarter or a half either way, its neighbours
+  // turning or not.
+  static std::vector<Edit> rotateEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      std::vector<std::pair<std::string, std::string>> l_circles;
+      std::vector<double> l_radii;
+      for (std::string const& l_line : p_lines) {
+        std::size_t const l_nd = l_line.find("] ND");
+        if (l_line.rfind("  cc ", 0) != 0 || l_nd == std::string::npos) continue;
+        std::size_t const l_open = l_line.find('('), l_bracket = l_line.find('[');
+        l_circles.emplace_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1),
+                               l_line.substr(l_bracket + 1, l_nd - l_bracket - 1));
+        l_radii.push_back(std::stod(l_line.substr(l_nd + 4)) / 2);
+      }
+      if (l_circles.empty()) return std::string();
+      std::size_t const l_at = p_driver.below(l_circles.size());
+      std::array<double, 3> const l_point = plus(
+          numbers(l_circles[l_at].first), numbers(l_circles[l_at].second), -0.4 * l_radii[l_at]);
+      static char const* const s_angles[] = {"90", "-90", "180"};
+      std::string const l_neighbours = p_driver.below(2) ? "RotateNeighbours=True " : "";
+      return "-_TW_Rotate " + l_neighbours + text(l_point) + " " + s_angles[p_driver.below(3)] +
+             "\n";
+    }};
+  }
+
+  // The edit of TW_DrawAxes: the axes of a pipe chosen by its middle, real or of its coaxial
+  // section, drawn as curves, then unselected so that the next edits find no selection.
+  static std::vector<Edit> drawAxesEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      std::string l_point, l_middle;
+      if (!pointOnPipe(p_driver, p_lines, l_point, l_middle)) return std::string();
+      char const* const l_axes = p_driver.below(2) ? "CoaxialSections" : "RealAxes";
+      return "@unselect all\n@select near " + l_middle + "\n-_TW_DrawAxes Axes=" + l_axes +
+             "\n@unselect all\n";
+    }};
+  }
+
   // The record of the end of the run's first command.
   static std::string firstEnd(pf::RunResult const& p_run) {
     for (std::string const& l_record : p_run.records)
@@ -353,6 +514,10 @@ class EditDriver {
     std::vector<Edit> l_edits = createPipelineEdits();
     for (Edit const& l_edit : stretchEdits()) l_edits.push_back(l_edit);
     for (Edit const& l_edit : insertionEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : changeEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : slideEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : rotateEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : drawAxesEdits()) l_edits.push_back(l_edit);
     return l_edits;
   }();
   std::vector<std::string> a_faults;  // "when: fault"

@@ -162,12 +162,13 @@ TEST_F(TubewrightHostTest, ClipboardCopiesKeysOnlyAndPasteResolvesInTheCatalogue
 
 namespace {
 
-// The sample catalog's tee makes the component tapping class of its family.
+// The sample catalog's tees make the component tapping classes of their families.
 TEST_F(TubewrightHostTest, StartUpMakesOneAutomaticTappingClassPerPipeClass) {
   EXPECT_EQ(
       twtest::printedLines(run("-_TWP_Tappings\n")),
       (std::vector<std::string>{"tapping Automatic:ASME/Sch40", "tapping Automatic:EN10220/S1",
-                                "tapping Component:Tees/Equal", "default Automatic:ASME/Sch40"}));
+                                "tapping Component:Tees/Equal", "tapping Component:Tees/Reducing",
+                                "default Automatic:ASME/Sch40"}));
   CRhinoPlugIn* const l_plugIn = pf::findPlugIn(L"Tubewright");
   ASSERT_TRUE(l_plugIn);
   CRhinoProfileContext& l_profile = host().profile();

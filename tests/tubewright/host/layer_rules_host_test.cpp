@@ -33,7 +33,7 @@ std::string choose(std::string const& p_family, std::string const& p_id) {
 
 // The printed lines and alerts of a transcript, in order: "layer N" lines dropped, "component
 // #S" as "placed", an assertion's file and line as "assertion".
-std::vector<std::string> outcome(std::string const& p_transcript) {
+std::vector<std::string> outcomes(std::string const& p_transcript) {
   std::vector<std::string> l_lines;
   std::size_t l_from = 0;
   while (l_from < p_transcript.size()) {
@@ -121,7 +121,7 @@ TEST(LayerRulesHost, PlacementsAndChoosersFollowTheRules) {
           << l_filter.second << "</tubewright-filter>\n";
     int l_status = -1;
     std::string const l_transcript = twtest::runTwhost(l_catalog, l_row.script, "", l_status);
-    EXPECT_EQ(outcome(l_transcript), l_row.expected) << l_transcript;
+    EXPECT_EQ(outcomes(l_transcript), l_row.expected) << l_transcript;
     boost::system::error_code l_error;
     fs::remove_all(l_catalog, l_error);
   }
@@ -149,14 +149,14 @@ TEST_F(SteamRulesHostTest, AFilterFixedBetweenCommands) {
   fs::rename(l_filter, s_catalog / "steam.xml");
   pf::RunResult const l_refused = run(place("Steam", g_ball50));
   // The path quoted, its quotes escaped in the transcript.
-  EXPECT_EQ(outcome(twtest::transcriptOf(l_refused)),
+  EXPECT_EQ(outcomes(twtest::transcriptOf(l_refused)),
             (std::vector<std::string>{
                 "alert Failed to load filter file '\\\"" + l_filter.string() + "\\\"'.",
                 "error command 3"}));
   fs::rename(s_catalog / "steam.xml", l_filter);
   pf::RunResult const l_fixed =
       run(place("Steam", g_ball50) + place("Steam", g_ball80) + place("Steam::Drain", g_ball50));
-  EXPECT_EQ(outcome(twtest::transcriptOf(l_fixed)),
+  EXPECT_EQ(outcomes(twtest::transcriptOf(l_fixed)),
             (std::vector<std::string>{"placed", l_notAllowed, "error command 3", "placed"}));
 }
 

@@ -68,10 +68,8 @@ void check(Mistake const& p_row) {
     l_records.push_back(replaced(l_record, "HOME", l_home));
   EXPECT_TRUE(holdsInOrder(l_transcript, l_records));
   // A designer never reads a developer's text.
-  for (char const* l_developer : {"Assertion failed", "map::at", "basic_string", "what()"}) {
-    EXPECT_EQ(l_errors.find(l_developer), std::string::npos) << l_errors;
-    EXPECT_EQ(l_transcript.find(l_developer), std::string::npos) << l_transcript;
-  }
+  EXPECT_EQ(twtest::developerText(l_errors), "") << l_errors;
+  EXPECT_EQ(twtest::developerText(l_transcript), "") << l_transcript;
   boost::system::error_code l_error;
   fs::remove_all(l_catalog, l_error);
 }
@@ -175,6 +173,78 @@ TEST(DesignerMistakes, FailedCommandsAndRefusedPlugIns) {
        3,
        "script.tws:1: unknown command '-TWP_UseLayer'",
        {"plugin refused Tubewright", "plugin refused tubewright_probe.so"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, DamagedCatalogFiles) {
+  std::string const l_refused = "plug-in Tubewright refused: ";
+  std::string const l_catalog = "Unable to load component catalog file '";
+  std::string const l_sizes = "Unable to load nominal size file '";
+  std::string const l_script = "-TWP_UseLayer \"Piping network\"\n";
+  Mistake const l_rows[] = {
+      {"a circle's size that is no number",
+       twtest::replacing("components/components.xml", "<DN>50</DN>", "<DN>_0</DN>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {l_catalog, ": a value that cannot be read", "plugin refused Tubewright"}},
+      {"a circle's plane whose x axis is null",
+       twtest::replacing("components/components.xml", "<y>1.00000000000000000e+00</y>",
+                         "<y>0.00000000000000000e+00</y>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {l_catalog, ": a plane whose axes x and y make no frame", "plugin refused Tubewright"}},
+      {"a size record of a version no longer read",
+       twtest::replacing("components/components.xml",
+                         "tracking_level=\"0\" version=\"1\">\n\t\t\t\t\t\t\t\t\t<DN>",
+                         "tracking_level=\"0\" version=\"0\">\n\t\t\t\t\t\t\t\t\t<DN>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {": a size record of version 0, which this program does not read",
+        "plugin refused Tubewright"}},
+      {"a dressed component naming a component the catalog lacks",
+       twtest::replacing("components/components.xml",
+                         "<a_componentId>Flanges/WeldNeck150/ND50-ND50-1_-1</a_componentId>",
+                         "<a_componentId>Flanges/WeldNeck150/ND99</a_componentId>"),
+       "@list\n",
+       "",
+       0,
+       "",
+       {"they have not been loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1 (no component "
+        "'Flanges/WeldNeck150/ND99').",
+        "list 0 objects"}},
+      {"an element of the nominal sizes that is no item",
+       twtest::replacing("nominal-sizes.xml", "<item NPS=\"1/4\" DN=\"8\"/>",
+                         "<size NPS=\"1/4\" DN=\"8\"/>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_sizes,
+       {"nominal-sizes.xml': unexpected element 'size' (element 2 of 'nominal-sizes').",
+        "plugin refused Tubewright"}},
+      {"a nominal size without its NPS",
+       twtest::replacing("nominal-sizes.xml", "<item NPS=\"1/4\" DN=\"8\"/>", "<item DN=\"8\"/>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_sizes,
+       {"nominal-sizes.xml': item 2: Field not found : 'NPS'", "plugin refused Tubewright"}},
+      {"nominal sizes under another root",
+       [](fs::path const& p_catalog) {
+         twtest::replacing("nominal-sizes.xml", "<nominal-sizes>", "<sizes>")(p_catalog);
+         twtest::replacing("nominal-sizes.xml", "</nominal-sizes>", "</sizes>")(p_catalog);
+       },
+       l_script,
+       "",
+       3,
+       l_refused + l_sizes,
+       {"nominal-sizes.xml': no element 'nominal-sizes'.", "plugin refused Tubewright"}},
   };
   for (Mistake const& l_row : l_rows) check(l_row);
 }

@@ -95,6 +95,30 @@ class NetworkEditsTest : public twtest::SampleHostTest {
     return twtest::EditDriver([this](std::string const& p_script) { return run(p_script); },
                               [this] { return pf::testing::DocumentSnapshot(doc()); }, p_seed);
   }
+  // Twelve seeded steps of the edits, with undo among them, on each fixture: more than p_made
+  // edits made there, the network sound after each, a refused one leaving the document as it
+  // was, and undoing them all giving back the drawn model.
+  void seededEdits(std::vector<twtest::EditDriver::Edit> const& p_edits, std::uint32_t p_seed,
+                   std::size_t p_made) {
+    for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+      SCOPED_TRACE(l_fixture.name);
+      draw(l_fixture);
+      twtest::EditDriver l_driver = driver(p_seed);
+      l_driver.a_edits = p_edits;
+      l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+      pf::testing::DocumentSnapshot const l_before(doc());
+      std::size_t l_made = 0;
+      for (int l_step = 0; l_step < 12; ++l_step) {
+        std::size_t const l_done = l_driver.a_done;
+        l_driver.step();
+        if (l_driver.a_done > l_done) ++l_made;
+      }
+      EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+      EXPECT_GT(l_made, p_made) << l_driver.a_transcript;
+      l_driver.undoAll();
+      EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+    }
+  }
   static std::size_t countOf(std::vector<std::string> const& p_lines, std::string const& p_kind) {
     std::size_t l_count = 0;
     for (std::string const& l_line : p_lines)
@@ -154,21 +178,85 @@ TEST_F(NetworkEditsTest, SeededStretchesKeepTheNetworkSound) {
 // Seeded valves put into pipes and pipes cut, with undo between them: the network stays sound
 // after each one made, and undoing them all gives back the drawn model.
 TEST_F(NetworkEditsTest, SeededInsertionsAndCutsKeepTheNetworkSound) {
+  seededEdits(twtest::EditDriver::insertionEdits(), 83, 4);
+}
+
+// Seeded joins of free ends, joins of every matching pair and disconnections, with undo between
+// them: the network stays sound after each one made, a refused one leaves the document as it
+// was, and undoing them all gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededConnectsAndDisconnectsKeepTheNetworkSound) {
+  seededEdits(twtest::EditDriver::connectEdits(), 89, 3);
+}
+
+// Seeded valves put into pipes, then elbows changed, valves replaced and turned, with undo
+// between them: the network stays sound after each one made, a refused one leaves the document
+// as it was, and undoing them all gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededChangesKeepTheNetworkSound) {
+  std::size_t l_changes = 0;
   for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
     SCOPED_TRACE(l_fixture.name);
     draw(l_fixture);
-    twtest::EditDriver l_driver = driver(83);
-    l_driver.a_edits = twtest::EditDriver::insertionEdits();
+    twtest::EditDriver l_driver = driver(97);
+    l_driver.a_edits = twtest::EditDriver::changeEdits();
+    l_driver.a_edits.push_back(twtest::EditDriver::insertionEdits().front());
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+    pf::testing::DocumentSnapshot const l_before(doc());
+    for (int l_step = 0; l_step < 12; ++l_step) {
+      std::size_t const l_done = l_driver.a_done;
+      std::string const l_script = l_driver.step();
+      if (l_driver.a_done > l_done && l_script.find("-_TW_AddComponent") == std::string::npos)
+        ++l_changes;
+    }
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+  EXPECT_GT(l_changes, 6u);
+}
+
+// Seeded turns of elements about their circles' axes, with or without their neighbours, and
+// undo between them: the network stays sound after each one made, a refused one leaves the
+// document as it was, and undoing the made ones gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededRotationsKeepTheNetworkSound) {
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(97);
+    l_driver.a_edits = twtest::EditDriver::rotateEdits();
     l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
     pf::testing::DocumentSnapshot const l_before(doc());
     std::size_t l_made = 0;
-    for (int l_step = 0; l_step < 12; ++l_step) {
+    for (int l_step = 0; l_step < 16; ++l_step) {
       std::size_t const l_done = l_driver.a_done;
       l_driver.step();
       if (l_driver.a_done > l_done) ++l_made;
     }
     EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
-    EXPECT_GT(l_made, 4u) << l_driver.a_transcript;
+    EXPECT_GT(l_made, 6u) << l_driver.a_transcript;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+}
+
+// Seeded axes drawn on pipes, with undo between them: the network is untouched, and undoing
+// them all takes the curves away again.
+TEST_F(NetworkEditsTest, SeededAxesLeaveTheNetworkSound) {
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(97);
+    l_driver.a_edits = twtest::EditDriver::drawAxesEdits();
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+    pf::testing::DocumentSnapshot const l_before(doc());
+    std::size_t l_drawn = 0;
+    for (int l_step = 0; l_step < 5; ++l_step) {
+      std::size_t const l_done = l_driver.a_done;
+      std::string const l_script = l_driver.step();
+      if (l_script.find("-_TW_DrawAxes") != std::string::npos && l_driver.a_done > l_done)
+        ++l_drawn;
+    }
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    EXPECT_GT(l_drawn, 0u) << l_driver.a_transcript;
     l_driver.undoAll();
     EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
   }

@@ -59,6 +59,34 @@ inline std::vector<std::string> networkLines(pf::RunResult const& p_run,
 inline std::string const g_networkScript = "-PF_Network\n-PF_Solids\n-PF_Labels\n";
 inline std::vector<std::string> const g_checkedPrefixes = {"solid ", "  face ", "label "};
 
+// The circles of element lines whatever the order and numbering of the elements: per circle
+// "KIND (x,y,z)[n] ND joined|free", sorted.
+inline std::vector<std::string> circleShapes(std::vector<std::string> const& p_lines) {
+  std::vector<std::string> l_shapes;
+  std::string l_kind;
+  for (std::string const& l_line : p_lines) {
+    if (l_line.rfind("element ", 0) == 0) {
+      std::size_t const l_at = l_line.find(' ', 8) + 1;
+      l_kind = l_line.substr(l_at, l_line.find(' ', l_at) - l_at);
+    } else if (l_line.rfind("  cc ", 0) == 0) {
+      std::size_t const l_open = l_line.find('(');
+      std::size_t const l_size = l_line.find(" ND", l_open);
+      std::size_t const l_end = l_line.find(' ', l_size + 1);
+      l_shapes.push_back(l_kind + " " + l_line.substr(l_open, l_end - l_open) +
+                         (l_line.find(" free", l_end) != std::string::npos ? " free" : " joined"));
+    }
+  }
+  std::sort(l_shapes.begin(), l_shapes.end());
+  return l_shapes;
+}
+
+// A new model whose current layer is the piping root, and a DN 50 pipeline of Sch 40 pipes
+// drawn through the points by TW_CreatePipeline.
+inline std::string const g_newPipingModel = "-_New\n-TWP_UseLayer \"Piping network\"\n";
+inline std::string drawDN50(std::string const& p_points) {
+  return "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" " + p_points + " _Enter\n";
+}
+
 // The network's own lines ("element" and "  cc") of numbered lines.
 inline std::vector<std::string> elementLines(std::vector<std::string> const& p_lines) {
   std::vector<std::string> l_lines;

@@ -8,11 +8,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
+
+#include "network_lines.h"
 
 namespace twtest {
 
@@ -31,24 +35,34 @@ inline std::string plugIn(std::string const& p_file) {
 
 // What TWP_Catalog lists of the sample catalog.
 inline std::vector<std::string> sampleListing() {
-  return {"family Elbows/LR 2",
+  return {"family Crosses/Equal 1",
+          "family Elbows/LR 2",
           "family Elbows/SR 1",
-          "family Flanges/WeldNeck150 1",
+          "family Flanges/WeldNeck150 2",
           "family Reducers/Concentric 1",
+          "family Returns/LR 1",
           "family Tees/Equal 1",
+          "family Tees/Reducing 1",
           "family Valves/Ball 2",
-          "family Valves/Gate150 1",
+          "family Valves/Gate150 2",
           "family Valves/Gate150WN 1",
+          "family Valves/OffsetBody 1",
+          "component Crosses/Equal/ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_",
           "component Elbows/LR/ND50-ND50-2_135_0_ elbow",
           "component Elbows/LR/ND50-ND50-2_90_0_ elbow",
           "component Elbows/SR/ND50-ND50-2_90_0_ elbow",
           "component Flanges/WeldNeck150/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Flanges/WeldNeck150/ND80-ND80-1_-1 invariant-under-rotation",
           "component Reducers/Concentric/ND80-ND50-1_-1 invariant-under-rotation",
+          "component Returns/LR/ND50-ND50-12_1_0.152_",
           "component Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_ tapping",
+          "component Tees/Reducing/ND80-ND80-ND50-2_180_90_0_0_ tapping",
           "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
           "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
           "component Valves/Gate150/ND50-ND50-1_-1 invariant-under-rotation",
-          "component Valves/Gate150WN/ND50-ND50-1_-1 invariant-under-rotation"};
+          "component Valves/Gate150/ND80-ND80-1_-1 invariant-under-rotation",
+          "component Valves/Gate150WN/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Valves/OffsetBody/ND50-ND50-12_-1_0.1_"};
 }
 
 // A copy of the catalog folder in a new temporary folder.
@@ -79,6 +93,47 @@ inline std::string fileText(fs::path const& p) {
   std::stringstream l_text;
   l_text << l_in.rdbuf();
   return l_text.str();
+}
+
+// Replaces the first occurrence of a text in a file of the catalog copy.
+inline std::function<void(fs::path const&)> replacing(std::string const& p_file,
+                                                      std::string const& p_from,
+                                                      std::string const& p_to) {
+  return [=](fs::path const& p_catalog) {
+    std::string l_text = fileText(p_catalog / p_file);
+    std::size_t const l_at = l_text.find(p_from);
+    ASSERT_NE(l_at, std::string::npos) << p_from;
+    l_text.replace(l_at, p_from.size(), p_to);
+    std::ofstream((p_catalog / p_file).string()) << l_text;
+  };
+}
+
+// Texts only a developer should read: an assertion's, the catch-all's, and the what() of the
+// standard and library exceptions the readers and commands can meet. The first one the text
+// holds, or "". A designer's message never holds one.
+inline std::string developerText(std::string const& p_text) {
+  static char const* const l_texts[] = {"Assertion failed",
+                                        "Unknown exception caught",
+                                        "std::",
+                                        "map::at",
+                                        "vector::",
+                                        "basic_string",
+                                        "bad_alloc",
+                                        "bad_cast",
+                                        "bad_weak_ptr",
+                                        "bad_function_call",
+                                        "stoi",
+                                        "stod",
+                                        "No such node",
+                                        "conversion of data",
+                                        "input stream error",
+                                        "unregistered class",
+                                        "unknown derived exception",
+                                        "class version",
+                                        "what()"};
+  for (char const* l_text : l_texts)
+    if (p_text.find(l_text) != std::string::npos) return l_text;
+  return "";
 }
 
 // The twhost program run alone (a process of its own: what the plug-in reads once per process
@@ -123,6 +178,18 @@ class SampleHostTest : public pf::testing::HostTest {
     boost::system::error_code l_error;
     fs::remove_all(s_catalog, l_error);
   }
+  // The numbered lines of the network, its solids and labels; their faults fail the test.
+  std::vector<std::string> checkedNetwork() {
+    std::vector<std::string> const l_lines =
+        networkLines(printedLines(run(g_networkScript)), g_checkedPrefixes);
+    EXPECT_EQ(networkFaults(l_lines), std::vector<std::string>{});
+    return l_lines;
+  }
+  // The last end record of the command in the run, or empty.
+  static std::string outcome(pf::RunResult const& p_run, std::string const& p_command) {
+    std::vector<std::string> const l_ends = containing(p_run, "end " + p_command);
+    return l_ends.empty() ? std::string() : l_ends.back();
+  }
   // A record of the run holds the text.
   static bool has(pf::RunResult const& p_run, std::string const& p_text) {
     for (std::string const& l_record : p_run.records)
@@ -158,6 +225,12 @@ class SampleHostTest : public pf::testing::HostTest {
     l_failure << "message boxes:";
     for (std::string const& l_box : l_boxes) l_failure << "\n  " << l_box;
     return l_failure;
+  }
+  // The network (links, solids, labels), checked: its element lines.
+  std::vector<std::string> checkedElements() {
+    std::vector<std::string> const l_lines = networkLines(run(g_networkScript), g_checkedPrefixes);
+    EXPECT_EQ(networkFaults(l_lines), std::vector<std::string>{});
+    return elementLines(l_lines);
   }
   static inline fs::path s_catalog;
 };

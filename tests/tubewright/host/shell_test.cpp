@@ -61,12 +61,6 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* message;
   } const l_rows[] = {
       {"TW_Slide", "TW_Slide is not available yet: the pipeline commands are not built."},
-      {"TW_CC_CreateDressedItem",
-       "TW_CC_CreateDressedItem is not available yet: the catalog and "
-       "utility commands are not built."},
-      {"TW_ExplodeDressedComponent",
-       "TW_ExplodeDressedComponent is not available yet: the catalog and "
-       "utility commands are not built."},
       {"TW_Connect", "TW_Connect is not available yet: the pipeline commands are not built."},
   };
   for (Row const& l_row : l_rows) {

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = boost::filesystem;
 using twtest::fileText;
+using twtest::replacing;
 
 std::string const g_key =
     "[HKEY_CURRENT_USER\\Software\\twhost\\PlugIns\\A756D85F-87CC-4187-A1CA-538CE64E1925]\n";
@@ -47,18 +48,6 @@ std::function<void(fs::path const&)> writing(std::string const& p_file, std::str
       fs::remove(p_catalog / p_file);
     else
       write(p_catalog / p_file, p_text);
-  };
-}
-
-// Replaces the first occurrence of a text in a file of the catalog copy.
-std::function<void(fs::path const&)> replacing(std::string const& p_file, std::string const& p_from,
-                                               std::string const& p_to) {
-  return [=](fs::path const& p_catalog) {
-    std::string l_text = fileText(p_catalog / p_file);
-    std::size_t const l_at = l_text.find(p_from);
-    ASSERT_NE(l_at, std::string::npos) << p_from;
-    l_text.replace(l_at, p_from.size(), p_to);
-    write(p_catalog / p_file, l_text);
   };
 }
 
@@ -149,6 +138,7 @@ void start(Start const& p_row) {
   EXPECT_NE(l_transcript.find("still running"), std::string::npos) << l_transcript;
   // Unloading, after a refused load too, raises nothing.
   EXPECT_EQ(l_transcript.find("host-error"), std::string::npos) << l_transcript;
+  EXPECT_EQ(twtest::developerText(l_transcript), "") << l_transcript;
   for (std::string const& l_text : p_row.transcript)
     EXPECT_NE(l_transcript.find(l_expand(l_text)), std::string::npos) << l_expand(l_text) << "\n"
                                                                       << l_transcript;

@@ -63,9 +63,9 @@ struct Key {
 
   // Catalog file. Init adds one key per item to the registry (it does not empty it first);
   // an unreadable or malformed file (its first line, then the XML layer's reason with file and
-  // line), a refused DN or NPS text and a size listed twice raise Error, naming the file and
-  // the text; the other failures (missing root, unexpected attributes or children) pass
-  // unchanged.
+  // line), a missing root, an unexpected attribute or element (with its rank under the root),
+  // a missing or unexpected field of an item (with the item's rank), a refused DN or NPS text
+  // and a size listed twice raise Error, naming the file and the text.
   // The keys of the items before a failure stay registered.
   static void Init();  // at io::UsedCatalogData<nominalSize::Key>::Path()
   static void Init(boost::filesystem::path p_path);

@@ -9,6 +9,16 @@
 //   TWP_SetComponentValue S "NAME" "TEXT"  the same attribute set; prints "set NAME"
 //   TWP_SaveValues                     saves the posted holder kinds; prints "posted N"
 //                                      before
+//   TWP_ForgetComponent S "ID"         the data loses its catalog component and keeps ID as
+//                                      an older record's (none for ""); prints "forgotten"
+//   TWP_OldComponentData S "ID" "BUILDER"  the object's component data replaced by one that is
+//                                      saved in the old form (component id and builder name);
+//                                      prints "old #S"
+//   TWP_AddOldData S "ID" "BUILDER"    old data added beside the catalog component (in memory)
+//                                      and the rebuild state set to 2; prints "both #S"
+//   TWP_DressedMain "ID" "MAIN"        the main component of the dressed component ID set to
+//                                      MAIN, or to none for "-" (as read when the catalog lacks
+//                                      it); prints "main ID"
 // Failures print "error ..." and fail.
 #include <string>
 
@@ -16,8 +26,10 @@
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/WithAttributeValues.h"
 #include "component/Component.h"
+#include "component/DressedInfo.h"
 #include "component/Model.h"
 #include "component/io/ComponentAttributes.h"
+#include "info/ComponentInfo.h"
 #include "pipe/Class.h"
 #include "piping_probe.h"
 
@@ -128,6 +140,93 @@ struct SaveValuesCommand : PipingCommand {
     attribute::sdk::BasicAttributeHolderClassId::Save();
   }
 } g_saveValues;
+
+struct ForgetCommand : PipingCommand {
+  ForgetCommand() : PipingCommand(L"TWP_ForgetComponent", 0) {}
+  ON_UUID CommandUUID() override { return componentCommandId(9); }
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    tw::ComponentUD* const l_ud = tw::ComponentUD::Get(getComponentObject(p_host));
+    std::wstring const l_id = getString();
+    l_ud->get_data().a_component = nullptr;
+    if (l_id.empty())
+      l_ud->get_data().a_old.reset();
+    else
+      l_ud->get_data().a_old = std::make_pair(l_id, std::wstring());
+    print("forgotten");
+  }
+} g_forget;
+// Component data written as the first models stored it: the type record's data chunk 1.0 holds
+// the component id and the builder name.
+class OldFormUD : public tw::ComponentUD {
+ public:
+  OldFormUD(hostkit::Doc& p_doc, info::ComponentInfo const& p_info, CRhinoObject* p_owner,
+            Circles const& p_circles, int p_layer, std::wstring p_id, std::wstring p_builder)
+      : tw::ComponentUD(p_doc, p_info, p_owner, p_circles, p_layer),
+        a_id(std::move(p_id)),
+        a_builder(std::move(p_builder)) {}
+
+  void writeInfo(::io::WriteBinaryArchive& p_out) const override {
+    ::io::WriteChunk const l_record(p_out, ::io::Version(1, 0));
+    p_out.write(3);
+    ::io::WriteChunk const l_typed(p_out, ::io::Version(1, 3));
+    { ::io::WriteChunk const l_base(p_out, ::io::Version(1, 0)); }
+    ::io::WriteChunk const l_data(p_out, ::io::Version(1, 0));
+    p_out.write(a_id);
+    p_out.write(a_builder);
+  }
+
+ private:
+  std::wstring a_id;
+  std::wstring a_builder;
+};
+
+struct OldDataCommand : PipingCommand {
+  OldDataCommand() : PipingCommand(L"TWP_OldComponentData", 0) {}
+  ON_UUID CommandUUID() override { return componentCommandId(6); }
+  void run(CRhinoDoc& p_host, hostkit::Doc& p_doc) override {
+    CRhinoObject* const l_object = getComponentObject(p_host);
+    std::wstring const l_id = getString();
+    std::wstring const l_builder = getString();
+    tw::ComponentUD* const l_ud = tw::ComponentUD::Get(l_object);
+    if (!l_ud->get_ccs().empty() && l_ud->get_ccs().front()->isLinked())
+      throw std::runtime_error("joined component");
+    PipingElementUD::Circles l_circles;
+    for (ConnectionCircle const* const l_circle : l_ud->get_ccs())
+      l_circles.push_back(l_circle->circle);
+    info::ComponentInfo const l_info(l_ud->get_data());
+    int const l_layer = l_object->Attributes().m_layer_index;
+    l_ud->detach();
+    new OldFormUD(p_doc, l_info, l_object, l_circles, l_layer, l_id, l_builder);
+    print("old #" + std::to_string(l_object->RuntimeSerialNumber()));
+  }
+} g_oldData;
+
+struct AddOldDataCommand : PipingCommand {
+  AddOldDataCommand() : PipingCommand(L"TWP_AddOldData", 0) {}
+  ON_UUID CommandUUID() override { return componentCommandId(7); }
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    CRhinoObject* const l_object = getComponentObject(p_host);
+    std::wstring const l_id = getString();
+    std::wstring const l_builder = getString();
+    tw::ComponentUD::Get(l_object)->get_data().a_old = std::make_pair(l_id, l_builder);
+    info::ComponentInfo::a_MissingState = 2;
+    print("both #" + std::to_string(l_object->RuntimeSerialNumber()));
+  }
+} g_addOldData;
+
+struct DressedMainCommand : PipingCommand {
+  DressedMainCommand() : PipingCommand(L"TWP_DressedMain", 0) {}
+  ON_UUID CommandUUID() override { return componentCommandId(8); }
+  void run(CRhinoDoc&, hostkit::Doc&) override {
+    std::wstring const l_id = getString();
+    std::wstring const l_main = getString();
+    auto const& l_info = ::component::Component::Get_Instances().at(l_id)->get_dressedInfo();
+    if (!l_info) throw std::runtime_error("not dressed");
+    l_info->a_mainComponent =
+        l_main == L"-" ? nullptr : ::component::Component::Get_Instances().at(l_main);
+    print("main " + narrowOf(l_id));
+  }
+} g_dressedMain;
 
 }  // namespace
 }  // namespace piping_probe

@@ -12,6 +12,8 @@
 //                                            around the centre, on a point; "tee #SERIAL"
 //   PF_Link S I S I                          links two circles without any check
 //   PF_Mark S I                              sets the circle's mark, as a model may hold it
+//   PF_Disown S                              the element's data loses its owner, as a broken
+//                                            model may leave it
 //   PF_Reserve LENGTH S I [S I ...] _Enter   reservePipeShortening in turn; "reserve yes|no"
 //   PF_Label S I                             a pipeline label on the linked circle, linked to
 //                                            the elements of its network that have none
@@ -304,6 +306,14 @@ struct MarkCommand : PipingCommand {
     print("marked");
   }
 } g_mark;
+
+struct DisownCommand : PipingCommand {
+  DisownCommand() : PipingCommand(L"PF_Disown", 0x3D) {}
+  void run(CRhinoDoc& p_host, hostkit::Doc&) override {
+    getElement(p_host)->set_owner(nullptr);
+    print("disowned");
+  }
+} g_disown;
 
 template <class UD>
 std::string walk(int p_flags, int p_layer) {
