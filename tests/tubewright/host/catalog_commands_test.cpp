@@ -264,7 +264,7 @@ TEST_F(SetStereotypesTest, ACancelledChooserReviewsEveryFamily) {
   EXPECT_EQ(asked(l_run),
             (std::vector<std::string>{"Elbows/LR", "Elbows/SR", "Flanges/WeldNeck150",
                                       "Reducers/Concentric", "Valves/Ball", "Valves/Gate150",
-                                      "Valves/Gate150WN", "Tees/Equal"}));
+                                      "Valves/Gate150WN", "Tees/Equal", "Tees/Reducing"}));
   EXPECT_FALSE(anyCatalogFile());
 }
 
@@ -272,14 +272,16 @@ TEST_F(SetStereotypesTest, WithoutAnActiveCatalogItWarnsGoesOnAndWritesNothing) 
   removeCatalogFiles();
   pf::RunResult const l_run = run(
       "-_TWP_EndCatalog\n@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n"
-      "@answer msgbox No \"Stereotype 'invariant-under-rotation', Family 'Valves/Gate150'\"\n"
+      "@answer msgbox NoToAll \"Stereotype 'invariant-under-rotation', Family "
+      "'Valves/Gate150'\"\n"
       "@answer msgbox Yes \"Stereotype 'invariant-under-rotation', Family 'Valves/Gate150WN'\"\n"
       "TW_CC_SetStereotypes\n");
   EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   EXPECT_TRUE(showsMessages(
       l_run, {"There is no active component catalog.", "Valves/Gate150'", "Valves/Gate150WN'"}));
   EXPECT_EQ(componentsOf("Valves/Gate150"),
-            std::vector<std::string>{"component Valves/Gate150/ND50-ND50-1_-1"});
+            (std::vector<std::string>{"component Valves/Gate150/ND50-ND50-1_-1",
+                                      "component Valves/Gate150/ND80-ND80-1_-1"}));
   EXPECT_FALSE(anyCatalogFile());
 }
 

@@ -431,10 +431,10 @@ RenameRow const g_renameRows[] = {
      CRhinoCommand::success,
      {"\"The component 'Valves/Gate150/ND50-ND50-1_-1' won't be moved as it is used by the "
       "following components:\\n\\t- Valves/Gate150WN/ND50-ND50-1_-1.\""},
-     families({}, {}),
-     false,
-     {"Valves/Gate150/ND50-ND50-1_-1.3dm"},
-     {}},
+     families({"Valves/Gate150"}, {"Knife 1", "Valves/Gate150 1"}),
+     true,
+     {"Valves/Gate150/ND50-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"},
+     {"Valves/Gate150/ND80-ND80-1_-1.3dm"}},
     {"SameNameMovesNothing",
      "",
      nullptr,
@@ -631,9 +631,9 @@ TEST(FixComponentsNames, CopyFailuresAreListedAfterTheSave) {
 }
 
 TEST(FixComponentsNames, AKeyTakenInTheNewFamilyIsListedAndTheRestMoves) {
-  // Valves/Gate150 named Valves/Ballvalve: it files the ND50 key already.
+  // Valves/Gate150WN named Valves/Ballvalve: it files the ND50 key already, not the ND80 one.
   RemovedFolder const l_catalog{blankCatalog()};
-  renameFamily(l_catalog.a_path, "Valves/Gate150", "Valves/Ballvalve", "Ballvalve");
+  renameFamily(l_catalog.a_path, "Valves/Gate150WN", "Valves/Ballvalve", "Ballvalve");
   FixRun const l_run(l_catalog.a_path);
   EXPECT_EQ(l_run.a_status, 6) << l_run.a_transcript;
   EXPECT_TRUE(l_run.shows(

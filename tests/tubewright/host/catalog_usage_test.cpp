@@ -39,10 +39,12 @@ void addSize(fs::path const& p_catalog) {
 }
 
 // A text change in a file of a catalog copy.
+// The first "from" after the first "after" becomes "to".
 struct Edit {
   std::string file;
   std::string from;
   std::string to;
+  std::string after = {};
 };
 
 // One run of twhost: its records (without indentation), printed lines and exit status.
@@ -121,8 +123,11 @@ class CatalogUsageTest : public ::testing::Test {
     fs::remove(l_copy / "selected.3dm");
     for (Edit const& l_edit : p_edits) {
       std::string l_text = fileText(l_copy / l_edit.file);
-      EXPECT_NE(l_text.find(l_edit.from), std::string::npos) << l_edit.file << ": " << l_edit.from;
-      boost::algorithm::replace_first(l_text, l_edit.from, l_edit.to);
+      std::size_t const l_after = l_text.find(l_edit.after);
+      std::size_t const l_at =
+          l_after == std::string::npos ? l_after : l_text.find(l_edit.from, l_after);
+      EXPECT_NE(l_at, std::string::npos) << l_edit.file << ": " << l_edit.from;
+      if (l_at != std::string::npos) l_text.replace(l_at, l_edit.from.size(), l_edit.to);
       std::ofstream((l_copy / l_edit.file).string()) << l_text;
     }
     return l_copy;
@@ -180,10 +185,11 @@ Edit const g_nps{"nominal-sizes.xml", "<item NPS=\"2\" DN=\"50\"/>",
 Edit const g_aster{
     "components/components.xml",
     "<x>0.00000000000000000e+00</x>\n\t\t\t\t\t\t\t\t\t\t<y>6.40000000000000000e+01</y>",
-    "<x>0.00000000000000000e+00</x>\n\t\t\t\t\t\t\t\t\t\t<y>7.00000000000000000e+01</y>"};
+    "<x>0.00000000000000000e+00</x>\n\t\t\t\t\t\t\t\t\t\t<y>7.00000000000000000e+01</y>",
+    "<a_id>Tees/Equal/"};
 // The first port of the DN 80 ball valve moved from -101.5 to -110 along its axis.
 Edit const g_valve{"components/components.xml", "<x>-1.01500000000000000e+02</x>",
-                   "<x>-1.10000000000000000e+02</x>"};
+                   "<x>-1.10000000000000000e+02</x>", "<a_id>Valves/Ball/ND80"};
 std::string const g_dialog = "dialog 11011 \"Choose update actions\" ";
 std::string const g_posted = "The command 'TW_UpdateFromCatalogs' has been posted.";
 

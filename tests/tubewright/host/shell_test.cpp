@@ -60,8 +60,9 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* command;
     char const* message;
   } const l_rows[] = {
-      {"TW_Slide", "TW_Slide is not available yet: the pipeline commands are not built."},
-      {"TW_Connect", "TW_Connect is not available yet: the pipeline commands are not built."},
+      {"TW_Avoidance", "TW_Avoidance is not available yet: the pipeline commands are not built."},
+      {"TW_ReplaceDiameters",
+       "TW_ReplaceDiameters is not available yet: the pipeline commands are not built."},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.command);
@@ -79,23 +80,23 @@ TEST_F(ShellTest, RunPostedCommandsWithNothingPostedSucceeds) {
 }
 
 TEST_F(ShellTest, AMenuItemCancelsTheWaitingCommandAndRunsItsCommandTyped) {
-  pf::RunResult const l_run = run("PF_Points 1,2\n@menu 32777\n");
+  pf::RunResult const l_run = run("PF_Points 1,2\n@menu 32782\n");
   std::vector<std::string> const l_flow = starting(l_run, "");
   auto const l_at = [&l_flow](std::string const& p_record) {
     return std::find(l_flow.begin(), l_flow.end(), p_record) - l_flow.begin();
   };
-  std::string const l_menu = "menu 32777 Tubewright -> 1";
-  std::string const l_script = "script \"!_TW_Slide\"";
+  std::string const l_menu = "menu 32782 Tubewright -> 1";
+  std::string const l_script = "script \"!_TW_Avoidance\"";
   ASSERT_LT(l_at(l_menu), static_cast<long>(l_flow.size())) << twtest::transcriptOf(l_run);
   EXPECT_LT(l_at("prompt \"Point ( Print=Yes  Mode=A  Add=No  Reset )\" !"),
             l_at("end PF_Points cancel"));
   EXPECT_LT(l_at("end PF_Points cancel"), l_at(l_script));
-  EXPECT_LT(l_at(l_script), l_at("begin TW_Slide interactive"));
-  EXPECT_LT(l_at("begin TW_Slide interactive"), l_at("end TW_Slide failure"));
-  EXPECT_LT(l_at("end TW_Slide failure"), static_cast<long>(l_flow.size()));
+  EXPECT_LT(l_at(l_script), l_at("begin TW_Avoidance interactive"));
+  EXPECT_LT(l_at("begin TW_Avoidance interactive"), l_at("end TW_Avoidance failure"));
+  EXPECT_LT(l_at("end TW_Avoidance failure"), static_cast<long>(l_flow.size()));
   EXPECT_EQ(twtest::printedLines(l_run),
             (std::vector<std::string>{"point 1,2,0",
-                                      "TW_Slide is not available yet: "
+                                      "TW_Avoidance is not available yet: "
                                       "the pipeline commands are not built."}));
 }
 
@@ -105,7 +106,7 @@ TEST_F(ShellTest, AMenuItemWithoutACommandRunsAtOnceAndAnUnknownItemGivesZero) {
   EXPECT_EQ(l_menus,
             (std::vector<std::string>{"menu 32783 Tubewright -> 1", "menu 32784 Tubewright -> 0"}));
   EXPECT_EQ(starting(l_run, "script "), std::vector<std::string>{"script \"!_TW_About\""});
-  EXPECT_EQ(starting(l_run, "end "), std::vector<std::string>{"end TW_About failure"});
+  EXPECT_EQ(starting(l_run, "end "), std::vector<std::string>{"end TW_About success"});
 }
 
 TEST_F(ShellTest, TheToolbarFileBesideThePlugInShowsBothToolbars) {

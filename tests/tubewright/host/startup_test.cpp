@@ -418,7 +418,7 @@ TEST(StartUp, DamagedCatalogFiles) {
   std::vector<std::string> const l_developer = {"Assertion", "map::at", "conversion of data"};
   Start const l_rows[] = {
       {"a negative count of component families",
-       replacing("components/components.xml", "<count>8</count>", "<count>-1</count>"),
+       replacing("components/components.xml", "<count>12</count>", "<count>-1</count>"),
        true,
        "",
        3,
@@ -432,8 +432,8 @@ TEST(StartUp, DamagedCatalogFiles) {
        true,
        "",
        3,
-       {"Unable to load component catalog file 'CAT/components/components.xml'.\\nline 70: "
-        "end tag 'a_unit' where 'a_units' (line 67) ends"},
+       {"Unable to load component catalog file 'CAT/components/components.xml'.\\nline 118: "
+        "end tag 'a_unit' where 'a_units' (line 115) ends"},
        {},
        {g_loaded},
        l_developer},
@@ -443,7 +443,7 @@ TEST(StartUp, DamagedCatalogFiles) {
        true,
        "",
        3,
-       {"line 74: class reference 2 to a class of another place"},
+       {"line 129: class reference 2 to a class of another place"},
        {},
        {g_loaded},
        l_developer},
