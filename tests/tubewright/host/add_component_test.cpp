@@ -48,6 +48,12 @@ std::vector<std::string> const g_againstTheElbow = {"element #1 elbow layer 1",
 // A valve on the middle pipe of g_three.
 std::string const g_valve = g_three + "-_TW_AddComponent 2000,700,0 \"Valves/Ball\" 2000,1000,0\n";
 
+// A DN 50 pipe along x and a DN 80 one beside it, both selected.
+std::string const g_twoSizes =
+    g_new + draw("0,0,0 2000,0,0") +
+    "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,1000,0 2000,1000,0 _Enter\n"
+    "@select near 1000,0,0\n@select near 1000,1000,0\n";
+
 // The lines of g_three's first pipe, its elbows and its last pipe, once the middle pipe was
 // changed, then the lines given.
 std::vector<std::string> withThree(std::vector<std::string> const& p_lines) {
@@ -309,10 +315,6 @@ TEST_F(AddComponentTest, ShiftCircleTakesTheCrossPairsInTurn) {
 // ChangeComponent nor SelectComponents is offered, a typed one is refused, and the DN 80 pipe
 // keeps snapping.
 TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
-  std::string const l_fixture =
-      g_new + draw("0,0,0 2000,0,0") +
-      "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,1000,0 2000,1000,0 _Enter\n"
-      "@select near 1000,0,0\n@select near 1000,1000,0\n";
   struct Row {
     char const* name;
     std::string options;
@@ -324,7 +326,7 @@ TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    run(l_fixture);
+    run(g_twoSizes);
     pf::RunResult const l_run =
         run("-_TW_AddComponent \"Valves/Ball\" " + l_row.options + "1000,1000,0\n");
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
@@ -337,6 +339,61 @@ TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
                                                 "  cc 1 (1203,1000,0)[1,0,0] ND80 #"};
     for (std::size_t l_i = 0; l_i != 2; ++l_i)
       EXPECT_EQ(l_lines[1 + l_i].substr(0, l_circles[l_i].size()), l_circles[l_i]);
+  }
+}
+
+// The sample catalog with the long-radius 135 degree elbow made reducing: its second circle DN 80.
+// The family then has two DN 50 elbows and one DN 80 one, which is what SelectComponents can
+// narrow.
+class AddComponentReducingTest : public AddComponentTest {
+ protected:
+  static void SetUpTestSuite() {
+    AddComponentTest::SetUpTestSuite();
+    twtest::fs::path const l_file = s_catalog / "components" / "components.xml";
+    std::string l_text = twtest::fileText(l_file);
+    // The elbow's second circle is the first centred at (24.75,24.75,0); its size follows it.
+    std::size_t const l_circle = l_text.find("<x>2.47487373415291643e+01</x>");
+    ASSERT_NE(l_circle, std::string::npos);
+    std::size_t const l_size = l_text.find("<DN>50</DN>", l_circle);
+    ASSERT_NE(l_size, std::string::npos);
+    l_text.replace(l_size, 11, "<DN>80</DN>");
+    std::ofstream(l_file.string()) << l_text;
+    // Its model file is named after its sizes.
+    twtest::fs::path const l_elbows = s_catalog / "components" / "Elbows" / "LR";
+    twtest::fs::copy_file(l_elbows / "ND50-ND50-2_135_0_.3dm", l_elbows / "ND50-ND80-2_135_0_.3dm");
+  }
+};
+
+// A DN 50 and a DN 80 pipe selected, their free ends the targets of the elbows: a point on the
+// DN 80 pipe's end takes the reducing elbow's DN 80 circle; once SelectComponents kept only the
+// 90 degree elbow, the DN 80 ends are no target any more and the same point goes to the nearest
+// DN 50 end.
+TEST_F(AddComponentReducingTest, OtherSizesStopSnappingAfterSelectComponents) {
+  struct Row {
+    char const* name;
+    std::string answers;
+    std::string options;
+    std::string joined;  // the elbow's circle on the free end
+  } const l_rows[] = {
+      {"both sizes offered", "", "", "  cc 1 (2000,1000,0)[-1,0,0] ND80 #"},
+      {"the DN 50 elbow selected", "@answer dialog select 11009 0 ok\n", "SelectComponents ",
+       "  cc 0 (2000,0,0)[-1,0,0] ND50 #"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(g_twoSizes);
+    pf::RunResult const l_run =
+        run(l_row.answers + "-_TW_AddComponent \"Elbows/LR\" " + l_row.options + "2000,1000,0\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    EXPECT_EQ(l_run.errors, std::vector<std::string>{}) << transcriptOf(l_run);
+    EXPECT_EQ(has(l_run, "dialog "), !l_row.answers.empty()) << transcriptOf(l_run);
+    std::vector<std::string> const l_lines = componentLines();
+    ASSERT_EQ(l_lines.size(), 3u) << ::testing::PrintToString(l_lines);
+    EXPECT_NE(std::find_if(l_lines.begin(), l_lines.end(),
+                           [&](std::string const& p) { return p.rfind(l_row.joined, 0) == 0; }),
+              l_lines.end())
+        << ::testing::PrintToString(l_lines);
   }
 }
 
