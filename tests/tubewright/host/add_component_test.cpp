@@ -48,6 +48,12 @@ std::vector<std::string> const g_againstTheElbow = {"element #1 elbow layer 1",
 // A valve on the middle pipe of g_three.
 std::string const g_valve = g_three + "-_TW_AddComponent 2000,700,0 \"Valves/Ball\" 2000,1000,0\n";
 
+// A DN 50 pipe along x and a DN 80 one beside it, both selected.
+std::string const g_twoSizes =
+    g_new + draw("0,0,0 2000,0,0") +
+    "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,1000,0 2000,1000,0 _Enter\n"
+    "@select near 1000,0,0\n@select near 1000,1000,0\n";
+
 // The lines of g_three's first pipe, its elbows and its last pipe, once the middle pipe was
 // changed, then the lines given.
 std::vector<std::string> withThree(std::vector<std::string> const& p_lines) {
@@ -253,15 +259,29 @@ TEST_F(AddComponentTest, ThePlacementFollowsTheOptions) {
 // A cross into the first pipe of g_run: its pair of circles 0 and 1 goes onto the pipe's axis,
 // ShiftCircle takes the pair of circles 2 and 3, and a second ShiftCircle the first pair again.
 // The pair on the axis joins the two pipes; the other stands across it, free, facing out.
+// The pair 0-1 faces the pipe's end as drawn and is only moved, so the pair across keeps the
+// catalog's y. The pair 2-3 is turned: its first circle's frame is carried onto the pipe end's
+// frame, whose x axis is z (the end of a pipe along x), and the pair 0-1, along that circle's
+// x axis, ends up along z.
 TEST_F(AddComponentTest, ShiftCircleTakesTheCrossPairsInTurn) {
   struct Row {
     char const* name;
     char const* options;
-    int onAxis;  // the first circle of the pair on the axis
+    int onAxis;                       // the first circle of the pair on the axis
+    std::vector<std::string> across;  // the other pair, sorted
   } const l_rows[] = {
-      {"no option: circles 0 and 1", "", 0},
-      {"ShiftCircle: circles 2 and 3", "ShiftCircle ", 2},
-      {"ShiftCircle twice: circles 0 and 1 again", "ShiftCircle ShiftCircle ", 0},
+      {"no option: circles 0 and 1",
+       "",
+       0,
+       {"(1064,-64,0)[0,-1,0] ND50 free", "(1064,64,0)[0,1,0] ND50 free"}},
+      {"ShiftCircle: circles 2 and 3",
+       "ShiftCircle ",
+       2,
+       {"(1064,0,-64)[0,0,-1] ND50 free", "(1064,0,64)[0,0,1] ND50 free"}},
+      {"ShiftCircle twice: circles 0 and 1 again",
+       "ShiftCircle ShiftCircle ",
+       0,
+       {"(1064,-64,0)[0,-1,0] ND50 free", "(1064,64,0)[0,1,0] ND50 free"}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -286,45 +306,94 @@ TEST_F(AddComponentTest, ShiftCircleTakesTheCrossPairsInTurn) {
     for (int l_i = 0; l_i != 4; ++l_i)
       if (l_i != l_first && l_i != l_second) l_across.push_back(l_lines[1 + l_i].substr(7));
     std::sort(l_across.begin(), l_across.end());
-    EXPECT_EQ(l_across, (std::vector<std::string>{"(1064,-64,0)[0,-1,0] ND50 free",
-                                                  "(1064,64,0)[0,1,0] ND50 free"}));
+    EXPECT_EQ(l_across, l_row.across);
   }
 }
 
-// A DN 50 and a DN 80 pipe selected: a point on the DN 80 pipe takes the DN 80 ball valve; once
-// SelectComponents kept only the DN 50 one, the DN 80 pipe is no target any more and the same
-// point goes to the nearest point of the DN 50 pipe.
-TEST_F(AddComponentTest, OtherSizesStopSnappingAfterSelectComponents) {
-  std::string const l_fixture =
-      g_new + draw("0,0,0 2000,0,0") +
-      "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,1000,0 2000,1000,0 _Enter\n"
-      "@select near 1000,0,0\n@select near 1000,1000,0\n";
+// A DN 50 and a DN 80 pipe selected: a point on the DN 80 pipe takes the DN 80 ball valve. The
+// family has one valve per size, so there is nothing to change or narrow: neither
+// ChangeComponent nor SelectComponents is offered, a typed one is refused, and the DN 80 pipe
+// keeps snapping.
+TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
+  struct Row {
+    char const* name;
+    std::string options;
+    std::vector<std::string> errors;
+  } const l_rows[] = {
+      {"no option", "", {}},
+      {"SelectComponents refused", "SelectComponents ", {"test.tws:1: refused 'SelectComponents'"}},
+      {"ChangeComponent refused", "ChangeComponent ", {"test.tws:1: refused 'ChangeComponent'"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(g_twoSizes);
+    pf::RunResult const l_run =
+        run("-_TW_AddComponent \"Valves/Ball\" " + l_row.options + "1000,1000,0\n");
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
+    EXPECT_EQ(l_run.errors, l_row.errors) << transcriptOf(l_run);
+    EXPECT_FALSE(has(l_run, "dialog ")) << transcriptOf(l_run);
+    std::vector<std::string> const l_lines = componentLines();
+    ASSERT_EQ(l_lines.size(), 3u) << ::testing::PrintToString(l_lines);
+    std::vector<std::string> const l_circles = {"  cc 0 (1000,1000,0)[-1,0,0] ND80 #",
+                                                "  cc 1 (1203,1000,0)[1,0,0] ND80 #"};
+    for (std::size_t l_i = 0; l_i != 2; ++l_i)
+      EXPECT_EQ(l_lines[1 + l_i].substr(0, l_circles[l_i].size()), l_circles[l_i]);
+  }
+}
+
+// The sample catalog with the long-radius 135 degree elbow made reducing: its second circle DN 80.
+// The family then has two DN 50 elbows and one DN 80 one, which is what SelectComponents can
+// narrow.
+class AddComponentReducingTest : public AddComponentTest {
+ protected:
+  static void SetUpTestSuite() {
+    AddComponentTest::SetUpTestSuite();
+    twtest::fs::path const l_file = s_catalog / "components" / "components.xml";
+    std::string l_text = twtest::fileText(l_file);
+    // The elbow's second circle is the first centred at (24.75,24.75,0); its size follows it.
+    std::size_t const l_circle = l_text.find("<x>2.47487373415291643e+01</x>");
+    ASSERT_NE(l_circle, std::string::npos);
+    std::size_t const l_size = l_text.find("<DN>50</DN>", l_circle);
+    ASSERT_NE(l_size, std::string::npos);
+    l_text.replace(l_size, 11, "<DN>80</DN>");
+    std::ofstream(l_file.string()) << l_text;
+    // Its model file is named after its sizes.
+    twtest::fs::path const l_elbows = s_catalog / "components" / "Elbows" / "LR";
+    twtest::fs::copy_file(l_elbows / "ND50-ND50-2_135_0_.3dm", l_elbows / "ND50-ND80-2_135_0_.3dm");
+  }
+};
+
+// A DN 50 and a DN 80 pipe selected, their free ends the targets of the elbows: a point on the
+// DN 80 pipe's end takes the reducing elbow's DN 80 circle; once SelectComponents kept only the
+// 90 degree elbow, the DN 80 ends are no target any more and the same point goes to the nearest
+// DN 50 end.
+TEST_F(AddComponentReducingTest, OtherSizesStopSnappingAfterSelectComponents) {
   struct Row {
     char const* name;
     std::string answers;
     std::string options;
-    std::vector<std::string> circles;  // of the valve, each joined to a pipe
+    std::string joined;  // the elbow's circle on the free end
   } const l_rows[] = {
-      {"both sizes offered",
-       "",
-       "",
-       {"  cc 0 (1000,1000,0)[-1,0,0] ND80 #", "  cc 1 (1203,1000,0)[1,0,0] ND80 #"}},
-      {"the DN 50 valve selected",
-       "@answer dialog select 11009 0 ok\n",
-       "SelectComponents ",
-       {"  cc 0 (1000,0,0)[-1,0,0] ND50 #", "  cc 1 (1178,0,0)[1,0,0] ND50 #"}},
+      {"both sizes offered", "", "", "  cc 1 (2000,1000,0)[-1,0,0] ND80 #"},
+      {"the DN 50 elbow selected", "@answer dialog select 11009 0 ok\n", "SelectComponents ",
+       "  cc 0 (2000,0,0)[-1,0,0] ND50 #"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    run(l_fixture);
+    run(g_twoSizes);
     pf::RunResult const l_run =
-        run(l_row.answers + "-_TW_AddComponent \"Valves/Ball\" " + l_row.options + "1000,1000,0\n");
+        run(l_row.answers + "-_TW_AddComponent \"Elbows/LR\" " + l_row.options + "2000,1000,0\n");
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
         << transcriptOf(l_run);
+    EXPECT_EQ(l_run.errors, std::vector<std::string>{}) << transcriptOf(l_run);
+    EXPECT_EQ(has(l_run, "dialog "), !l_row.answers.empty()) << transcriptOf(l_run);
     std::vector<std::string> const l_lines = componentLines();
     ASSERT_EQ(l_lines.size(), 3u) << ::testing::PrintToString(l_lines);
-    for (std::size_t l_i = 0; l_i != 2; ++l_i)
-      EXPECT_EQ(l_lines[1 + l_i].substr(0, l_row.circles[l_i].size()), l_row.circles[l_i]);
+    EXPECT_NE(std::find_if(l_lines.begin(), l_lines.end(),
+                           [&](std::string const& p) { return p.rfind(l_row.joined, 0) == 0; }),
+              l_lines.end())
+        << ::testing::PrintToString(l_lines);
   }
 }
 
