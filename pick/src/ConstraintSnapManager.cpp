@@ -4,9 +4,11 @@
 
 #include <platform/rhino.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/core/TW_error.h"
+#include "on/domain3d/GenericLine.h"
 #include "on/domain3d/Varieties.h"
 #include "pick/SingleSnapZone.h"
 #include "pick/ZoneIndex.h"
@@ -20,6 +22,16 @@ void append(ON_PolyCurve& p_curve, ON_3dPoint const& p_from, ON_3dPoint const& p
   bool const l_status = p_curve.Append(l_piece.get());
   TW_ASSERT(l_status);
   l_piece.release();
+}
+
+// The line a line zone covers: a bounded piece only its own part of the carrier, which it may
+// share with the zone it was cut against.
+on::Line extentOf(on::domain3d::Intersectable const& p_domain) {
+  auto const* const l_piece = dynamic_cast<on::domain3d::GenericLine const*>(&p_domain);
+  if (!l_piece || !std::isfinite(l_piece->lower()) || !std::isfinite(l_piece->upper()))
+    return p_domain.line();
+  on::Line const& l_carrier = *l_piece->get_carrier();
+  return on::Line(l_carrier.pointAt(l_piece->lower()), l_carrier.pointAt(l_piece->upper()));
 }
 
 }  // namespace
@@ -113,7 +125,7 @@ void ConstraintSnapManager::buildZoneConstraint(CRhinoGetPoint& p_getter, bool p
         l_points.push_back(l_sz->domain()->point());
         break;
       case 1:
-        l_lines.push_back(l_sz->domain()->line());
+        l_lines.push_back(extentOf(*l_sz->domain()));
         break;
       default:
         TW_FAIL();

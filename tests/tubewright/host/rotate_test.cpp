@@ -131,74 +131,40 @@ TEST_F(RotateTest, EveryAxisOfEveryElementIsAZone) {
   std::string const l_teeIn = "2000,1500,0 normal 0,-1,0 radius 25";
   std::string const l_teeOut = "2000,1628,0 normal 0,1,0 radius 25";
   std::string const l_branch = "1936,1564,0 normal -1,0,0 radius 25";
+  std::string const l_pipeEnd = "2000,1500,0 normal 0,1,0 radius 25";
+  std::string const l_shortEnd = "60,0,0 normal 1,0,0 radius 25";
+  // The axis tools: their circles and lines.
+  std::vector<std::string> const l_pipe = {l_origin, l_joint}, l_run = {l_teeIn, l_teeOut},
+                                 l_short = {l_origin, l_shortEnd};
+  char const* const l_pipeLine = "0,0,0 1950,0,0";
+  char const* const l_runLine = "2000,1500,0 2000,1628,0";
+  char const* const l_shortLine = "0,0,0 60,0,0";
   struct Row {
     char const* name;
     std::string const* fixture;
     char const* cursor;
     std::vector<std::string> circles;  // of the highlighted tool
     std::size_t element;               // its element, in document order
-    char const* line;                  // its axis line, or empty for a circle
-    char const* settings;              // run before, and their undoing after
-    char const* reset;
+    char const* line = "";             // its axis line, or empty for a circle
+    char const* settings = "";         // run before, and their undoing after
+    char const* reset = "";
   } const l_rows[] = {
-      {"a pipe's axis between its end zones",
-       &g_run,
-       "1000,0,0",
-       {l_origin, l_joint},
-       1,
-       "0,0,0 1950,0,0",
-       "",
-       ""},
-      {"the axis zone starts a radius in",
-       &g_run,
-       "30,0,0",
-       {l_origin, l_joint},
-       1,
-       "0,0,0 1950,0,0",
-       "",
-       ""},
-      {"a free end inwards", &g_run, "20,0,0", {l_origin}, 1, "", "", ""},
-      {"a free end a radius out", &g_run, "-20,0,0", {l_origin}, 1, "", "", ""},
-      {"a joined end inside its pipe", &g_run, "1940,0,0", {l_joint}, 1, "", "", ""},
-      {"past a joined end: the elbow's circle", &g_run, "1960,0,0", {l_elbowIn}, 2, "", "", ""},
-      {"a tee's run axis",
-       &g_tee,
-       "2000,1564,0",
-       {l_teeIn, l_teeOut},
-       4,
-       "2000,1500,0 2000,1628,0",
-       "",
-       ""},
-      {"a tee's joined run circle inside only", &g_tee, "2000,1510,0", {l_teeIn}, 4, "", "", ""},
-      {"before the tee: the pipe's joined end",
-       &g_tee,
-       "2000,1490,0",
-       {"2000,1500,0 normal 0,1,0 radius 25"},
-       3,
-       "",
-       "",
-       ""},
-      {"a tee's free run circle a radius out", &g_tee, "2000,1645,0", {l_teeOut}, 4, "", "", ""},
-      {"a tee's branch circle", &g_tee, "1950,1564,0", {l_branch}, 4, "", "", ""},
-      {"a tee's branch circle a radius out", &g_tee, "1915,1564,0", {l_branch}, 4, "", "", ""},
+      {"a pipe's axis between its end zones", &g_run, "1000,0,0", l_pipe, 1, l_pipeLine},
+      {"the axis zone starts a radius in", &g_run, "30,0,0", l_pipe, 1, l_pipeLine},
+      {"a free end inwards", &g_run, "20,0,0", {l_origin}, 1},
+      {"a free end a radius out", &g_run, "-20,0,0", {l_origin}, 1},
+      {"a joined end inside its pipe", &g_run, "1940,0,0", {l_joint}, 1},
+      {"past a joined end: the elbow's circle", &g_run, "1960,0,0", {l_elbowIn}, 2},
+      {"a tee's run axis", &g_tee, "2000,1564,0", l_run, 4, l_runLine},
+      {"a tee's joined run circle inside only", &g_tee, "2000,1510,0", {l_teeIn}, 4},
+      {"before the tee: the pipe's joined end", &g_tee, "2000,1490,0", {l_pipeEnd}, 3},
+      {"a tee's free run circle a radius out", &g_tee, "2000,1645,0", {l_teeOut}, 4},
+      {"a tee's branch circle", &g_tee, "1950,1564,0", {l_branch}, 4},
+      {"a tee's branch circle a radius out", &g_tee, "1915,1564,0", {l_branch}, 4},
       // Zones of 15 inwards, a quarter of the length, leave the middle half to the axis.
-      {"a short large group: its axis keeps half",
-       &g_short,
-       "20,0,0",
-       {l_origin, "60,0,0 normal 1,0,0 radius 25"},
-       1,
-       "0,0,0 60,0,0",
-       "",
-       ""},
-      {"a short large group: a quarter zone", &g_short, "10,0,0", {l_origin}, 1, "", "", ""},
-      {"a short large group: the other quarter zone",
-       &g_short,
-       "50,0,0",
-       {"60,0,0 normal 1,0,0 radius 25"},
-       1,
-       "",
-       "",
-       ""},
+      {"a short large group: its axis keeps half", &g_short, "20,0,0", l_short, 1, l_shortLine},
+      {"a short large group: a quarter zone", &g_short, "10,0,0", {l_origin}, 1},
+      {"a short large group: the other quarter zone", &g_short, "50,0,0", {l_shortEnd}, 1},
       // With a tolerance of 20 the pipe of 76 is shorter than four tolerances: its middle is
       // nearest to its first circle's zone.
       {"coaxial circles closer than four tolerances: no axis zone",
@@ -236,7 +202,7 @@ TEST_F(RotateTest, ASelectionLimitsTheZones) {
   run(g_tee);
   std::vector<std::string> const l_serials = serials();
   std::size_t const l_start = host().drawLog().size();
-  pf::RunResult const l_run = run("@select #" + l_serials[3] +
+  pf::RunResult const l_run = run("@select " + l_serials[3] +
                                   "\n@setting tracking-color 0x00FF80\n"
                                   "-_TW_Rotate <move 2000,1000,0> <escape>\n");
   EXPECT_EQ(outcome(l_run), "end TW_Rotate cancel") << transcriptOf(l_run);
@@ -393,7 +359,9 @@ TEST_F(RotateTest, ThePickedAngleShowsAsTheTypedOne) {
   std::vector<std::string> l_numbers;
   for (std::string const& l_status : host().statusLog())
     if (l_status.rfind("number ", 0) == 0) l_numbers.push_back(rounded(l_status));
-  EXPECT_EQ(l_numbers, std::vector<std::string>{"number -90"});
+  // Each mapping of the target point (the move, the click, the picked point) shows it.
+  ASSERT_FALSE(l_numbers.empty());
+  EXPECT_EQ(l_numbers, std::vector<std::string>(l_numbers.size(), "number -90"));
   std::vector<std::string> const l_network = checkedElements();
   run(g_run);
   pf::RunResult const l_typed = run("-_TW_Rotate RotateNeighbours=True -20,0,0 -90\n");

@@ -72,6 +72,15 @@ TEST(ConstraintSnapManager, ConstraintsTable) {
        {Curve, true, {}, 2},
        {3, 4, 0},
        "3.00,4.00,0.00"},
+      {"touching line zones, free points forbidden: a point of the later one stays on it",
+       [&](pick::ConstraintSnapManager& m) {
+         m.addSnapZone(segment({10, 0, 0}, {20, 0, 0}, l_a));
+         m.addSnapZone(segment({0, 0, 0}, {10, 0, 0}, l_b));
+         m.setFreePointsAllowed(false);
+       },
+       {Curve, false, {}, 4},
+       {3, 1, 0},
+       "3.00,0.00,0.00"},
       {"a line constraint with zones: confined to the zones and the line",
        [&](pick::ConstraintSnapManager& m) {
          m.addSnapZone(point({5, 5, 0}, l_b));
