@@ -28,7 +28,7 @@ std::string const g_valve =
 // A pipe along x with an equal tee from 936 to 1064, its branch at (1000,64,0) along y.
 std::string const g_tee =
     g_new + drawDN50("0,0,0 2000,0,0") + "-_TW_AddComponent 1000,0,0 \"Tees/Equal\" 936,0,0\n";
-// The same with a pipe joined to the branch.
+// The same with a pipe drawn from the branch (the test joins it to the branch).
 std::string const g_teeAndBranch = g_tee + "-_TW_CreatePipeline 1000,64,0 1000,1000,0 _Enter\n";
 
 class TurnAroundTest : public twtest::ComponentEditTest {
@@ -40,7 +40,11 @@ class TurnAroundTest : public twtest::ComponentEditTest {
     for (std::string const& l_pipe : p_pipes) run(drawDN50(l_pipe));
     std::string const l_component =
         serialOf("-_TWP_PlaceComponent \"" + p_id + "\" " + p_at + "\n", "component #");
-    // Each free pipe end at a port's centre is joined to it.
+    joinFreeEnds(l_component);
+    return l_component;
+  }
+  // Each free pipe end at a free port's centre of the component is joined to it.
+  void joinFreeEnds(std::string const& p_component) {
     std::map<std::string, std::string> l_pipeEnds;             // centre -> "S I"
     std::vector<std::pair<std::string, std::string>> l_ports;  // centre, "S I"
     std::string l_element;
@@ -48,14 +52,15 @@ class TurnAroundTest : public twtest::ComponentEditTest {
     for (std::string const& l_line : printedLines(run("-PF_Network\n"))) {
       if (l_line.rfind("element #", 0) == 0) {
         l_element = l_line.substr(9, l_line.find(' ', 9) - 9);
-        l_isComponent = l_element == l_component;
+        l_isComponent = l_element == p_component;
       } else if (l_line.rfind("  cc ", 0) == 0) {
         std::string const l_index = l_line.substr(5, l_line.find(' ', 5) - 5);
         std::string const l_centre =
             l_line.substr(l_line.find('('), l_line.find(')') - l_line.find('(') + 1);
+        if (l_line.find(" free") == std::string::npos) continue;
         if (l_isComponent)
           l_ports.emplace_back(l_centre, l_element + " " + l_index);
-        else if (l_line.find(" free") != std::string::npos)
+        else
           l_pipeEnds[l_centre] = l_element + " " + l_index;
       }
     }
@@ -65,7 +70,6 @@ class TurnAroundTest : public twtest::ComponentEditTest {
       pf::RunResult const l_joined = run("-PF_Join " + l_it->second + " " + l_port.second + " 0\n");
       EXPECT_EQ(l_joined.exitCode, 0) << transcriptOf(l_joined);
     }
-    return l_component;
   }
   // The circle lines of the network's component, "(x,y,z)[n] ND", in port order.
   std::vector<std::string> componentCircles() {
@@ -111,9 +115,10 @@ TEST_F(TurnAroundTest, TheComponentIsTurnedEndForEndAndJoinedAgain) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_drawn = run(l_row.fixture);
     ASSERT_EQ(l_drawn.exitCode, 0) << transcriptOf(l_drawn);
-    std::vector<std::string> const l_network = checkedElements();
     std::vector<std::string> const l_serials = components();
     ASSERT_EQ(l_serials.size(), 1u);
+    joinFreeEnds(l_serials.front());
+    std::vector<std::string> const l_network = checkedElements();
     std::string const l_selection = l_row.select ? "@select #" + l_serials.front() + "\n" : "";
     pf::RunResult const l_run = run(l_selection + "-_TW_TurnAround " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run, "TW_TurnAround"), "end TW_TurnAround success") << transcriptOf(l_run);
