@@ -181,12 +181,16 @@ bool Doc::enableUndoRecording(bool p_on) {
 void Doc::clearUndoRecords() { get_impl().ClearUndoRecords(false); }
 
 void Doc::undo() {
-  if (get_impl().EndUndoRecord()) {
+  CRhinoUndoRecord const* const l_open = get_impl().CurrentUndoRecord();
+  unsigned int const l_serial = l_open ? l_open->SerialNumber() : 0;
+  // An empty record is not kept: the last one then belongs to an earlier command.
+  if (get_impl().EndUndoRecord() && get_impl().LastUndoRecord() &&
+      get_impl().LastUndoRecord()->SerialNumber() == l_serial) {
     TW_ASSERT(get_impl().UndoRecordingIsEnabled());
     get_impl().EnableUndoRecording(false);
     TW_ASSERT(!get_impl().UndoRecordingIsEnabled());
     TW_ASSERT(!get_impl().UndoRecordingIsActive());
-    bool const l_status = get_impl().Undo(nullptr);
+    bool const l_status = get_impl().Undo(get_impl().LastUndoRecord());
     TW_ASSERT(l_status);
   }
   get_impl().EnableUndoRecording(true);

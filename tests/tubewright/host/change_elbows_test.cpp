@@ -3,7 +3,6 @@
 // DN 50) given the long radius class (75 mm) and back, the pipes shortened, lengthened,
 // removed or added so that the network stays joined; the refusals leave the document as it was.
 #include <platform/rhino.h>
-#include <platform/testing/snapshot.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "component_edits.h"
 #include "network_lines.h"
 #include "sample.h"
 
@@ -18,17 +18,15 @@ namespace change_elbows_test {
 
 namespace {
 
+using twtest::drawDN50;
 using twtest::printedLines;
 using twtest::transcriptOf;
 
-std::string const g_new = "-_New\n-TWP_UseLayer \"Piping network\"\n";
-std::string draw(std::string const& p_points) {
-  return "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" " + p_points + " _Enter\n";
-}
+std::string const g_new = twtest::g_newPipingModel;
 std::string const g_lr = "CurvatureFactor:LR:ASME/Sch40";
 std::string const g_sr = "CurvatureFactor:SR:ASME/Sch40";
 std::string classAnswer(std::string const& p_class) {
-  return "@answer dialog \"Choose new elbow class\" select 11009 \"" + p_class + "\" ok\n";
+  return "@answer dialog 11005 select 11009 \"" + p_class + "\" ok\n";
 }
 // The elbows picked one by one at the points given.
 std::string change(std::string const& p_class, std::string const& p_picks) {
@@ -36,9 +34,9 @@ std::string change(std::string const& p_class, std::string const& p_picks) {
 }
 
 // A pipe along x from a free end at the origin, an elbow, a pipe along y to a free end.
-std::string const g_run = g_new + draw("0,0,0 2000,0,0 2000,1500,0");
+std::string const g_run = g_new + drawDN50("0,0,0 2000,0,0 2000,1500,0");
 // Three pipes, the middle one along y between two elbows.
-std::string const g_three = g_new + draw("0,0,0 2000,0,0 2000,1500,0 0,1500,0");
+std::string const g_three = g_new + drawDN50("0,0,0 2000,0,0 2000,1500,0 0,1500,0");
 
 // g_run with the elbow's ends at the distance from its vertex at (2000,0,0).
 std::vector<std::string> runWith(std::string const& p_tangent) {
@@ -54,20 +52,7 @@ std::vector<std::string> runWith(std::string const& p_tangent) {
           "  cc 1 (" + l_x + ",0,0)[1,0,0] ND50 #1 0"};
 }
 
-class ChangeElbowsTest : public twtest::SampleHostTest {
- protected:
-  // The network, checked (links, solids, labels): its element lines.
-  std::vector<std::string> network() {
-    std::vector<std::string> const l_lines =
-        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
-    EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
-    return twtest::elementLines(l_lines);
-  }
-  static std::string outcome(pf::RunResult const& p_run) {
-    std::vector<std::string> const l_ends = containing(p_run, "end TW_ChangeElbows");
-    return l_ends.empty() ? std::string() : l_ends.back();
-  }
-};
+class ChangeElbowsTest : public twtest::ComponentEditTest {};
 
 TEST_F(ChangeElbowsTest, NewElbowsKeepTheNetworkJoined) {
   struct Row {
@@ -80,7 +65,7 @@ TEST_F(ChangeElbowsTest, NewElbowsKeepTheNetworkJoined) {
       {"a shorter tangent lengthens both pipes", g_run + change(g_lr, "1950,0,0"),
        change(g_sr, "2000,75,0"), runWith("50")},
       {"a vanishing pipe: the two new elbows are joined",
-       g_new + draw("0,0,0 2000,0,0 2000,150,0 0,150,0"),
+       g_new + drawDN50("0,0,0 2000,0,0 2000,150,0 0,150,0"),
        classAnswer(g_lr) + "@select all\n-_TW_ChangeElbows\n",
        {"element #1 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 free",
         "  cc 1 (1925,0,0)[1,0,0] ND50 #2 0", "element #2 elbow layer 1",
@@ -115,11 +100,12 @@ TEST_F(ChangeElbowsTest, NewElbowsKeepTheNetworkJoined) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_drawn = run(l_row.fixture);
     ASSERT_EQ(l_drawn.exitCode, 0) << transcriptOf(l_drawn);
-    network();
+    checkedElements();
     pf::RunResult const l_run = run(l_row.input);
-    EXPECT_EQ(outcome(l_run), "end TW_ChangeElbows success") << transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run, "TW_ChangeElbows"), "end TW_ChangeElbows success")
+        << transcriptOf(l_run);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
-    std::vector<std::string> const l_network = network();
+    std::vector<std::string> const l_network = checkedElements();
     EXPECT_EQ(twtest::circleShapes(l_network), twtest::circleShapes(l_row.network));
   }
 }
@@ -127,13 +113,18 @@ TEST_F(ChangeElbowsTest, NewElbowsKeepTheNetworkJoined) {
 // The filler pipe next to the valve: 25 mm from the valve's end to the new elbow.
 TEST_F(ChangeElbowsTest, AFillerPipeJoinsTheValveToTheShorterElbow) {
   run(g_run + change(g_lr, "1950,0,0") + "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1747,0,0\n");
-  std::vector<std::string> const l_before = network();
-  ASSERT_NE(std::find(l_before.begin(), l_before.end(), "  cc 1 (1925,0,0)[1,0,0] ND50 #1 0"),
+  std::vector<std::string> const l_before = checkedElements();
+  // The valve's outlet joined to the elbow directly.
+  ASSERT_NE(std::find_if(l_before.begin(), l_before.end(),
+                         [](std::string const& p) {
+                           return p.rfind("  cc 1 (1925,0,0)[1,0,0] ND50 #", 0) == 0;
+                         }),
             l_before.end())
       << ::testing::PrintToString(l_before);
   pf::RunResult const l_run = run(change(g_sr, "2000,75,0"));
-  EXPECT_EQ(outcome(l_run), "end TW_ChangeElbows success") << transcriptOf(l_run);
-  std::vector<std::string> const l_after = network();
+  EXPECT_EQ(outcome(l_run, "TW_ChangeElbows"), "end TW_ChangeElbows success")
+      << transcriptOf(l_run);
+  std::vector<std::string> const l_after = checkedElements();
   std::string const l_text = ::testing::PrintToString(l_after);
   EXPECT_NE(l_text.find("(1925,0,0)[-1,0,0] ND50"), std::string::npos) << l_text;
   EXPECT_NE(l_text.find("(1950,0,0)[1,0,0] ND50"), std::string::npos) << l_text;
@@ -151,12 +142,12 @@ TEST_F(ChangeElbowsTest, RefusalsLeaveTheDocumentAsItWas) {
   };
   std::vector<Row> const l_rows = {
       {"a pipe shorter than the difference",
-       g_new + draw("0,0,0 2000,0,0 2000,70,0"),
+       g_new + drawDN50("0,0,0 2000,0,0 2000,70,0"),
        change(g_lr, "1950,0,0"),
        "end TW_ChangeElbows failure",
        {"Impossible change"}},
       {"two elbows on a pipe too short for both",
-       g_new + draw("0,0,0 2000,0,0 2000,140,0 0,140,0"),
+       g_new + drawDN50("0,0,0 2000,0,0 2000,140,0 0,140,0"),
        classAnswer(g_lr) + "@select all\n-_TW_ChangeElbows\n",
        "end TW_ChangeElbows failure",
        {"A pipe is too short ; its length misses 10.000000."}},
@@ -166,46 +157,42 @@ TEST_F(ChangeElbowsTest, RefusalsLeaveTheDocumentAsItWas) {
        "end TW_ChangeElbows failure",
        {"Impossible change"}},
       {"no elbow in the document",
-       g_new + draw("0,0,0 2000,0,0"),
+       g_new + drawDN50("0,0,0 2000,0,0"),
        "-_TW_ChangeElbows\n",
        "end TW_ChangeElbows failure",
        {"No pipeline found."}},
       {"the pick cancelled", g_run, "-_TW_ChangeElbows !\n", "end TW_ChangeElbows cancel", {}},
       {"the class list cancelled",
        g_run,
-       "@answer dialog \"Choose new elbow class\" cancel\n-_TW_ChangeElbows "
+       "@answer dialog 11005 cancel\n-_TW_ChangeElbows "
        "SelectionMode=SelectElbows 1950,0,0\n",
        "end TW_ChangeElbows cancel",
        {}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    run(l_row.fixture);
-    std::vector<std::string> const l_network = network();
-    pf::testing::DocumentSnapshot const l_before(doc());
-    pf::RunResult const l_run = run(l_row.input);
-    EXPECT_EQ(outcome(l_run), l_row.end) << transcriptOf(l_run);
-    EXPECT_TRUE(showsMessages(l_run, l_row.messages));
-    EXPECT_TRUE(CRhinoView::DrawingEnabled());
-    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
-    EXPECT_EQ(network(), l_network);
+    expectUnchanged(l_row.fixture, l_row.input, "TW_ChangeElbows", l_row.end, l_row.messages);
   }
 }
 
-// A selected elbow component is not taken: the picker asks, and offers it among the elbows.
+// A selected elbow component is not taken: the picker asks, and after the pipeline's elbow it
+// still offers the elbow component, until Enter.
 TEST_F(ChangeElbowsTest, SelectedElbowComponentsAreIgnored) {
   run(g_run);
   std::vector<std::string> const l_placed = printedLines(
       run("-_TWP_PlaceComponent \"Elbows/SR/ND50-ND50-2_90_0_\" 5000,5000,0\n"), "component #");
   ASSERT_EQ(l_placed.size(), 1u);
   pf::RunResult const l_run =
-      run("@select " + l_placed.front().substr(10) + "\n" + change(g_lr, "1950,0,0"));
-  EXPECT_EQ(outcome(l_run), "end TW_ChangeElbows success") << transcriptOf(l_run);
-  EXPECT_EQ(containing(l_run, "prompt \"Choose elbows to change.\"").size(), 1u)
+      run("@select " + l_placed.front().substr(10) + "\n" + change(g_lr, "1950,0,0 _Enter"));
+  EXPECT_EQ(outcome(l_run, "TW_ChangeElbows"), "end TW_ChangeElbows success")
       << transcriptOf(l_run);
-  std::string const l_network = ::testing::PrintToString(network());
+  EXPECT_EQ(containing(l_run, "prompt \"Choose elbows to change. (right-click to finish)").size(),
+            1u)
+      << transcriptOf(l_run);
+  std::string const l_network = ::testing::PrintToString(checkedElements());
   EXPECT_NE(l_network.find("(1925,0,0)[-1,0,0] ND50"), std::string::npos) << l_network;
   EXPECT_NE(l_network.find("(2000,75,0)[0,1,0] ND50"), std::string::npos) << l_network;
+  EXPECT_NE(l_network.find("(4949,5000,0)[-1,0,0] ND50 free"), std::string::npos) << l_network;
 }
 
 // An elbow whose neighbour is on another piping layer: the join of the rebuilt pipe is refused,
@@ -229,8 +216,9 @@ TEST_F(ChangeElbowsTest, ARefusedReconnectionAsks) {
     pf::RunResult const l_run = run(std::string("@answer msgbox ") + l_answer + " \"Question\"\n" +
                                     change(g_lr, "1950,0,0"));
     EXPECT_TRUE(has(l_run, "Failure when trying to reconnect elements.")) << transcriptOf(l_run);
-    EXPECT_EQ(outcome(l_run), std::string(l_answer) == "No" ? "end TW_ChangeElbows failure"
-                                                            : "end TW_ChangeElbows success")
+    EXPECT_EQ(outcome(l_run, "TW_ChangeElbows"), std::string(l_answer) == "No"
+                                                     ? "end TW_ChangeElbows failure"
+                                                     : "end TW_ChangeElbows success")
         << transcriptOf(l_run);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
   }

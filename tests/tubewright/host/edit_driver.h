@@ -366,7 +366,7 @@ class EditDriver {
                                                   "CurvatureFactor:SR:ASME/Sch40"};
           std::string const l_mode =
               p_driver.below(2) ? "SelectionMode=AllElbows " : "SelectionMode=SelectElbows ";
-          return std::string("@answer dialog \"Choose new elbow class\" select 11009 \"") +
+          return std::string("@answer dialog 11005 select 11009 \"") +
                  s_classes[p_driver.below(2)] + "\" ok\n-_TW_ChangeElbows " + l_mode +
                  l_elbow[p_driver.below(l_elbow.size())] + " _Enter\n";
         },
@@ -376,9 +376,8 @@ class EditDriver {
           if (l_valves.empty()) return std::string();
           std::vector<std::string> const& l_valve = l_valves[p_driver.below(l_valves.size())];
           static char const* const s_families[] = {"Valves/Ball", "Valves/Gate150"};
-          return std::string("@answer dialog \"Choose replacing family.\" tree 11014 \"") +
-                 s_families[p_driver.below(2)] + "\" ok\n-_TW_Replace " +
-                 l_valve[p_driver.below(l_valve.size())] + " _Enter\n";
+          return std::string("@answer dialog 11008 tree 11014 \"") + s_families[p_driver.below(2)] +
+                 "\" ok\n-_TW_Replace " + l_valve[p_driver.below(l_valve.size())] + " _Enter\n";
         },
         [](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
           std::vector<std::vector<std::string>> const l_valves =

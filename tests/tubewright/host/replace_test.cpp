@@ -3,7 +3,6 @@
 // another family, the neighbouring pipes lengthened or shortened by the difference of the ports,
 // the refusals leaving the document as it was.
 #include <platform/rhino.h>
-#include <platform/testing/snapshot.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "component_edits.h"
 #include "network_lines.h"
 #include "sample.h"
 
@@ -19,28 +19,31 @@ namespace replace_test {
 
 namespace {
 
+using twtest::drawDN50;
 using twtest::printedLines;
 using twtest::transcriptOf;
 
-std::string const g_new = "-_New\n-TWP_UseLayer \"Piping network\"\n";
-std::string draw(std::string const& p_points, int p_dn = 50) {
-  return "-_TW_CreatePipeline NominalDiameter DN" + std::to_string(p_dn) +
-         " Pipes \"ASME/Sch40\" " + p_points + " _Enter\n";
-}
-// A ball valve of the family on the pipe through the point, its first port at the point.
+std::string const g_new = twtest::g_newPipingModel;
+// A ball valve of the family on the pipe through the point: a port at the point, the valve on
+// the side away from the pipe's first end.
 std::string valve(std::string const& p_at, std::string const& p_family = "Valves/Ball") {
   return "-_TW_AddComponent " + p_at + " \"" + p_family + "\" " + p_at + "\n";
 }
 std::string familyAnswer(std::string const& p_family) {
-  return "@answer dialog \"Choose replacing family.\" tree 11014 \"" + p_family + "\" ok\n";
+  return "@answer dialog 11008 tree 11014 \"" + p_family + "\" ok\n";
 }
 
 // A pipe along x with a ball valve from 911 to 1089.
-std::string const g_valve = g_new + draw("0,0,0 2000,0,0") + valve("911,0,0");
-// A pipe along x with ball valves from 911 to 1089 and from 1311 to 1489.
-std::string const g_two = g_new + draw("0,0,0 3000,0,0") + valve("911,0,0") + valve("1311,0,0");
+std::string const g_valve = g_new + drawDN50("0,0,0 2000,0,0") + valve("911,0,0");
+// A pipe along x with ball valves from 911 to 1089 and from 1511 to 1689. The pipe beyond the
+// first valve runs from its far end: the second valve's first port is at 1689, facing it.
+std::string const g_two = g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") + valve("1689,0,0");
+// g_valve and a DN 80 ball valve placed on its own.
+std::string const g_twoSizes =
+    g_valve + "-_TWP_PlaceComponent \"Valves/Ball/ND80-ND80-1_-1\" 1000,1000,0\n";
 
-// The network of a pipe along x from 0 to 2000 with a valve between the two points.
+// The network of a pipe along x from 0 to 2000 with a valve between the two points. A new valve's
+// first port stays where the old one's was: the other side takes the whole difference.
 std::vector<std::string> valveOn(std::string const& p_from, std::string const& p_to) {
   return {"element #1 component layer 1",
           "  cc 0 (" + p_from + ",0,0)[-1,0,0] ND50 #2 1",
@@ -53,24 +56,9 @@ std::vector<std::string> valveOn(std::string const& p_from, std::string const& p
           "  cc 1 (2000,0,0)[1,0,0] ND50 free"};
 }
 
-class ReplaceTest : public twtest::SampleHostTest {
+class ReplaceTest : public twtest::ComponentEditTest {
  public:
   pf::RunResult script(std::string const& p_script) { return run(p_script); }
-  // The network, checked (links, solids, labels): its element lines.
-  std::vector<std::string> network() {
-    std::vector<std::string> const l_lines =
-        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
-    EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
-    return twtest::elementLines(l_lines);
-  }
-  // The serials of the placed components, in document order.
-  std::vector<std::string> components() {
-    std::vector<std::string> l_serials;
-    for (std::string const& l_line : printedLines(run("-PF_Network\n"), "element #"))
-      if (l_line.find(" component ") != std::string::npos)
-        l_serials.push_back(l_line.substr(9, l_line.find(' ', 9) - 9));
-    return l_serials;
-  }
   // The family of each placed component, in document order.
   std::vector<std::string> families() {
     std::vector<std::string> l_families;
@@ -82,10 +70,6 @@ class ReplaceTest : public twtest::SampleHostTest {
                                : l_data.front().substr(5, l_data.front().find(' ', 5) - 5));
     }
     return l_families;
-  }
-  static std::string outcome(pf::RunResult const& p_run) {
-    std::vector<std::string> const l_ends = containing(p_run, "end TW_Replace");
-    return l_ends.empty() ? std::string() : l_ends.back();
   }
 };
 
@@ -117,14 +101,14 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
        },
        {"Pick a component"},
        {},
-       valveOn("849", "1151"),
+       valveOn("911", "1213"),
        {"Valves/Gate150WN"}},
       {"shorter ports lengthen both pipes",
-       g_new + draw("0,0,0 2000,0,0") + valve("849,0,0", "Valves/Gate150WN"),
+       g_new + drawDN50("0,0,0 2000,0,0") + valve("849,0,0", "Valves/Gate150WN"),
        [](ReplaceTest&) { return familyAnswer("Valves/Ball") + "-_TW_Replace 849,0,0 _Enter\n"; },
        {"Pick a component"},
        {},
-       valveOn("911", "1089"),
+       valveOn("849", "1027"),
        {"Valves/Ball"}},
       {"a pipe between two replaced valves is shortened from both ends",
        g_two,
@@ -133,34 +117,36 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
        },
        {},
        {},
-       {"element #1 component layer 1", "  cc 0 (849,0,0)[-1,0,0] ND50 #2 1",
-        "  cc 1 (1151,0,0)[1,0,0] ND50 #3 0", "element #4 component layer 1",
-        "  cc 0 (1249,0,0)[-1,0,0] ND50 #3 1", "  cc 1 (1551,0,0)[1,0,0] ND50 #5 0",
+       {"element #1 component layer 1", "  cc 0 (911,0,0)[-1,0,0] ND50 #2 1",
+        "  cc 1 (1213,0,0)[1,0,0] ND50 #3 0", "element #4 component layer 1",
+        "  cc 0 (1689,0,0)[1,0,0] ND50 #5 1", "  cc 1 (1387,0,0)[-1,0,0] ND50 #3 1",
         "element #2 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 free",
-        "  cc 1 (849,0,0)[1,0,0] ND50 #1 0", "element #3 pipe layer 1",
-        "  cc 0 (1151,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (1249,0,0)[1,0,0] ND50 #4 0",
-        "element #5 pipe layer 1", "  cc 0 (1551,0,0)[-1,0,0] ND50 #4 1",
-        "  cc 1 (3000,0,0)[1,0,0] ND50 free"},
+        "  cc 1 (911,0,0)[1,0,0] ND50 #1 0", "element #3 pipe layer 1",
+        "  cc 0 (1213,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (1387,0,0)[1,0,0] ND50 #4 1",
+        "element #5 pipe layer 1", "  cc 0 (3000,0,0)[1,0,0] ND50 free",
+        "  cc 1 (1689,0,0)[-1,0,0] ND50 #4 0"},
        {"Valves/Gate150WN", "Valves/Gate150WN"}},
+      // 200 between the valves: the first takes 124 of it, the second cannot take 124 more.
       {"a pipe too short for both: the question, then the first one alone",
-       g_new + draw("0,0,0 3000,0,0") + valve("911,0,0") + valve("1189,0,0"),
+       g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") + valve("1467,0,0"),
        [](ReplaceTest&) {
          return familyAnswer("Valves/Gate150WN") +
                 "@answer msgbox Yes\n@select all\n-_TW_Replace\n";
        },
        {},
        {"Some elements can not be replaced, continue anyway ?"},
-       {"element #1 component layer 1", "  cc 0 (849,0,0)[-1,0,0] ND50 #2 1",
-        "  cc 1 (1151,0,0)[1,0,0] ND50 #3 0", "element #4 component layer 1",
-        "  cc 0 (1189,0,0)[-1,0,0] ND50 #3 1", "  cc 1 (1367,0,0)[1,0,0] ND50 #5 0",
+       {"element #1 component layer 1", "  cc 0 (911,0,0)[-1,0,0] ND50 #2 1",
+        "  cc 1 (1213,0,0)[1,0,0] ND50 #3 0", "element #4 component layer 1",
+        "  cc 0 (1467,0,0)[1,0,0] ND50 #5 1", "  cc 1 (1289,0,0)[-1,0,0] ND50 #3 1",
         "element #2 pipe layer 1", "  cc 0 (0,0,0)[-1,0,0] ND50 free",
-        "  cc 1 (849,0,0)[1,0,0] ND50 #1 0", "element #3 pipe layer 1",
-        "  cc 0 (1151,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (1189,0,0)[1,0,0] ND50 #4 0",
-        "element #5 pipe layer 1", "  cc 0 (1367,0,0)[-1,0,0] ND50 #4 1",
-        "  cc 1 (3000,0,0)[1,0,0] ND50 free"},
-       {"Valves/Gate150WN", "Valves/Ball"}},
+        "  cc 1 (911,0,0)[1,0,0] ND50 #1 0", "element #3 pipe layer 1",
+        "  cc 0 (1213,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (1289,0,0)[1,0,0] ND50 #4 1",
+        "element #5 pipe layer 1", "  cc 0 (3000,0,0)[1,0,0] ND50 free",
+        "  cc 1 (1467,0,0)[-1,0,0] ND50 #4 0"},
+       // In document order: the new valve is the newest object.
+       {"Valves/Ball", "Valves/Gate150WN"}},
       {"picks stay in the family, never twice, and end by themselves",
-       g_new + draw("0,0,0 4000,0,0") + valve("911,0,0") + valve("1911,0,0", "Valves/Gate150") +
+       g_new + drawDN50("0,0,0 4000,0,0") + valve("911,0,0") + valve("1911,0,0", "Valves/Gate150") +
            valve("2911,0,0"),
        // The second pick points at the first valve again: the other ball valve is the nearest
        // candidate left, the gate valve never one.
@@ -172,10 +158,9 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
        {},
        {"Valves/Gate150", "Valves/Gate150", "Valves/Gate150"}},
       {"a selection of two families: only the chosen one",
-       g_new + draw("0,0,0 3000,0,0") + valve("911,0,0") + valve("1911,0,0", "Valves/Gate150"),
+       g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") + valve("1911,0,0", "Valves/Gate150"),
        [](ReplaceTest&) {
-         return "@answer dialog \"Which component family do you want to replace ?\" tree 11014 "
-                "\"Valves/Gate150\" ok\n" +
+         return "@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n" +
                 familyAnswer("Valves/Gate150WN") + "@select all\n-_TW_Replace\n";
        },
        {},
@@ -183,8 +168,7 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
        {},
        {"Valves/Ball", "Valves/Gate150WN"}},
       {"several components, not only one: all of them",
-       g_new + draw("0,0,0 2000,0,0") + draw("0,1000,0 2000,1000,0", 80) + valve("911,0,0") +
-           valve("1000,1000,0"),
+       g_twoSizes,
        [](ReplaceTest&) {
          return "@answer msgbox No\n" + familyAnswer("Valves/Gate150") +
                 "@select all\n-_TW_Replace\n";
@@ -194,25 +178,24 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
        {},
        {"Valves/Gate150", "Valves/Gate150"}},
       {"several components, only one: that one",
-       g_new + draw("0,0,0 2000,0,0") + draw("0,1000,0 2000,1000,0", 80) + valve("911,0,0") +
-           valve("1000,1000,0"),
+       g_twoSizes,
        [](ReplaceTest&) {
-         return "@answer msgbox Yes\n@answer dialog \"Choose which component you want to "
-                "replace.\" select 11009 \"Valves/Ball/ND50-ND50-1_-1\" ok\n" +
+         return "@answer msgbox Yes\n@answer dialog 11005 select 11009 "
+                "\"ND50-ND50-1_-1\" ok\n" +
                 familyAnswer("Valves/Gate150") + "@select all\n-_TW_Replace\n";
        },
        {},
        {"Several components are concerned. Do you want to choose only one ?"},
        {},
-       {"Valves/Gate150", "Valves/Ball"}},
+       {"Valves/Ball", "Valves/Gate150"}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_drawn = run(l_row.fixture);
     ASSERT_EQ(l_drawn.exitCode, 0) << transcriptOf(l_drawn);
-    network();
+    checkedElements();
     pf::RunResult const l_run = run(l_row.input(*this));
-    EXPECT_EQ(outcome(l_run), "end TW_Replace success") << transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run, "TW_Replace"), "end TW_Replace success") << transcriptOf(l_run);
     std::vector<std::string> l_prompts;
     for (std::string const& l_prompt : containing(l_run, "prompt \"Pick"))
       l_prompts.push_back(
@@ -221,7 +204,7 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
     EXPECT_EQ(l_prompts, l_row.prompts) << transcriptOf(l_run);
     EXPECT_TRUE(showsMessages(l_run, l_row.messages));
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
-    std::vector<std::string> const l_network = network();
+    std::vector<std::string> const l_network = checkedElements();
     if (!l_row.network.empty()) {
       EXPECT_EQ(twtest::circleShapes(l_network), twtest::circleShapes(l_row.network));
     }
@@ -240,18 +223,18 @@ TEST_F(ReplaceTest, RefusalsLeaveTheDocumentAsItWas) {
   };
   std::vector<Row> const l_rows = {
       {"nothing to pick",
-       g_new + draw("0,0,0 2000,0,0"),
+       g_new + drawDN50("0,0,0 2000,0,0"),
        "-_TW_Replace\n",
        "end TW_Replace failure",
        {"No component found"}},
       {"the pick cancelled", g_valve, "-_TW_Replace !\n", "end TW_Replace cancel", {}},
       {"the family chooser cancelled",
        g_valve,
-       "@answer dialog \"Choose replacing family.\" cancel\n-_TW_Replace 911,0,0 _Enter\n",
+       "@answer dialog 11008 cancel\n-_TW_Replace 911,0,0 _Enter\n",
        "end TW_Replace cancel",
        {}},
       {"an elbow next to the valve, the question answered No",
-       g_new + draw("0,0,0 2000,0,0 2000,1500,0") +
+       g_new + drawDN50("0,0,0 2000,0,0 2000,1500,0") +
            "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" "
            "1772,0,0\n",
        "@answer msgbox No\n" + familyAnswer("Valves/Gate150WN") + "-_TW_Replace 1772,0,0 _Enter\n",
@@ -260,41 +243,29 @@ TEST_F(ReplaceTest, RefusalsLeaveTheDocumentAsItWas) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    run(l_row.fixture);
-    std::vector<std::string> const l_network = network();
-    pf::testing::DocumentSnapshot const l_before(doc());
-    pf::RunResult const l_run = run(l_row.input);
-    EXPECT_EQ(outcome(l_run), l_row.end) << transcriptOf(l_run);
-    EXPECT_TRUE(showsMessages(l_run, l_row.messages));
-    EXPECT_TRUE(CRhinoView::DrawingEnabled());
-    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
-    EXPECT_EQ(network(), l_network);
+    expectUnchanged(l_row.fixture, l_row.input, "TW_Replace", l_row.end, l_row.messages);
   }
 }
 
 // A neighbour on another layer than the valve is left free, after the refusal of the join.
 TEST_F(ReplaceTest, ANeighbourOnAnotherLayerIsLeftFree) {
   run(g_new + "-TWP_UseLayer \"Piping network::B\"\n-TWP_UseLayer \"Piping network\"\n");
-  auto const serial = [&](std::string const& p_script, std::string const& p_prefix) {
-    std::vector<std::string> const l_lines = printedLines(run(p_script), p_prefix);
-    EXPECT_EQ(l_lines.size(), 1u);
-    return l_lines.empty() ? std::string("0") : l_lines.front().substr(p_prefix.size());
-  };
-  std::string const l_left = serial("-PF_Pipe \"ASME/Sch40\" 50 0,0,0 911,0,0 1\n", "pipe #");
-  std::string const l_right = serial("-PF_Pipe \"ASME/Sch40\" 50 1089,0,0 2000,0,0 2\n", "pipe #");
+  std::string const l_left = serialOf("-PF_Pipe \"ASME/Sch40\" 50 0,0,0 911,0,0 1\n", "pipe #");
+  std::string const l_right =
+      serialOf("-PF_Pipe \"ASME/Sch40\" 50 1089,0,0 2000,0,0 2\n", "pipe #");
   std::string const l_valve =
-      serial("-_TWP_PlaceComponent \"Valves/Ball/ND50-ND50-1_-1\" 1000,0,0\n", "component #");
+      serialOf("-_TWP_PlaceComponent \"Valves/Ball/ND50-ND50-1_-1\" 1000,0,0\n", "component #");
   run("-PF_Link " + l_left + " 1 " + l_valve + " 0\n-PF_Link " + l_valve + " 1 " + l_right +
       " 0\n");
   pf::RunResult const l_run =
       run(familyAnswer("Valves/Gate150WN") + "-_TW_Replace 911,0,0 _Enter\n");
-  EXPECT_EQ(outcome(l_run), "end TW_Replace success") << transcriptOf(l_run);
+  EXPECT_EQ(outcome(l_run, "TW_Replace"), "end TW_Replace success") << transcriptOf(l_run);
   EXPECT_TRUE(has(l_run, "msgbox \"Connect failure\"")) << transcriptOf(l_run);
-  std::vector<std::string> const l_network = network();
-  EXPECT_NE(std::find(l_network.begin(), l_network.end(), "  cc 1 (1151,0,0)[1,0,0] ND50 free"),
+  std::vector<std::string> const l_network = checkedElements();
+  EXPECT_NE(std::find(l_network.begin(), l_network.end(), "  cc 1 (1213,0,0)[1,0,0] ND50 free"),
             l_network.end())
       << ::testing::PrintToString(l_network);
-  EXPECT_NE(std::find(l_network.begin(), l_network.end(), "  cc 0 (1151,0,0)[-1,0,0] ND50 free"),
+  EXPECT_NE(std::find(l_network.begin(), l_network.end(), "  cc 0 (1213,0,0)[-1,0,0] ND50 free"),
             l_network.end())
       << ::testing::PrintToString(l_network);
   EXPECT_EQ(families(), std::vector<std::string>{"Valves/Gate150WN"});
@@ -356,9 +327,10 @@ TEST(ReplaceRunTest, AComponentMissingFromTheCatalogIsLeftOut) {
   int l_status = 0;
   std::string const l_transcript = twtest::runTwhost(
       l_catalog,
-      g_new + draw("0,0,0 3000,0,0") + valve("911,0,0") + valve("1849,0,0", "Valves/Gate150WN") +
-          "-_Save \"" + l_model +
-          "\"\n-_New\n@answer dialog tree 11014 \"Valves/Gate150WN\" ok\n@answer msgbox Yes\n"
+      g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") +
+          valve("1849,0,0", "Valves/Gate150WN") + "-_Save \"" + l_model +
+          "\"\n-_New\n@answer msgbox OK\n@answer dialog tree 11014 \"Valves/Gate150WN\" ok\n"
+          "@answer msgbox Yes\n"
           "TW_CC_DeleteItem\n-_Open \"" +
           l_model + "\"\n" + familyAnswer("Valves/Gate150") +
           "@select all\n-_TW_Replace\n-PF_Network\n",
@@ -373,7 +345,7 @@ TEST(ReplaceRunTest, AComponentMissingFromTheCatalogIsLeftOut) {
   ASSERT_NE(l_network, std::string::npos) << l_transcript;
   EXPECT_NE(l_transcript.find("(911,0,0)[-1,0,0] ND50", l_network), std::string::npos)
       << l_transcript;
-  EXPECT_NE(l_transcript.find("(1849,0,0)[-1,0,0] ND50", l_network), std::string::npos)
+  EXPECT_NE(l_transcript.find("(1849,0,0)[1,0,0] ND50", l_network), std::string::npos)
       << l_transcript;
   twtest::fs::remove_all(l_catalog);
 }

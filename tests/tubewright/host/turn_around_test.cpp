@@ -2,7 +2,6 @@
 // components (on pipelines drawn with TW_CreatePipeline, placed with TW_AddComponent) turned end
 // for end by a half-turn, joined again; the refusals leave the document as it was.
 #include <platform/rhino.h>
-#include <platform/testing/snapshot.h>
 
 #include <map>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
+#include "component_edits.h"
 #include "network_lines.h"
 #include "sample.h"
 
@@ -17,53 +17,34 @@ namespace turn_around_test {
 
 namespace {
 
+using twtest::drawDN50;
 using twtest::printedLines;
 using twtest::transcriptOf;
 
-std::string const g_new = "-_New\n-TWP_UseLayer \"Piping network\"\n";
-std::string draw(std::string const& p_points) {
-  return "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" " + p_points + " _Enter\n";
-}
+std::string const g_new = twtest::g_newPipingModel;
 // A pipe along x with a ball valve from 911 to 1089.
 std::string const g_valve =
-    g_new + draw("0,0,0 2000,0,0") + "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 911,0,0\n";
+    g_new + drawDN50("0,0,0 2000,0,0") + "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 911,0,0\n";
 // A pipe along x with an equal tee from 936 to 1064, its branch at (1000,64,0) along y.
 std::string const g_tee =
-    g_new + draw("0,0,0 2000,0,0") + "-_TW_AddComponent 1000,0,0 \"Tees/Equal\" 936,0,0\n";
-// The same with a pipe joined to the branch.
+    g_new + drawDN50("0,0,0 2000,0,0") + "-_TW_AddComponent 1000,0,0 \"Tees/Equal\" 936,0,0\n";
+// The same with a pipe drawn from the branch (the test joins it to the branch).
 std::string const g_teeAndBranch = g_tee + "-_TW_CreatePipeline 1000,64,0 1000,1000,0 _Enter\n";
 
-class TurnAroundTest : public twtest::SampleHostTest {
+class TurnAroundTest : public twtest::ComponentEditTest {
  protected:
-  // The network, checked (links, solids, labels): its element lines.
-  std::vector<std::string> network() {
-    std::vector<std::string> const l_lines =
-        twtest::networkLines(printedLines(run(twtest::g_networkScript)), twtest::g_checkedPrefixes);
-    EXPECT_EQ(twtest::networkFaults(l_lines), std::vector<std::string>{});
-    return twtest::elementLines(l_lines);
-  }
-  // The serials of the placed components, in document order.
-  std::vector<std::string> components() {
-    std::vector<std::string> l_serials;
-    for (std::string const& l_line : printedLines(run("-PF_Network\n"), "element #"))
-      if (l_line.find(" component ") != std::string::npos)
-        l_serials.push_back(l_line.substr(9, l_line.find(' ', 9) - 9));
-    return l_serials;
-  }
-  // The serial that the one printed line starting with the prefix names after it.
-  std::string serialOf(std::string const& p_script, std::string const& p_prefix) {
-    std::vector<std::string> const l_lines = printedLines(run(p_script), p_prefix);
-    EXPECT_EQ(l_lines.size(), 1u);
-    return l_lines.empty() ? std::string("0") : l_lines.front().substr(p_prefix.size());
-  }
   // A component placed at the point, its ports joined to the free pipe ends drawn there.
   std::string placeBetween(std::string const& p_id, std::string const& p_at,
                            std::vector<std::string> const& p_pipes) {
     run(g_new);
-    for (std::string const& l_pipe : p_pipes) run(draw(l_pipe));
+    for (std::string const& l_pipe : p_pipes) run(drawDN50(l_pipe));
     std::string const l_component =
         serialOf("-_TWP_PlaceComponent \"" + p_id + "\" " + p_at + "\n", "component #");
-    // Each free pipe end at a port's centre is joined to it.
+    joinFreeEnds(l_component);
+    return l_component;
+  }
+  // Each free pipe end at a free port's centre of the component is joined to it.
+  void joinFreeEnds(std::string const& p_component) {
     std::map<std::string, std::string> l_pipeEnds;             // centre -> "S I"
     std::vector<std::pair<std::string, std::string>> l_ports;  // centre, "S I"
     std::string l_element;
@@ -71,14 +52,15 @@ class TurnAroundTest : public twtest::SampleHostTest {
     for (std::string const& l_line : printedLines(run("-PF_Network\n"))) {
       if (l_line.rfind("element #", 0) == 0) {
         l_element = l_line.substr(9, l_line.find(' ', 9) - 9);
-        l_isComponent = l_element == l_component;
+        l_isComponent = l_element == p_component;
       } else if (l_line.rfind("  cc ", 0) == 0) {
         std::string const l_index = l_line.substr(5, l_line.find(' ', 5) - 5);
         std::string const l_centre =
             l_line.substr(l_line.find('('), l_line.find(')') - l_line.find('(') + 1);
+        if (l_line.find(" free") == std::string::npos) continue;
         if (l_isComponent)
           l_ports.emplace_back(l_centre, l_element + " " + l_index);
-        else if (l_line.find(" free") != std::string::npos)
+        else
           l_pipeEnds[l_centre] = l_element + " " + l_index;
       }
     }
@@ -88,17 +70,12 @@ class TurnAroundTest : public twtest::SampleHostTest {
       pf::RunResult const l_joined = run("-PF_Join " + l_it->second + " " + l_port.second + " 0\n");
       EXPECT_EQ(l_joined.exitCode, 0) << transcriptOf(l_joined);
     }
-    return l_component;
-  }
-  static std::string outcome(pf::RunResult const& p_run) {
-    std::vector<std::string> const l_ends = containing(p_run, "end TW_TurnAround");
-    return l_ends.empty() ? std::string() : l_ends.back();
   }
   // The circle lines of the network's component, "(x,y,z)[n] ND", in port order.
   std::vector<std::string> componentCircles() {
     std::vector<std::string> l_circles;
     bool l_in = false;
-    for (std::string const& l_line : network()) {
+    for (std::string const& l_line : checkedElements()) {
       if (l_line.rfind("element ", 0) == 0)
         l_in = l_line.find(" component ") != std::string::npos;
       else if (l_in)
@@ -138,16 +115,17 @@ TEST_F(TurnAroundTest, TheComponentIsTurnedEndForEndAndJoinedAgain) {
     SCOPED_TRACE(l_row.name);
     pf::RunResult const l_drawn = run(l_row.fixture);
     ASSERT_EQ(l_drawn.exitCode, 0) << transcriptOf(l_drawn);
-    std::vector<std::string> const l_network = network();
     std::vector<std::string> const l_serials = components();
     ASSERT_EQ(l_serials.size(), 1u);
+    joinFreeEnds(l_serials.front());
+    std::vector<std::string> const l_network = checkedElements();
     std::string const l_selection = l_row.select ? "@select #" + l_serials.front() + "\n" : "";
     pf::RunResult const l_run = run(l_selection + "-_TW_TurnAround " + l_row.input + "\n");
-    EXPECT_EQ(outcome(l_run), "end TW_TurnAround success") << transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run, "TW_TurnAround"), "end TW_TurnAround success") << transcriptOf(l_run);
     EXPECT_TRUE(CRhinoView::DrawingEnabled());
     EXPECT_EQ(componentCircles(), l_row.circles);
     // Every pipe keeps its ends, joined again.
-    EXPECT_EQ(network().size(), l_network.size());
+    EXPECT_EQ(checkedElements().size(), l_network.size());
   }
 }
 
@@ -175,8 +153,8 @@ TEST_F(TurnAroundTest, AnOffsetValveTurnsAboutAnAxisSlidBetweenBounds) {
         placeBetween(g_offset, "1000,0,0", {"0,0,0 898.5,0,0", "1101.5,100,0 2000,100,0"});
     pf::RunResult const l_run =
         run("@select #" + l_valve + "\n-_TW_TurnAround " + l_row.point + "\n");
-    EXPECT_EQ(outcome(l_run), "end TW_TurnAround success") << transcriptOf(l_run);
-    std::string const l_network = ::testing::PrintToString(network());
+    EXPECT_EQ(outcome(l_run, "TW_TurnAround"), "end TW_TurnAround success") << transcriptOf(l_run);
+    std::string const l_network = ::testing::PrintToString(checkedElements());
     // The inlet now on the upper line facing +x, the outlet on the lower line facing -x.
     EXPECT_NE(l_network.find("(" + l_row.right + ",100,0)[1,0,0] ND50"), std::string::npos)
         << l_network;
@@ -193,7 +171,7 @@ TEST_F(TurnAroundTest, AUPartAndACrossTurnWithoutAnAxisPick) {
     std::string const l_return =
         placeBetween(g_return, "1000,0,0", {"1000,76,0 2000,76,0", "1000,-76,0 2000,-76,0"});
     pf::RunResult const l_run = run("@select #" + l_return + "\n-_TW_TurnAround\n");
-    EXPECT_EQ(outcome(l_run), "end TW_TurnAround success") << transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run, "TW_TurnAround"), "end TW_TurnAround success") << transcriptOf(l_run);
     EXPECT_EQ(componentCircles(),
               (std::vector<std::string>{"(1000,-76,0)[1,0,0]", "(1000,76,0)[1,0,0]"}));
   }
@@ -203,7 +181,7 @@ TEST_F(TurnAroundTest, AUPartAndACrossTurnWithoutAnAxisPick) {
         g_cross, "1000,0,0",
         {"0,0,0 936,0,0", "1064,0,0 2000,0,0", "1000,-64,0 1000,-1000,0", "1000,64,0 1000,1000,0"});
     pf::RunResult const l_run = run("-_TW_TurnAround 936,0,0 1064,0,0\n");
-    EXPECT_EQ(outcome(l_run), "end TW_TurnAround success") << transcriptOf(l_run);
+    EXPECT_EQ(outcome(l_run, "TW_TurnAround"), "end TW_TurnAround success") << transcriptOf(l_run);
     EXPECT_EQ(componentCircles(),
               (std::vector<std::string>{"(1064,0,0)[1,0,0]", "(936,0,0)[-1,0,0]",
                                         "(1000,-64,0)[0,-1,0]", "(1000,64,0)[0,1,0]"}));
@@ -219,7 +197,7 @@ TEST_F(TurnAroundTest, RefusalsLeaveTheDocumentAsItWas) {
     std::vector<std::string> messages;
   } const l_rows[] = {
       {"no component",
-       g_new + draw("0,0,0 2000,0,0"),
+       g_new + drawDN50("0,0,0 2000,0,0"),
        "-_TW_TurnAround\n",
        "end TW_TurnAround failure",
        {"There is no object."}},
@@ -243,15 +221,7 @@ TEST_F(TurnAroundTest, RefusalsLeaveTheDocumentAsItWas) {
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    run(l_row.fixture);
-    std::vector<std::string> const l_network = network();
-    pf::testing::DocumentSnapshot const l_before(doc());
-    pf::RunResult const l_run = run(l_row.input);
-    EXPECT_EQ(outcome(l_run), l_row.end) << transcriptOf(l_run);
-    EXPECT_TRUE(showsMessages(l_run, l_row.messages));
-    EXPECT_TRUE(CRhinoView::DrawingEnabled());
-    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
-    EXPECT_EQ(network(), l_network);
+    expectUnchanged(l_row.fixture, l_row.input, "TW_TurnAround", l_row.end, l_row.messages);
   }
 }
 
