@@ -319,35 +319,28 @@ TEST(ReplaceRunTest, ALayerRuleOrAFailedImportChangesNothing) {
   }
 }
 
-// A placed valve whose catalog item is gone (its family deleted after the model was saved) is
+// A placed valve whose catalog item is gone (its data names a family the catalog lacks) is
 // alerted and left out; the other selected valve is replaced.
-TEST(ReplaceRunTest, AComponentMissingFromTheCatalogIsLeftOut) {
-  twtest::fs::path const l_catalog = twtest::copySample();
-  std::string const l_model = (l_catalog / "home" / "two-valves.3dm").string();
-  int l_status = 0;
-  std::string const l_transcript = twtest::runTwhost(
-      l_catalog,
-      g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") +
-          valve("1849,0,0", "Valves/Gate150WN") + "-_Save \"" + l_model +
-          "\"\n-_New\n@answer msgbox OK\n@answer dialog tree 11014 \"Valves/Gate150WN\" ok\n"
-          "@answer msgbox Yes\n"
-          "TW_CC_DeleteItem\n-_Open \"" +
-          l_model + "\"\n" + familyAnswer("Valves/Gate150") +
-          "@select all\n-_TW_Replace\n-PF_Network\n",
-      "", l_status, "--lenient");
-  EXPECT_NE(l_transcript.find("The item describing this component can not be found in the "
-                              "catalog.\\n\\nThis component can not be replaced."),
+TEST_F(ReplaceTest, AComponentMissingFromTheCatalogIsLeftOut) {
+  run(g_new + drawDN50("0,0,0 3000,0,0") + valve("911,0,0") +
+      valve("1849,0,0", "Valves/Gate150WN"));
+  std::vector<std::string> const l_components = components();
+  ASSERT_EQ(l_components.size(), 2u);
+  ASSERT_EQ(printedLines(run("-TWP_ForgetComponent " + l_components[1] +
+                             " \"Valves/Gone/ND50-ND50-1_-1\"\n")),
+            std::vector<std::string>{"forgotten"});
+  pf::RunResult const l_run = run(familyAnswer("Valves/Gate150") + "@select all\n-_TW_Replace\n");
+  EXPECT_NE(transcriptOf(l_run).find("The item describing this component can not be found in "
+                                     "the catalog.\\n\\nThis component can not be replaced."),
             std::string::npos)
-      << l_transcript;
-  EXPECT_NE(l_transcript.find("end TW_Replace success"), std::string::npos) << l_transcript;
+      << transcriptOf(l_run);
+  EXPECT_EQ(outcome(l_run, "TW_Replace"), "end TW_Replace success") << transcriptOf(l_run);
   // The gate valve at the ball valve's place, the other one where it was.
-  std::size_t const l_network = l_transcript.rfind("begin PF_Network");
-  ASSERT_NE(l_network, std::string::npos) << l_transcript;
-  EXPECT_NE(l_transcript.find("(911,0,0)[-1,0,0] ND50", l_network), std::string::npos)
-      << l_transcript;
-  EXPECT_NE(l_transcript.find("(1849,0,0)[1,0,0] ND50", l_network), std::string::npos)
-      << l_transcript;
-  twtest::fs::remove_all(l_catalog);
+  std::string const l_network = transcriptOf(run("-PF_Network\n"));
+  EXPECT_NE(l_network.find("(911,0,0)[-1,0,0] ND50"), std::string::npos) << l_network;
+  EXPECT_NE(l_network.find("(1849,0,0)[1,0,0] ND50"), std::string::npos) << l_network;
+  // The new valve comes after the one left out, which has no family any more.
+  EXPECT_EQ(families(), (std::vector<std::string>{"-", "Valves/Gate150"}));
 }
 
 }  // namespace
