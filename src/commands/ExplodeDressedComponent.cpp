@@ -53,13 +53,14 @@ void collectAllDressed(Chosen& p_chosen) {
 }
 
 // The circles of the dressed components; the hovered one's object alone is drawn. Choosing an
-// option ends the pick.
+// option ends the pick; Enter ends it without a pick.
 class DressedPicker : public tw::CCpicker {
  public:
   explicit DressedPicker(hostkit::Doc& p_doc)
       : tw::CCpicker(
             p_doc, false, 8, [](tw::ConnectionCircle const*) { return true; }, &isDressed, true) {
     a_drawWholePipeline = false;
+    getter().AcceptNothing(true);
   }
   ~DressedPicker() override = default;
 

@@ -194,7 +194,8 @@ TEST_F(CatalogTest, DressingOfACircleItsPartsLackIsNotMade) {
   new Catalog;
   auto const& l_components = ::component::Component::Get_Instances();
   EXPECT_EQ(l_components.count(L"Valves/Gate150WN/ND50-ND50-1_-1"), 0u);
-  EXPECT_EQ(l_components.size(), twtest::sampleComponents().size() - 1);
+  // Every plain component is loaded; only the dressed one is left out.
+  EXPECT_EQ(l_components.size(), twtest::sampleComponents().size());
   std::string const l_report =
       "msgbox \"Alert\" \"The following dressed components cannot be made; they have not been "
       "loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1: its circle reference (1, 7) names circle "

@@ -13,7 +13,7 @@
 
 #include "../../support/PrintedLines.h"
 #include "network_lines.h"
-#include "sample.h"
+#include "placing.h"
 
 namespace dressed_test {
 namespace {
@@ -26,13 +26,13 @@ using twtest::transcriptOf;
 std::string const g_dressed = "Valves/Gate150WN/ND50-ND50-1_-1";  // ends at -151 and 151 on x
 std::string const g_ball = "Valves/Ball/ND50-ND50-1_-1";          // ends at -89 and 89 on x
 
-class DressedTest : public twtest::SampleHostTest {
+class DressedTest : public twtest::PlacingHostTest {
  public:
   // One host per process reads one catalog: the first suite's copy serves them all and stays
   // until the process ends.
   static void SetUpTestSuite() {
     if (!s_catalog.empty()) return;
-    SampleHostTest::SetUpTestSuite();
+    PlacingHostTest::SetUpTestSuite();
     std::atexit([] {
       boost::system::error_code l_error;
       fs::remove_all(s_catalog, l_error);
@@ -42,22 +42,8 @@ class DressedTest : public twtest::SampleHostTest {
 
   static void run0(DressedTest& p_test, std::string const& p_script) { p_test.run(p_script); }
 
-  std::string serialOf(std::string const& p_script, std::string const& p_prefix) {
-    pf::RunResult const l_run = run(p_script);
-    std::vector<std::string> const l_lines = printedLines(l_run, p_prefix);
-    EXPECT_EQ(l_lines.size(), 1u) << transcriptOf(l_run);
-    return l_lines.empty() ? std::string("0") : l_lines.front().substr(p_prefix.size());
-  }
   std::string pipe(std::string const& p_from, std::string const& p_to) {
     return serialOf("-_TWP_PipeBetween \"ASME/Sch40\" 50 " + p_from + " " + p_to + "\n", "pipe #");
-  }
-  std::string place(std::string const& p_id, std::string const& p_at) {
-    return serialOf("-_TWP_PlaceComponent \"" + p_id + "\" " + p_at + "\n", "component #");
-  }
-  void join(std::string const& p_a, int p_ia, std::string const& p_b, int p_ib) {
-    pf::RunResult const l_run = run("-PF_Join " + p_a + " " + std::to_string(p_ia) + " " + p_b +
-                                    " " + std::to_string(p_ib) + " 0\n");
-    EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
   }
   // The dressed valve at x, between pipes from x - 1000 and to x + 1000.
   void dressedBetweenPipes(int p_x) {
@@ -424,7 +410,7 @@ TEST_F(CreateDressedTest, SameEndsUnderOneNameAreRefusedTheSecondTime) {
       run("@select #" + a_valve + "\n-_TW_CC_CreateDressedItem \"Test/Twice\"\n");
   EXPECT_EQ(l_second.exitCode, 0) << transcriptOf(l_second);
   EXPECT_TRUE(showsMessages(l_second, {"Family Test/Twice has already a component with same "
-                                       "ends.\n\nPlease retry with another name."}))
+                                       "ends.\\n\\nPlease retry with another name."}))
       << transcriptOf(l_second);
   run("@unselect all\n");
   EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
@@ -444,8 +430,9 @@ TEST_F(CreateDressedTest, ExplodeSkipsAnItemWithoutMainComponent) {
   pf::RunResult const l_run = run("-_TW_ExplodeDressedComponent ExplodeAll\n");
   run("-_TWP_DressedMain \"" + g_dressed + "\" \"" + g_gate + "\"\n");
   EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
-  EXPECT_TRUE(showsMessages(l_run, {"The item describing the main component can not be found in "
-                                    "the catalog.\n\nThe dressed component can not be exploded."}))
+  EXPECT_TRUE(
+      showsMessages(l_run, {"The item describing the main component can not be found in "
+                            "the catalog.\\n\\nThe dressed component can not be exploded."}))
       << transcriptOf(l_run);
   EXPECT_EQ(families(), (std::vector<std::string>{"Flanges/WeldNeck150", "Flanges/WeldNeck150",
                                                   "Valves/Gate150", "Valves/Gate150WN"}));
@@ -497,7 +484,8 @@ class RebuildTest : public DressedTest {
 TEST_F(RebuildTest, OpeningPostsTheRunThatBindsAndReplaces) {
   fs::last_write_time(catalogFile(), 1000);
   pf::RunResult const l_open = run("-_Open \"" + a_model + "\"\n");
-  EXPECT_TRUE(showsMessages(l_open, {"Some components miss their piping infos."}))
+  EXPECT_TRUE(showsMessages(l_open, {"Some components miss their piping infos.",
+                                     "The command 'TW_RebuildComponents' has been posted."}))
       << transcriptOf(l_open);
   pf::RunResult const l_run = run(
       "@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n@answer dialog 11005 select 11009 0 "

@@ -10,7 +10,7 @@
 
 #include "../../support/PrintedLines.h"
 #include "network_lines.h"
-#include "sample.h"
+#include "placing.h"
 
 namespace remove_component_test {
 namespace {
@@ -22,30 +22,15 @@ std::string const g_ball = "Valves/Ball/ND50-ND50-1_-1";              // ends at
 std::string const g_tee = "Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_";  // -64, 64 on x; 64 on y
 std::string const g_reducer = "Reducers/Concentric/ND80-ND50-1_-1";   // DN80 at 0, DN50 at 89
 
-class RemoveComponentTest : public twtest::SampleHostTest {
+class RemoveComponentTest : public twtest::PlacingHostTest {
  public:
   // The builders, public for the rows' set-ups.
   pf::RunResult script(std::string const& p_script) { return run(p_script); }
-  // The serial that the one line starting with the prefix names after it.
-  std::string serialOf(std::string const& p_script, std::string const& p_prefix) {
-    pf::RunResult const l_run = run(p_script);
-    std::vector<std::string> const l_lines = printedLines(l_run, p_prefix);
-    EXPECT_EQ(l_lines.size(), 1u) << transcriptOf(l_run);
-    return l_lines.empty() ? std::string("0") : l_lines.front().substr(p_prefix.size());
-  }
   std::string pipe(std::string const& p_class, int p_dn, std::string const& p_from,
                    std::string const& p_to, int p_layer = 0) {
     return serialOf("-PF_Pipe \"" + p_class + "\" " + std::to_string(p_dn) + " " + p_from + " " +
                         p_to + " " + std::to_string(p_layer) + "\n",
                     "pipe #");
-  }
-  std::string place(std::string const& p_id, std::string const& p_at) {
-    return serialOf("-_TWP_PlaceComponent \"" + p_id + "\" " + p_at + "\n", "component #");
-  }
-  void join(std::string const& p_a, int p_ia, std::string const& p_b, int p_ib) {
-    pf::RunResult const l_run = run("-PF_Join " + p_a + " " + std::to_string(p_ia) + " " + p_b +
-                                    " " + std::to_string(p_ib) + " 0\n");
-    EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
   }
   // A ball valve at the point on x, joined to the pipes that end at its two ends.
   std::string valveBetween(std::string const& p_at, std::string const& p_left,
