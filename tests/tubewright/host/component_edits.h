@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../../support/PrintedLines.h"
-#include "sample.h"
+#include "placing.h"
 
 namespace twtest {
 
-class ComponentEditTest : public SampleHostTest {
+class ComponentEditTest : public PlacingHostTest {
  protected:
   // The serials of the placed components, in document order.
   std::vector<std::string> components() {
@@ -22,12 +22,6 @@ class ComponentEditTest : public SampleHostTest {
       if (l_line.find(" component ") != std::string::npos)
         l_serials.push_back(l_line.substr(9, l_line.find(' ', 9) - 9));
     return l_serials;
-  }
-  // The serial that the one printed line starting with the prefix names after it.
-  std::string serialOf(std::string const& p_script, std::string const& p_prefix) {
-    std::vector<std::string> const l_lines = printedLines(run(p_script), p_prefix);
-    EXPECT_EQ(l_lines.size(), 1u);
-    return l_lines.empty() ? std::string("0") : l_lines.front().substr(p_prefix.size());
   }
   // The input run after the fixture ends the command as given, with the message boxes given,
   // drawing on, and the document and its network as they were.

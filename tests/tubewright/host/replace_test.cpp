@@ -253,8 +253,7 @@ TEST_F(ReplaceTest, ANeighbourOnAnotherLayerIsLeftFree) {
   std::string const l_left = serialOf("-PF_Pipe \"ASME/Sch40\" 50 0,0,0 911,0,0 1\n", "pipe #");
   std::string const l_right =
       serialOf("-PF_Pipe \"ASME/Sch40\" 50 1089,0,0 2000,0,0 2\n", "pipe #");
-  std::string const l_valve =
-      serialOf("-_TWP_PlaceComponent \"Valves/Ball/ND50-ND50-1_-1\" 1000,0,0\n", "component #");
+  std::string const l_valve = place("Valves/Ball/ND50-ND50-1_-1", "1000,0,0");
   run("-PF_Link " + l_left + " 1 " + l_valve + " 0\n-PF_Link " + l_valve + " 1 " + l_right +
       " 0\n");
   pf::RunResult const l_run =

@@ -38,8 +38,7 @@ class TurnAroundTest : public twtest::ComponentEditTest {
                            std::vector<std::string> const& p_pipes) {
     run(g_new);
     for (std::string const& l_pipe : p_pipes) run(drawDN50(l_pipe));
-    std::string const l_component =
-        serialOf("-_TWP_PlaceComponent \"" + p_id + "\" " + p_at + "\n", "component #");
+    std::string const l_component = place(p_id, p_at);
     joinFreeEnds(l_component);
     return l_component;
   }
