@@ -34,14 +34,17 @@ std::string const g_valve = g_new + draw("0,0,0 2000,0,0 2000,1500,0 0,1500,0") 
                             add("2000,700,0", "Valves/Ball", "2000,1000,0");
 // g_run with a ball valve from x = 1000 to x = 1178.
 std::string const g_runValve = g_run + add("1000,0,0", "Valves/Ball", "1000,0,0");
-// g_run with an equal tee on the first pipe from x = 1000 to x = 1128, its branch drawn to y = 800.
+// A pipeline can start from the free circle of a pipe or an elbow, not of a component (it has no
+// pipe class): the branches below are drawn towards the component, whose circle they end on.
+// g_run with an equal tee at its free end, from y = 1500 to y = 1628, and a branch pipe from
+// x = 1000 to the tee's third circle at x = 1936.
 std::string const g_tee = g_run + add("2000,1500,0", "Tees/Equal", "2000,1500,0") +
-                          "-_TW_CreatePipeline 1936,1564,0 1000,1564,0 _Enter\n";
-// g_run with an equal cross on the first pipe from x = 1000 to x = 1128, a pipe from each of its
-// other two circles to y = -800 and y = 800.
+                          "-_TW_CreatePipeline 1000,1564,0 1500,1564,0 1936,1564,0\n";
+// g_run with an equal cross on the first pipe from x = 1000 to x = 1128, a pipe from y = -800 and
+// one from y = 800 to its other two circles.
 std::string const g_cross = g_run + add("1000,0,0", "Crosses/Equal", "1000,0,0") +
-                            "-_TW_CreatePipeline 1064,-64,0 1064,-800,0 _Enter\n"
-                            "-_TW_CreatePipeline 1064,64,0 1064,800,0 _Enter\n";
+                            "-_TW_CreatePipeline 1064,-800,0 1064,-400,0 1064,-64,0\n"
+                            "-_TW_CreatePipeline 1064,800,0 1064,400,0 1064,64,0\n";
 // A loop: g_run closed by a pipeline from its last free end round to its first one.
 std::string const g_loop =
     g_run +
@@ -193,6 +196,11 @@ TEST_F(SlideTest, OnlySwapIsOffered) {
 // tee stays where it was.
 TEST_F(SlideTest, ATeeBranchFollows) {
   run(g_tee);
+  // The branch is joined to the tee, or it would not move with it.
+  ASSERT_EQ(placement().component,
+            (std::vector<std::string>{"  cc 0 (2000,1500,0)[0,-1,0] ND50 linked",
+                                      "  cc 1 (2000,1628,0)[0,1,0] ND50 free",
+                                      "  cc 2 (1936,1564,0)[-1,0,0] ND50 linked"}));
   // The branch pipe: the one ending at x = 1000.
   std::string l_branch, l_element;
   for (std::string const& l_line : printedLines(run("-PF_Network\n"))) {
@@ -223,8 +231,9 @@ TEST_F(SlideTest, ATeeBranchFollows) {
 // Whether the loops through the component leave a pair to slide along: the designer is asked
 // for the position or the axis (and cancels there), or is told the component can not slide.
 TEST_F(SlideTest, TheLoopCheck) {
+  // From the run's free end round to the tee's branch circle; the last point ends the plug.
   std::string const l_teeLoop = g_run + add("2000,1500,0", "Tees/Equal", "2000,1500,0") +
-                                "-_TW_CreatePipeline 1936,1564,0 -1000,1564,0 -1000,0,0 0,0,0 "
+                                "-_TW_CreatePipeline 0,0,0 -1000,0,0 -1000,1564,0 1936,1564,0 "
                                 "5000,5000,0\n";
   struct Row {
     char const* name;
