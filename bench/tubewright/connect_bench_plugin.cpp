@@ -94,6 +94,13 @@ class BarePairsCommand : public benchCommand::Command {
   }
 } g_barePairs;
 
+class ConnectBenchPlugIn : public CRhinoUtilityPlugIn {
+ public:
+  const wchar_t* PlugInName() const override { return L"TubewrightConnectBench"; }
+  ON_UUID PlugInID() const override { return g_id; }
+  const wchar_t* PlugInVersion() const override { return L"1.0"; }
+} g_plugIn;
+
 }  // namespace
 
 }  // namespace connect_bench_plugin
