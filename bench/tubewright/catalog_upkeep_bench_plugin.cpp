@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "../support/benchCommand.h"
+#include "../support/pipingNetwork.h"
 #include "ComponentUD.h"
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
@@ -60,60 +61,13 @@ double const g_valveHalf = 89;
 // The attribute characters the bare numbering read, kept from the optimiser.
 std::size_t volatile g_read = 0;
 
-nominalSize::Key dn50() { return nominalSize::Key::Get_Instance(nominalSize::DN(50)); }
+using benchNetwork::Builder;
+using benchNetwork::dn50;
+using benchNetwork::pipes;
 
-pipingStandard::pipe::Class& pipes() {
-  auto* const l_pipes = pipingStandard::pipe::Class::Registry::Get_Instance(L"ASME/Sch40");
-  if (!l_pipes) throw std::runtime_error("the sample catalog lacks its pipe class");
-  return *l_pipes;
-}
-
-// The valve with a point definition registered as its shape, once per document.
 ::component::Component const& valve(hostkit::Doc& p_doc) {
-  auto const& l_components = ::component::Component::Get_Instances();
-  auto const l_it = l_components.find(g_valve);
-  if (l_it == l_components.end()) throw std::runtime_error("the sample catalog lacks its valve");
-  ::component::Component const& l_valve = *l_it->second;
-  if (!tw::component::Model::Has_Definition(l_valve.get_id(), p_doc)) {
-    ON_InstanceDefinition l_settings;
-    l_settings.SetName((L"shape " + l_valve.get_id()).c_str());
-    l_settings.SetUnitSystem(ON_UnitSystem(ON::millimeters));
-    CRhinoObject* const l_point = p_doc.addPoint(ON_3dPoint(0, 0, 0));
-    ON_SimpleArray<CRhinoObject const*> l_objects;
-    l_objects.Append(l_point);
-    int const l_index =
-        p_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
-    p_doc.deleteObject(l_point);
-    if (l_index < 0) throw std::runtime_error("no definition");
-    tw::component::Model::Register(l_valve, l_index);
-  }
-  return l_valve;
+  return benchNetwork::registeredComponent(p_doc, g_valve);
 }
-
-class Builder {
- public:
-  explicit Builder(hostkit::Doc& p_doc, int p_layer) : a_doc(p_doc), a_layer(p_layer) {}
-
-  // Joins the element behind the last one.
-  void append(tw::PipingElementUD* p_element) {
-    if (!p_element) throw std::runtime_error("an element was not made");
-    if (a_previous) a_previous->connect(p_element->ccs().front(), a_doc);
-    a_previous = p_element->ccs().back();
-    ++a_count;
-  }
-  void pipe(ON_3dPoint const& p_from, ON_3dPoint const& p_to) {
-    append(tw::PipeUD::Get(
-        tw::Pipe::addPipeBetweenPoints(a_doc, p_from, p_to, dn50(), a_layer, pipes())));
-  }
-  int count() const { return a_count; }
-
-  hostkit::Doc& a_doc;
-  int const a_layer;
-
- private:
-  tw::ConnectionCircle* a_previous = nullptr;
-  int a_count = 0;
-};
 
 class NetworkCommand : public benchCommand::Command {
  public:

@@ -133,14 +133,7 @@ TEST_F(ChangeElbowsTest, AFillerPipeJoinsTheValveToTheShorterElbow) {
 }
 
 TEST_F(ChangeElbowsTest, RefusalsLeaveTheDocumentAsItWas) {
-  struct Row {
-    char const* name;
-    std::string fixture;
-    std::string input;
-    char const* end;
-    std::vector<std::string> messages;
-  };
-  std::vector<Row> const l_rows = {
+  std::vector<Refusal> const l_rows = {
       {"a pipe shorter than the difference",
        g_new + drawDN50("0,0,0 2000,0,0 2000,70,0"),
        change(g_lr, "1950,0,0"),
@@ -169,7 +162,7 @@ TEST_F(ChangeElbowsTest, RefusalsLeaveTheDocumentAsItWas) {
        "end TW_ChangeElbows cancel",
        {}},
   };
-  for (Row const& l_row : l_rows) {
+  for (Refusal const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     expectUnchanged(l_row.fixture, l_row.input, "TW_ChangeElbows", l_row.end, l_row.messages);
   }

@@ -23,6 +23,15 @@ class ComponentEditTest : public PlacingHostTest {
         l_serials.push_back(l_line.substr(9, l_line.find(' ', 9) - 9));
     return l_serials;
   }
+  // A row of a refusal table: the input run after the fixture, the command's end and a part of
+  // each message box.
+  struct Refusal {
+    char const* name;
+    std::string fixture;
+    std::string input;
+    char const* end;
+    std::vector<std::string> messages;
+  };
   // The input run after the fixture ends the command as given, with the message boxes given,
   // drawing on, and the document and its network as they were.
   void expectUnchanged(std::string const& p_fixture, std::string const& p_input,

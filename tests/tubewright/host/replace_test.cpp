@@ -214,14 +214,7 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
 
 // Refusals and cancels before the replacement leave the document as it was.
 TEST_F(ReplaceTest, RefusalsLeaveTheDocumentAsItWas) {
-  struct Row {
-    char const* name;
-    std::string fixture;
-    std::string input;
-    char const* end;
-    std::vector<std::string> messages;
-  };
-  std::vector<Row> const l_rows = {
+  std::vector<Refusal> const l_rows = {
       {"nothing to pick",
        g_new + drawDN50("0,0,0 2000,0,0"),
        "-_TW_Replace\n",
@@ -241,7 +234,7 @@ TEST_F(ReplaceTest, RefusalsLeaveTheDocumentAsItWas) {
        "end TW_Replace cancel",
        {"Some elements can not be replaced, continue anyway ?"}},
   };
-  for (Row const& l_row : l_rows) {
+  for (Refusal const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     expectUnchanged(l_row.fixture, l_row.input, "TW_Replace", l_row.end, l_row.messages);
   }

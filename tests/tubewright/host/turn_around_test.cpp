@@ -188,13 +188,7 @@ TEST_F(TurnAroundTest, AUPartAndACrossTurnWithoutAnAxisPick) {
 }
 
 TEST_F(TurnAroundTest, RefusalsLeaveTheDocumentAsItWas) {
-  struct Row {
-    char const* name;
-    std::string fixture;
-    std::string input;
-    char const* end;
-    std::vector<std::string> messages;
-  } const l_rows[] = {
+  Refusal const l_rows[] = {
       {"no component",
        g_new + drawDN50("0,0,0 2000,0,0"),
        "-_TW_TurnAround\n",
@@ -218,7 +212,7 @@ TEST_F(TurnAroundTest, RefusalsLeaveTheDocumentAsItWas) {
        "end TW_TurnAround failure",
        {"The axis of at least one connected circle is not invariant by the rotation."}},
   };
-  for (Row const& l_row : l_rows) {
+  for (Refusal const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     expectUnchanged(l_row.fixture, l_row.input, "TW_TurnAround", l_row.end, l_row.messages);
   }

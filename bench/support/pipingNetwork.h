@@ -1,0 +1,81 @@
+#pragma once
+// Pieces of the benchmark plug-ins that build piping networks in the host's document:
+//
+//   benchNetwork::dn50, benchNetwork::pipes   the DN 50 key and the ASME/Sch40 pipe class
+//   benchNetwork::registeredComponent         a sample catalog component whose shape is a
+//                                             point definition, registered once per document
+//   benchNetwork::Builder                     elements joined end to end as they are appended
+#include <platform/rhino.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ConnectionCircle.h"
+#include "Pipe.h"
+#include "PipeUD.h"
+#include "PipingElementUD.h"
+#include "component/Component.h"
+#include "component/Model.h"
+#include "hostkit/Doc.h"
+#include "nominalSize/Key.h"
+#include "pipe/Class.h"
+
+namespace benchNetwork {
+
+inline nominalSize::Key dn50() { return nominalSize::Key::Get_Instance(nominalSize::DN(50)); }
+
+inline pipingStandard::pipe::Class& pipes() {
+  auto* const l_pipes = pipingStandard::pipe::Class::Registry::Get_Instance(L"ASME/Sch40");
+  if (!l_pipes) throw std::runtime_error("the sample catalog lacks its pipe class");
+  return *l_pipes;
+}
+
+// The catalog component with a point definition registered as its shape, once per document.
+inline ::component::Component const& registeredComponent(hostkit::Doc& p_doc, wchar_t const* p_id) {
+  auto const& l_components = ::component::Component::Get_Instances();
+  auto const l_it = l_components.find(p_id);
+  if (l_it == l_components.end())
+    throw std::runtime_error("the sample catalog lacks the component");
+  ::component::Component const& l_component = *l_it->second;
+  if (!tw::component::Model::Has_Definition(l_component.get_id(), p_doc)) {
+    ON_InstanceDefinition l_settings;
+    l_settings.SetName((L"shape " + l_component.get_id()).c_str());
+    l_settings.SetUnitSystem(ON_UnitSystem(ON::millimeters));
+    CRhinoObject* const l_point = p_doc.addPoint(ON_3dPoint(0, 0, 0));
+    ON_SimpleArray<CRhinoObject const*> l_objects;
+    l_objects.Append(l_point);
+    int const l_index =
+        p_doc.instanceDefinitionTable().AddInstanceDefinition(l_settings, l_objects);
+    p_doc.deleteObject(l_point);
+    if (l_index < 0) throw std::runtime_error("no definition");
+    tw::component::Model::Register(l_component, l_index);
+  }
+  return l_component;
+}
+
+class Builder {
+ public:
+  explicit Builder(hostkit::Doc& p_doc, int p_layer) : a_doc(p_doc), a_layer(p_layer) {}
+
+  // Joins the element behind the last one.
+  void append(tw::PipingElementUD* p_element) {
+    if (!p_element) throw std::runtime_error("an element was not made");
+    if (a_previous) a_previous->connect(p_element->ccs().front(), a_doc);
+    a_previous = p_element->ccs().back();
+    ++a_count;
+  }
+  void pipe(ON_3dPoint const& p_from, ON_3dPoint const& p_to) {
+    append(tw::PipeUD::Get(
+        tw::Pipe::addPipeBetweenPoints(a_doc, p_from, p_to, dn50(), a_layer, pipes())));
+  }
+  int count() const { return a_count; }
+
+  hostkit::Doc& a_doc;
+  int const a_layer;
+
+ private:
+  tw::ConnectionCircle* a_previous = nullptr;
+  int a_count = 0;
+};
+
+}  // namespace benchNetwork
