@@ -4,19 +4,22 @@
 //   benchNetwork::dn50, benchNetwork::pipes   the DN 50 key and the ASME/Sch40 pipe class
 //   benchNetwork::registeredComponent         a sample catalog component whose shape is a
 //                                             point definition, registered once per document
-//   benchNetwork::Builder                     elements joined end to end as they are appended
+//   benchNetwork::Builder                     elements joined end to end as they are appended,
+//                                             a staircase's elbows among them
 #include <platform/rhino.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "ConnectionCircle.h"
+#include "ElbowUD.h"
 #include "Pipe.h"
 #include "PipeUD.h"
 #include "PipingElementUD.h"
 #include "component/Component.h"
 #include "component/Model.h"
 #include "hostkit/Doc.h"
+#include "info/ElbowInfo.h"
 #include "nominalSize/Key.h"
 #include "pipe/Class.h"
 
@@ -63,6 +66,19 @@ class Builder {
     if (a_previous) a_previous->connect(p_element->ccs().front(), a_doc);
     a_previous = p_element->ccs().back();
     ++a_count;
+  }
+  // A right-angled DN 50 elbow of the data at the corner, from the direction p_in to the
+  // staircase's next one (y after x, x after y); returns that direction.
+  ON_3dVector elbow(info::ElbowInfo const& p_elbow, double p_tangent, ON_3dPoint const& p_corner,
+                    ON_3dVector const& p_in) {
+    ON_3dVector const l_out = p_in.x != 0 ? ON_3dVector(0, 1, 0) : ON_3dVector(1, 0, 0);
+    nominalSize::Key const l_key = dn50();
+    append(
+        new tw::ElbowUD(a_doc, p_elbow, a_doc.addPoint(p_corner),
+                        {nominalSize::Circle(ON_Plane(p_corner - p_tangent * p_in, -p_in), l_key),
+                         nominalSize::Circle(ON_Plane(p_corner + p_tangent * l_out, l_out), l_key)},
+                        a_layer));
+    return l_out;
   }
   void pipe(ON_3dPoint const& p_from, ON_3dPoint const& p_to) {
     append(tw::PipeUD::Get(

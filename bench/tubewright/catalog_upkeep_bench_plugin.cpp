@@ -89,13 +89,8 @@ class NetworkCommand : public benchCommand::Command {
     ON_3dPoint l_corner(0, 0, 0);
     ON_3dVector l_in(1, 0, 0);
     for (int l_k = 0; l_k < l_legs; ++l_k) {
-      ON_3dVector const l_out = l_in.x != 0 ? ON_3dVector(0, 1, 0) : ON_3dVector(1, 0, 0);
-      ON_3dPoint const l_elbowIn = l_corner - l_tangent * l_in;
+      ON_3dVector const l_out = l_builder.elbow(l_elbow, l_tangent, l_corner, l_in);
       ON_3dPoint const l_elbowOut = l_corner + l_tangent * l_out;
-      l_builder.append(new tw::ElbowUD(l_doc, l_elbow, l_doc.addPoint(l_corner),
-                                       {nominalSize::Circle(ON_Plane(l_elbowIn, -l_in), l_key),
-                                        nominalSize::Circle(ON_Plane(l_elbowOut, l_out), l_key)},
-                                       l_builder.a_layer));
       l_in = l_out;
       l_corner = l_corner + g_leg * l_in;
       ON_3dPoint const l_end = l_corner - l_tangent * l_in;
