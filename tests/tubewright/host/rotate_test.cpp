@@ -222,21 +222,18 @@ std::vector<std::string> const g_runDown = {"element #1 pipe layer 1",
                                             "  cc 0 (2000,0,-50)[0,0,1] ND50 #2 1",
                                             "  cc 1 (2000,0,-1500)[0,0,-1] ND50 free"};
 
+// The lines followed by more lines.
+std::vector<std::string> joined(std::vector<std::string> p_lines,
+                                std::vector<std::string> const& p_more) {
+  p_lines.insert(p_lines.end(), p_more.begin(), p_more.end());
+  return p_lines;
+}
 // The tee of g_tee, turned a quarter about its branch axis (-x through (1936,1564,0)) alone,
 // its run circles free; before it, g_run with pipe #3's end free.
-std::vector<std::string> const g_teeTurnedAlone = {"element #1 pipe layer 1",
-                                                   "  cc 0 (0,0,0)[-1,0,0] ND50 free",
-                                                   "  cc 1 (1950,0,0)[1,0,0] ND50 #2 0",
-                                                   "element #2 elbow layer 1",
-                                                   "  cc 0 (1950,0,0)[-1,0,0] ND50 #1 1",
-                                                   "  cc 1 (2000,50,0)[0,1,0] ND50 #3 0",
-                                                   "element #3 pipe layer 1",
-                                                   "  cc 0 (2000,50,0)[0,-1,0] ND50 #2 1",
-                                                   "  cc 1 (2000,1500,0)[0,1,0] ND50 free",
-                                                   "element #4 component layer 1",
-                                                   "  cc 0 (2000,1564,64)[0,0,1] ND50 free",
-                                                   "  cc 1 (2000,1564,-64)[0,0,-1] ND50 free",
-                                                   "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"};
+std::vector<std::string> const g_teeTurnedAlone =
+    joined(g_runLines,
+           {"element #4 component layer 1", "  cc 0 (2000,1564,64)[0,0,1] ND50 free",
+            "  cc 1 (2000,1564,-64)[0,0,-1] ND50 free", "  cc 2 (1936,1564,0)[-1,0,0] ND50 free"});
 
 TEST_F(RotateTest, AnElementTurnsAboutTheChosenAxis) {
   struct Row {
