@@ -7,6 +7,7 @@
 // it too. Objects it records must stay in the document (deleted objects stay readable there)
 // while it lives.
 
+#include <memory>
 #include <vector>
 
 #include <platform/rhino.h>
@@ -44,7 +45,9 @@ class EditRollback : public CRhinoEventWatcher, private assembling::ObjectLink::
     // The marks of a_first and a_second before they were linked.
     bool a_firstMark;
     bool a_secondMark;
-    ON_3dmObjectAttributes a_attributes;
+    // The attributes before the change, for an attributes step only (the others stay cheap to
+    // move).
+    std::shared_ptr<ON_3dmObjectAttributes const> a_attributes;
   };
 
   void linking(assembling::ObjectLink* p_first, assembling::ObjectLink* p_second) override;

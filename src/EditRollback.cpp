@@ -79,8 +79,8 @@ void EditRollback::OnDeleteObject(CRhinoDoc&, CRhinoObject& p_object) {
 void EditRollback::OnModifyObjectAttributes(CRhinoDoc&, CRhinoObject& p_object,
                                             CRhinoObjectAttributes const& p_oldAttributes) {
   if (recording())
-    a_steps.push_back(
-        Step{Step::attributes, &p_object, nullptr, nullptr, false, false, p_oldAttributes});
+    a_steps.push_back(Step{Step::attributes, &p_object, nullptr, nullptr, false, false,
+                           std::make_shared<ON_3dmObjectAttributes const>(p_oldAttributes)});
 }
 
 void EditRollback::linking(assembling::ObjectLink* p_first, assembling::ObjectLink* p_second) {
@@ -103,7 +103,7 @@ void EditRollback::undo(Step& p_step) {
       if (p_step.a_object->IsDeleted()) a_doc.undeleteObject(p_step.a_object);
       break;
     case Step::attributes: {
-      bool const l_status = p_step.a_object->ModifyAttributes(p_step.a_attributes, true, true);
+      bool const l_status = p_step.a_object->ModifyAttributes(*p_step.a_attributes, true, true);
       TW_ASSERT(l_status);
       break;
     }

@@ -3,6 +3,7 @@
 // circles.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <boost/graph/depth_first_search.hpp>
@@ -323,10 +324,10 @@ std::unique_ptr<Slide::Picker::Context> newSlideContext(
 }  // namespace
 
 Slide::Picker::Picker(std::shared_ptr<SlideCandidates> const& p_candidates, CRhinoObject* p_object,
-                      hostkit::Doc& p_doc)
+                      hostkit::Doc& p_doc, tw::PipingGraph const* p_graph)
     : tw::PipelinePositionPicker(p_doc, newSlideContext(p_candidates, p_object),
                                  std::make_unique<PickingData>(p_doc)) {
-  buildContext(p_doc);
+  buildContext(p_doc, p_graph);
   // "TurnOver" is never offered.
   if (slideContext().has_pipe()) a_options->a_swapItem.attachTo(this);
 }
@@ -362,7 +363,7 @@ Slide::Picker::Context::OldPipe Slide::Picker::oldPipeOf(
   return l_side;
 }
 
-void Slide::Picker::buildContext(hostkit::Doc& p_doc) {
+void Slide::Picker::buildContext(hostkit::Doc& p_doc, tw::PipingGraph const* p_graph) {
   Context& l_context = slideContext();
   SlideCandidates& l_candidates = l_context.section().slideCandidates();
   SlidePair const l_pair(l_candidates.a_first, l_candidates.a_second);
@@ -370,9 +371,13 @@ void Slide::Picker::buildContext(hostkit::Doc& p_doc) {
   TW_ASSERT(l_element);
   Sides l_sides;
   {
-    tw::PipingGraph const l_graph(*l_element);
-    Graph const& l_g = l_graph.graph();
-    Vertex const l_root = tw::PipingGraph::vertexOf(l_element, l_graph.vertices());
+    std::unique_ptr<tw::PipingGraph const> l_own;
+    if (!p_graph || &p_graph->get_start() != l_element) {
+      l_own = std::make_unique<tw::PipingGraph const>(*l_element);
+      p_graph = l_own.get();
+    }
+    Graph const& l_g = p_graph->graph();
+    Vertex const l_root = tw::PipingGraph::vertexOf(l_element, p_graph->vertices());
     std::vector<boost::default_color_type> l_vertexColors(boost::num_vertices(l_g));
     std::map<Edge, boost::default_color_type> l_edgeColors;
     boost::undirected_dfs(l_g, SideVisitor(l_root, l_pair, l_sides),

@@ -6,6 +6,8 @@
 //                                             point definition, registered once per document
 //   benchNetwork::Builder                     elements joined end to end as they are appended,
 //                                             a staircase's elbows among them
+//   benchNetwork::srElbow                     the staircase's elbow data and tangent length
+//   benchNetwork::appendStaircase             a staircase of elbows and pipes appended
 #include <platform/rhino.h>
 
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "PipingElementUD.h"
 #include "component/Component.h"
 #include "component/Model.h"
+#include "elbow/CurvatureClass.h"
 #include "hostkit/Doc.h"
 #include "info/ElbowInfo.h"
 #include "nominalSize/Key.h"
@@ -93,5 +96,36 @@ class Builder {
   tw::ConnectionCircle* a_previous = nullptr;
   int a_count = 0;
 };
+
+// The staircase's elbow: SR of ASME/Sch40 at DN 50, with its tangent length.
+struct SrElbow {
+  double a_tangent;
+  info::ElbowInfo a_info;
+};
+inline SrElbow srElbow() {
+  nominalSize::Key const l_key = dn50();
+  auto* const l_elbows = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
+      pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+  if (!l_elbows) throw std::runtime_error("the sample catalog lacks its elbow class");
+  double const l_tangent = l_elbows->tangentLength(l_key, 0);
+  return SrElbow{l_tangent,
+                 info::ElbowInfo(info::ElbowData(l_elbows->curvedPipe(l_key), l_tangent))};
+}
+
+// A staircase of p_legs legs of p_leg from p_corner, first along x: an SR elbow of ASME/Sch40
+// and a pipe each, appended to the builder.
+inline void appendStaircase(Builder& p_builder, ON_3dPoint p_corner, int p_legs, double p_leg) {
+  SrElbow const l_sr = srElbow();
+  double const l_tangent = l_sr.a_tangent;
+  info::ElbowInfo const& l_elbow = l_sr.a_info;
+  ON_3dVector l_in(1, 0, 0);
+  for (int l_k = 0; l_k < p_legs; ++l_k) {
+    ON_3dVector const l_out = p_builder.elbow(l_elbow, l_tangent, p_corner, l_in);
+    ON_3dPoint const l_elbowOut = p_corner + l_tangent * l_out;
+    l_in = l_out;
+    p_corner = p_corner + p_leg * l_in;
+    p_builder.pipe(l_elbowOut, p_corner - l_tangent * l_in);
+  }
+}
 
 }  // namespace benchNetwork

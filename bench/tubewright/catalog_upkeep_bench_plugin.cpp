@@ -39,7 +39,6 @@
 #include "attribute/sdk/Population.h"
 #include "component/Component.h"
 #include "component/Model.h"
-#include "elbow/CurvatureClass.h"
 #include "hostkit/Doc.h"
 #include "info/ElbowInfo.h"
 #include "nominalSize/Key.h"
@@ -62,7 +61,6 @@ double const g_valveHalf = 89;
 std::size_t volatile g_read = 0;
 
 using benchNetwork::Builder;
-using benchNetwork::dn50;
 using benchNetwork::pipes;
 
 ::component::Component const& valve(hostkit::Doc& p_doc) {
@@ -77,12 +75,9 @@ class NetworkCommand : public benchCommand::Command {
     int const l_legs = static_cast<int>(benchCommand::getNumber(L"Legs"));
     int const l_every = static_cast<int>(benchCommand::getNumber(L"Every"));
     int const l_select = static_cast<int>(benchCommand::getNumber(L"Select"));
-    nominalSize::Key const l_key = dn50();
-    auto* const l_elbows = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
-    if (!l_elbows) throw std::runtime_error("the sample catalog lacks its elbow class");
-    double const l_tangent = l_elbows->tangentLength(l_key, 0);
-    info::ElbowInfo const l_elbow(info::ElbowData(l_elbows->curvedPipe(l_key), l_tangent));
+    benchNetwork::SrElbow const l_sr = benchNetwork::srElbow();
+    double const l_tangent = l_sr.a_tangent;
+    info::ElbowInfo const& l_elbow = l_sr.a_info;
     ::component::Component const& l_valve = valve(l_doc);
     Builder l_builder(l_doc, p_host.LayerTable().CurrentLayerIndex());
     std::vector<CRhinoObject*> l_valves;

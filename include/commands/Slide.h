@@ -194,8 +194,10 @@ class Slide::Picker : public tw::PipelinePositionPicker {
     bool a_exchanged = false;
   };
 
+  // p_graph: the piping graph of the component's network when the caller has built it (its
+  // start is the component), else null.
   Picker(std::shared_ptr<SlideCandidates> const& p_candidates, CRhinoObject* p_object,
-         hostkit::Doc& p_doc);
+         hostkit::Doc& p_doc, tw::PipingGraph const* p_graph = nullptr);
   ~Picker() override;
 
   void commit(hostkit::Doc& p_doc) override;
@@ -205,7 +207,7 @@ class Slide::Picker : public tw::PipelinePositionPicker {
   Context& slideContext() { return static_cast<Context&>(positionContext()); }
 
  private:
-  void buildContext(hostkit::Doc& p_doc);
+  void buildContext(hostkit::Doc& p_doc, tw::PipingGraph const* p_graph);
   // The side of the circle: its neighbouring pipe (removed from the side set) or its link.
   static Context::OldPipe oldPipeOf(tw::ConnectionCircle* p_circle,
                                     std::set<tw::PipingElementUD*>& p_sideSet);

@@ -66,7 +66,6 @@ std::unique_ptr<tw::PipelineChangePicker> Slide::runChange(bool p_scripted) {
     hostkit::alert(L"This component can not slide.");
     return nullptr;
   }
-  l_graph.reset();
   SlidePair l_pair = l_pairs.front();
   if (l_pairs.size() > 1) {
     try {
@@ -76,8 +75,8 @@ std::unique_ptr<tw::PipelineChangePicker> Slide::runChange(bool p_scripted) {
     }
   }
   auto const l_candidates = std::make_shared<Picker::SlideCandidates>(l_pair, l_component);
-  return std::make_unique<Picker>(l_candidates, l_pair.first->get_element()->get_owner(),
-                                  get_doc());
+  return std::make_unique<Picker>(l_candidates, l_pair.first->get_element()->get_owner(), get_doc(),
+                                  l_graph.get());
 }
 
 Slide::SlidePairs Slide::slidablePairs(::component::Component const& p_component,
