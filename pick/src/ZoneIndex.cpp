@@ -50,6 +50,17 @@ ZoneIndex::ZoneIndex(std::vector<on::domain3d::Intersectable const*> p_domains, 
     double const l_extent = std::max({l_max.x - l_min.x, l_max.y - l_min.y, l_max.z - l_min.z});
     double const l_count = static_cast<double>(l_bounded);
     a_cellSize = l_extent / std::max(1.0, std::cbrt(l_count));
+    // Domains along a few lines or on a plane fill few cells of that size, each holding many
+    // domains: the cells the ends fill tell the dimension d of their spread, and n^(1/d) cells
+    // a side give about one domain per filled cell.
+    if (l_bounded > 8 && a_cellSize > 0 && std::isfinite(a_cellSize)) {
+      std::unordered_map<Cell, char, CellHash> l_filled;
+      for (ON_3dPoint const& l_end : l_ends) l_filled.emplace(cellOf(l_end), 0);
+      double const l_dimension = std::min(
+          3.0,
+          std::max(1.0, 3.0 * std::log(static_cast<double>(l_filled.size())) / std::log(l_count)));
+      a_cellSize = l_extent / std::max(1.0, std::pow(l_count, 1.0 / l_dimension));
+    }
   }
   a_cellSize = std::max(a_cellSize, 4.0 * a_tolerance);
   if (!(a_cellSize > 0) || !std::isfinite(a_cellSize)) a_cellSize = 1.0;
