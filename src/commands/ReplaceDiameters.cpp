@@ -55,14 +55,14 @@ struct ComponentCandidate {
 };
 
 // An item of the component's family.
-struct NormalCandidate : ComponentCandidate {
+struct NormalCandidate final : ComponentCandidate {
   explicit NormalCandidate(::component::Component const* p) : a_component(p) {}
   Nds nds() const override { return a_component->get_nds(); }
   ::component::Component const* a_component;
 };
 
 // Sizes that the component's automatic builder can build.
-struct AutomaticCandidate : ComponentCandidate {
+struct AutomaticCandidate final : ComponentCandidate {
   explicit AutomaticCandidate(Nds const& p) : a_nds(p) {}
   Nds nds() const override { return a_nds; }
   Nds a_nds;
