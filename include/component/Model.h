@@ -106,6 +106,9 @@ class Model {
                                                     std::set<ComponentUD const*> const& p_others);
   // The placement of the component's instance (assertion "l_obj" when its owner is not one).
   static ON_Xform Get_InstanceXform(ComponentUD const& p);
+  // The placement that AddInstance was given for the instance: its transform without the
+  // scaling from its definition's unit to the model unit.
+  static ON_Xform Get_Placement(ComponentUD const& p);
   // The catalog circle of the component at the position of the placed circle among its
   // element's circles (assertions "l_data->get_componentId() == p->id()",
   // "p->get_circles().size() == l_ccs.size()", "l_it != l_last").

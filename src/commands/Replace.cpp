@@ -291,21 +291,12 @@ bool check(tw::ComponentUD const& p_object, std::vector<double> const& p_differe
   return l_accepted;
 }
 
-// The placement of the new component on the old one's: the old instance's placement (without
-// its definition's unit scaling) carrying the new component's frame onto the old one's.
+// The placement of the new component on the old one's: the old instance's placement carrying
+// the new component's frame onto the old one's.
 ON_Xform placement(tw::ComponentUD const& p_object, Component const& p_old,
                    Component const& p_new) {
-  ON_Xform l_xform = tw::component::Model::Get_InstanceXform(p_object);
-  auto const* const l_instance = dynamic_cast<CRhinoInstanceObject const*>(p_object.get_owner());
-  TW_ASSERT(l_instance);
-  if (CRhinoInstanceDefinition const* const l_definition = l_instance->InstanceDefinition()) {
-    double const l_scale = nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()) /
-                           actualOptions::Units::Get_LengthUnit();
-    ON_Xform l_unscale;
-    l_unscale.Scale(ON_3dPoint(0, 0, 0), 1.0 / l_scale);
-    l_xform = l_xform * l_unscale;
-  }
-  return l_xform * p_old.get_coordinateSystem().transformFrom(p_new.get_coordinateSystem());
+  return tw::component::Model::Get_Placement(p_object) *
+         p_old.get_coordinateSystem().transformFrom(p_new.get_coordinateSystem());
 }
 
 void replace(hostkit::Doc& p_doc, tw::ComponentUD* p_object,

@@ -345,6 +345,19 @@ ON_Xform Model::Get_InstanceXform(ComponentUD const& p) {
   return l_obj->InstanceXform();
 }
 
+ON_Xform Model::Get_Placement(ComponentUD const& p) {
+  ON_Xform l_xform = Get_InstanceXform(p);
+  auto const* const l_instance = static_cast<CRhinoInstanceObject const*>(p.get_owner());
+  if (CRhinoInstanceDefinition const* const l_definition = l_instance->InstanceDefinition()) {
+    double const l_scale = nominalSize::Units::ON_UnitSystem2Length(l_definition->UnitSystem()) /
+                           actualOptions::Units::Get_LengthUnit();
+    ON_Xform l_unscale;
+    l_unscale.Scale(ON_3dPoint(0, 0, 0), 1.0 / l_scale);
+    l_xform = l_xform * l_unscale;
+  }
+  return l_xform;
+}
+
 nominalSize::Circle Model::Get_CatalogCircle(::component::Component const* p,
                                              ConnectionCircle const* p_circle) {
   ComponentUD const* const l_data = dynamic_cast<ComponentUD const*>(p_circle->get_element());

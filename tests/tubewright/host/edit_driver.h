@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -495,6 +496,38 @@ class EditDriver {
     }};
   }
 
+  // The edit of TW_ReplaceDiameters: the pipeline of a circle picked at its centre given new
+  // sizes, one per size of the lines' elements (smallest first: one of the two next to it),
+  // then unselected. A size the pipeline cannot take is refused: the command is cancelled.
+  static std::vector<Edit> replaceDiametersEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      std::vector<std::string> l_centres;
+      std::set<int> l_sizes;
+      for (std::string const& l_line : p_lines) {
+        std::size_t const l_nd = l_line.find("] ND");
+        if (l_line.rfind("  cc ", 0) != 0 || l_nd == std::string::npos) continue;
+        std::size_t const l_open = l_line.find('(');
+        l_centres.push_back(l_line.substr(l_open + 1, l_line.find(')') - l_open - 1));
+        l_sizes.insert(std::stoi(l_line.substr(l_nd + 4)));
+      }
+      if (l_centres.empty()) return std::string();
+      static int const s_sizes[] = {15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200};
+      std::string l_script = "@answer dialog 11009";
+      int l_combo = 11016;
+      for (int const l_size : l_sizes) {
+        int const* const l_at = std::find(std::begin(s_sizes), std::end(s_sizes), l_size);
+        if (l_at == std::end(s_sizes)) return std::string();
+        int const* const l_new = p_driver.below(2)
+                                     ? (l_at + 1 == std::end(s_sizes) ? l_at : l_at + 1)
+                                     : (l_at == std::begin(s_sizes) ? l_at : l_at - 1);
+        l_script += " select " + std::to_string(l_combo) + " \"DN" + std::to_string(*l_new) + "\"";
+        l_combo += 2;
+      }
+      return l_script + " ok\n-_TW_ReplaceDiameters " +
+             l_centres[p_driver.below(l_centres.size())] + "\n@unselect all\n";
+    }};
+  }
+
   // The record of the end of the run's first command.
   static std::string firstEnd(pf::RunResult const& p_run) {
     for (std::string const& l_record : p_run.records)
@@ -517,6 +550,7 @@ class EditDriver {
     for (Edit const& l_edit : slideEdits()) l_edits.push_back(l_edit);
     for (Edit const& l_edit : rotateEdits()) l_edits.push_back(l_edit);
     for (Edit const& l_edit : drawAxesEdits()) l_edits.push_back(l_edit);
+    for (Edit const& l_edit : replaceDiametersEdits()) l_edits.push_back(l_edit);
     return l_edits;
   }();
   std::vector<std::string> a_faults;  // "when: fault"

@@ -262,6 +262,34 @@ TEST_F(NetworkEditsTest, SeededAxesLeaveTheNetworkSound) {
   }
 }
 
+// Seeded new sizes for pipelines, with valves put into pipes, pipes tapped and undo between
+// them: the network stays sound after each one made, a refused one leaves the document as it
+// was, and undoing them all gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededDiameterReplacementsKeepTheNetworkSound) {
+  std::size_t l_replaced = 0;
+  for (twtest::EditFixture const& l_fixture : twtest::editFixtures()) {
+    SCOPED_TRACE(l_fixture.name);
+    draw(l_fixture);
+    twtest::EditDriver l_driver = driver(101);
+    l_driver.a_edits = twtest::EditDriver::replaceDiametersEdits();
+    l_driver.a_edits.push_back(twtest::EditDriver::replaceDiametersEdits().front());
+    l_driver.a_edits.push_back(twtest::EditDriver::insertionEdits().front());
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits()[1]);
+    l_driver.a_edits.push_back(twtest::EditDriver::createPipelineEdits().back());
+    pf::testing::DocumentSnapshot const l_before(doc());
+    for (int l_step = 0; l_step < 10; ++l_step) {
+      std::size_t const l_done = l_driver.a_done;
+      std::string const l_script = l_driver.step();
+      if (l_driver.a_done > l_done && l_script.find("-_TW_ReplaceDiameters") != std::string::npos)
+        ++l_replaced;
+    }
+    EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{}) << l_driver.a_transcript;
+    l_driver.undoAll();
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << l_driver.a_transcript;
+  }
+  EXPECT_GT(l_replaced, 4u);
+}
+
 // One seed gives one run of edits.
 TEST_F(NetworkEditsTest, ASeedRepeatsItsEdits) {
   std::string l_transcripts[2];
