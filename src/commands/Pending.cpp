@@ -31,15 +31,11 @@ class Pipeline : public PendingCommand {
 }  // namespace
 
 // The classes the other parts of the plug-in name; single-instance ones are registered.
-class Avoidance : public Pipeline<names::Avoidance> {
-  using Pipeline::Pipeline;
-};
 class ReplaceDiameters : public Pipeline<names::ReplaceDiameters> {
   using Pipeline::Pipeline;
 };
 
 namespace {
-Avoidance g_avoidance("42795CEE-2509-4437-AA42-92E7616E0019");
 ReplaceDiameters g_replaceDiameters("FFFD85FB-6376-43E6-A995-C8ED6F3C9332");
 }  // namespace
 

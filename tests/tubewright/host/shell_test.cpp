@@ -60,7 +60,6 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* command;
     char const* message;
   } const l_rows[] = {
-      {"TW_Avoidance", "TW_Avoidance is not available yet: the pipeline commands are not built."},
       {"TW_ReplaceDiameters",
        "TW_ReplaceDiameters is not available yet: the pipeline commands are not built."},
   };
@@ -92,12 +91,10 @@ TEST_F(ShellTest, AMenuItemCancelsTheWaitingCommandAndRunsItsCommandTyped) {
             l_at("end PF_Points cancel"));
   EXPECT_LT(l_at("end PF_Points cancel"), l_at(l_script));
   EXPECT_LT(l_at(l_script), l_at("begin TW_Avoidance interactive"));
-  EXPECT_LT(l_at("begin TW_Avoidance interactive"), l_at("end TW_Avoidance failure"));
-  EXPECT_LT(l_at("end TW_Avoidance failure"), static_cast<long>(l_flow.size()));
-  EXPECT_EQ(twtest::printedLines(l_run),
-            (std::vector<std::string>{"point 1,2,0",
-                                      "TW_Avoidance is not available yet: "
-                                      "the pipeline commands are not built."}));
+  // The script's end cancels the pick of a pipe.
+  EXPECT_LT(l_at("begin TW_Avoidance interactive"), l_at("end TW_Avoidance cancel"));
+  EXPECT_LT(l_at("end TW_Avoidance cancel"), static_cast<long>(l_flow.size()));
+  EXPECT_EQ(twtest::printedLines(l_run), (std::vector<std::string>{"point 1,2,0"}));
 }
 
 TEST_F(ShellTest, AMenuItemWithoutACommandRunsAtOnceAndAnUnknownItemGivesZero) {
