@@ -121,6 +121,8 @@ class Picker : public PipelineChangePicker {
     // The preview's elbows at A, B, C, D and its cylinders between them.
     std::array<std::unique_ptr<pipingStandard::elbow::Elbow>, 4> a_elbows;
     std::array<std::unique_ptr<ON_Cylinder>, 3> a_cylinders;
+    // Whether the last point of the target stage mapped to a detour.
+    bool a_mapped = false;
   };
 
   // The "Angle" option: the angles of the catalogue, the current one selected.
@@ -140,6 +142,8 @@ class Picker : public PipelineChangePicker {
 
   pick::XDomainLine const* abscissaLine(ON_3dPoint const& p_point) override;
   bool onOption() override;
+  // A click that only fixes the plane, or that gives no detour (on the axis), keeps the pick
+  // going.
   bool onPoint() override;
   void commit(hostkit::Doc& p_doc) override;
   void prepare(hostkit::Doc& p_doc) override;

@@ -153,6 +153,7 @@ boost::optional<ON_3dPoint> Picker::PickingData::mapFromReference(ON_3dPoint con
                                                                   ON_Plane const& p_plane) {
   traceFile() << L"Point: " << textOf(p_point) << L"\n";
   on::Line const& l_line = *a_axis.a_line;
+  a_mapped = false;
   if (!(l_line.distanceTo(p_point, true) > actualOptions::Tolerance::Absolute()))
     return boost::none;
   TW_ASSERT(a_checker);
@@ -184,6 +185,7 @@ boost::optional<ON_3dPoint> Picker::PickingData::mapFromReference(ON_3dPoint con
       a_cylinders[i - 1].reset(
           Pipe::previewCylinder(a_elbows[i - 1]->secondEnd(), a_elbows[i]->firstEnd(), l_key));
   }
+  a_mapped = true;
   return l_mapped;
 }
 
@@ -433,7 +435,8 @@ bool Picker::onPoint() {
     l_data.a_planeArmed = false;
     return true;
   }
-  return PipelineChangePicker::onPoint();
+  bool const l_goOn = PipelineChangePicker::onPoint();
+  return l_goOn || !l_data.a_mapped;
 }
 
 void Picker::prepare(hostkit::Doc& p_doc) {

@@ -173,6 +173,13 @@ TEST_F(AvoidanceTest, ADetourReplacesThePipeAndKeepsItsNeighbours) {
             "elbow 500,250,0 550,300,0", "pipe 550,300,0 1050,300,0", "elbow 1050,300,0 1100,250,0",
             "pipe 1100,250,0 1100,50,0", "elbow 1100,50,0 1150,0,0", "pipe 1150,0,0 1950,0,0"},
            g_runTail)},
+      {"a click on the axis gives no detour: the pick goes on", g_run,
+       avoid("100,0,0 " + g_sr + "500 1000,0,0 1000,300,0"),
+       l_with(
+           {"pipe 0,0,0 free 450,0,0", "elbow 450,0,0 500,50,0", "pipe 500,50,0 500,250,0",
+            "elbow 500,250,0 550,300,0", "pipe 550,300,0 950,300,0", "elbow 950,300,0 1000,250,0",
+            "pipe 1000,250,0 1000,50,0", "elbow 1000,50,0 1050,0,0", "pipe 1050,0,0 1950,0,0"},
+           g_runTail)},
       {"the plane fixed by the first click", g_run,
        avoid("100,0,0 " + g_sr + "500 Plane=Fixed 1000,0,300 1000,150,300"),
        l_with(
@@ -248,6 +255,24 @@ TEST_F(AvoidanceTest, TheAngleOptionOffersThePossibleAnglesUpTo90) {
                 "elbow 1950,0,0 2000,50,0", "elbow 1799.29,0,0 1834.64,14.6447,0",
                 "elbow 1839.29,19.2893,0 1874.64,33.934,0", "elbow 1874.64,33.934,0 1910,19.2893,0",
                 "elbow 1914.64,14.6447,0 1950,0,0"}));
+}
+
+// An elbow family that cannot make the detour on the pipe (LR needs 300 at 90 degrees, the pipe
+// is 250) is refused with an alert; the current family stays for the detour.
+TEST_F(AvoidanceTest, AFamilyTooLargeForThePipeKeepsTheCurrentOne) {
+  run(g_new + draw("0,0,0 250,0,0"));
+  pf::RunResult const l_run =
+      run(avoid("10,0,0 " + g_sr + "Elbows \"CurvatureFactor:LR:ASME/Sch40\" 100 100,120,0"));
+  ASSERT_EQ(outcome(l_run, "TW_Avoidance"), "end TW_Avoidance success") << transcriptOf(l_run);
+  EXPECT_TRUE(showsMessages(l_run, {"Pipe too short\\nThe elbow family "
+                                    "'CurvatureFactor:LR:ASME/Sch40' cannot make this detour; "
+                                    "'CurvatureFactor:SR:ASME/Sch40' is kept."}));
+  EXPECT_TRUE(has(l_run, "Elbows=CurvatureFactor:SR:ASME/Sch40  Plane=Free"));
+  EXPECT_EQ(pieces(),
+            (std::vector<std::string>{"pipe 0,0,0 free 50,0,0", "elbow 50,0,0 100,50,0",
+                                      "pipe 100,50,0 100,70,0", "elbow 100,70,0 150,120,0",
+                                      "elbow 150,120,0 200,70,0", "pipe 200,70,0 200,50,0",
+                                      "elbow 200,50,0 250,0,0 free"}));
 }
 
 // Refusals and cancels leave the document and its network as they were, drawing on.
