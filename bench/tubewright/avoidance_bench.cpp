@@ -52,6 +52,7 @@ class Detour {
  public:
   explicit Detour(int p_elements) : a_chain(p_elements) {
     benchPiping::Chain::Active const l_active(a_chain);
+    if (tw::getAngleValues().empty()) tw::setAngleValues({90.f});
     pipingStandard::elbow::Class::Set_Default(
         pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
     std::size_t const l_pipe = (a_chain.size() / 2) | 1;
