@@ -29,8 +29,6 @@ class ZoneContextPicker : public CommandContextPicker, public pick::PointPicker 
   bool onPoint() override;
 
  protected:
-  using pick::PointPicker::pick;
-
   // The pick over the zones, with free points refused and Enter accepted: 0 cancelled, 2 a
   // point on a zone. Enter calls p_nothing, which must throw.
   int pickOnZones(void (*p_nothing)());

@@ -216,7 +216,7 @@ Picker::AngleMapOption::AngleMapOption(std::wstring const& p_label, AngleCatalog
     : OptionMapItem<AngleMap>(p_label, p_catalog, std::move(p_callback), p_current, p_scripted,
                               L"Choose angle") {}
 
-class Picker::AvoidanceAngleOption : public AngleOption {
+class Picker::AvoidanceAngleOption final : public AngleOption {
  public:
   explicit AvoidanceAngleOption(Picker& p_picker) : a_picker(&p_picker) {}
   void changed() override { a_picker->angleValuesChanged(); }

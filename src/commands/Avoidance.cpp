@@ -63,6 +63,8 @@ class AvoidanceContextPicker : public tw::ZoneContextPicker {
   AvoidanceContextPicker(hostkit::Doc& p_doc, bool p_scripted)
       : tw::ZoneContextPicker(p_doc, p_scripted) {}
 
+  using pick::PointPicker::pick;
+
   // 0 cancelled, 2 a pipe; Enter without one: "No pipe found", status 3.
   int pick() override {
     refreshSnapTools();

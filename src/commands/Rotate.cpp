@@ -106,6 +106,8 @@ class RotationContextPicker : public tw::ZoneContextPicker {
     a_rotateNeighboursOption.attachTo(this);
   }
 
+  using pick::PointPicker::pick;
+
   // 0 cancelled, 2 a point on a zone; a pick that ends with nothing, or a model without piping
   // element, is refused with "No piping element found".
   int pick() override {
