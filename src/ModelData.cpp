@@ -18,7 +18,7 @@
 #include "assembling/Assemblable.h"
 #include "assembling/Links.h"
 #include "commands/Names.h"
-#include "commands/Pending.h"
+#include "commands/Posted.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
 #include "component/Model.h"

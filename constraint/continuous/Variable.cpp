@@ -102,6 +102,12 @@ void SimpleVariable<double>::reset(interval_::IntervalList const& p_domain) {
   if (a_graph) a_graph->removeConstraints(this);
   a_initialDomain = p_domain;
   a_domain = p_domain;
+  // A value deduced from the former domain says nothing of the new one: deduced again, as at
+  // construction.
+  if (a_state != Assigned) {
+    a_state = Free;
+    deduce();
+  }
 }
 
 }  // namespace continuous

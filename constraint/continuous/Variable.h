@@ -54,7 +54,8 @@ class SimpleVariable<double> : public Variable {
   ~SimpleVariable() override;
 
   // Removes the constraints of this variable from its graph and sets both domains to p_domain;
-  // state and value are kept.
+  // an assigned variable keeps its state and value, any other is deduced from the new domain
+  // as at construction (free unless it fixes the value).
   virtual void reset(interval_::IntervalList const& p_domain);
   // ConstraintViolation when p is farther than the tolerance from the domain or in a gap.
   virtual void assign(double const& p);

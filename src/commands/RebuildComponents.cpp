@@ -16,7 +16,7 @@
 #include "Config.h"
 #include "ConnectionCircle.h"
 #include "ObjectIterator.h"
-#include "Pending.h"
+#include "Posted.h"
 #include "ScriptCommand.h"
 #include "TappingBuilder.h"
 #include "UserData.h"

@@ -13,9 +13,9 @@
 #include <settingskit/actualOptions.h>
 
 #include "EditRollback.h"
-#include "Pending.h"
 #include "PipeUD.h"
 #include "PipingObjectIterator.h"
+#include "Posted.h"
 #include "ScriptCommand.h"
 #include "commands/Names.h"
 #include "common/core/TW_error.h"

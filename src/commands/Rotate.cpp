@@ -21,6 +21,7 @@
 #include "PipingElementUD.h"
 #include "PipingObjectIterator.h"
 #include "RotationPicker.h"
+#include "ZoneContextPicker.h"
 #include "aster/Axis.h"
 #include "commands/Names.h"
 #include "common/core/TW_error.h"
@@ -96,11 +97,10 @@ typedef std::pair<double, double> Margins;
 
 // The choice of the axis: every possible axis of the piping elements is a snap zone, and a
 // picked point always lies on one.
-class RotationContextPicker : public tw::CommandContextPicker, public pick::PointPicker {
+class RotationContextPicker : public tw::ZoneContextPicker {
  public:
   RotationContextPicker(hostkit::Doc& p_doc, bool p_scripted)
-      : tw::CommandContextPicker(p_scripted),
-        pick::PointPicker(p_doc),
+      : tw::ZoneContextPicker(p_doc, p_scripted),
         a_rotateNeighbours(false),
         a_rotateNeighboursOption(L"RotateNeighbours", L"False", L"True", &a_rotateNeighbours) {
     a_rotateNeighboursOption.attachTo(this);
@@ -108,35 +108,13 @@ class RotationContextPicker : public tw::CommandContextPicker, public pick::Poin
 
   using pick::PointPicker::pick;
 
-  void setPrompt(wchar_t const* p_prompt) override { pick::PointPicker::setPrompt(p_prompt); }
-
   // 0 cancelled, 2 a point on a zone; a pick that ends with nothing, or a model without piping
   // element, is refused with "No piping element found".
   int pick() override {
     manager().clearSnapTools();
-    manager().setFreePointsAllowed(false);
     if (!addZones()) noElement();
-    getter().AcceptNothing(true);
-    switch (pick::PointPicker::pick(nullptr)) {
-      case 0:
-        return 0;
-      case 1:
-        noElement();
-      case 4:
-        return 2;
-      default:
-        TW_FAIL();
-    }
+    return pickOnZones(&noElement);
   }
-
-  bool onMouseMove(ON_3dPoint const&, ON_3dmConstructionPlane const&,
-                   pf::WindowPoint const*) override {
-    return static_cast<bool>(currentSnapTool());
-  }
-  bool onAbscissa() override { return true; }
-  bool onNumber() override { return true; }
-  bool onOption() override { return true; }
-  bool onPoint() override { return false; }
 
   deducedVariable::s<bool> a_rotateNeighbours;
 

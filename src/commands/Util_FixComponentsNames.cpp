@@ -12,7 +12,7 @@
 #include <platform/rhino.h>
 #include <boost/filesystem/operations.hpp>
 
-#include "Pending.h"
+#include "Posted.h"
 #include "commands/Names.h"
 #include "common/core/convert.h"
 #include "common/instance/singleton.h"

@@ -110,6 +110,14 @@ TEST_F(SolverContinuous, ResetKeepsStateAndValue) {
   EXPECT_EQ(3, x->value());
   EXPECT_EQ((Pieces{{-5, 5}}), V(x->domain()));
   EXPECT_TRUE(g.constraints(x.get()).empty());
+  // A deduced value belongs to the old domain: free over a wide one, deduced anew over a point.
+  DoubleVariablePtr const z = var({{4, 4}});
+  ASSERT_EQ(Variable::Deduced, z->state());
+  z->reset(L({{0, 10}}));
+  EXPECT_EQ(Variable::Free, z->state());
+  z->reset(L({{7, 7}}));
+  EXPECT_EQ(Variable::Deduced, z->state());
+  EXPECT_EQ(7, z->value());
 }
 
 TEST_F(SolverContinuous, Equations) {

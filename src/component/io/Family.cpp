@@ -18,7 +18,7 @@
 #include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Key.h"
-#include "src/commands/Pending.h"
+#include "src/commands/Posted.h"
 
 namespace tw {
 namespace component {

@@ -484,6 +484,33 @@ class EditDriver {
     }};
   }
 
+  // The edit of TW_Avoidance: a pipe picked at a quarter of its axis from one end (the origin
+  // of the detour), the reference typed at a fifth of the axis (pick mode "Vertex") or at its
+  // middle ("Middle"), the target at three fifths, 300 to one side; SR elbows.
+  static std::vector<Edit> avoidanceEdits() {
+    return {[](EditDriver& p_driver, std::vector<std::string> const& p_lines) {
+      auto const l_pipes = pipes(p_lines);
+      if (l_pipes.empty()) return std::string();
+      auto const& l_pipe = l_pipes[p_driver.below(l_pipes.size())];
+      bool const l_fromEnd = p_driver.below(2);
+      std::array<double, 3> const l_a = numbers(l_fromEnd ? l_pipe.second : l_pipe.first);
+      std::array<double, 3> const l_b = numbers(l_fromEnd ? l_pipe.first : l_pipe.second);
+      std::array<double, 3> const l_axis = plus(l_b, l_a, -1);
+      double const L =
+          std::sqrt(l_axis[0] * l_axis[0] + l_axis[1] * l_axis[1] + l_axis[2] * l_axis[2]);
+      if (L < 1) return std::string();
+      std::array<double, 3> const l_unit = {l_axis[0] / L, l_axis[1] / L, l_axis[2] / L};
+      bool const l_middle = p_driver.below(2);
+      char l_reference[32];
+      std::snprintf(l_reference, sizeof l_reference, "%g", (l_middle ? 0.5 : 0.2) * L);
+      std::array<double, 3> const l_target =
+          plus(plus(l_a, l_axis, 0.6), p_driver.across(l_unit, 300));
+      return std::string("-_TW_Avoidance ") + text(plus(l_a, l_axis, 0.25)) +
+             " Elbows \"CurvatureFactor:SR:ASME/Sch40\" Pick=" +
+             (l_middle ? "Middle " : "Vertex ") + l_reference + " " + text(l_target) + "\n";
+    }};
+  }
+
   // The edit of TW_DrawAxes: the axes of a pipe chosen by its middle, real or of its coaxial
   // section, drawn as curves, then unselected so that the next edits find no selection.
   static std::vector<Edit> drawAxesEdits() {

@@ -344,4 +344,11 @@ TEST_F(NetworkEditsTest, ObjectsStayReadableAfterAThousandReplaces) {
   EXPECT_EQ(l_driver.a_faults, std::vector<std::string>{});
 }
 
+// Seeded detours of pipes around an obstacle, with undo between them: the network stays sound
+// after each one made, a refused one (a pipe too short for four elbows) leaves the document as
+// it was, and undoing them all gives back the drawn model.
+TEST_F(NetworkEditsTest, SeededAvoidancesKeepTheNetworkSound) {
+  seededEdits(twtest::EditDriver::avoidanceEdits(), 101, 3);
+}
+
 }  // namespace

@@ -55,24 +55,6 @@ TEST_F(ShellTest, TheHostListsThePlugInsCommandsWithTheirGuids) {
   EXPECT_GT(l_all.size(), 33u);
 }
 
-TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
-  struct Row {
-    char const* command;
-    char const* message;
-  } const l_rows[] = {
-      {"TW_Avoidance", "TW_Avoidance is not available yet: the pipeline commands are not built."},
-      {"TW_ReplaceDiameters",
-       "TW_ReplaceDiameters is not available yet: the pipeline commands are not built."},
-  };
-  for (Row const& l_row : l_rows) {
-    SCOPED_TRACE(l_row.command);
-    pf::RunResult const l_run = run(std::string("-_") + l_row.command + "\n");
-    EXPECT_EQ(twtest::printedLines(l_run), std::vector<std::string>{l_row.message});
-    EXPECT_EQ(starting(l_run, "end ").back(), std::string("end ") + l_row.command + " failure");
-    EXPECT_EQ(l_run.exitCode, 6);
-  }
-}
-
 TEST_F(ShellTest, RunPostedCommandsWithNothingPostedSucceeds) {
   pf::RunResult const l_run = run("-_TW_RunPostedCommands\n");
   EXPECT_EQ(starting(l_run, "end "), std::vector<std::string>{"end TW_RunPostedCommands success"});
@@ -92,12 +74,10 @@ TEST_F(ShellTest, AMenuItemCancelsTheWaitingCommandAndRunsItsCommandTyped) {
             l_at("end PF_Points cancel"));
   EXPECT_LT(l_at("end PF_Points cancel"), l_at(l_script));
   EXPECT_LT(l_at(l_script), l_at("begin TW_Avoidance interactive"));
-  EXPECT_LT(l_at("begin TW_Avoidance interactive"), l_at("end TW_Avoidance failure"));
-  EXPECT_LT(l_at("end TW_Avoidance failure"), static_cast<long>(l_flow.size()));
-  EXPECT_EQ(twtest::printedLines(l_run),
-            (std::vector<std::string>{"point 1,2,0",
-                                      "TW_Avoidance is not available yet: "
-                                      "the pipeline commands are not built."}));
+  // The script's end cancels the pick of a pipe.
+  EXPECT_LT(l_at("begin TW_Avoidance interactive"), l_at("end TW_Avoidance cancel"));
+  EXPECT_LT(l_at("end TW_Avoidance cancel"), static_cast<long>(l_flow.size()));
+  EXPECT_EQ(twtest::printedLines(l_run), (std::vector<std::string>{"point 1,2,0"}));
 }
 
 TEST_F(ShellTest, AMenuItemWithoutACommandRunsAtOnceAndAnUnknownItemGivesZero) {
