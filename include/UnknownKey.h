@@ -6,6 +6,9 @@
 
 namespace tw {
 
+// The values quoted and joined: "'A', 'B'".
+std::wstring quotedValues(std::list<std::wstring> const& p_values);
+
 // Alerts "Unknown key: 'TYPED'." with a second line naming the values the option takes, then
 // ends the command as a failure (hostkit::CommandException 3).
 [[noreturn]] void refuseUnknownKey(std::wstring const& p_typed,

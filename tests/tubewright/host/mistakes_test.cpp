@@ -98,6 +98,16 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
        "'CurvatureFactor:LR:ASME/Sch4'.\n",
        {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
         "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+      {"a tabulated elbow class without a radius for the size chosen",
+       twtest::replacing("elbow/elbow-classes.xml", "<item DN=\"50\" curvature=\"76.2\"/>", ""),
+       "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" Elbows "
+       "\"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40\" 0,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
+       "'TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40'.\n",
+       {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
+        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a registered size that no class offers",
        nullptr,
        "-_TW_CreatePipeline NominalDiameter DN6 0,0,0 1000,0,0 _Enter\n@list\n",
@@ -106,6 +116,46 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'DN6'.\n",
        {"Unknown key: 'DN6'.\\nValues offered: ", "'DN80'", "end TW_CreatePipeline failure",
         "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, TypedCatalogNamesThatNameNothing) {
+  std::string const l_layer = "-TWP_UseLayer \"Piping network\"\n";
+  Mistake const l_rows[] = {
+      {"a family path that names no family",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves/Bal\" 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: Unknown component family 'Valves/Bal'.\n",
+       {"\\nValues offered: ", "'Valves/Ball'", "end TW_AddComponent failure",
+        "skipped 1000,1000,0", "list 0 objects"}},
+      {"a folder of several families where one is needed",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves\" ND50-ND50-1_-1 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: The family path names several families: "
+       "choose one family.\n",
+       {"choose one family.\\n", "'Valves/Ball'", "end TW_AddComponent failure",
+        "skipped ND50-ND50-1_-1 1000,1000,0", "list 0 objects"}},
+      {"a component identifier the family lacks",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves/Ball\" ND99 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: Component 'ND99' not found in family "
+       "'Valves/Ball'.\n",
+       {"\\nValues offered: ", "'ND50-ND50-1_-1'", "end TW_AddComponent failure",
+        "skipped 1000,1000,0", "list 0 objects"}},
+      {"a family to rename that names none",
+       nullptr,
+       "-_TW_CC_RenameItem \"Valves/Bal\" \"Valves/Knife\"\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CC_RenameItem' failed: Unknown component family 'Valves/Bal'.\n",
+       {"end TW_CC_RenameItem failure", "skipped \"Valves/Knife\""}},
   };
   for (Mistake const& l_row : l_rows) check(l_row);
 }
@@ -144,6 +194,38 @@ TEST(DesignerMistakes, TypedPointsThePipelineCannotTake) {
        {"end TW_CreatePipeline success", "end TW_CreatePipeline success",
         "print \"  cc 1 (1000,0,0)[1,0,0] ND80 free\"",
         "print \"  cc 1 (1000,3,0)[-1,0,0] ND80 free\""}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, DegenerateElbowsAreNotMade) {
+  // The probe's elbow of the class at the origin, coming along A and leaving along B.
+  std::string const l_elbow =
+      "-TWP_UseLayer \"Piping network\"\n"
+      "-TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 ";
+  std::string const l_failed = "script.tws:2: command 'TWP_Elbow' failed: ";
+  Mistake const l_rows[] = {
+      {"an elbow of 180 degrees",
+       nullptr,
+       l_elbow + "1 0 0 -1 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: its second leg turns back on the first (180 degrees).",
+       {"end TWP_Elbow failure", "list 0 objects"}},
+      {"an elbow of 0 degrees",
+       nullptr,
+       l_elbow + "1 0 0 1 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: its legs go straight on (0 degrees).",
+       {"end TWP_Elbow failure", "list 0 objects"}},
+      {"an elbow with a null direction",
+       nullptr,
+       l_elbow + "1 0 0 0 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: one of its directions is null.",
+       {"end TWP_Elbow failure", "list 0 objects"}},
   };
   for (Mistake const& l_row : l_rows) check(l_row);
 }
