@@ -44,8 +44,9 @@ class NdOption : public pick::OptionItem {
 
   // The choice: the list chooser "Choose ND", or the typed diameter; then the callback. A typed
   // text that is no diameter in the current display raises the reader's error (nothing
-  // changes); a diameter not offered is alerted "Unknown key: '...'." and ends the command
-  // (hostkit::CommandException 3), the selection unchanged.
+  // changes); a diameter not offered is alerted "Unknown key: '...'." with the offered
+  // diameters on a second line and ends the command (hostkit::CommandException 3), the
+  // selection unchanged.
   void update() override;
   // "NominalDiameter" with the selected diameter's option text.
   int addOption(pick::PointPicker* p_owner) override;

@@ -21,6 +21,7 @@
 
 #include <platform/rhino.h>
 
+#include "UnknownKey.h"
 #include "common/core/TW_error.h"
 #include "gui/TreeDialog.h"
 #include "hostkit/Command.h"
@@ -90,8 +91,8 @@ class OptionMapItem : public pick::OptionItem,
   // The designer chose the option: the tree chooser, or the typed key; then the callback. A
   // cancelled chooser changes nothing (no callback); a cancelled prompt ends the command
   // (status 1); a typed key that names nothing the option offers is alerted "Unknown key:
-  // '...'." and ends the command (hostkit::CommandException 3): a script never goes on with
-  // the previous choice.
+  // '...'." with the offered keys on a second line and ends the command
+  // (hostkit::CommandException 3): a script never goes on with the previous choice.
   void update() override {
     if (a_scripted)
       typed();
@@ -167,15 +168,12 @@ class OptionMapItem : public pick::OptionItem,
     CRhinoCommand::result const l_result = RhinoGetString(a_prompt.c_str(), false, l_text);
     if (l_result == CRhinoCommand::cancel) throw hostkit::CommandException(1);
     if (l_result != CRhinoCommand::success) TW_ASSERT(0);
-    std::wstring const l_typed(static_cast<wchar_t const*>(l_text));
-    std::wostringstream l_message;
-    l_message << L"Unknown key: '";
+    std::wstring l_typed(static_cast<wchar_t const*>(l_text));
     if constexpr (std::is_same<Key, std::wstring>::value) {
       if (this->a_domain.find(l_typed) != this->a_domain.end()) {
         this->select(l_typed);
         return;
       }
-      l_message << l_typed;
     } else {
       // A text that is no number names no key either.
       Key l_key{};
@@ -184,14 +182,14 @@ class OptionMapItem : public pick::OptionItem,
           this->select(l_key);
           return;
         }
-        l_message << l_key;
-      } else {
-        l_message << l_typed;
+        std::wostringstream l_number;
+        l_number << l_key;
+        l_typed = l_number.str();
       }
     }
-    l_message << L"'.";
-    hostkit::alert(l_message.str().c_str());
-    throw hostkit::CommandException(CRhinoCommand::failure);
+    std::list<std::wstring> l_values;
+    for (auto const& l_entry : this->a_domain) l_values.push_back(KeyText(l_entry.first));
+    refuseUnknownKey(l_typed, l_values);
   }
 
   SelectionCallback a_callback;

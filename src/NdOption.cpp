@@ -5,6 +5,7 @@
 
 #include <platform/rhino.h>
 
+#include "UnknownKey.h"
 #include "common/core/TW_error.h"
 #include "gui/ListDialog.h"
 #include "hostkit/Command.h"
@@ -93,8 +94,10 @@ void NdOption::update() {
     nominalSize::Key const l_key = nominalSize::io::Key::FromOptionString(l_typed);
     auto const l_it = std::find(a_domain.cbegin(), a_domain.cend(), l_key);
     if (l_it == a_domain.cend()) {
-      hostkit::alert((L"Unknown key: '" + l_typed + L"'.").c_str());
-      throw hostkit::CommandException(CRhinoCommand::failure);
+      std::list<std::wstring> l_values;
+      for (nominalSize::Key const& l_offered : a_domain)
+        l_values.push_back(nominalSize::io::Key::OptionString(l_offered));
+      refuseUnknownKey(l_typed, l_values);
     }
     select(l_it);
   }

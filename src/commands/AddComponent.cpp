@@ -194,6 +194,8 @@ void AddComponent::placeFreely(bool p_scripted) {
   ::component::Component* l_component = nullptr;
   try {
     l_component = tw::component::io::chooseComponent(l_doc.currentLayer(), p_scripted);
+  } catch (tw::component::io::UnknownComponentId const& l_failure) {
+    tw::component::io::refuseComponentId(l_failure);
   } catch (::component::Family::ComponentLookupFailure const& l_failure) {
     std::wstring l_id = ::component::Component::NdId(l_failure.a_key.first);
     if (l_failure.a_key.second.get_aster())

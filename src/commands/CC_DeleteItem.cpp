@@ -95,12 +95,15 @@ void deleteFamilies(std::list<::component::Family*> const& p_families) {
   }
 }
 
-// The components of the family, chosen again while a typed identifier matches none.
+// The components of the family, chosen again while a typed identifier matches none; a script
+// that types one fails.
 std::list<::component::Component*> chosenComponents(::component::Family const& p_family,
                                                     bool p_scripted) {
   for (;;) {
     try {
       return tw::component::io::chooseComponents(p_family, boost::none, p_scripted, false);
+    } catch (tw::component::io::UnknownComponentId const& l_failure) {
+      if (p_scripted) tw::component::io::refuseComponentId(l_failure);
     } catch (::component::Family::ComponentLookupFailure const&) {
     }
   }

@@ -93,10 +93,6 @@ class CC_RenameItem : public tw::ScriptCommand {
     if (!p_scripted) tw::component::Catalog::AlertIfInactive();
     std::list<::component::Family*> const l_families =
         tw::component::io::chooseFamilies(boost::none, p_scripted, true);
-    if (l_families.size() != 1) {
-      hostkit::alert(L"The family path names several families: choose one family.");
-      end(3);
-    }
     ::component::Family const& l_family = *l_families.front();
     std::wstring const l_oldName = l_family.get_name();
     if (l_family.empty()) {

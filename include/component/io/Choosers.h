@@ -38,24 +38,35 @@ void applyTreeIcons(boost::property_tree::wptree& p_node,
 
 namespace io {
 
+// A typed identifier that names none of the components a chooser offers (the key is empty).
+struct UnknownComponentId : ::component::Family::ComponentLookupFailure {
+  std::wstring a_id;
+  std::list<std::wstring> a_offered;
+};
+// Alerts "Component 'ID' not found in family 'NAME'." with the offered identifiers on a second
+// line and ends the command with code 3.
+[[noreturn]] void refuseComponentId(UnknownComponentId const& p_failure);
+
 // The registered families named p_path or below it (p_path + "/..."), in name order.
 std::list<::component::Family*> familiesUnder(std::wstring const& p_path);
 // The families allowed on the layer, when one is given. Scripted: a typed path ("Choose
 // component family"); else the tree chooser with the recent families. No family left: "No
 // authorized component was found for this layer." on a layer, else "No component found", and
-// code 3; a path standing for none: code 3.
+// code 3; a typed path standing for none ("Unknown component family '...'." with the offered
+// families) or, for one family, for several ("The family path names several families: choose
+// one family." with those families): alerted, code 3.
 std::list<::component::Family*> chooseFamilies(boost::optional<hostkit::Layer> const& p_layer,
                                                bool p_scripted, bool p_single);
 // The components allowed on the layer, when one is given. Scripted: one typed identifier
 // ("Choose component"); else the list chooser, or the only identifier without a dialog. An
-// identifier not offered throws ::component::Family::ComponentLookupFailure.
+// identifier not offered throws UnknownComponentId.
 std::list<::component::Component*> chooseComponents(::component::Family const& p_family,
                                                     boost::optional<hostkit::Layer> const& p_layer,
                                                     bool p_scripted, bool p_single);
-// One family (a path standing for several is the assertion "l_families.size() == 1"), then one
-// of its components, both for the layer; null when none is chosen.
+// One family, then one of its components, both for the layer; null when none is chosen.
 ::component::Component* chooseComponent(hostkit::Layer const& p_layer, bool p_scripted);
-// Scripted: an identifier, or nothing for the whole family (an unknown one: code 3); else the
+// Scripted: an identifier, or nothing for the whole family (an unknown one: refuseComponentId);
+// else the
 // list chooser of several, or the only identifier without a dialog.
 std::list<::component::Component*> chooseComponentOrFamily(::component::Family const& p_family,
                                                            bool p_scripted);

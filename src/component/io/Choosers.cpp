@@ -7,6 +7,7 @@
 #include <platform/rhino.h>
 
 #include "Config.h"
+#include "UnknownKey.h"
 #include "common/core/TW_error.h"
 #include "component/Catalog.h"
 #include "component/Component.h"
@@ -45,7 +46,7 @@ std::list<::component::Component*> itemsOf(::component::Family const& p_family,
   for (std::wstring const& l_id : p_ids) {
     auto const l_it = p_choices.a_itemKeys.find(l_id);
     if (l_it == p_choices.a_itemKeys.end())
-      throw ::component::Family::ComponentLookupFailure{&p_family, {}};
+      throw io::UnknownComponentId{{&p_family, {}}, l_id, p_choices.a_order};
     l_components.push_back(p_family.get_item(l_it->second));
   }
   return l_components;
@@ -87,6 +88,15 @@ void applyTreeIcons(boost::property_tree::wptree& p_node,
 
 namespace io {
 
+void refuseComponentId(UnknownComponentId const& p_failure) {
+  std::wstring l_text = L"Component '" + p_failure.a_id + L"' not found in family '" +
+                        p_failure.a_family->get_name() + L"'.";
+  if (!p_failure.a_offered.empty())
+    l_text += L"\nValues offered: " + quotedValues(p_failure.a_offered) + L".";
+  hostkit::alert(l_text.c_str());
+  end(3);
+}
+
 std::list<::component::Family*> familiesUnder(std::wstring const& p_path) {
   std::list<::component::Family*> l_families;
   std::wstring const l_prefix = p_path + L"/";
@@ -125,7 +135,21 @@ std::list<::component::Family*> chooseFamilies(boost::optional<hostkit::Layer> c
     }
   }
   std::list<::component::Family*> const l_families = familiesUnder(l_path);
-  if (l_families.empty()) end(3);
+  if (l_families.empty()) {
+    if (p_scripted)
+      hostkit::alert((L"Unknown component family '" + l_path + L"'.\nValues offered: " +
+                      quotedValues({l_names.begin(), l_names.end()}) + L".")
+                         .c_str());
+    end(3);
+  }
+  if (p_single && l_families.size() > 1) {
+    std::list<std::wstring> l_named;
+    for (::component::Family const* l_family : l_families) l_named.push_back(l_family->get_name());
+    hostkit::alert((L"The family path names several families: choose one family.\n" +
+                    quotedValues(l_named) + L".")
+                       .c_str());
+    end(3);
+  }
   return l_families;
 }
 
@@ -172,7 +196,7 @@ std::list<::component::Component*> chooseComponentOrFamily(::component::Family c
     } else if (l_result == CRhinoGet::string) {
       if (std::find(l_choices.a_order.begin(), l_choices.a_order.end(), l_id) ==
           l_choices.a_order.end())
-        end(3);
+        refuseComponentId({{&p_family, {}}, l_id, l_choices.a_order});
       l_ids.push_back(l_id);
     } else {
       TW_ASSERT(0);

@@ -113,12 +113,21 @@ TEST_F(CatalogUpkeepTest, DeleteWholeFamilyWithItsShapes) {
 }
 
 TEST_F(CatalogUpkeepTest, DeleteNoLeadsToTheComponentChoice) {
-  // A typed identifier that names no component asks again.
-  pf::RunResult const l_run =
+  // A typed identifier that names no component ends the scripted command, nothing deleted: the
+  // rest of its line is not read as another identifier.
+  pf::RunResult const l_typo =
       run("@answer msgbox No\n"
           "-_TW_CC_DeleteItem \"Valves/Ball\" \"ND65\" \"ND80-ND80-1_-1\"\n");
+  EXPECT_TRUE(has(l_typo, "end TW_CC_DeleteItem failure")) << transcriptOf(l_typo);
+  EXPECT_TRUE(showsMessages(l_typo, {"Delete whole family ?",
+                                     "\"Alert\" \"Component 'ND65' not found in family "
+                                     "'Valves/Ball'.\\nValues offered: 'ND50-ND50-1_-1', "
+                                     "'ND80-ND80-1_-1'.\""}));
+  EXPECT_TRUE(fs::exists(shape("Valves/Ball", "ND80-ND80-1_-1")));
+  expectCatalog(g_sample);
+  pf::RunResult const l_run =
+      run("@answer msgbox No\n-_TW_CC_DeleteItem \"Valves/Ball\" \"ND80-ND80-1_-1\"\n");
   ASSERT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
-  EXPECT_EQ(containing(l_run, "prompt \"Choose component\"").size(), 2u) << transcriptOf(l_run);
   EXPECT_TRUE(fs::exists(shape("Valves/Ball", "ND50-ND50-1_-1")));
   EXPECT_FALSE(fs::exists(shape("Valves/Ball", "ND80-ND80-1_-1")));
   expectCatalog(withoutLargeBall());
@@ -470,7 +479,7 @@ RenameRow const g_renameRows[] = {
      nullptr,
      "-_TW_CC_RenameItem \"Valves\"\n",
      CRhinoCommand::failure,
-     {"\"The family path names several families: choose one family.\""},
+     {"\"The family path names several families: choose one family.\\n'Valves/"},
      families({}, {}),
      false,
      g_ballShapes,

@@ -94,10 +94,10 @@ TEST_F(DrawPipelineTest, EnterEscapeAndTheLastVertexRemoved) {
 }
 
 // A typed diameter in either display: the text of an offered diameter selects it; a registered
-// size that no class offers is alerted "Unknown key", and a text that reads as no size of the
-// display (the other display's, no number, a size no key has) gets the reader's error: either
-// ends the command, nothing drawn, the document unchanged, and the next drawing starts from the
-// diameter selected before.
+// size that no class offers is alerted "Unknown key" with the offered sizes, and a text that reads
+// as no size of the display (the other display's, no number, a size no key has) gets the reader's
+// error: either ends the command, nothing drawn, the document unchanged, and the next drawing
+// starts from the diameter selected before.
 TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   struct Row {
     char const* name;
@@ -109,7 +109,8 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
   };
   Row const l_rows[] = {
       {"DN: an offered diameter", false, "DN50", "", false, "ND50"},
-      {"DN: a registered size no class offers", false, "DN6", "Unknown key: 'DN6'.", true, "ND80"},
+      {"DN: a registered size no class offers", false, "DN6",
+       "Unknown key: 'DN6'.\\nValues offered: 'DN", true, "ND80"},
       {"DN: an NPS text", false, "3", "Failed to parse DN value from '3'.", true, "ND80"},
       {"DN: a number without DN", false, "80", "Failed to parse DN value from '80'.", true, "ND80"},
       {"DN: DN and no number", false, "DNx", "Failed to parse DN value from 'DNx'.", true, "ND80"},
@@ -119,7 +120,8 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
        "ND80"},
       {"DN: a signed size", false, "DN-50", "Failed to parse DN value from 'DN-50'.", true, "ND80"},
       {"NPS: an offered diameter", true, "2", "", false, "ND50"},
-      {"NPS: a registered size no class offers", true, "1/8", "Unknown key: '1/8'.", true, "ND80"},
+      {"NPS: a registered size no class offers", true, "1/8",
+       "Unknown key: '1/8'.\\nValues offered: '", true, "ND80"},
       {"NPS: a DN text", true, "DN80", "Failed to parse NPS value from 'DN80'.", true, "ND80"},
       {"NPS: a text that is no size", true, "x", "Failed to parse NPS value from 'x'.", true,
        "ND80"},
@@ -145,7 +147,10 @@ TEST_F(DrawPipelineTest, TypedDiametersInEitherDisplay) {
       EXPECT_TRUE(l_alerts.empty()) << twtest::transcriptOf(l_run);
     } else {
       ASSERT_EQ(l_alerts.size(), 1u) << twtest::transcriptOf(l_run);
-      EXPECT_NE(l_alerts[0].find("\"" + l_row.alert + "\""), std::string::npos) << l_alerts[0];
+      // A text of one line is the whole message; a longer one goes on with what is offered.
+      bool const l_whole = l_row.alert.find("\\n") == std::string::npos;
+      EXPECT_NE(l_alerts[0].find("\"" + l_row.alert + (l_whole ? "\"" : "")), std::string::npos)
+          << l_alerts[0];
     }
     EXPECT_EQ(outcome(l_run),
               l_row.ends ? "end PF_DrawPipeline failure" : "end PF_DrawPipeline success")

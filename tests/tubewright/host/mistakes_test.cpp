@@ -79,30 +79,83 @@ char const g_nulScript[] = "@echo \"a\0b\"\n-_TW_Create\0Pipeline 0,0,0\n";
 std::string const g_draw = "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" ";
 
 TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
+  // stderr holds the alert's first line alone; its second line names the values offered.
   Mistake const l_rows[] = {
       {"a pipe class that names nothing: the command fails, the rest of its line is skipped",
        nullptr,
        "-_TW_CreatePipeline Pipes \"ASME/Sch80\" 0,0,0 1000,0,0 _Enter\n@list\n",
        "",
        6,
-       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'ASME/Sch80'.",
-       {"msgbox \"Alert\" \"Unknown key: 'ASME/Sch80'.\"", "end TW_CreatePipeline failure",
-        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'ASME/Sch80'.\n",
+       {"msgbox \"Alert\" \"Unknown key: 'ASME/Sch80'.\\nValues offered: ", "'ASME/Sch40'",
+        "end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"an elbow class with a typo",
        nullptr,
        g_draw + "Elbows \"CurvatureFactor:LR:ASME/Sch4\" 0,0,0 1000,0,0 _Enter\n@list\n",
        "",
        6,
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
-       "'CurvatureFactor:LR:ASME/Sch4'.",
-       {"end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+       "'CurvatureFactor:LR:ASME/Sch4'.\n",
+       {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
+        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+      {"a tabulated elbow class without a radius for the size chosen",
+       twtest::replacing("elbow/elbow-classes.xml", "<item DN=\"50\" curvature=\"76.2\"/>", ""),
+       "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" Elbows "
+       "\"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40\" 0,0,0 1000,0,0 _Enter\n@list\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
+       "'TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40'.\n",
+       {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
+        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a registered size that no class offers",
        nullptr,
        "-_TW_CreatePipeline NominalDiameter DN6 0,0,0 1000,0,0 _Enter\n@list\n",
        "",
        6,
-       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'DN6'.",
-       {"end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+       "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: 'DN6'.\n",
+       {"Unknown key: 'DN6'.\\nValues offered: ", "'DN80'", "end TW_CreatePipeline failure",
+        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, TypedCatalogNamesThatNameNothing) {
+  std::string const l_layer = "-TWP_UseLayer \"Piping network\"\n";
+  Mistake const l_rows[] = {
+      {"a family path that names no family",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves/Bal\" 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: Unknown component family 'Valves/Bal'.\n",
+       {"\\nValues offered: ", "'Valves/Ball'", "end TW_AddComponent failure",
+        "skipped 1000,1000,0", "list 0 objects"}},
+      {"a folder of several families where one is needed",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves\" ND50-ND50-1_-1 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: The family path names several families: "
+       "choose one family.\n",
+       {"choose one family.\\n", "'Valves/Ball'", "end TW_AddComponent failure",
+        "skipped ND50-ND50-1_-1 1000,1000,0", "list 0 objects"}},
+      {"a component identifier the family lacks",
+       nullptr,
+       l_layer + "-_TW_AddComponent \"Valves/Ball\" ND99 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: Component 'ND99' not found in family "
+       "'Valves/Ball'.\n",
+       {"\\nValues offered: ", "'ND50-ND50-1_-1'", "end TW_AddComponent failure",
+        "skipped 1000,1000,0", "list 0 objects"}},
+      {"a family to rename that names none",
+       nullptr,
+       "-_TW_CC_RenameItem \"Valves/Bal\" \"Valves/Knife\"\n",
+       "",
+       6,
+       "script.tws:1: command 'TW_CC_RenameItem' failed: Unknown component family 'Valves/Bal'.\n",
+       {"end TW_CC_RenameItem failure", "skipped \"Valves/Knife\""}},
   };
   for (Mistake const& l_row : l_rows) check(l_row);
 }
@@ -132,6 +185,47 @@ TEST(DesignerMistakes, TypedPointsThePipelineCannotTake) {
        "script.tws:1: refused '2000,50,0': too close to the last point for an elbow of radius 80",
        {"refused 2000,50,0 \"too close to the last point for an elbow of radius 80\"",
         "end TW_CreatePipeline success"}},
+      {"a point beside a free end is taken as typed, not moved onto the end",
+       nullptr,
+       g_draw + "0,0,0 1000,0,0 _Enter\n" + g_draw + "2000,3,0 1000,3,0 _Enter\n-PF_Network\n",
+       "",
+       0,
+       "",
+       {"end TW_CreatePipeline success", "end TW_CreatePipeline success",
+        "print \"  cc 1 (1000,0,0)[1,0,0] ND80 free\"",
+        "print \"  cc 1 (1000,3,0)[-1,0,0] ND80 free\""}},
+  };
+  for (Mistake const& l_row : l_rows) check(l_row);
+}
+
+TEST(DesignerMistakes, DegenerateElbowsAreNotMade) {
+  // The probe's elbow of the class at the origin, coming along A and leaving along B.
+  std::string const l_elbow =
+      "-TWP_UseLayer \"Piping network\"\n"
+      "-TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 ";
+  std::string const l_failed = "script.tws:2: command 'TWP_Elbow' failed: ";
+  Mistake const l_rows[] = {
+      {"an elbow of 180 degrees",
+       nullptr,
+       l_elbow + "1 0 0 -1 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: its second leg turns back on the first (180 degrees).",
+       {"end TWP_Elbow failure", "list 0 objects"}},
+      {"an elbow of 0 degrees",
+       nullptr,
+       l_elbow + "1 0 0 1 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: its legs go straight on (0 degrees).",
+       {"end TWP_Elbow failure", "list 0 objects"}},
+      {"an elbow with a null direction",
+       nullptr,
+       l_elbow + "1 0 0 0 0 0\n@list\n",
+       "",
+       6,
+       l_failed + "The elbow cannot be made: one of its directions is null.",
+       {"end TWP_Elbow failure", "list 0 objects"}},
   };
   for (Mistake const& l_row : l_rows) check(l_row);
 }
@@ -198,6 +292,44 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        3,
        l_refused + l_catalog,
        {l_catalog, ": a plane whose axes x and y make no frame", "plugin refused Tubewright"}},
+      // Damage that once crashed or hung the host: each is refused, naming the file and line.
+      {"a deleted end tag",
+       twtest::replacing("components/components.xml", "</a_units>\n", ""),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {": end tag 'item' where 'a_units' (line ", "plugin refused Tubewright"}},
+      {"a renamed end tag",
+       twtest::replacing("components/components.xml", "</a_units>", "</a_unit>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {": end tag 'a_unit' where 'a_units' (line 115)", "plugin refused Tubewright"}},
+      {"a class reference to another class",
+       twtest::replacing("components/components.xml", "<item class_id_reference=\"4\"",
+                         "<item class_id_reference=\"2\""),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {": class reference 2 to a class of another place", "plugin refused Tubewright"}},
+      {"a class reference out of range",
+       twtest::replacing("components/components.xml", "<item class_id_reference=\"4\"",
+                         "<item class_id_reference=\"99\""),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {": class reference 99 to no class read before", "plugin refused Tubewright"}},
+      {"a count below zero",
+       twtest::replacing("components/components.xml", "<count>12</count>", "<count>-1</count>"),
+       l_script,
+       "",
+       3,
+       l_refused + l_catalog,
+       {"line 6: count '-1' is not a number of items", "plugin refused Tubewright"}},
       {"a size record of a version no longer read",
        twtest::replacing("components/components.xml",
                          "tracking_level=\"0\" version=\"1\">\n\t\t\t\t\t\t\t\t\t<DN>",
