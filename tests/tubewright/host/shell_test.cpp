@@ -61,8 +61,6 @@ TEST_F(ShellTest, ACommandWhoseWorkIsNotBuiltFailsNamingIt) {
     char const* message;
   } const l_rows[] = {
       {"TW_Avoidance", "TW_Avoidance is not available yet: the pipeline commands are not built."},
-      {"TW_ReplaceDiameters",
-       "TW_ReplaceDiameters is not available yet: the pipeline commands are not built."},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.command);
