@@ -251,12 +251,20 @@ function(tw_test name)
 endfunction()
 
 # tw_bench(NAME SOURCES src... LIBS lib...)
+# In the benchmark configuration every program is a test as well (ctest --test-dir build/bench):
+# one short round of each of its benchmarks, which must all run (no error row) and end with
+# exit status 0.
 function(tw_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TW_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY TW_PCH_TARGETS ${name})
+  if(TW_BUILD_BENCH)
+    add_test(NAME bench.${name}.RunsToItsEnd COMMAND ${name} --benchmark_min_time=0.001)
+    set_tests_properties(bench.${name}.RunsToItsEnd PROPERTIES
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 600)
+  endif()
 endfunction()
 
 # Every public header compiles on its own: one unit per header, built with everything else. The

@@ -1,5 +1,7 @@
 // Saving and opening the port circles of a model (100k circles over 20 sizes, inside a document
-// save and a document read) against the bare archive write and read of the same bytes.
+// save and a document read) against the bare archive write and read of the same chunks: each
+// circle's chunk and the size chunk inside it opened and closed by the archive itself, the bytes
+// between them copied. The rows "...AgainstBare" run both by turns (paired.h).
 
 #include <vector>
 
@@ -11,7 +13,8 @@
 #include "nominalSize/io/Binary.h"
 #include "nominalSize/io/UsedKeys.h"
 
-#include "../support/bareArchive.h"
+#include "../support/chunkTree.h"
+#include "../support/paired.h"
 
 namespace {
 
@@ -53,22 +56,59 @@ void SaveCircles(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * g_circles);
 }
 
+// The circles read from p_bytes.
+void open(std::vector<unsigned char> const& p_bytes) {
+  nominalSize::Circle l_circle;
+  Used::ReadData_() = boost::make_shared<Used::ReadData>();
+  pf::MemoryArchive l_archive(p_bytes.data(), p_bytes.size());
+  io::ReadBinaryArchive l_in(l_archive);
+  for (int l_i = 0; l_i < g_circles; ++l_i) io::Access::Read(l_in, l_circle);
+  Used::ReadData_().reset();
+  benchmark::DoNotOptimize(l_circle);
+}
+
 void OpenCircles(benchmark::State& p_state) {
   std::vector<unsigned char> const l_bytes = save();
-  nominalSize::Circle l_circle;
-  for (auto _ : p_state) {
-    Used::ReadData_() = boost::make_shared<Used::ReadData>();
-    pf::MemoryArchive l_archive(l_bytes.data(), l_bytes.size());
-    io::ReadBinaryArchive l_in(l_archive);
-    for (int l_i = 0; l_i < g_circles; ++l_i) io::Access::Read(l_in, l_circle);
-    Used::ReadData_().reset();
-  }
+  for (auto _ : p_state) open(l_bytes);
   p_state.SetItemsProcessed(p_state.iterations() * g_circles);
 }
 
-void BareWrite(benchmark::State& p_state) { benchBare::writeBytes(p_state, save()); }
+void BareWrite(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = save();
+  benchBare::writeTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
 
-void BareRead(benchmark::State& p_state) { benchBare::readBytes(p_state, save()); }
+void BareRead(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = save();
+  benchBare::readTree(p_state, benchBare::tree(l_bytes), l_bytes);
+}
+
+void SaveAgainstBare(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = save();
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { benchmark::DoNotOptimize(save()); }); },
+      [&] {
+        return benchPaired::seconds(
+            [&] { benchmark::DoNotOptimize(benchBare::treeBytes(l_tree)); });
+      });
+  p_state.counters["chunks"] = static_cast<double>(l_tree.chunks);
+}
+
+void OpenAgainstBare(benchmark::State& p_state) {
+  std::vector<unsigned char> const l_bytes = save();
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  std::vector<unsigned char> l_target(l_tree.bytes.size());
+  bool l_ok = true;
+  benchPaired::pairedLoop(
+      p_state, [&] { return benchPaired::seconds([&] { open(l_bytes); }); },
+      [&] {
+        return benchPaired::seconds(
+            [&] { l_ok &= benchBare::readTreeOnce(l_tree, l_bytes, l_target); });
+      });
+  if (!l_ok) p_state.SkipWithError("the chunks do not read back");
+  p_state.counters["chunks"] = static_cast<double>(l_tree.chunks);
+}
 
 }  // namespace
 
@@ -76,3 +116,5 @@ BENCHMARK(SaveCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
-// Save and open of a piping model of 10^5 objects with the plug-in loaded in the host, against
+// Save and open of a piping model of 10^5 objects (the paired open also of 10^4 and 3 10^4, for
+// the time per object across sizes) with the plug-in loaded in the host, against
 // the bare file-archive write and read of the same bytes. The model is a chain of pipes of the
 // sample catalog's default class (point objects carrying the pipes' piping data, each linked to
 // the next, made by the bench plug-in of model_bench_plugin.cpp), saved with its model data and
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,20 +41,33 @@ std::string path(char const* p_name) {
   return (benchSample::catalog() / (std::to_string(::getpid()) + "_" + p_name)).string();
 }
 
-// The model in the active document, saved once to a file of its own.
-std::string const& model() {
-  static std::string const l_file = [] {
+// The model of p_objects pipes in the active document (made again when the active document
+// holds another size), saved once per size to a file of its own.
+std::string const& model(int p_objects = g_objects) {
+  static std::map<int, std::string> s_files;
+  static int s_active = 0;
+  if (s_active != p_objects) {
     host().newDocument();
     pf::activeDocument()->EnableUndoRecording(false);
     pf::RunResult const l_run =
-        host().run("-_TWB_PipeChain " + std::to_string(g_objects) + "\n", "bench.tws");
+        host().run("-_TWB_PipeChain " + std::to_string(p_objects) + "\n", "bench.tws");
     if (l_run.exitCode != 0) throw std::runtime_error("TWB_PipeChain failed");
-    std::string const l_path = path("model.3dm");
+    s_active = p_objects;
+  }
+  auto l_file = s_files.find(p_objects);
+  if (l_file == s_files.end()) {
+    std::string const l_path = path(("model_" + std::to_string(p_objects) + ".3dm").c_str());
     if (!pf::ModelFile::save(*pf::activeDocument(), l_path, CRhinoFileWriteOptions()))
       throw std::runtime_error("the model cannot be saved");
-    return l_path;
-  }();
-  return l_file;
+    l_file = s_files.emplace(p_objects, l_path).first;
+  }
+  return l_file->second;
+}
+
+// The time per element of a paired row's measured side (µs).
+void perElement(benchmark::State& p_state, int p_objects) {
+  p_state.counters["measured_us_per_element"] =
+      p_state.counters["measured_ms"] * 1e3 / static_cast<double>(p_objects);
 }
 
 void clearLogs() {
@@ -169,20 +184,22 @@ void SaveAgainstTree(benchmark::State& p_state) {
   std::filesystem::remove(l_treePath);
 }
 
-// The open and the bare read by turns; closing the opened document is not timed.
+// The open and the bare read by turns, for models of range(0) pipes; closing the opened
+// document is not timed. Counter "measured_us_per_element" (the open's time per pipe).
 void OpenAgainstBare(benchmark::State& p_state) {
-  std::string const& l_path = model();
+  int const l_count = static_cast<int>(p_state.range(0));
+  std::string const& l_path = model(l_count);
   std::string const l_barePath = path("bare_read_turns.bin");
   std::vector<unsigned char> const l_bytes = benchPieces::fileBytes(l_path);
-  benchPieces::write(l_barePath, l_bytes, g_objects);
-  std::vector<unsigned char> l_buffer(l_bytes.size() / g_objects);
-  std::size_t l_objects = static_cast<std::size_t>(g_objects);
+  benchPieces::write(l_barePath, l_bytes, static_cast<std::size_t>(l_count));
+  std::vector<unsigned char> l_buffer(l_bytes.size() / static_cast<std::size_t>(l_count));
+  bool l_lost = false;
   benchPaired::pairedLoop(
       p_state,
       [&] {
         auto* const l_doc = new CRhinoDoc;
         double const l_seconds = benchPaired::seconds([&] {
-          if (open(l_path, *l_doc) != static_cast<std::size_t>(g_objects)) l_objects = 0;
+          if (open(l_path, *l_doc) != static_cast<std::size_t>(l_count)) l_lost = true;
         });
         delete l_doc;
         clearLogs();
@@ -190,11 +207,12 @@ void OpenAgainstBare(benchmark::State& p_state) {
       },
       [&] {
         return benchPaired::seconds([&] {
-          benchPieces::read(l_barePath, g_objects, l_buffer);
+          benchPieces::read(l_barePath, static_cast<std::size_t>(l_count), l_buffer);
           benchmark::DoNotOptimize(l_buffer.data());
         });
       });
-  if (l_objects != static_cast<std::size_t>(g_objects)) p_state.SkipWithError("objects lost");
+  if (l_lost) p_state.SkipWithError("objects lost");
+  perElement(p_state, l_count);
   std::filesystem::remove(l_barePath);
 }
 
@@ -206,5 +224,5 @@ BENCHMARK(Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgainstBare)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAgainstBare)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgainstTree)->Unit(benchmark::kMillisecond);

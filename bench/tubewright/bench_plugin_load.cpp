@@ -1,9 +1,17 @@
-// The plug-in's start-up against its catalogs loaded directly by their loaders, one run each
-// (the configuration loads once per process): 200 pipe classes of 23 sizes and 200 elbow
-// classes, with the sample's 23 nominal sizes. The ratio of the two times is the overhead of the
-// start-up (configuration, trace, menu, attribute specification).
+// The plug-in's start-up against its catalogs loaded directly by their loaders: 200 pipe classes
+// of 23 sizes and 200 elbow classes, with the sample's 23 nominal sizes. The configuration and
+// the catalogs load once per process, so every run of either side is made in a new process of
+// this program (option "--load-in-this-process=plug-in" or "=loaders"), which loads the catalogs
+// once by their loaders unmeasured (what the libraries set up once per process, the files in
+// the page cache), then times its load. The row
+// "...AgainstLoaders" runs both by turns; its ratio is the overhead of the start-up
+// (configuration, trace, menu, attribute specification).
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -13,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/operations.hpp>
 
+#include "../support/paired.h"
 #include "TubewrightPlugIn.h"
 #include "elbow/Class.h"
 #include "elbow/Config.h"
@@ -101,34 +110,112 @@ void loadDirectly(fs::path const& p_catalog) {
   tw::elbow::Config::Load((p_catalog / "elbow" / "elbow-classes.xml").wstring());
 }
 
-// The baseline: the three loaders on the same files (after one unmeasured load, so that both
-// runs find the files and the libraries warm).
-void BM_Loaders(benchmark::State& p_state) {
-  fs::path const& l_catalog = catalog();
-  loadDirectly(l_catalog);
-  for (auto _ : p_state) {
-    loadDirectly(l_catalog);
-    benchmark::ClobberMemory();
-  }
-  p_state.counters["pipe classes"] =
-      static_cast<double>(pipingStandard::pipe::Class::Registry::Get_Instances().size());
+// What a run in a process of its own answers: its processor time and whether it did its work.
+struct Run {
+  double seconds = 0;
+  bool ok = false;
+};
+
+bool loaders() {
+  loadDirectly(catalog());
+  return pipingStandard::pipe::Class::Registry::Get_Instances().size() ==
+         static_cast<std::size_t>(g_classes);
 }
-BENCHMARK(BM_Loaders)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+bool plugInLoad() {
+  catalog();
+  tw::TubewrightPlugIn& l_plugIn = *instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance;
+  return l_plugIn.OnLoadPlugIn() == 1 &&
+         pipingStandard::pipe::Class::Registry::Get_Instances().size() ==
+             static_cast<std::size_t>(g_classes);
+}
+
+constexpr char g_childOption[] = "--load-in-this-process=";
+
+// The work p_what names ("loaders" or "plug-in") in a new process of this program, which times
+// itself and prints "SECONDS OK".
+Run inChild(std::string const& p_what) {
+  char l_self[4096];
+  ssize_t const l_size = readlink("/proc/self/exe", l_self, sizeof l_self - 1);
+  if (l_size <= 0) return {};
+  l_self[l_size] = 0;
+  std::string const l_command = "'" + std::string(l_self) + "' " + g_childOption + p_what;
+  FILE* const l_child = popen(l_command.c_str(), "r");
+  if (!l_child) return {};
+  Run l_run;
+  int l_ok = 0;
+  if (std::fscanf(l_child, "%lf %d", &l_run.seconds, &l_ok) != 2) l_ok = 0;
+  l_run.ok = pclose(l_child) == 0 && l_ok == 1;
+  return l_run;
+}
+
+// The files read once, so that every process finds them in the page cache.
+void warm() {
+  static bool const l_warm = (inChild("loaders"), true);
+  benchmark::DoNotOptimize(l_warm);
+}
+
+void eachInChild(benchmark::State& p_state, std::string const& p_what, char const* p_failure) {
+  warm();
+  bool l_ok = true;
+  for (auto _ : p_state) {
+    Run const l_run = inChild(p_what);
+    l_ok &= l_run.ok;
+    p_state.SetIterationTime(l_run.seconds);
+  }
+  if (!l_ok) p_state.SkipWithError(p_failure);
+}
+
+// The baseline: the three loaders on the same files.
+void BM_Loaders(benchmark::State& p_state) {
+  eachInChild(p_state, "loaders", "the loaders failed");
+}
+BENCHMARK(BM_Loaders)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The start-up of the plug-in object on the same catalog.
 void BM_OnLoadPlugIn(benchmark::State& p_state) {
-  catalog();
-  tw::TubewrightPlugIn& l_plugIn = *instance::singleton_rough<tw::TubewrightPlugIn>::a_Instance;
-  int l_result = 0;
-  for (auto _ : p_state) {
-    clearStandards();
-    l_result = l_plugIn.OnLoadPlugIn();
-    benchmark::DoNotOptimize(l_result);
-  }
-  if (l_result != 1) p_state.SkipWithError("OnLoadPlugIn refused the load");
-  p_state.counters["pipe classes"] =
-      static_cast<double>(pipingStandard::pipe::Class::Registry::Get_Instances().size());
+  eachInChild(p_state, "plug-in", "OnLoadPlugIn refused the load");
 }
-BENCHMARK(BM_OnLoadPlugIn)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnLoadPlugIn)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both by turns; counter "ratio" (plug-in start-up over loaders).
+void BM_OnLoadPlugInAgainstLoaders(benchmark::State& p_state) {
+  warm();
+  bool l_ok = true;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        Run const l_run = inChild("plug-in");
+        l_ok &= l_run.ok;
+        return l_run.seconds;
+      },
+      [&] {
+        Run const l_run = inChild("loaders");
+        l_ok &= l_run.ok;
+        return l_run.seconds;
+      });
+  if (!l_ok) p_state.SkipWithError("a load failed");
+}
+BENCHMARK(BM_OnLoadPlugInAgainstLoaders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The benchmarks, or one load in this process (g_childOption).
+int main(int p_argc, char** p_argv) {
+  if (p_argc == 2 && std::strncmp(p_argv[1], g_childOption, sizeof g_childOption - 1) == 0) {
+    std::string const l_what = p_argv[1] + sizeof g_childOption - 1;
+    // One unmeasured load first, as a process that has read catalogs before: the first one
+    // in a process also pays for what the libraries set up once.
+    bool l_ok = loaders();
+    clearStandards();
+    double const l_seconds = benchPaired::seconds(
+        [&] { l_ok &= l_what == "plug-in" ? plugInLoad() : l_what == "loaders" && loaders(); });
+    std::printf("%.9f %d\n", l_seconds, l_ok ? 1 : 0);
+    return 0;
+  }
+  benchmark::Initialize(&p_argc, p_argv);
+  if (benchmark::ReportUnrecognizedArguments(p_argc, p_argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -293,6 +293,37 @@ TEST_F(Components, UnitChangeMakingKeysEqualErasesEachComponentAlone) {
   EXPECT_TRUE(l_family->empty());
 }
 
+// A family of 48 offset valves whose outlets lie 1 mm apart: once the model is in metres with
+// the same tolerance number (1 cm), runs of ten share one key and the family's order no longer
+// holds. Deleting the family (the catalog's road) and clearing every family (the unload's) still
+// empty it whole, each component erased once.
+TEST_F(Components, FamilyWhoseKeysMergeAfterAUnitChangeIsDeletedAndClearedWhole) {
+  struct Road {
+    char const* name;
+    void (*clear)(Family*);
+  };
+  Road const l_roads[] = {{"Family::Delete", [](Family* p) { Family::Delete(p); }},
+                          {"Family::Clear_Instances", [](Family*) { Family::Clear_Instances(); }}};
+  for (Road const& l_road : l_roads) {
+    SCOPED_TRACE(l_road.name);
+    partkitTest::millimetreModel();
+    std::vector<Component*> l_valves;
+    for (int l_i = 0; l_i != 48; ++l_i)
+      l_valves.push_back(make("Valves/Offset", L"valve " + std::to_wstring(l_i),
+                              {circle(50, ON_3dPoint(-89, 0, 0), ON_3dVector(-1, 0, 0)),
+                               circle(50, ON_3dPoint(89, 20. + l_i, 0), ON_3dVector(1, 0, 0))}));
+    Family* const l_family = partkitTest::family("Valves/Offset");
+    ASSERT_EQ(l_family->itemList().size(), l_valves.size());
+    partkitTest::setModel(0.01, partkitTest::Degree, 1.);
+    ASSERT_TRUE(Family::AsterKey(l_valves.front()->get_aster()) ==
+                Family::AsterKey(l_valves[5]->get_aster()));
+    EXPECT_NO_THROW(l_road.clear(l_family));
+    EXPECT_TRUE(Component::Get_Instances().empty());
+    EXPECT_FALSE(Family::Has_Instance(L"Valves/Offset"));
+    Family::Clear_Instances();
+  }
+}
+
 TEST_F(Components, DressedComponentsDependOnTheirParts) {
   Component* const l_valve = make(sample("flanged gate valve"), L"valve");
   Component* const l_flange = make("Flanges/WN", L"flange",

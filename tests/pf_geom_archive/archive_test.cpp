@@ -7,6 +7,7 @@
 #include <platform/on/line.h>
 #include <platform/on/plane.h>
 #include <platform/on/point.h>
+#include <platform/on/verified.h>
 #include <platform/on/xform.h>
 
 #include <gtest/gtest.h>
@@ -506,6 +507,26 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TruncatedBeforeLastInt", pf::FaultPlan::TruncateAt(98),
                "past the end of the archive", 96}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+// Bytes found right by an outer check (a VerifiedBytes over them) are read without checks of
+// their chunks' own; the same bytes after that scope, and other bytes within it, are checked.
+TEST(PfArchiveChunk, ChunksInVerifiedBytesAreNotCheckedAgain) {
+  std::vector<unsigned char> l_bytes = nestedArchive();
+  l_bytes[61] ^= 0xFF;  // the inner chunk's CRC, and so the outer chunk's too
+  std::vector<unsigned char> const l_other = l_bytes;
+  {
+    const pf::VerifiedBytes l_verified(l_bytes.data(), l_bytes.size());
+    pf::MemoryArchive l_in(l_bytes.data(), l_bytes.size());
+    EXPECT_TRUE(readWhole(l_in));
+    EXPECT_FALSE(l_in.FirstError());
+    pf::MemoryArchive l_elsewhere(l_other.data(), l_other.size());
+    EXPECT_FALSE(readWhole(l_elsewhere));
+  }
+  pf::MemoryArchive l_after(l_bytes.data(), l_bytes.size());
+  EXPECT_FALSE(readWhole(l_after));
+  ASSERT_TRUE(l_after.FirstError());
+  EXPECT_NE(l_after.FirstError()->reason.find("CRC mismatch"), std::string::npos);
+}
 
 // The write sequence of the nested archive, one public call per step.
 std::vector<std::function<bool(ON_BinaryArchive&)>> writeSteps() {

@@ -8,6 +8,7 @@
 #include <platform/on/plane.h>
 #include <platform/on/point.h>
 #include <platform/on/utf16.h>
+#include <platform/on/verified.h>
 #include <platform/on/xform.h>
 
 #include <isa-l/crc.h>
@@ -1134,9 +1135,10 @@ bool ON_BinaryArchive::readChunkHeader(bool p_check, unsigned int p_expected,
   std::memcpy(l_version, a_data + a_pos + g_headerSize, 8);
   a_pos += g_headerSize + 8;
   // A chunk inside one whose bytes were found right needs no check of its own.
-  const bool l_trusted =
-      !a_readChunks.empty() && (a_readChunks.back().checked ||
-                                (!a_readChunks.back().tried && trusted(a_readChunks.size() - 1)));
+  const bool l_trusted = a_readChunks.empty()
+                             ? pf::VerifiedBytes::Holds(a_data, a_size)
+                             : a_readChunks.back().checked ||
+                                   (!a_readChunks.back().tried && trusted(a_readChunks.size() - 1));
   const std::uint64_t l_payloadEnd = l_start + g_headerSize + l_length - 4;
   // Filled in place, as the records of chunks written.
   ReadChunk& l_chunk = a_readChunks.push();
@@ -1281,6 +1283,23 @@ bool ON_BinaryArchive::PeekAt3dmChunkType(unsigned int* p_typecode, std::uint64_
 // Memory and file archives
 
 namespace pf {
+namespace {
+thread_local const VerifiedBytes* t_verified = nullptr;
+}  // namespace
+
+VerifiedBytes::VerifiedBytes(const unsigned char* p_first, std::size_t p_size)
+    : a_first(p_first), a_size(p_first ? p_size : 0), a_outer(t_verified) {
+  t_verified = this;
+}
+
+VerifiedBytes::~VerifiedBytes() { t_verified = a_outer; }
+
+bool VerifiedBytes::Holds(const unsigned char* p_first, std::size_t p_size) {
+  const VerifiedBytes* const l_verified = t_verified;
+  return l_verified && p_first && p_first >= l_verified->a_first && p_size <= l_verified->a_size &&
+         static_cast<std::size_t>(p_first - l_verified->a_first) <= l_verified->a_size - p_size;
+}
+
 MemoryArchive::MemoryArchive(const FaultPlan& p_plan) : ON_BinaryArchive(ON::write, p_plan) {}
 
 MemoryArchive::MemoryArchive(WriteRoom& p_room, const FaultPlan& p_plan)

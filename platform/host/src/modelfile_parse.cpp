@@ -819,9 +819,9 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
 }  // namespace
 
 namespace {
-// The room of the last file read, kept for the next read of a file that fits (up to 64 MB):
-// fresh memory costs a page fault per page.
-constexpr std::size_t g_keptRoom = std::size_t(64) << 20;
+// The room of the last file read, kept for the next read of a file that fits (up to 1 GB, the
+// most a read asks for before it grows): fresh memory costs a page fault per page.
+constexpr std::size_t g_keptRoom = std::size_t(1) << 30;
 thread_local ByteBlock t_keptBytes;
 thread_local std::size_t t_keptSize = 0;
 

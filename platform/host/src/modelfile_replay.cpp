@@ -10,6 +10,7 @@
 #include <platform/host/view.h>
 #include <platform/host/viewport.h>
 #include <platform/on/string.h>
+#include <platform/on/verified.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +71,8 @@ ON_UserData* buildUserData(const ModelImage::UserDataRecord& p_record, const ON_
     l_unknown->m_buffer = p_record.bytes;
     l_data = l_unknown;
   } else {
+    // The parse found the bytes right by the CRC of the object's chunk.
+    const VerifiedBytes l_verified(p_record.bytes.data(), p_record.bytes.size());
     MemoryArchive l_archive(p_record.bytes.data(), p_record.bytes.size());
     bool l_read = false;
     const char* const l_name = l_class.record->ClassName();
