@@ -1,9 +1,8 @@
 #include "Command.h"
 
 #include <cmath>
-#include <map>
-#include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include <platform/rhino.h>
@@ -19,12 +18,6 @@
 namespace tw {
 
 namespace {
-
-// The elements joined to one start element through connection circles.
-struct Pipeline {
-  std::set<CRhinoObject*> a_hostObjects;
-  std::set<UserData*> a_userData;
-};
 
 double const g_tiny = std::ldexp(1.0, -32);
 
@@ -104,9 +97,10 @@ void alignPipe(PipeUD* p, ON_Plane const& p_ref) {
   makeOpposite(*l_plane, l_other);
 }
 
-void checkPipeline(Pipeline& p) {
+// p_members: the elements joined through connection circles.
+void checkPipeline(std::set<UserData*> const& p_members) {
   std::vector<PipeUD*> l_pipes;
-  for (UserData* l_data : p.a_userData)
+  for (UserData* l_data : p_members)
     if (auto* const l_pipe = dynamic_cast<PipeUD*>(l_data)) l_pipes.push_back(l_pipe);
   if (l_pipes.size() < 2) return;
   PipeUD* l_ref = l_pipes.front();
@@ -133,21 +127,23 @@ void checkPipeline(Pipeline& p) {
 }  // namespace
 
 void checkChangedObjects(hostkit::Doc& p_doc) {
-  std::map<CRhinoObject const*, std::shared_ptr<Pipeline>> l_pipelines;
+  // Each assembly is walked once, however many of its objects changed.
+  std::unordered_set<CRhinoObject const*> l_reached;
+  std::vector<std::set<UserData*>> l_pipelines;
   for (CRhinoObject const* l_object : p_doc.get_changedObjects()) {
-    if (l_object->IsDeleted() || l_pipelines.count(l_object)) continue;
-    auto const l_pipeline = std::make_shared<Pipeline>();
+    if (l_object->IsDeleted() || l_reached.count(l_object)) continue;
     UserData* const l_ud = PipingElementUD::Get(l_object);
     // clang-format off
     TW_ASSERT(l_ud);
     // clang-format on
-    l_ud->assemblyObjects(l_pipeline->a_hostObjects, ConnectionCircle::Get_ClassId(),
-                          &l_pipeline->a_userData);
-    for (CRhinoObject* l_member : l_pipeline->a_hostObjects) l_pipelines[l_member] = l_pipeline;
+    std::set<UserData*>& l_members = l_pipelines.emplace_back();
+    l_ud->collectAssembly(l_members, ConnectionCircle::Get_ClassId());
+    for (UserData* l_member : l_members) {
+      if (!l_member->get_owner()) throw UDwoOwnerError();
+      l_reached.insert(l_member->get_owner());
+    }
   }
-  std::set<Pipeline*> l_done;
-  for (auto const& l_entry : l_pipelines)
-    if (l_done.insert(l_entry.second.get()).second) checkPipeline(*l_entry.second);
+  for (std::set<UserData*> const& l_members : l_pipelines) checkPipeline(l_members);
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "DataIO.h"
 #include "LabelUD.h"
@@ -153,15 +154,22 @@ void UserData::copyFrom(UserData const& p) {
 
 void UserData::collectAssembly(std::set<UserData*>& p_set,
                                assembling::ObjectLinkClassId const* p_class) {
+  // Depth first on a stack of its own: a run of 10^5 pipes is as deep.
   if (!p_set.insert(this).second) return;
+  std::vector<UserData*> l_stack{this};
   assembling::Assemblable::Links l_links;
-  getLinks(l_links, p_class);
-  for (assembling::ObjectLink* l_link : l_links) {
-    assembling::ObjectLink* const l_opposite = l_link->get_opposite();
-    if (!l_opposite) continue;
-    UserData* const l_assemblable = dynamic_cast<UserData*>(l_opposite->get_assemblable());
-    TW_ASSERT(l_assemblable);
-    l_assemblable->collectAssembly(p_set, p_class);
+  while (!l_stack.empty()) {
+    UserData* const l_data = l_stack.back();
+    l_stack.pop_back();
+    l_links.clear();
+    l_data->getLinks(l_links, p_class);
+    for (assembling::ObjectLink* l_link : l_links) {
+      assembling::ObjectLink* const l_opposite = l_link->get_opposite();
+      if (!l_opposite) continue;
+      UserData* const l_assemblable = dynamic_cast<UserData*>(l_opposite->get_assemblable());
+      TW_ASSERT(l_assemblable);
+      if (p_set.insert(l_assemblable).second) l_stack.push_back(l_assemblable);
+    }
   }
 }
 

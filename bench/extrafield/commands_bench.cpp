@@ -1,7 +1,8 @@
 // The plug-in's writing commands in the headless host: XF_SetValue on 10k selected objects, and
 // XF_Label on 1k selected objects of 50k (their dots added), each against the bare copy and
 // replacement of the same objects (Duplicate, then ReplaceObject, in one undo record); the
-// "ratio" counter is the command over the bare copies.
+// "ratio" counter is the command over the bare copies. LabelSizes: XF_Label's time per label
+// for 1k selected objects of 5k, 20k and 50k, by turns.
 #include <platform/rhino.h>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../support/benchHost.h"
+#include "../support/sizeSeries.h"
 
 namespace {
 
@@ -121,5 +123,14 @@ BENCHMARK(Label1kOf50k)->Unit(benchmark::kMillisecond);
 
 void BareReplace1kOf50k(benchmark::State& p_state) { runBare(p_state, kLabel); }
 BENCHMARK(BareReplace1kOf50k)->Unit(benchmark::kMillisecond);
+
+void LabelSizes(benchmark::State& p_state) {
+  int const l_labels = kLabel.selected;
+  benchSeries::sizeLoop(p_state, {5000, 20000, 50000}, [&](int p_objects) {
+    makeDocument(p_objects, l_labels);
+    return benchSeries::seconds([] { mustRun(kLabel.script); }) / l_labels;
+  });
+}
+BENCHMARK(LabelSizes)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

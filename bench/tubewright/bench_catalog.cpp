@@ -4,9 +4,12 @@
 //     absent) against the same archive read into family records only, nothing made;
 //   - 1000 dressed components (a part between two others of its family), their families named
 //     to come first in the file, so that each waits for its parts, against the same components
-//     with the dressed families last.
+//     with the dressed families last;
+//   - the load's time per component of files of 1250, 5000 and 20000 straight components, by
+//     turns (LoadCatalogSizes).
 
 #include <fstream>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -29,6 +32,7 @@
 #include "component/io/Family.h"
 
 #include "../support/componentParts.h"
+#include "../support/sizeSeries.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ void clearCatalog() {
 }
 
 // A file of the catalog made by the function, saved once under the name.
-fs::path const& catalogFile(std::string const& p_name, void (*p_make)()) {
+fs::path const& catalogFile(std::string const& p_name, std::function<void()> const& p_make) {
   benchParts::setUp(g_perFamily);
   fs::path const l_file = tw::componentsFolder() / (p_name + ".xml");
   if (!fs::exists(l_file)) {
@@ -58,11 +62,12 @@ fs::path const& catalogFile(std::string const& p_name, void (*p_make)()) {
   return s_files[p_name] = l_file;
 }
 
-void makeStraight() {
-  for (int l_family = 0; l_family < g_families; ++l_family)
+void makeStraight(int p_families) {
+  for (int l_family = 0; l_family < p_families; ++l_family)
     for (unsigned l_dn = 1; l_dn <= g_perFamily; ++l_dn)
       benchParts::straightPart(L"Parts/F" + std::to_wstring(l_family), l_dn);
 }
+void makeStraightFamilies() { makeStraight(g_families); }
 
 // Each dressed component: the part of DN d between two parts of DN d of its family.
 void makeDressed(wchar_t const* p_prefix) {
@@ -118,10 +123,10 @@ void bareParse(benchmark::State& p_state, fs::path const& p_file) {
 }
 
 void LoadCatalog(benchmark::State& p_state) {
-  load(p_state, catalogFile("straight", makeStraight));
+  load(p_state, catalogFile("straight", makeStraightFamilies));
 }
 void BareCatalogParse(benchmark::State& p_state) {
-  bareParse(p_state, catalogFile("straight", makeStraight));
+  bareParse(p_state, catalogFile("straight", makeStraightFamilies));
 }
 void LoadDressedBeforeParts(benchmark::State& p_state) {
   load(p_state, catalogFile("dressed-first", makeDressedFirst));
@@ -130,8 +135,23 @@ void LoadDressedAfterParts(benchmark::State& p_state) {
   load(p_state, catalogFile("dressed-last", makeDressedLast));
 }
 
+void LoadCatalogSizes(benchmark::State& p_state) {
+  std::map<int, fs::path> l_files;
+  for (int l_components : {1250, 5000, 20000})
+    l_files[l_components] = catalogFile("straight-" + std::to_string(l_components), [=] {
+      makeStraight(l_components / static_cast<int>(g_perFamily));
+    });
+  benchSeries::sizeLoop(p_state, {1250, 5000, 20000}, [&](int p_components) {
+    Catalog* const l_catalog = new Catalog;
+    double const l_seconds = benchSeries::seconds([&] { l_catalog->Load(l_files[p_components]); });
+    clearCatalog();
+    return l_seconds / p_components;
+  });
+}
+
 }  // namespace
 
+BENCHMARK(LoadCatalogSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoadCatalog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareCatalogParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDressedBeforeParts)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // The work that follows a command on piping networks, against the same work on a network a
 // hundred times smaller: ten changed pipes, one in each of ten runs of ten pipes, go through the
 // post-command pass; the ten pipes of one run are deleted and added again as the manipulation
-// watcher sees a move of that run. Networks of 100 and 10^4 pipes.
+// watcher sees a move of that run. Networks of 100 and 10^4 pipes. PassOverOneRunSizes: the
+// pass's time per pipe for ten changed pipes of one connected run of 10^3, 10^4 and 3 10^4
+// pipes, by turns.
 #include <platform/rhino.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../support/sizeSeries.h"
 #include "Command.h"
 #include "ConnectionCircle.h"
 #include "ManipulationEventWatcher.h"
@@ -24,10 +27,10 @@ namespace {
 
 constexpr int g_run = 10;
 
-// Runs of ten pipes along x, one run every 100 mm along y, their ends linked.
+// Runs of p_run pipes along x, one run every 100 mm along y, their ends linked.
 class Network {
  public:
-  explicit Network(int p_pipes) {
+  explicit Network(int p_pipes, int p_run = g_run) : a_run(p_run) {
     static bool const l_ready = [] {
       nominalSize::Key(nominalSize::DN(50), nominalSize::NPS(2));
       nominalSize::Units::NotifyUnitChange();
@@ -37,8 +40,8 @@ class Network {
     (void)l_ready;
     nominalSize::Key const l_key = nominalSize::Key::Get_Instance(nominalSize::DN(50));
     for (int l_i = 0; l_i < p_pipes; ++l_i) {
-      int const l_run = l_i / g_run;
-      ON_3dPoint const l_from(1000.0 * (l_i % g_run), 100.0 * l_run, 0);
+      int const l_run = l_i / p_run;
+      ON_3dPoint const l_from(1000.0 * (l_i % p_run), 100.0 * l_run, 0);
       ON_3dPoint const l_to = l_from + ON_3dVector(1000, 0, 0);
       CRhinoObject* const l_point = a_doc.addPoint(l_from);
       auto* const l_pipe =
@@ -46,19 +49,19 @@ class Network {
                          {nominalSize::Circle(ON_Plane(l_from, ON_3dVector(-1, 0, 0)), l_key),
                           nominalSize::Circle(ON_Plane(l_to, ON_3dVector(1, 0, 0)), l_key)},
                          0);
-      if (l_i % g_run != 0)
+      if (l_i % p_run != 0)
         a_pipes.back()->get_ccs().back()->connect(l_pipe->get_ccs().front(), a_doc);
       a_pipes.push_back(l_pipe);
       a_objects.push_back(l_point);
     }
   }
 
-  // One pipe in each of ten runs spread over the network.
+  // Ten pipes spread over the network: one in each of ten runs, or spread over fewer runs.
   std::vector<CRhinoObject*> changed() const {
     std::vector<CRhinoObject*> l_changed;
-    int const l_runs = static_cast<int>(a_objects.size()) / g_run;
+    int const l_runs = static_cast<int>(a_objects.size()) / a_run;
     for (int l_i = 0; l_i < 10; ++l_i)
-      l_changed.push_back(a_objects[(l_i * l_runs / 10) * g_run + l_i % g_run]);
+      l_changed.push_back(a_objects[(l_i * l_runs / 10) * a_run + (l_i * a_run / 10) % a_run]);
     return l_changed;
   }
   // The pipes of the middle run.
@@ -70,6 +73,7 @@ class Network {
   CRhinoDoc& host() { return a_host; }
 
  private:
+  int a_run;
   CRhinoDoc a_host;
   hostkit::Doc a_doc{a_host};
   std::vector<tw::PipeUD*> a_pipes;
@@ -92,6 +96,20 @@ void PassAndWatchers(benchmark::State& p_state) {
   }
 }
 
+void PassOverOneRunSizes(benchmark::State& p_state) {
+  std::vector<int> const l_sizes = {1000, 10000, 30000};
+  std::vector<std::unique_ptr<Network>> l_networks;
+  for (int l_size : l_sizes) l_networks.push_back(std::make_unique<Network>(l_size, l_size));
+  std::size_t l_turn = 0;
+  benchSeries::sizeLoop(p_state, l_sizes, [&](int p_size) {
+    Network& l_network = *l_networks[l_turn++ % l_networks.size()];
+    hostkit::Doc l_doc(l_network.host());
+    for (CRhinoObject* l_object : l_network.changed()) l_doc.add_changedObject(l_object);
+    return benchSeries::seconds([&] { tw::checkChangedObjects(l_doc); }) / p_size;
+  });
+}
+
 }  // namespace
 
+BENCHMARK(PassOverOneRunSizes)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(PassAndWatchers)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 // The bench plug-in beside Tubewright (run_bench_plugin.cpp) times the work itself, in a new
 // document each iteration; the ratio of the two times is the measure, taken pair by pair in
 // BM_BuildAgainstBareScripts (the build and the bare scripts by turns, so that both meet the
-// same load).
+// same load). BM_BuildFromPolylineSizes: the time per vertex at three sizes.
 #include <platform/rhino.h>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 
 #include "../support/paired.h"
 #include "../support/sampleHost.h"
+#include "../support/sizeSeries.h"
 
 namespace {
 
@@ -89,5 +90,18 @@ void BM_BuildAgainstBareScripts(benchmark::State& p_state) {
       [] { return timed("-_TWB_BareScripts").first; });
 }
 BENCHMARK(BM_BuildAgainstBareScripts)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The build's time per vertex for runs of 50, 800 and 3200 vertices, by turns: it stays flat
+// while each elbow's script costs what is selected, not the whole document.
+void BM_BuildFromPolylineSizes(benchmark::State& p_state) {
+  benchSeries::sizeLoop(p_state, {50, 800, 3200}, [](int p_vertices) {
+    std::pair<double, int> const l_time = timed("-_TWB_BuildRun " + std::to_string(p_vertices));
+    if (l_time.second < 2 * p_vertices - 3)
+      throw std::runtime_error("a run of " + std::to_string(p_vertices) + " vertices made " +
+                               std::to_string(l_time.second) + " objects");
+    return l_time.first / p_vertices;
+  });
+}
+BENCHMARK(BM_BuildFromPolylineSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -35,10 +35,11 @@ Stream& imbueUtf8Output(Stream& p_stream) {
   return p_stream;
 }
 
-// Strict decoding of UTF-8 bytes (a leading byte-order mark skipped): false, with the offset of
-// the first byte that is not part of valid UTF-8, when the bytes are not UTF-8 text.
-inline bool decodeUtf8(std::string const& p_bytes, std::wstring& p_text, std::size_t& p_badOffset) {
-  p_text.clear();
+// Strict reading of UTF-8 bytes (a leading byte-order mark skipped), each code point handed to
+// p_each in turn: false, with the offset of the first byte that is not part of valid UTF-8,
+// when the bytes are not UTF-8 text.
+template <class Each>
+bool eachUtf8(std::string const& p_bytes, Each&& p_each, std::size_t& p_badOffset) {
   std::size_t l_i = p_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (l_i < p_bytes.size()) {
     unsigned char const l_lead = static_cast<unsigned char>(p_bytes[l_i]);
@@ -72,10 +73,23 @@ inline bool decodeUtf8(std::string const& p_bytes, std::wstring& p_text, std::si
       p_badOffset = l_i;
       return false;
     }
-    p_text += static_cast<wchar_t>(l_code);
+    p_each(l_code);
     l_i += 1 + l_extra;
   }
   return true;
+}
+
+// The text of UTF-8 bytes, read as eachUtf8 reads them.
+inline bool decodeUtf8(std::string const& p_bytes, std::wstring& p_text, std::size_t& p_badOffset) {
+  p_text.clear();
+  return eachUtf8(
+      p_bytes, [&p_text](char32_t p_code) { p_text += static_cast<wchar_t>(p_code); }, p_badOffset);
+}
+
+// Whether the bytes are UTF-8 text (as decodeUtf8 reads them), without decoding them.
+inline bool isUtf8(std::string const& p_bytes, std::size_t& p_badOffset) {
+  return eachUtf8(
+      p_bytes, [](char32_t) {}, p_badOffset);
 }
 
 }  // namespace io

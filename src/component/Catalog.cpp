@@ -239,9 +239,8 @@ void Catalog::Load(fs::path const& p_path) {
     throw loadingError(p_path, "", l_error.message());
   }
   {
-    std::wstring l_decoded;
     std::size_t l_bad = 0;
-    if (!::io::decodeUtf8(l_text, l_decoded, l_bad))
+    if (!::io::isUtf8(l_text, l_bad))
       throw loadingError(p_path, "line " + std::to_string(lineAt(l_text, l_bad)) + ": ",
                          "not UTF-8 text at byte " + std::to_string(l_bad));
   }

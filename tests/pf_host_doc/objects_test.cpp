@@ -309,6 +309,66 @@ TEST(Objects, SelectionFollowsStateAndMode) {
   EXPECT_EQ(lineObject(0)->Select(true), 0);
 }
 
+// The document keeps its selected objects apart: the list follows every change of state and
+// is given in document order, also to an iterator over the selection.
+TEST(Objects, SelectionListFollowsReplaceUndoModeAndWalks) {
+  CRhinoDoc l_doc;
+  CRhinoCurveObject* const l_a = addLine(l_doc, 0);
+  CRhinoCurveObject* const l_b = addLine(l_doc, 1);
+  CRhinoCurveObject* const l_c = addLine(l_doc, 2);
+  CRhinoCurveObject* const l_d = addLine(l_doc, 3);
+  using V = std::vector<CRhinoObject*>;
+  auto const l_walk = [&l_doc] {
+    CRhinoObjectIterator l_it(l_doc, CRhinoObjectIterator::all_objects,
+                              CRhinoObjectIterator::active_and_reference_objects);
+    l_it.EnableSelectedFilter();
+    V l_found;
+    for (CRhinoObject* l_o = l_it.First(); l_o; l_o = l_it.Next()) l_found.push_back(l_o);
+    return l_found;
+  };
+  l_d->Select(true);
+  l_b->Select(true);
+  l_b->Select(true, true, false);  // selecting again changes the state only
+  EXPECT_EQ(l_doc.SelectedObjects(), (V{l_b, l_d}));
+  EXPECT_EQ(l_walk(), (V{l_b, l_d}));
+
+  // A moved selection stays selected in the slot; the undo brings back the unselected original.
+  unsigned int const l_record = l_doc.BeginUndoRecord(L"move");
+  CRhinoObject* const l_moved = l_doc.TransformObject(l_b, ON_Xform(2.0));
+  l_doc.EndUndoRecord(l_record);
+  ASSERT_NE(l_moved, nullptr);
+  EXPECT_EQ(l_doc.SelectedObjects(), (V{l_moved, l_d}));
+  ASSERT_TRUE(l_doc.Undo());
+  EXPECT_EQ(l_doc.SelectedObjects(), (V{l_d}));
+  EXPECT_EQ(l_b->IsSelected(), 0);
+
+  // Locking, deleting and unselecting take objects off the list.
+  l_a->Select(true);
+  l_c->Select(true);
+  ON_3dmObjectAttributes l_locked = l_c->Attributes();
+  l_locked.SetMode(ON_ObjectKinds::locked_object);
+  ASSERT_TRUE(l_c->ModifyAttributes(l_locked));
+  ASSERT_TRUE(l_doc.DeleteObject(l_d));
+  EXPECT_EQ(l_doc.SelectedObjects(), (V{l_a}));
+  EXPECT_EQ(l_walk(), (V{l_a}));
+
+  // A walk over the selection meets objects selected ahead of it, and not those unselected.
+  l_b->Select(true);
+  CRhinoObjectIterator l_it(l_doc, CRhinoObjectIterator::all_objects,
+                            CRhinoObjectIterator::active_and_reference_objects);
+  l_it.EnableSelectedFilter();
+  EXPECT_EQ(l_it.First(), l_a);
+  l_b->Select(false);
+  l_d->Select(true);  // deleted: stays unselected
+  CRhinoCurveObject* const l_e = addLine(l_doc, 4);
+  l_e->Select(true);
+  EXPECT_EQ(l_it.Next(), l_e);
+  EXPECT_EQ(l_it.Next(), nullptr);
+  EXPECT_EQ(l_doc.UnselectAll(), 2);
+  EXPECT_TRUE(l_doc.SelectedObjects().empty());
+  EXPECT_TRUE(l_walk().empty());
+}
+
 TEST(Objects, LeaderWithTextIsAnAnnotation) {
   CRhinoDoc l_doc;
   ON_Leader2 l_geometry;

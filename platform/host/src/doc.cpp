@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <type_traits>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +31,20 @@ const bool g_heapKept = [] {
   return true;
 }();
 #endif
+
+// The selected slots of each document that has any, in document order: the selection calls
+// cost what is selected, not the document. A document's entry goes with it.
+std::unordered_map<const CRhinoDoc*, std::set<int>>& selections() {
+  static auto* l_selections = new std::unordered_map<const CRhinoDoc*, std::set<int>>();
+  return *l_selections;
+}
+
+std::set<int>& selection(const CRhinoDoc& p_doc) { return selections()[&p_doc]; }
+
+const std::set<int>* selectionIfAny(const CRhinoDoc& p_doc) {
+  const auto l_found = selections().find(&p_doc);
+  return l_found == selections().end() ? nullptr : &l_found->second;
+}
 
 std::function<void(CRhinoDoc&)>& redrawHandler() {
   static auto* l_handler = new std::function<void(CRhinoDoc&)>();
@@ -72,8 +88,28 @@ void setRedrawHandler(std::function<void(CRhinoDoc&)> p_handler) {
 
 void DocAccess::setDeleted(CRhinoObject& p_object, bool p_deleted) {
   p_object.a_deleted = p_deleted;
-  if (p_deleted) p_object.a_selected = 0;
+  if (p_deleted) setSelected(p_object, 0);
   if (p_object.a_doc) index(*p_object.a_doc, p_object);
+}
+
+// Only a live object in its slot is ever selected, so a selected object's slot is its own
+// until it is unselected (a replaced or displaced object is unselected at once).
+void DocAccess::setSelected(const CRhinoObject& p_object, int p_state) {
+  const bool l_was = p_object.a_selected != 0;
+  p_object.a_selected = p_state;
+  if (!p_object.a_doc || l_was == (p_state != 0)) return;
+  std::set<int>& l_selection = selection(*p_object.a_doc);
+  if (l_was)
+    l_selection.erase(p_object.a_slot);
+  else
+    l_selection.insert(p_object.a_slot);
+}
+
+int DocAccess::nextSelectedSlot(const CRhinoDoc& p_doc, int p_slot) {
+  const std::set<int>* const l_selection = selectionIfAny(p_doc);
+  if (!l_selection) return p_doc.SlotCount();
+  const auto l_next = l_selection->upper_bound(p_slot);
+  return l_next == l_selection->end() ? p_doc.SlotCount() : *l_next;
 }
 
 namespace {
@@ -293,6 +329,7 @@ CRhinoDoc::~CRhinoDoc() {
   a_idPlaces.clear();
   a_slots.clear();
   a_objects.clear();
+  selections().erase(this);
 }
 
 bool CRhinoDoc::AddObject(CRhinoObject* p_object, bool p_reference, bool p_instanceDefinition) {
@@ -531,9 +568,8 @@ void CRhinoDoc::GetDefaultObjectAttributes(ON_3dmObjectAttributes& p_attributes)
 
 int CRhinoDoc::UnselectAll(bool p_ignorePersistentSelections) {
   int l_count = 0;
-  for (CRhinoObject* l_object : a_slots) {
-    int l_state = l_object->IsSelected();
-    if (l_state == 0 || (p_ignorePersistentSelections && l_state == 2)) continue;
+  for (CRhinoObject* l_object : SelectedObjects()) {
+    if (p_ignorePersistentSelections && l_object->IsSelected() == 2) continue;
     l_object->Select(false);
     ++l_count;
   }
@@ -542,8 +578,8 @@ int CRhinoDoc::UnselectAll(bool p_ignorePersistentSelections) {
 
 std::vector<CRhinoObject*> CRhinoDoc::SelectedObjects() const {
   std::vector<CRhinoObject*> l_objects;
-  for (CRhinoObject* l_object : a_slots)
-    if (!l_object->IsDeleted() && l_object->IsSelected() > 0) l_objects.push_back(l_object);
+  if (const std::set<int>* const l_selection = selectionIfAny(*this))
+    for (int l_slot : *l_selection) l_objects.push_back(a_slots[static_cast<std::size_t>(l_slot)]);
   return l_objects;
 }
 

@@ -11,6 +11,10 @@ struct DocAccess {
   // Object state.
   // Sets the deleted flag (a deleted object is unselected) and updates the live index.
   static void setDeleted(CRhinoObject& p_object, bool p_deleted);
+  // Sets the selection state (0, 1 or 2) and keeps the document's selected list.
+  static void setSelected(const CRhinoObject& p_object, int p_state);
+  // The first selected slot after p_slot; SlotCount() when there is none.
+  static int nextSelectedSlot(const CRhinoDoc& p_doc, int p_slot);
   // Brings the live index up to date for one object.
   static void index(CRhinoDoc& p_doc, CRhinoObject& p_object);
   static void setAttributes(CRhinoObject& p_object, const ON_3dmObjectAttributes& p_attributes);

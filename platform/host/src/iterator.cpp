@@ -1,4 +1,6 @@
 // The object iterator.
+#include "doc_access.h"
+
 #include <platform/host/doc.h>
 #include <platform/host/iterator.h>
 
@@ -22,7 +24,9 @@ CRhinoObject* CRhinoObjectIterator::First() {
 
 CRhinoObject* CRhinoObjectIterator::Next() {
   if (!a_doc) return nullptr;
-  while (++a_position < a_doc->SlotCount()) {
+  // Over the selection, only the selected slots are visited.
+  while ((a_position = a_selectedFilter ? pf::DocAccess::nextSelectedSlot(*a_doc, a_position)
+                                        : a_position + 1) < a_doc->SlotCount()) {
     CRhinoObject* l_object = a_doc->SlotObject(a_position);
     if (l_object && accepts(*l_object)) return l_object;
   }
@@ -45,7 +49,6 @@ void CRhinoObjectIterator::IncludeInstanceDefinitionGeometry(bool p_include) {
 }
 
 bool CRhinoObjectIterator::accepts(const CRhinoObject& p_object) const {
-  // The cheap selection test first: walks over the selection skip most objects here.
   if (a_selectedFilter && p_object.IsSelected() == 0) return false;
   if (p_object.IsInstanceDefinitionGeometry() && !a_idefGeometry) return false;
   int l_state;

@@ -76,7 +76,7 @@ bool CRhinoObject::ModifyAttributes(const ON_3dmObjectAttributes& p_attributes, 
   ON_3dmObjectAttributes l_new = p_attributes;
   l_new.m_uuid = l_old.m_uuid;  // an object keeps its id
   DocAccess::setAttributes(*this, l_new);
-  if (l_new.Mode() != ON_ObjectKinds::normal_object) a_selected = 0;
+  if (l_new.Mode() != ON_ObjectKinds::normal_object) DocAccess::setSelected(*this, 0);
   if (p_enableUndo)
     DocAccess::record(l_doc, pf::attributesAction(*this, l_old, l_new));
   else
@@ -138,12 +138,12 @@ bool CRhinoObject::IsSelectable(bool p_ignoreSelectionState, bool, bool p_ignore
 int CRhinoObject::Select(bool p_select, bool, bool p_persistent, bool p_ignoreGripsState,
                          bool p_ignoreLayerLocking, bool p_ignoreLayerVisibility) const {
   if (!p_select) {
-    a_selected = 0;
+    DocAccess::setSelected(*this, 0);
     return 0;
   }
   if (!IsSelectable(true, p_ignoreGripsState, p_ignoreLayerLocking, p_ignoreLayerVisibility))
     return a_selected;
-  a_selected = p_persistent ? 2 : 1;
+  DocAccess::setSelected(*this, p_persistent ? 2 : 1);
   return a_selected;
 }
 
