@@ -76,7 +76,7 @@ class NetworkCommand : public benchCommand::Command {
     int const l_legs = static_cast<int>(benchCommand::getNumber(L"Legs"));
     nominalSize::Key const l_key = dn50();
     auto* const l_elbows = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
     if (!l_elbows) throw std::runtime_error("the sample catalog lacks its elbow class");
     double const l_tangent = l_elbows->tangentLength(l_key, 0);
     info::ElbowInfo const l_elbow(info::ElbowData(l_elbows->curvedPipe(l_key), l_tangent));

@@ -607,7 +607,7 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
        {"No allowed component compatible with selection was found in the catalog."}},
       {"a join refused: the elbow of another pipe class",
        g_new + "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-               "-PF_Elbow \"CurvatureFactor:SR:EN10220/S1\" 50 1050,0,0 1,0,0 0,1,0 1\n"
+               "-PF_Elbow \"CurvatureFactor:1.0xDN:EN10220/S1\" 50 1050,0,0 1,0,0 0,1,0 1\n"
                "-PF_Link 1 1 2 0\n",
        "500,0,0 \"Valves/Ball\" 500,0,0",
        "end TW_AddComponent failure",
