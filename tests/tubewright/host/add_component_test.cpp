@@ -531,7 +531,7 @@ TEST_F(AddComponentTest, TheFreeRoad) {
       {"an empty model: no question", g_new, ""},
       {"a right-click at the pipeline question", g_run, "_Enter "},
       {"no family fits the pipeline: the alert, then the free road",
-       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+       g_new + "-_TW_CreatePipeline NominalDiameter DN125 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
        "1000,0,0 "},
   };
@@ -596,11 +596,11 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
       {"a family none of whose components fits the pipeline",
        g_new + "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
-       "1000,0,0 \"Tees/Equal\"",
+       "1000,0,0 \"Crosses/Equal\"",
        "end TW_AddComponent failure",
        {"No allowed component compatible with selection was found in the catalog."}},
       {"no family fits: the alert, then the free road, cancelled",
-       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+       g_new + "-_TW_CreatePipeline NominalDiameter DN125 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
        "1000,0,0 <escape>",
        "end TW_AddComponent cancel",
