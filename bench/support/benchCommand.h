@@ -98,8 +98,8 @@ class TimedCommand : public Command {
 // The drawn pipeline: the polyline of the zigzag in its own cells.
 struct Zigzag {
   Zigzag(hostkit::Doc& p_doc, int p_vertices)
-      : a_class(
-            pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:LR:ASME/Sch40")),
+      : a_class(pipingStandard::elbow::Class::Registry::Get_Instance(
+            L"CurvatureFactor:1.5xDN:ASME/Sch40")),
         a_free(false),
         a_key(nominalSize::Key::Get_Instance(nominalSize::DN(50))),
         a_polyline(a_class, a_free, p_doc, a_key) {

@@ -37,7 +37,7 @@ class Chain {
     nominalSize::Key const l_key = dn80();
     auto* const l_pipes = pipingStandard::pipe::Class::Registry::Get_Instance(L"ASME/Sch40");
     auto* const l_elbows = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
     if (!l_pipes || !l_elbows) throw std::runtime_error("the sample catalog lacks its classes");
     info::PipeInfo const l_pipe(
         info::PipeData(const_cast<pipingStandard::pipe::Pipe*>(&l_pipes->get(l_key))));

@@ -105,7 +105,7 @@ struct SrElbow {
 inline SrElbow srElbow() {
   nominalSize::Key const l_key = dn50();
   auto* const l_elbows = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-      pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+      pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
   if (!l_elbows) throw std::runtime_error("the sample catalog lacks its elbow class");
   double const l_tangent = l_elbows->tangentLength(l_key, 0);
   return SrElbow{l_tangent,

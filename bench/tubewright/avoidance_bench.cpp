@@ -54,7 +54,7 @@ class Detour {
     benchPiping::Chain::Active const l_active(a_chain);
     if (tw::getAngleValues().empty()) tw::setAngleValues({90.f});
     pipingStandard::elbow::Class::Set_Default(
-        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
     std::size_t const l_pipe = (a_chain.size() / 2) | 1;
     tw::ConnectionCircle* const l_first = a_chain.element(l_pipe)->ccs().front();
     tw::ConnectionCircle* const l_last = a_chain.element(l_pipe)->ccs().back();

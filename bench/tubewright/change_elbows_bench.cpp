@@ -51,7 +51,7 @@ void BM_ChangeElbowsAgainstBareRebuild(benchmark::State& p_state) {
         freshNetwork(false);
         // The first elbow's inlet.
         pf::RunResult l_run =
-            run("@answer dialog 11005 select 11009 \"CurvatureFactor:LR:ASME/Sch40\" ok\n"
+            run("@answer dialog 11005 select 11009 \"CurvatureFactor:1.5xDN:ASME/Sch40\" ok\n"
                 "-_TWB_Timed \"-_TW_ChangeElbows SelectionMode=AllElbows -50,0,0\"\n");
         std::string const l_after = elbows();
         if (l_after.find(l_changed) == std::string::npos)

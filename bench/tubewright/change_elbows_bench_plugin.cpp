@@ -42,7 +42,7 @@ double const g_leg = 1000;
 pipingStandard::elbow::CurvatureClass& elbowClass(bool p_long) {
   auto* const l_class = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
       pipingStandard::elbow::Class::Registry::Get_Instance(
-          p_long ? L"CurvatureFactor:LR:ASME/Sch40" : L"CurvatureFactor:SR:ASME/Sch40"));
+          p_long ? L"CurvatureFactor:1.5xDN:ASME/Sch40" : L"CurvatureFactor:1.0xDN:ASME/Sch40"));
   if (!l_class) throw std::runtime_error("the sample catalog lacks its elbow class");
   return *l_class;
 }

@@ -87,7 +87,7 @@ std::string const& createScript() {
   static std::string const s_script = [] {
     std::string l_script =
         "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" Elbows "
-        "\"CurvatureFactor:LR:ASME/Sch40\"";
+        "\"CurvatureFactor:1.5xDN:ASME/Sch40\"";
     for (int l_i = 0; l_i < g_points; ++l_i)
       l_script += " " + std::to_string(1000 * l_i) + "," + std::to_string(1000 * (l_i % 2)) + ",0";
     return l_script + " _Enter\n";

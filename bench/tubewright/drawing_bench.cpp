@@ -48,7 +48,7 @@ pipingStandard::pipe::Class* pipeClass() {
 
 pipingStandard::elbow::CurvatureClass* elbowClass() {
   return dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-      pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+      pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
 }
 
 // The document of a model and its picker, made active while in use (the host's document

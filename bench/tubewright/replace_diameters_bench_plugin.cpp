@@ -71,7 +71,7 @@ nominalSize::Key key(int p_dn) { return nominalSize::Key::Get_Instance(nominalSi
 
 elbow::CurvatureClass& shortRadius() {
   auto* const l_class = dynamic_cast<elbow::CurvatureClass*>(
-      elbow::Class::Registry::Get_Instance(L"CurvatureFactor:SR:ASME/Sch40"));
+      elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.0xDN:ASME/Sch40"));
   if (!l_class) throw std::runtime_error("the sample catalog lacks its elbow class");
   return *l_class;
 }

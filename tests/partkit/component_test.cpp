@@ -78,9 +78,9 @@ TEST_F(Components, SamplePartsFromPublishedDimensions) {
       }
     }
   }
-  // The long-radius elbows of both angles share a family, one item each.
-  EXPECT_EQ(partkitTest::family("Elbows/LR")->itemList().size(), 2u);
-  EXPECT_EQ(partkitTest::family("Elbows/LR")->get_items().size(), 1u);
+  // The long-radius elbows of both angles share a family: seven sizes, both angles of each.
+  EXPECT_EQ(partkitTest::family("Elbows/LR")->itemList().size(), 14u);
+  EXPECT_EQ(partkitTest::family("Elbows/LR")->get_items().size(), 7u);
 }
 
 TEST_F(Components, FailedConstructionsLeaveNothingRegistered) {

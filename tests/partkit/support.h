@@ -119,15 +119,17 @@ inline component::Family* family(std::string const& p_name) {
   return component::Family::Get_Instance(std::wstring(p_name.begin(), p_name.end()));
 }
 
-// Registered sizes DN 15, 25, 50, 80 and a millimetre model; no family, component or size is
-// left behind by a test.
+// Registered sizes DN 15, 25, 40, 50, 80, 100, 150, 200 and a millimetre model; no family,
+// component or size is left behind by a test.
 class ComponentTest : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
     clear();
-    for (auto const& l_pair : {std::make_pair(15u, 4u), std::make_pair(25u, 8u),
-                               std::make_pair(50u, 16u), std::make_pair(80u, 24u)})
+    for (auto const& l_pair :
+         {std::make_pair(15u, 4u), std::make_pair(25u, 8u), std::make_pair(40u, 12u),
+          std::make_pair(50u, 16u), std::make_pair(80u, 24u), std::make_pair(100u, 32u),
+          std::make_pair(150u, 48u), std::make_pair(200u, 64u)})
       nominalSize::Key(nominalSize::DN(l_pair.first), nominalSize::NPS(l_pair.second));
   }
   void TearDown() override {

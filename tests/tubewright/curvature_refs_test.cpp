@@ -26,7 +26,7 @@ using tw::elbow::io::CurvedPipePtr;
 typedef io::UsedCatalogData<CurvatureClass*> UsedClasses;
 typedef io::UsedCatalogData<CurvedPipePtr> UsedCurvedPipes;
 
-std::wstring const g_lr = L"CurvatureFactor:LR:ASME/Sch40";
+std::wstring const g_lr = L"CurvatureFactor:1.5xDN:ASME/Sch40";
 std::wstring const g_tabulated = L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40";
 
 class CurvatureReferencesTest : public StandardsTest {
@@ -162,7 +162,7 @@ TEST_F(CurvatureReferencesTest, ClassesAndCurvedPipesTheCatalogueLacksAreCreated
   EXPECT_EQ(l_read[2], l_read[0]);
   CurvatureFactorClass* const l_factor = dynamic_cast<CurvatureFactorClass*>(curvature(g_lr));
   ASSERT_TRUE(l_factor);
-  EXPECT_EQ(l_factor->curvatureFactor(), nominalSize::CurvatureFactor(L"LR", 1.5));
+  EXPECT_EQ(l_factor->curvatureFactor(), nominalSize::CurvatureFactor(L"1.5xDN", 1.5));
   EXPECT_EQ(l_read[1]->get_attributeValue(L"bending"), L"hot");
   EXPECT_EQ(classes().a_missing.size(), 2u);
   EXPECT_FALSE(classes().a_missing.at(g_tabulated).a_cf);
@@ -173,7 +173,7 @@ TEST_F(CurvatureReferencesTest, ClassesAndCurvedPipesTheCatalogueLacksAreCreated
 TEST_F(CurvatureReferencesTest, ChangedFactorFollowsTheModelAndIsGivenBack) {
   twtest::Bytes const l_bytes = save({curvedPipe(g_lr, 50), curvedPipe(g_lr, 100)}, true);
   CurvatureFactorClass* const l_class = dynamic_cast<CurvatureFactorClass*>(curvature(g_lr));
-  l_class->setCurvatureFactor(nominalSize::CurvatureFactor(L"LR", 2.0));
+  l_class->setCurvatureFactor(nominalSize::CurvatureFactor(L"1.5xDN", 2.0));
   open(l_bytes, 2, true);
   EXPECT_EQ(l_class->curvatureFactor().a_factor, 1.5);
   EXPECT_NEAR(mm(l_class->curvatureRadius(dn(50))), 75.0, 1e-9);  // the model's radius
@@ -195,7 +195,7 @@ TEST_F(CurvatureReferencesTest, FactorRenamedInTheCatalogueTakesTheModelsName) {
   CurvatureFactorClass* const l_class = dynamic_cast<CurvatureFactorClass*>(curvature(g_lr));
   l_class->setCurvatureFactor(nominalSize::CurvatureFactor(L"Long", 1.5));
   open(l_bytes, 1, true);
-  EXPECT_EQ(l_class->curvatureFactor().a_name, L"LR");
+  EXPECT_EQ(l_class->curvatureFactor().a_name, L"1.5xDN");
   EXPECT_EQ(classes().a_different.at(g_lr).first.a_cf->a_name, L"Long");
   EXPECT_TRUE(curvedPipes().a_different.empty());
   tw::elbow::io::updateFromCatalog(classes().a_different.at(g_lr).first);

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <list>
+#include <set>
 #include <string>
 
+#include "../support/SampleComponents.h"
 #include "common/core/TW_error.h"
 #include "elbow/Config.h"
 #include "elbow/CurvatureElbow.h"
@@ -67,19 +70,28 @@ TEST_F(ElbowClassesTest, SampleFileRadiiAndWriteBack) {
     unsigned dn;
     double radius;  // mm
   } const l_rows[] = {
-      {"factor LR", L"CurvatureFactor:LR:ASME/Sch40", 50, 75.0},
-      {"factor SR", L"CurvatureFactor:SR:ASME/Sch40", 50, 50.0},
-      {"factor LR on EN", L"CurvatureFactor:LR:EN10220/S1", 100, 150.0},
-      {"tabulated LR", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40", 50, 76.2},
-      {"tabulated SR", L"TabulatedCurvature:ASME-B16.9:SR:ASME/Sch40", 150, 152.4},
+      {"factor 1.5", L"CurvatureFactor:1.5xDN:ASME/Sch40", 50, 75.0},
+      {"factor 1.0", L"CurvatureFactor:1.0xDN:ASME/Sch40", 50, 50.0},
+      {"factor 1.5 on EN", L"CurvatureFactor:1.5xDN:EN10220/S1", 100, 150.0},
+      {"long radius", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40", 50, 76.2},
+      {"long radius NPS 1/2", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40", 15, 38.1},
+      {"long radius NPS 3/4", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40", 20, 28.575},
+      {"long radius NPS 24", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40", 600, 914.4},
+      {"short radius", L"TabulatedCurvature:ASME-B16.9:SR:ASME/Sch40", 150, 152.4},
+      {"short radius NPS 1", L"TabulatedCurvature:ASME-B16.9:SR:ASME/Sch40", 25, 25.4},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     EXPECT_NEAR(mm(curvature(l_row.id)->curvatureRadius(dn(l_row.dn))), l_row.radius, 1e-9);
   }
-  EXPECT_EQ(curvature(L"CurvatureFactor:LR:ASME/Sch40")->keys().size(), a_pipes->keys().size());
-  EXPECT_EQ(curvature(L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40")->keys().size(), 4u);
-  EXPECT_EQ(curvature(L"CurvatureFactor:LR:ASME/Sch40")
+  EXPECT_EQ(curvature(L"CurvatureFactor:1.5xDN:ASME/Sch40")->keys().size(), a_pipes->keys().size());
+  // Long radius for every size of the pipe class, short radius from NPS 1.
+  EXPECT_EQ(curvature(L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40")->keys(),
+            curvature(L"CurvatureFactor:1.5xDN:ASME/Sch40")->keys());
+  std::list<nominalSize::Key> l_fromNps1 = a_pipes->keys();
+  l_fromNps1.remove_if([](nominalSize::Key const& p) { return p < dn(25); });
+  EXPECT_EQ(curvature(L"TabulatedCurvature:ASME-B16.9:SR:ASME/Sch40")->keys(), l_fromNps1);
+  EXPECT_EQ(curvature(L"CurvatureFactor:1.5xDN:ASME/Sch40")
                 ->curvedPipe(dn(50))
                 ->get_attributeValue(L"bending"),
             L"hot");
@@ -94,17 +106,62 @@ TEST_F(ElbowClassesTest, SampleFileRadiiAndWriteBack) {
   std::string const l_text = fileText(l_written);
   EXPECT_NE(l_text.find("curvature=\"76.2\""), std::string::npos);
   EXPECT_NE(l_text.find("factor=\"1.5\""), std::string::npos);
-  EXPECT_LT(l_text.find("key=\"SR\""), l_text.find("key=\"LR\""));
+  EXPECT_LT(l_text.find("key=\"1.0xDN\""), l_text.find("key=\"1.5xDN\""));
   Class::Registry::Clear_Instances();
   Config::Load(l_written.wstring());
   EXPECT_NEAR(
       mm(curvature(L"TabulatedCurvature:ASME-B16.9:SR:ASME/Sch40")->curvatureRadius(dn(80))), 76.2,
       1e-9);
-  EXPECT_EQ(curvature(L"CurvatureFactor:LR:ASME/Sch40")
+  EXPECT_EQ(curvature(L"CurvatureFactor:1.5xDN:ASME/Sch40")
                 ->curvedPipe(dn(50))
                 ->get_attributeValue(L"bending"),
             L"hot");
   EXPECT_EQ(Class::Registry::Get_Instances().size(), 6u);
+}
+
+// Every size of the sample catalog has a pipe; every size of a pipe class has a bend of the
+// class a designer draws it with (long-radius butt-welding elbows for ASME pipe, the default
+// the sample's profile names; the registry's default elsewhere), and the sizes of the sample
+// components have an equal tee.
+TEST_F(ElbowClassesTest, SampleCatalogCoversEverySize) {
+  Config::Load((sampleFolder() / "elbow" / "elbow-classes.xml").wstring());
+  Class::Set_Default(std::wstring(L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40"));
+  ASSERT_TRUE(Class::Default());
+  // The class a pipeline of the pipe class starts with: the most preferred that accepts it.
+  auto const l_defaultFor = [](pipingStandard::pipe::Class const* p_pipes) -> Class* {
+    for (Class* l_class : Class::Prefered().a_list)
+      if (l_class->acceptsPipeClass(p_pipes)) return l_class;
+    return nullptr;
+  };
+  struct Row {
+    std::wstring pipes, elbows;
+  } const l_rows[] = {
+      {L"ASME/Sch40", L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40"},
+      {L"EN10220/S1", L"CurvatureFactor:1.0xDN:EN10220/S1"},
+  };
+  std::set<nominalSize::Key> l_piped;
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(std::string(l_row.pipes.begin(), l_row.pipes.end()));
+    pipingStandard::pipe::Class* const l_pipes = pipeClass(l_row.pipes);
+    Class* const l_elbows = l_defaultFor(l_pipes);
+    ASSERT_TRUE(l_elbows);
+    EXPECT_EQ(l_elbows->id(), l_row.elbows);
+    for (nominalSize::Key const& l_key : l_pipes->keys()) {
+      SCOPED_TRACE(l_key.toWString().c_str());
+      EXPECT_TRUE(l_elbows->has(l_key));
+      l_piped.insert(l_key);
+    }
+  }
+  for (nominalSize::Key const& l_key : nominalSize::Key::Keys())
+    EXPECT_EQ(l_piped.count(l_key), 1u) << "no pipe of " << l_key.toWString();
+  for (unsigned const l_dn : {25u, 40u, 50u, 80u, 100u, 150u, 200u}) {
+    EXPECT_TRUE(l_piped.count(dn(l_dn))) << l_dn;
+    bool l_tee = false;
+    for (twtest::SampleComponent const& l_sample : twtest::sampleComponents())
+      l_tee = l_tee ||
+              (std::string(l_sample.family) == "Tees/Equal" && l_sample.ports.front().dn == l_dn);
+    EXPECT_TRUE(l_tee) << "no equal tee of DN " << l_dn;
+  }
 }
 
 TEST_F(ElbowClassesTest, AlertsOfMissingPipeClassesAndDiameters) {

@@ -184,7 +184,7 @@ TEST_F(LayerRulesTest, FamiliesAndComponentsOffered) {
   EXPECT_EQ(l_ids.begin()->first, L"ND80-ND80-1_-1");
   EXPECT_EQ(tw::component::componentChoices(l_balls, layer(L"Steam")).a_order,
             std::list<std::wstring>{L"ND80-ND80-1_-1"});
-  EXPECT_EQ(tw::component::componentChoices(l_balls).a_order.size(), 2u);
+  EXPECT_EQ(tw::component::componentChoices(l_balls).a_order.size(), 4u);  // DN 40 to 100
   // The reducer family keeps its name, but offers no component.
   EXPECT_TRUE(tw::component::allowedComponentIds(
                   *::component::Family::Get_Instance(L"Reducers/Concentric"), layer(L"Steam"))

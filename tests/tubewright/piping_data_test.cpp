@@ -102,7 +102,7 @@ class PipingDataTest : public StandardsTest {
   // A right elbow at the corner, from the x direction to the y direction.
   ElbowUD* addElbow(ON_3dPoint const& p_corner, unsigned p_dn = 50) {
     auto* const l_class = dynamic_cast<pipingStandard::elbow::CurvatureClass*>(
-        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:LR:ASME/Sch40"));
+        pipingStandard::elbow::Class::Registry::Get_Instance(L"CurvatureFactor:1.5xDN:ASME/Sch40"));
     info::ElbowData const l_data(l_class->curvedPipe(dn(p_dn)), 75);
     ON_3dPoint const l_in = p_corner - ON_3dVector(75, 0, 0);
     ON_3dPoint const l_out = p_corner + ON_3dVector(0, 75, 0);
@@ -245,7 +245,7 @@ TEST_F(PipingDataTest, AnOldElbowIsUpgradedOnRead) {
       io::WriteChunk const l_info(p_info, io::Version(1, 0));
       p_info.write(2);
       io::WriteChunk const l_typed(p_info, io::Version(1, 4));
-      p_info.write(std::wstring(L"CurvatureFactor:LR:ASME/Sch40"));
+      p_info.write(std::wstring(L"CurvatureFactor:1.5xDN:ASME/Sch40"));
       p_info.write(1.0);
       p_info.write(42.5);
       io::WriteChunk const l_base(p_info, io::Version(1, 0));
@@ -553,7 +553,7 @@ TEST_F(PipingDataTest, AttributesOfPipesAndElbows) {
   EXPECT_NEAR(l_angle->a_value.value(), 90.0, 1e-9);
   EXPECT_EQ(
       l_elbows->get_attribute(L"tubewright:elbow_class", false)->valueString(l_elbow->get_owner()),
-      L"CurvatureFactor:LR:ASME/Sch40");
+      L"CurvatureFactor:1.5xDN:ASME/Sch40");
   EXPECT_TRUE(PipingElementUD::Get_Population()->contains<1>(l_elbow->get_owner()));
   EXPECT_FALSE(l_pipes->contains<1>(l_elbow->get_owner()));
 }

@@ -24,7 +24,7 @@ using info::PipingTypeInfo;
 using pipingStandard::elbow::CurvatureClass;
 typedef std::function<void(io::WriteBinaryArchive&)> Writer;
 
-std::wstring const g_lr = L"CurvatureFactor:LR:ASME/Sch40";
+std::wstring const g_lr = L"CurvatureFactor:1.5xDN:ASME/Sch40";
 std::wstring const g_tabulated = L"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40";
 
 class TypeInfoTest : public StandardsTest {

@@ -51,7 +51,10 @@ class PartkitHost : public pf::testing::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     reset();
-    for (auto const& l_pair : {std::make_pair(50u, 16u), std::make_pair(80u, 24u)})
+    for (auto const& l_pair :
+         {std::make_pair(25u, 8u), std::make_pair(40u, 12u), std::make_pair(50u, 16u),
+          std::make_pair(80u, 24u), std::make_pair(100u, 32u), std::make_pair(150u, 48u),
+          std::make_pair(200u, 64u)})
       nominalSize::Key(nominalSize::DN(l_pair.first), nominalSize::NPS(l_pair.second));
   }
   void TearDown() override {

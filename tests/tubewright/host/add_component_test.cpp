@@ -531,7 +531,7 @@ TEST_F(AddComponentTest, TheFreeRoad) {
       {"an empty model: no question", g_new, ""},
       {"a right-click at the pipeline question", g_run, "_Enter "},
       {"no family fits the pipeline: the alert, then the free road",
-       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+       g_new + "-_TW_CreatePipeline NominalDiameter DN125 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
        "1000,0,0 "},
   };
@@ -596,18 +596,18 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
       {"a family none of whose components fits the pipeline",
        g_new + "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
-       "1000,0,0 \"Tees/Equal\"",
+       "1000,0,0 \"Crosses/Equal\"",
        "end TW_AddComponent failure",
        {"No allowed component compatible with selection was found in the catalog."}},
       {"no family fits: the alert, then the free road, cancelled",
-       g_new + "-_TW_CreatePipeline NominalDiameter DN100 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
+       g_new + "-_TW_CreatePipeline NominalDiameter DN125 Pipes \"ASME/Sch40\" 0,0,0 2000,0,0 "
                "_Enter\n",
        "1000,0,0 <escape>",
        "end TW_AddComponent cancel",
        {"No allowed component compatible with selection was found in the catalog."}},
       {"a join refused: the elbow of another pipe class",
        g_new + "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-               "-PF_Elbow \"CurvatureFactor:SR:EN10220/S1\" 50 1050,0,0 1,0,0 0,1,0 1\n"
+               "-PF_Elbow \"CurvatureFactor:1.0xDN:EN10220/S1\" 50 1050,0,0 1,0,0 0,1,0 1\n"
                "-PF_Link 1 1 2 0\n",
        "500,0,0 \"Valves/Ball\" 500,0,0",
        "end TW_AddComponent failure",

@@ -22,7 +22,7 @@ using twtest::printedLines;
 using twtest::transcriptOf;
 
 std::string const g_new = twtest::g_newPipingModel;
-std::string const g_sr = "Elbows \"CurvatureFactor:SR:ASME/Sch40\" ";
+std::string const g_sr = "Elbows \"CurvatureFactor:1.0xDN:ASME/Sch40\" ";
 std::string draw(std::string const& p_points) {
   return "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" " + g_sr + p_points +
          " _Enter\n";
@@ -195,7 +195,7 @@ TEST_F(AvoidanceTest, ADetourReplacesThePipeAndKeepsItsNeighbours) {
             "pipe 1000,0,250 1000,0,50", "elbow 1000,0,50 1050,0,0", "pipe 1050,0,0 1950,0,0"},
            g_runTail)},
       {"LR elbows (radius 75)", g_run,
-       avoid("100,0,0 Elbows \"CurvatureFactor:LR:ASME/Sch40\" 500 1000,300,0"),
+       avoid("100,0,0 Elbows \"CurvatureFactor:1.5xDN:ASME/Sch40\" 500 1000,300,0"),
        l_with(
            {"pipe 0,0,0 free 425,0,0", "elbow 425,0,0 500,75,0", "pipe 500,75,0 500,225,0",
             "elbow 500,225,0 575,300,0", "pipe 575,300,0 925,300,0", "elbow 925,300,0 1000,225,0",
@@ -269,12 +269,12 @@ TEST_F(AvoidanceTest, TheAngleOptionOffersThePossibleAnglesUpTo90) {
 TEST_F(AvoidanceTest, AFamilyTooLargeForThePipeKeepsTheCurrentOne) {
   run(g_new + draw("0,0,0 250,0,0"));
   pf::RunResult const l_run =
-      run(avoid("10,0,0 " + g_sr + "Elbows \"CurvatureFactor:LR:ASME/Sch40\" 100 100,120,0"));
+      run(avoid("10,0,0 " + g_sr + "Elbows \"CurvatureFactor:1.5xDN:ASME/Sch40\" 100 100,120,0"));
   ASSERT_EQ(outcome(l_run, "TW_Avoidance"), "end TW_Avoidance success") << transcriptOf(l_run);
   EXPECT_TRUE(showsMessages(l_run, {"Pipe too short\\nThe elbow family "
-                                    "'CurvatureFactor:LR:ASME/Sch40' cannot make this detour; "
-                                    "'CurvatureFactor:SR:ASME/Sch40' is kept."}));
-  EXPECT_TRUE(has(l_run, "Elbows=CurvatureFactor:SR:ASME/Sch40  Plane=Free"));
+                                    "'CurvatureFactor:1.5xDN:ASME/Sch40' cannot make this detour; "
+                                    "'CurvatureFactor:1.0xDN:ASME/Sch40' is kept."}));
+  EXPECT_TRUE(has(l_run, "Elbows=CurvatureFactor:1.0xDN:ASME/Sch40  Plane=Free"));
   EXPECT_EQ(pieces(),
             (std::vector<std::string>{"pipe 0,0,0 free 50,0,0", "elbow 50,0,0 100,50,0",
                                       "pipe 100,50,0 100,70,0", "elbow 100,70,0 150,120,0",

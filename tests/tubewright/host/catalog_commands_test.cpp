@@ -159,9 +159,9 @@ TEST_F(CatalogCommandsTest, AnUnwritableCatalogFileIsNamedAndTheSaveFails) {
   }
 }
 
-// The stereotype review: the Valves branch holds Valves/Ball and Valves/Gate150 (two components
-// each) and Valves/Gate150WN, each component invariant under rotation, and Valves/OffsetBody,
-// which is not.
+// The stereotype review: the Valves branch holds Valves/Ball (DN 40 to 100) and Valves/Gate150
+// (DN 40 to 200) and Valves/Gate150WN, each component invariant under rotation, and
+// Valves/OffsetBody, which is not.
 class SetStereotypesTest : public CatalogCommandsTest {
  protected:
   static std::string const& chooseValves() {
@@ -207,13 +207,17 @@ TEST_F(SetStereotypesTest, YesToAllCoversTheFamilysLaterComponentsAndTheNextFami
             (std::vector<std::string>{"Valves/Ball", "Valves/Gate150", "Valves/Gate150WN"}));
   EXPECT_EQ(
       componentsOf("Valves"),
-      (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
-                                "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
-                                "component Valves/Gate150/ND50-ND50-1_-1",
-                                "component Valves/Gate150/ND80-ND80-1_-1",
-                                "component Valves/Gate150WN/ND50-ND50-1_-1 "
-                                "invariant-under-rotation",
-                                "component Valves/OffsetBody/ND50-ND50-12_-1_0.1_"}));
+      (std::vector<std::string>{
+          "component Valves/Ball/ND100-ND100-1_-1 invariant-under-rotation",
+          "component Valves/Ball/ND40-ND40-1_-1 invariant-under-rotation",
+          "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+          "component Valves/Ball/ND80-ND80-1_-1 invariant-under-rotation",
+          "component Valves/Gate150/ND100-ND100-1_-1", "component Valves/Gate150/ND150-ND150-1_-1",
+          "component Valves/Gate150/ND200-ND200-1_-1", "component Valves/Gate150/ND40-ND40-1_-1",
+          "component Valves/Gate150/ND50-ND50-1_-1", "component Valves/Gate150/ND80-ND80-1_-1",
+          "component Valves/Gate150WN/ND50-ND50-1_-1 "
+          "invariant-under-rotation",
+          "component Valves/OffsetBody/ND50-ND50-12_-1_0.1_"}));
   // Saved: the stereotypes file no longer lists the family that lost its stereotype.
   std::string const l_stereotypes = fileText(components() / "stereotypes.xml");
   EXPECT_EQ(l_stereotypes.find("\"Valves/Gate150\""), std::string::npos) << l_stereotypes;
@@ -226,8 +230,9 @@ TEST_F(SetStereotypesTest, NoToAllMarksTheFamilysLaterComponentsForRemoval) {
   EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   EXPECT_EQ(asked(l_run), std::vector<std::string>{"Valves/Ball"});
   EXPECT_EQ(componentsOf("Valves/Ball"),
-            (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1",
-                                      "component Valves/Ball/ND80-ND80-1_-1"}));
+            (std::vector<std::string>{
+                "component Valves/Ball/ND100-ND100-1_-1", "component Valves/Ball/ND40-ND40-1_-1",
+                "component Valves/Ball/ND50-ND50-1_-1", "component Valves/Ball/ND80-ND80-1_-1"}));
 }
 
 TEST_F(SetStereotypesTest, AnswersThatChangeNothingSaveNothing) {
@@ -248,7 +253,9 @@ TEST_F(SetStereotypesTest, ACancelledQuestionChangesNothing) {
   EXPECT_EQ(asked(l_run), (std::vector<std::string>{"Valves/Ball", "Valves/Gate150"}));
   EXPECT_EQ(
       componentsOf("Valves/Ball"),
-      (std::vector<std::string>{"component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
+      (std::vector<std::string>{"component Valves/Ball/ND100-ND100-1_-1 invariant-under-rotation",
+                                "component Valves/Ball/ND40-ND40-1_-1 invariant-under-rotation",
+                                "component Valves/Ball/ND50-ND50-1_-1 invariant-under-rotation",
                                 "component Valves/Ball/ND80-ND80-1_-1 "
                                 "invariant-under-rotation"}));
   EXPECT_FALSE(anyCatalogFile());
@@ -279,9 +286,12 @@ TEST_F(SetStereotypesTest, WithoutAnActiveCatalogItWarnsGoesOnAndWritesNothing) 
   EXPECT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   EXPECT_TRUE(showsMessages(
       l_run, {"There is no active component catalog.", "Valves/Gate150'", "Valves/Gate150WN'"}));
-  EXPECT_EQ(componentsOf("Valves/Gate150"),
-            (std::vector<std::string>{"component Valves/Gate150/ND50-ND50-1_-1",
-                                      "component Valves/Gate150/ND80-ND80-1_-1"}));
+  EXPECT_EQ(
+      componentsOf("Valves/Gate150"),
+      (std::vector<std::string>{
+          "component Valves/Gate150/ND100-ND100-1_-1", "component Valves/Gate150/ND150-ND150-1_-1",
+          "component Valves/Gate150/ND200-ND200-1_-1", "component Valves/Gate150/ND40-ND40-1_-1",
+          "component Valves/Gate150/ND50-ND50-1_-1", "component Valves/Gate150/ND80-ND80-1_-1"}));
   EXPECT_FALSE(anyCatalogFile());
 }
 

@@ -47,8 +47,8 @@ std::vector<std::string> replaced(std::vector<std::string> p_lines, std::string 
 
 // The sample without its ND80 ball valve.
 std::vector<std::string> withoutLargeBall() {
-  return replaced(without(g_sample, {"Valves/Ball/ND80-ND80-1_-1"}), "family Valves/Ball 2",
-                  "family Valves/Ball 1");
+  return replaced(without(g_sample, {"Valves/Ball/ND80-ND80-1_-1"}), "family Valves/Ball 4",
+                  "family Valves/Ball 3");
 }
 
 class CatalogUpkeepTest : public twtest::SampleHostTest {
@@ -215,10 +215,10 @@ TEST_F(CatalogUpkeepTest, DeleteNothingWhenAChosenComponentIsPlaced) {
 TEST_F(CatalogUpkeepTest, DeleteTheLastComponentTakesItsFamily) {
   pf::RunResult const l_run =
       run("@answer msgbox No\n"
-          "-_TW_CC_DeleteItem \"Tees/Equal\" \"ND50-ND50-ND50-2_180_90_0_0_\"\n");
+          "-_TW_CC_DeleteItem \"Crosses/Equal\" \"ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_\"\n");
   ASSERT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
-  expectCatalog(without(g_sample, {"Tees/Equal"}));
-  EXPECT_FALSE(fs::exists(shape("Tees/Equal", "ND50-ND50-ND50-2_180_90_0_0_")));
+  expectCatalog(without(g_sample, {"Crosses/Equal"}));
+  EXPECT_FALSE(fs::exists(shape("Crosses/Equal", "ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_")));
 }
 
 TEST_F(CatalogUpkeepTest, DeleteSavesWhenEveryChosenComponentIsKept) {
@@ -239,7 +239,7 @@ TEST_F(CatalogUpkeepTest, DeleteComponentsGoesOnPastAFileThatStays) {
   pf::RunResult const l_run =
       run("@answer dialog tree 11014 \"Valves/Ball\" ok\n"
           "@answer msgbox No\n"
-          "@answer dialog select 11009 0,1 ok\n"
+          "@answer dialog select 11009 1,2 ok\n"
           "TW_CC_DeleteItem\n");
   ASSERT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
   EXPECT_TRUE(
@@ -299,7 +299,8 @@ struct RenameRow {
 void PrintTo(RenameRow const& p, std::ostream* p_out) { *p_out << p.name; }
 
 std::string const g_ballAnswers = "@answer dialog 11008 tree 11014 \"Valves/Ball\" ok\n";
-std::string const g_bothBalls = "@answer dialog 11005 select 11009 0,1 ok\n";
+// All four ball valves chosen (DN 40 to 100).
+std::string const g_bothBalls = "@answer dialog 11005 select 11009 0,1,2,3 ok\n";
 std::vector<char const*> const g_ballShapes = {"Valves/Ball/ND50-ND50-1_-1.3dm",
                                                "Valves/Ball/ND80-ND80-1_-1.3dm"};
 
@@ -344,7 +345,7 @@ RenameRow const g_renameRows[] = {
      "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" _Enter\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Knife 2"}),
+     families({"Valves/Ball"}, {"Knife 4"}),
      true,
      {"Knife/ND50-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -354,7 +355,7 @@ RenameRow const g_renameRows[] = {
      "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" \"ND80-ND80-1_-1\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Knife 1", "Valves/Ball 1"}),
+     families({"Valves/Ball"}, {"Knife 1", "Valves/Ball 3"}),
      true,
      {"Knife/ND80-ND80-1_-1.3dm", "Valves/Ball/ND50-ND50-1_-1.3dm"},
      {"Valves/Ball/ND80-ND80-1_-1.3dm"}},
@@ -364,7 +365,7 @@ RenameRow const g_renameRows[] = {
      g_ballAnswers + "@answer dialog 11008 ok\n" + g_bothBalls + "TW_CC_RenameItem \"Knife\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Valves/Knife 2"}),
+     families({"Valves/Ball"}, {"Valves/Knife 4"}),
      true,
      {"Valves/Knife/ND50-ND50-1_-1.3dm", "Valves/Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -375,7 +376,7 @@ RenameRow const g_renameRows[] = {
          "TW_CC_RenameItem \"Elbows/Knife\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Elbows/Knife 2"}),
+     families({"Valves/Ball"}, {"Elbows/Knife 4"}),
      true,
      {"Elbows/Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -386,7 +387,7 @@ RenameRow const g_renameRows[] = {
          "TW_CC_RenameItem \"Fittings/Knife\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Fittings/Knife 2"}),
+     families({"Valves/Ball"}, {"Fittings/Knife 4"}),
      true,
      {"Fittings/Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -397,7 +398,7 @@ RenameRow const g_renameRows[] = {
          "TW_CC_RenameItem \"Elbows/Knife\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Tees/Knife 2"}),
+     families({"Valves/Ball"}, {"Tees/Knife 4"}),
      true,
      {"Tees/Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -407,7 +408,7 @@ RenameRow const g_renameRows[] = {
      g_ballAnswers + "@answer dialog 11008 cancel\n" + g_bothBalls + "TW_CC_RenameItem \"Knife\"\n",
      CRhinoCommand::success,
      {},
-     families({"Valves/Ball"}, {"Knife 2"}),
+     families({"Valves/Ball"}, {"Knife 4"}),
      true,
      {"Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
@@ -552,11 +553,12 @@ struct FixRun {
   std::string a_transcript;
 };
 
-// The saved catalog keeps one component in Valves/Ball valve and files p_moved, whose shape
+// The saved catalog keeps p_kept components in Valves/Ball valve and files p_moved, whose shape
 // file moved, in Valves/Ballvalve, which holds p_count components.
-void expectSplit(fs::path const& p_catalog, int p_count, std::string const& p_moved) {
+void expectSplit(fs::path const& p_catalog, int p_kept, int p_count, std::string const& p_moved) {
   FixRun const l_again(p_catalog, "TWP_Catalog");
-  EXPECT_TRUE(l_again.shows("print \"family Valves/Ball valve 1\"")) << l_again.a_transcript;
+  EXPECT_TRUE(l_again.shows("print \"family Valves/Ball valve " + std::to_string(p_kept) + "\""))
+      << l_again.a_transcript;
   EXPECT_TRUE(l_again.shows("print \"family Valves/Ballvalve " + std::to_string(p_count) + "\""))
       << l_again.a_transcript;
   EXPECT_TRUE(fs::exists(p_catalog / "components" / "Valves" / "Ballvalve" / (p_moved + ".3dm")));
@@ -580,7 +582,7 @@ TEST(FixComponentsNames, TheLoadPostsItAndItMovesTheFamily) {
   EXPECT_EQ(l_run.a_status, 0) << l_run.a_transcript << l_run.a_stderr;
   EXPECT_TRUE(l_run.shows(g_blankAlert)) << l_run.a_transcript;
   EXPECT_TRUE(l_run.shows("has been posted.")) << l_run.a_transcript;
-  EXPECT_TRUE(l_run.shows("print \"family Valves/Ballvalve 2\"")) << l_run.a_transcript;
+  EXPECT_TRUE(l_run.shows("print \"family Valves/Ballvalve 4\"")) << l_run.a_transcript;
   EXPECT_FALSE(l_run.shows("family Valves/Ball valve")) << l_run.a_transcript;
   // No other message box than the load's two.
   EXPECT_EQ(l_run.a_transcript.find("msgbox ", l_run.a_transcript.find("plugin load")),
@@ -595,7 +597,7 @@ TEST(FixComponentsNames, TheLoadPostsItAndItMovesTheFamily) {
   FixRun const l_again(l_catalog.a_path, "TWP_Catalog");
   EXPECT_EQ(l_again.a_status, 0) << l_again.a_transcript;
   EXPECT_FALSE(l_again.shows(g_blankAlert)) << l_again.a_transcript;
-  EXPECT_TRUE(l_again.shows("print \"family Valves/Ballvalve 2\"")) << l_again.a_transcript;
+  EXPECT_TRUE(l_again.shows("print \"family Valves/Ballvalve 4\"")) << l_again.a_transcript;
   EXPECT_FALSE(l_again.shows("family Valves/Ball valve")) << l_again.a_transcript;
 }
 
@@ -606,10 +608,11 @@ TEST(FixComponentsNames, CopyFailuresAreListedAfterTheSave) {
   struct Row {
     char const* name;
     bool blockND50;  // a folder where the copy of the ND50 shape file would go
-    bool nd50Moves;  // else nothing moves
+    int kept;        // in Valves/Ball valve; the others move, ND40 among them
+    char const* moved;
   } const l_rows[] = {
-      {"a missing shape file", false, true},
-      {"both kinds, in kind order", true, false},
+      {"a missing shape file", false, 1, "ND50-ND50-1_-1"},
+      {"both kinds, in kind order", true, 2, "ND40-ND40-1_-1"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -630,12 +633,7 @@ TEST(FixComponentsNames, CopyFailuresAreListedAfterTheSave) {
     EXPECT_TRUE(l_run.shows(l_message + "\"")) << l_message << "\n" << l_run.a_transcript;
     EXPECT_NE(l_run.a_stderr.find("The command failed."), std::string::npos) << l_run.a_stderr;
     EXPECT_TRUE(l_run.shows("end TW_Util_FixComponentsNames failure")) << l_run.a_transcript;
-    if (l_row.nd50Moves) {
-      expectSplit(l_catalog.a_path, 1, "ND50-ND50-1_-1");
-    } else {
-      EXPECT_TRUE(l_run.shows("print \"family Valves/Ball valve 2\"")) << l_run.a_transcript;
-      EXPECT_FALSE(l_run.shows("print \"family Valves/Ballvalve ")) << l_run.a_transcript;
-    }
+    expectSplit(l_catalog.a_path, l_row.kept, 4 - l_row.kept, l_row.moved);
   }
 }
 
@@ -650,7 +648,7 @@ TEST(FixComponentsNames, AKeyTakenInTheNewFamilyIsListedAndTheRestMoves) {
       "moved:\\n\\t- Valves/Ball valve/ND50-ND50-1_-1: the family 'Valves/Ballvalve' already "
       "holds a component of the same sizes and shape.\""))
       << l_run.a_transcript;
-  expectSplit(l_catalog.a_path, 2, "ND80-ND80-1_-1");
+  expectSplit(l_catalog.a_path, 1, 4, "ND80-ND80-1_-1");
 }
 
 TEST(FixComponentsNames, NoBlankNothingSavedNothingShown) {

@@ -77,9 +77,9 @@ class CatalogUsageTest : public ::testing::Test {
     s_selected = (s_base / "selected.3dm").string();
     HostRun const l_drawn = runOn(
         s_base,
-        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 4 0,0,0 "
+        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 4 0,0,0 "
         "1000,0,0 1000,1000,0 2000,1000,0\n"
-        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 175 0 0 0 2 0,6000,0 "
+        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 175 0 0 0 2 0,6000,0 "
         "1000,6000,0\n"
         "-_TWP_ImportComponent \"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_\" 0,3000,0\n"
         "-_TWP_ImportComponent \"Tees/Equal/ND50-ND50-ND50-2_180_90_0_0_\" 500,3000,0\n"
@@ -410,8 +410,9 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
       {"one kind's Update model restores every kind that differs; both elbow rows keep Update "
        "catalog",
        {g_od,
-        {"elbow/elbow-classes.xml", "<item key=\"LR\" factor=\"1.5\" pipe-class=\"ASME/Sch40\">",
-         "<item key=\"LR\" factor=\"1.6\" pipe-class=\"ASME/Sch40\">"}},
+        {"elbow/elbow-classes.xml",
+         "<item key=\"1.5xDN\" factor=\"1.5\" pipe-class=\"ASME/Sch40\">",
+         "<item key=\"1.5xDN\" factor=\"1.6\" pipe-class=\"ASME/Sch40\">"}},
        "@answer dialog 11011 radio 11040 0 0 ok\n-_Open \"$M\"\n-_TW_RunPostedCommands\n"
        "-PF_Network\n",
        [](HostRun const& p_run, fs::path const& p_copy) {
@@ -422,8 +423,9 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          EXPECT_TRUE(p_run.has("cc 0 (920,0,0)[-1,0,0] ND50"));
        }},
       {"elbows that cannot be rebuilt between their pipes: one alert",
-       {{"elbow/elbow-classes.xml", "<item key=\"LR\" factor=\"1.5\" pipe-class=\"ASME/Sch40\">",
-         "<item key=\"LR\" factor=\"30\" pipe-class=\"ASME/Sch40\">"}},
+       {{"elbow/elbow-classes.xml",
+         "<item key=\"1.5xDN\" factor=\"1.5\" pipe-class=\"ASME/Sch40\">",
+         "<item key=\"1.5xDN\" factor=\"30\" pipe-class=\"ASME/Sch40\">"}},
        "@answer dialog 11011 click 11041 ok\n-_Open \"$M\"\n-_TW_RunPostedCommands\n",
        [](HostRun const& p_run, fs::path const&) {
          EXPECT_EQ(p_run.count("At least one elbow has not been reconnected."), 1u);

@@ -23,8 +23,8 @@ using twtest::printedLines;
 using twtest::transcriptOf;
 
 std::string const g_new = twtest::g_newPipingModel;
-std::string const g_lr = "CurvatureFactor:LR:ASME/Sch40";
-std::string const g_sr = "CurvatureFactor:SR:ASME/Sch40";
+std::string const g_lr = "CurvatureFactor:1.5xDN:ASME/Sch40";
+std::string const g_sr = "CurvatureFactor:1.0xDN:ASME/Sch40";
 std::string classAnswer(std::string const& p_class) {
   return "@answer dialog 11005 select 11009 \"" + p_class + "\" ok\n";
 }

@@ -233,7 +233,7 @@ TEST_F(CreatePipelineTest, TheSampleScriptDrawsJoinsSavesAndOpens) {
   ASSERT_FALSE(l_after.empty());
   EXPECT_EQ(l_after.back().find("NominalDiameter"), std::string::npos) << l_after.back();
   EXPECT_EQ(l_after.back().find("Pipes="), std::string::npos) << l_after.back();
-  EXPECT_NE(trace().find("ND=DN80\nPipeClass=ASME/Sch40\nElbowClass=CurvatureFactor:SR:ASME/"
+  EXPECT_NE(trace().find("ND=DN80\nPipeClass=ASME/Sch40\nElbowClass=CurvatureFactor:1.0xDN:ASME/"
                          "Sch40\nTappingClass=Automatic:ASME/Sch40\n"),
             std::string::npos);
 }

@@ -16,8 +16,14 @@ namespace {
 
 using twtest::printedLines;
 
+// The sample catalog with NPS 1/8 (DN 6) registered again, a size no pipe class has.
 class DrawPipelineTest : public twtest::SampleHostTest {
  protected:
+  static void SetUpTestSuite() {
+    SampleHostTest::SetUpTestSuite();
+    twtest::replacing("nominal-sizes.xml", "<item NPS=\"1/2\" DN=\"15\"/>",
+                      "<item NPS=\"1/8\" DN=\"6\"/><item NPS=\"1/2\" DN=\"15\"/>")(s_catalog);
+  }
   // A new model whose current layer is the piping root.
   void fresh() { run("-_New\n-TWP_UseLayer \"Piping network\"\n"); }
   std::vector<std::string> network() {
@@ -229,7 +235,7 @@ TEST_F(DrawPipelineTest, InteractiveChoosersOfTheDiameterAndTheClasses) {
   std::size_t const l_last = l_trace.rfind("ND=");
   ASSERT_NE(l_last, std::string::npos);
   EXPECT_EQ(l_trace.substr(l_last, l_trace.find("TappingClass=", l_last) - l_last),
-            "ND=DN80\nPipeClass=EN10220/S1\nElbowClass=CurvatureFactor:SR:EN10220/S1\n");
+            "ND=DN80\nPipeClass=EN10220/S1\nElbowClass=CurvatureFactor:1.0xDN:EN10220/S1\n");
   run("-PF_DrawPipeline Pipes \"ASME/Sch40\" <escape>\n");
 }
 
@@ -274,7 +280,7 @@ TEST_F(DrawPipelineTest, Ends) {
   };
   Row const l_rows[] = {
       {"from an elbow's free end the next clicks stay on the half-line along its normal",
-       "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n",
+       "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n",
        "1075,75,0 <click 1075,-500,0> <click -3000,1000,0> _Enter",
        {"vertex 1075,75,0", "vertex 1075,1000,0"},
        {},
@@ -349,7 +355,7 @@ TEST_F(DrawPipelineTest, SnapToolsOfThePick) {
        {},
        {}},
       {"a joined end starts nothing",
-       l_pipe + "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
+       l_pipe + "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
                 "-PF_Join 1 1 2 0 0\n",
        "Snap A 1000,0,0 1000,1000,0 _Enter",
        {"vertex 1000,0,0", "vertex 1000,1000,0"},

@@ -277,10 +277,10 @@ TEST_F(CreateDressedTest, TheGroupBecomesOneDressedComponent) {
   for (std::string const& l_line : l_network)
     if (l_line.find(" free") != std::string::npos) ++l_free;
   EXPECT_EQ(l_free, 2u) << ::testing::PrintToString(l_network);
-  // The group and its DN 80 size, each with its shape file; DN 80 gate valves with DN 50 flanges
-  // are never combined.
-  EXPECT_FALSE(containing(run("-_TWP_Catalog\n"), "family Test/GateWN 2").empty());
-  EXPECT_EQ(shapes("Test/GateWN").size(), 2u);
+  // The group and the other sizes of the gate valves (DN 40 to 200, with flanges of their size),
+  // each with its shape file; DN 80 gate valves with DN 50 flanges are never combined.
+  EXPECT_FALSE(containing(run("-_TWP_Catalog\n"), "family Test/GateWN 6").empty());
+  EXPECT_EQ(shapes("Test/GateWN").size(), 6u);
   // Saved: each record names its gate valve as main component and two flanges of its size, the
   // DN 80 flanges placed at the ends of the DN 80 valve.
   std::string const l_file = componentsFile();
@@ -487,8 +487,10 @@ TEST_F(RebuildTest, OpeningPostsTheRunThatBindsAndReplaces) {
   EXPECT_TRUE(showsMessages(l_open, {"Some components miss their piping infos.",
                                      "The command 'TW_RebuildComponents' has been posted."}))
       << transcriptOf(l_open);
+  // The gate valves' family chosen for the plain instances, and in it the DN 50 valve (the
+  // second of its list, after DN 40).
   pf::RunResult const l_run = run(
-      "@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n@answer dialog 11005 select 11009 0 "
+      "@answer dialog 11008 tree 11014 \"Valves/Gate150\" ok\n@answer dialog 11005 select 11009 1 "
       "ok\n-_TW_RunPostedCommands\n");
   EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
   EXPECT_TRUE(

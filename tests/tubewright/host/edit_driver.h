@@ -363,8 +363,8 @@ class EditDriver {
           std::vector<std::vector<std::string>> const l_elbows = elementCentres(p_lines, "elbow");
           if (l_elbows.empty()) return std::string();
           std::vector<std::string> const& l_elbow = l_elbows[p_driver.below(l_elbows.size())];
-          static char const* const s_classes[] = {"CurvatureFactor:LR:ASME/Sch40",
-                                                  "CurvatureFactor:SR:ASME/Sch40"};
+          static char const* const s_classes[] = {"CurvatureFactor:1.5xDN:ASME/Sch40",
+                                                  "CurvatureFactor:1.0xDN:ASME/Sch40"};
           std::string const l_mode =
               p_driver.below(2) ? "SelectionMode=AllElbows " : "SelectionMode=SelectElbows ";
           return std::string("@answer dialog 11005 select 11009 \"") +
@@ -506,7 +506,7 @@ class EditDriver {
       std::array<double, 3> const l_target =
           plus(plus(l_a, l_axis, 0.6), p_driver.across(l_unit, 300));
       return std::string("-_TW_Avoidance ") + text(plus(l_a, l_axis, 0.25)) +
-             " Elbows \"CurvatureFactor:SR:ASME/Sch40\" Pick=" +
+             " Elbows \"CurvatureFactor:1.0xDN:ASME/Sch40\" Pick=" +
              (l_middle ? "Middle " : "Vertex ") + l_reference + " " + text(l_target) + "\n";
     }};
   }

@@ -31,7 +31,7 @@ TEST_F(ElbowDrawTest, CurvatureElbowIsTheHostsPipeAlongItsArc) {
   CRhinoObject* const l_designers = doc().AddPointObject(ON_3dPoint(5, 5, 5));
   ASSERT_EQ(l_designers->Select(), 2);
   pf::RunResult const l_run =
-      run("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
+      run("-_TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
   ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   std::vector<std::string> const l_printed = twtest::printedLines(l_run);
   ASSERT_EQ(l_printed.size(), 2u) << twtest::transcriptOf(l_run);
@@ -89,8 +89,8 @@ TEST_F(ElbowDrawTest, ArcLineHoldsTheTracesNumberForm) {
   run("-_New\n");
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
-    pf::RunResult const l_run =
-        run(std::string("-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 ") + l_row.corner + "\n");
+    pf::RunResult const l_run = run(
+        std::string("-_TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 ") + l_row.corner + "\n");
     ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
     std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
     std::size_t const l_arc = l_trace.rfind("Arc: [");
@@ -103,7 +103,7 @@ TEST_F(ElbowDrawTest, ArcLineHoldsTheTracesNumberForm) {
 // value: nothing.
 TEST_F(ElbowDrawTest, DrawnByTheDrawMode) {
   std::string const l_elbow =
-      "-_TWP_DrawElbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 ";
+      "-_TWP_DrawElbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 ";
   struct Row {
     char const* name;
     int mode;
@@ -131,7 +131,7 @@ TEST_F(ElbowDrawTest, DrawnByTheDrawMode) {
     for (std::size_t l_i = 0; l_i < l_lines.size(); ++l_i)
       EXPECT_TRUE(sameNumbers(l_lines[l_i], l_row.lines[l_i])) << l_lines[l_i];
   }
-  run("-_TWP_DrawElbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 0\n");
+  run("-_TWP_DrawElbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0 0\n");
 }
 
 // The tabulated class bends DN 80, but its pipe class no longer has that size: the designer is
@@ -189,7 +189,7 @@ TEST_F(ElbowDrawTest, APipeCommandAddingTwoObjectsOrNoneLeavesNothing) {
     ASSERT_EQ(l_designers->Select(), 2);
     pf::RunResult const l_run =
         run(std::string("@hook Pipe ") + l_row.hook +
-            "\n-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
+            "\n-_TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n");
     EXPECT_TRUE(has(l_run, l_row.said)) << twtest::transcriptOf(l_run);
     EXPECT_TRUE(twtest::printedLines(l_run, "elbow #").empty()) << twtest::transcriptOf(l_run);
     EXPECT_EQ(doc().LiveObjects(), std::vector<CRhinoObject*>{l_designers});
@@ -209,7 +209,7 @@ TEST_F(ElbowDrawTest, HookedPipeAndTubeScriptsLeaveNothing) {
     bool failed;                     // the probe command's result
   };
   Row const l_rows[] = {
-      {"Pipe", "fail", {"action: create-elbow", "class CurvatureFactor:LR:ASME/Sch40"}, true},
+      {"Pipe", "fail", {"action: create-elbow", "class CurvatureFactor:1.5xDN:ASME/Sch40"}, true},
       {"Tube", "fail", {"action: create-pipe", "height 1000"}, true},
       {"Tube", "none", {": !a_objects.empty()"}, true},
       {"Tube", "twice", {}, true},
@@ -223,7 +223,7 @@ TEST_F(ElbowDrawTest, HookedPipeAndTubeScriptsLeaveNothing) {
     pf::RunResult const l_run =
         run("@hook " + l_command + " " + l_row.hook + "\n" +
             (l_command == "Pipe"
-                 ? "-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n"
+                 ? "-_TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 1 0 0 0 1 0\n"
                  : "-_TWP_PipeBetween \"ASME/Sch40\" 50 0 0 0 0 0 1000\n"));
     ASSERT_EQ(l_run.commands.size(), 2u) << twtest::transcriptOf(l_run);
     EXPECT_EQ(l_run.commands[0].command, std::wstring(l_command.begin(), l_command.end()));

@@ -19,18 +19,18 @@ using twtest::printedLines;
 // up to 475,0,0 (#2).
 char const g_elbowAndPipe[] =
     "-TWP_UseLayer \"Piping network\"\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 1\n"
     "-PF_Extend 1 1 400\n";
 
 // A pipe from 0 to 3000 between two elbows (#1, #2, #3) and two elbows standing at 1000 and
 // 2000 on it (#4, #5), as something placed there would.
 char const g_pipeBetweenElbows[] =
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
     "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 3000,0,0 0\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 3075,0,0 1,0,0 0,1,0 0\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 3075,0,0 1,0,0 0,1,0 0\n"
     "-PF_Join 1 1 2 0 0\n-PF_Join 2 1 3 0 0\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1925,0,0 -1,0,0 0,1,0 0\n";
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1925,0,0 -1,0,0 0,1,0 0\n";
 
 // The first line the probe prints for a failed host script.
 char const g_scriptFailed[] = "error The following command has failed:";
@@ -68,7 +68,7 @@ TEST_F(FailedOperationsTest, LeaveTheDocumentAsItWas) {
       {"a rebuild of a joined elbow whose Pipe script adds nothing", g_elbowAndPipe,
        "@hook Pipe none\n-PF_Rebuild 1\n", "error Assertion failed", ""},
       {"a run whose elbow's Pipe script fails", "",
-       "@hook Pipe fail\n-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 "
+       "@hook Pipe fail\n-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 "
        "0 0 4 0,0,0 1000,0,0 1000,1000,0 2000,1000,0\n",
        "", "The following command has failed:"},
       {"a join of free ends whose merged pipe cannot be built after the move",
@@ -80,10 +80,10 @@ TEST_F(FailedOperationsTest, LeaveTheDocumentAsItWas) {
       // The first target stands at the pipe's start: the first piece is a join, no pipe.
       {"a replacement by two whose second piece cannot be built",
        std::string(g_pipeBetweenElbows) +
-           "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 75,0,0 1,0,0 0,1,0 0\n",
+           "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 75,0,0 1,0,0 0,1,0 0\n",
        "@hook Tube fail\n-PF_ReplaceByTwo 2 0 6 0 5 0\n", g_scriptFailed, ""},
       {"a run along points from a joined pipe whose elbow cannot be built", g_elbowAndPipe,
-       "@hook Pipe fail\n-PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 "
+       "@hook Pipe fail\n-PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 "
        "2 1 0 4 475,0,0 1475,0,0 1475,1000,0 2475,1000,0\n",
        "", "The following command has failed:"},
   };

@@ -49,17 +49,17 @@ TEST_F(TubewrightHostTest, LoadsTheSampleCatalog) {
 
 TEST_F(TubewrightHostTest, ElbowClassesOfTheSample) {
   pf::RunResult const l_run =
-      run("-_TWP_Bend \"CurvatureFactor:LR:ASME/Sch40\" 50\n"
-          "-_TWP_Bend \"CurvatureFactor:SR:EN10220/S1\" 50\n"
+      run("-_TWP_Bend \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50\n"
+          "-_TWP_Bend \"CurvatureFactor:1.0xDN:EN10220/S1\" 50\n"
           "-_TWP_Bend \"TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40\" 80\n");
   EXPECT_EQ(
       twtest::printedLines(l_run, "bend"),
-      (std::vector<std::string>{"bend CurvatureFactor:LR:ASME/Sch40 50 75",
-                                "bend CurvatureFactor:SR:EN10220/S1 50 50",
+      (std::vector<std::string>{"bend CurvatureFactor:1.5xDN:ASME/Sch40 50 75",
+                                "bend CurvatureFactor:1.0xDN:EN10220/S1 50 50",
                                 "bend TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40 80 114.3"}));
   // Every factor class is preferred, a class of the smallest factor in front.
   for (std::string const& l_line : twtest::printedLines(l_run, "default elbow"))
-    EXPECT_EQ(l_line.rfind("default elbow CurvatureFactor:SR:", 0), 0u) << l_line;
+    EXPECT_EQ(l_line.rfind("default elbow CurvatureFactor:1.0xDN:", 0), 0u) << l_line;
 }
 
 TEST_F(TubewrightHostTest, NameCountersGoWithTheModelNotWithTheClipboard) {

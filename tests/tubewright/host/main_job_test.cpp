@@ -1,6 +1,8 @@
-// The main job's sample run (examples/run-sample.sh, what scripts/run.sh runs after building) on
-// this build: every section runs to its end, and the networks of the piping and the pipeline
-// samples are opened whole.
+// The sample runs on this build. The designer's run (examples/run-designer.sh, what scripts/run.sh
+// runs after building): it ends well, shows no failure, the network is the same after the
+// reopen and the bill of materials is the one kept beside its template. The other samples
+// (examples/run-sample.sh): every section runs to its end, and the networks of the piping and
+// the pipeline samples are opened whole.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -47,14 +49,60 @@ std::vector<std::vector<std::string>> listings(std::vector<std::string> const& p
   return l_listings;
 }
 
-TEST(MainJobTest, SampleRunEndsWellAndThePipingModelReopensWhole) {
+// The output of an examples/ run script on this build, and its exit status.
+std::string runScript(char const* p_script, int& p_status) {
   fs::path const l_out = fs::temp_directory_path() / fs::unique_path("tubewright-run-%%%%.txt");
   std::string const l_command =
-      "bash '" + (fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / "run-sample.sh").string() +
-      "' '" + twtest::binaryDir().string() + "' >'" + l_out.string() + "' 2>&1";
+      "bash '" + (fs::path(std::getenv("TW_SOURCE_DIR")) / "examples" / p_script).string() + "' '" +
+      twtest::binaryDir().string() + "' >'" + l_out.string() + "' 2>&1";
   int const l_status = std::system(l_command.c_str());
+  p_status = WIFEXITED(l_status) ? WEXITSTATUS(l_status) : -1;
   std::string const l_text = twtest::fileText(l_out);
   fs::remove(l_out);
+  return l_text;
+}
+
+TEST(MainJobTest, DesignerRunEndsWellWithTheKeptBillOfMaterials) {
+  int l_status = 0;
+  std::string const l_text = runScript("run-designer.sh", l_status);
+  ASSERT_EQ(l_status, 0) << l_text;
+  EXPECT_EQ(twtest::developerText(l_text), "") << l_text;
+  EXPECT_EQ(l_text.find("failed"), std::string::npos) << l_text;
+  EXPECT_EQ(l_text.find("cancel"), std::string::npos) << l_text;
+  EXPECT_EQ(l_text.find(fs::temp_directory_path().string()), std::string::npos) << l_text;
+  std::size_t l_previous = 0;
+  for (char const* l_head :
+       {"--- Drawing", "--- Editing", "--- Saved and reopened", "--- Bill of materials"}) {
+    std::size_t const l_at = l_text.find(std::string(l_head) + "\n");
+    EXPECT_NE(l_at, std::string::npos) << l_head;
+    EXPECT_GE(l_at, l_previous) << l_head;
+    l_previous = l_at;
+  }
+  // The whole network is one pipeline before the save and after the reopen, its elements' circles
+  // are the same, and as many pairs of them are joined.
+  std::vector<std::string> const l_saved = section(l_text, "--- Saved and reopened");
+  std::vector<std::string> l_selected;
+  std::string l_joined;
+  for (std::string const& l_line : l_saved) {
+    if (l_line.find(" piping elements selected") != std::string::npos) l_selected.push_back(l_line);
+    if (l_line.rfind("pairs of joined circles: ", 0) == 0) l_joined = l_line;
+  }
+  EXPECT_EQ(l_selected, std::vector<std::string>(2, "  16 of 16 piping elements selected"))
+      << l_text;
+  EXPECT_EQ(l_joined, "pairs of joined circles: 15 before the save, 15 after the reopen") << l_text;
+  EXPECT_NE(std::find(l_saved.begin(), l_saved.end(),
+                      "the circles of every element are the same after the reopen"),
+            l_saved.end())
+      << l_text;
+  // The bill of materials, byte for byte.
+  std::string const l_bom = l_text.substr(l_text.find("--- Bill of materials\n") + 22);
+  EXPECT_EQ(l_bom, twtest::fileText(twtest::sampleCatalog().parent_path() / "extrafield" /
+                                    "templates" / "bom.txt"));
+}
+
+TEST(MainJobTest, SampleRunEndsWellAndThePipingModelReopensWhole) {
+  int l_status = 0;
+  std::string const l_text = runScript("run-sample.sh", l_status);
   ASSERT_EQ(l_status, 0) << l_text;
   EXPECT_EQ(l_text.find("Assertion failed"), std::string::npos) << l_text;
   std::size_t l_previous = 0;

@@ -165,7 +165,7 @@ TEST_F(MirrorTest, ElementsAreCarriedByRigidMotions) {
                {"element #1 pipe layer 0", "  cc 0 (300,-100,0)[0,1,0] ND50 free",
                 "  cc 1 (300,-600,0)[0,-1,0] ND50 free"}},
            Row{"elbow",
-               "-_TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 500 500 0 1 0 0 0 1 0\n",
+               "-_TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 500 500 0 1 0 0 0 1 0\n",
                "450,505",
                {1, 0, 0, 0, -1, 0, 0, 0, -1},
                {"element #1 elbow layer 0", "  cc 0 (425,-500,0)[-1,0,0] ND50 free",

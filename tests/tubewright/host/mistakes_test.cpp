@@ -91,12 +91,12 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
         "end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"an elbow class with a typo",
        nullptr,
-       g_draw + "Elbows \"CurvatureFactor:LR:ASME/Sch4\" 0,0,0 1000,0,0 _Enter\n@list\n",
+       g_draw + "Elbows \"CurvatureFactor:1.5xDN:ASME/Sch4\" 0,0,0 1000,0,0 _Enter\n@list\n",
        "",
        6,
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
-       "'CurvatureFactor:LR:ASME/Sch4'.\n",
-       {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
+       "'CurvatureFactor:1.5xDN:ASME/Sch4'.\n",
+       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'", "end TW_CreatePipeline failure",
         "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a tabulated elbow class without a radius for the size chosen",
        twtest::replacing("elbow/elbow-classes.xml", "<item DN=\"50\" curvature=\"76.2\"/>", ""),
@@ -106,10 +106,11 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
        6,
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
        "'TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40'.\n",
-       {"\\nValues offered: ", "'CurvatureFactor:LR:ASME/Sch40'", "end TW_CreatePipeline failure",
+       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'", "end TW_CreatePipeline failure",
         "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a registered size that no class offers",
-       nullptr,
+       twtest::replacing("nominal-sizes.xml", "<item NPS=\"1/2\" DN=\"15\"/>",
+                         "<item NPS=\"1/8\" DN=\"6\"/><item NPS=\"1/2\" DN=\"15\"/>"),
        "-_TW_CreatePipeline NominalDiameter DN6 0,0,0 1000,0,0 _Enter\n@list\n",
        "",
        6,
@@ -202,7 +203,7 @@ TEST(DesignerMistakes, DegenerateElbowsAreNotMade) {
   // The probe's elbow of the class at the origin, coming along A and leaving along B.
   std::string const l_elbow =
       "-TWP_UseLayer \"Piping network\"\n"
-      "-TWP_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 ";
+      "-TWP_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 ";
   std::string const l_failed = "script.tws:2: command 'TWP_Elbow' failed: ";
   Mistake const l_rows[] = {
       {"an elbow of 180 degrees",

@@ -27,7 +27,7 @@ using twtest::transcriptOf;
 std::string const g_network =
     "-PF_AddLayer \"Piping network\"\n"
     "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
     "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 1\n"
     "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n";
 

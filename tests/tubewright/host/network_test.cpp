@@ -46,8 +46,8 @@ TEST_F(NetworkHostTest, RefusedJoinsChangeNothing) {
         Row{"sizes", "-PF_Pipe \"ASME/Sch40\" 80 1000,0,0 2000,0,0 0\n", "-PF_Join 1 1 2 0 1\n",
             "Radius are not equal"},
         Row{"not facing",
-            "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1000,500,0 0,-1,0 1,0,0 0\n"
-            "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1000,500,0 0,-1,0 1,0,0 0\n",
+            "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1000,500,0 0,-1,0 1,0,0 0\n"
+            "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1000,500,0 0,-1,0 1,0,0 0\n",
             "-PF_Join 2 0 3 0 0\n", ""}}) {
     SCOPED_TRACE(l_row.name);
     run("-_New\n-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n" + std::string(l_row.setup));
@@ -70,9 +70,9 @@ TEST_F(NetworkHostTest, CoaxialPipesMergeBetweenTheirNeighbours) {
   // Elbow, pipe | pipe, elbow: the second network is moved onto the first pipe's end, and the
   // two pipes become one linked to both elbows.
   pf::RunResult const l_run =
-      run("-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
+      run("-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
           "-PF_Extend 1 1 400\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 2000,300,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 2000,300,0 1,0,0 0,1,0 0\n"
           "-PF_Extend 3 0 300\n-PF_FreeEnds 2 1 4 1\n-PF_Network\n");
   EXPECT_EQ(printedLines(l_run, "end"), (std::vector<std::string>{"end #2 1", "end #4 1"}))
       << twtest::transcriptOf(l_run);
@@ -93,7 +93,7 @@ TEST_F(NetworkHostTest, ExtendingAndShortening) {
   // Within the tolerance nothing changes; a pipe end gives a longer pipe; an elbow end a new
   // pipe; shortening by exactly the length frees the neighbour; beyond it, a free pipe goes.
   pf::RunResult const l_run =
-      run("-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
+      run("-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
           "-PF_Extend 1 1 0.001\n-PF_Extend 1 1 100\n-PF_Extend 2 1 400\n-PF_Network\n");
   EXPECT_EQ(printedLines(l_run, "end"),
             (std::vector<std::string>{"end #1 1", "end #2 1", "end #4 1"}))
@@ -164,7 +164,7 @@ TEST_F(NetworkHostTest, FreeEndsJoinedAfterMovingTheSecondNetwork) {
   // objects move only between piping layers).
   char const* const l_elbow =
       "-PF_AddLayer \"Piping network\"\n"
-      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 1\n";
+      "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 1\n";
   struct Row {
     char const* name;
     char const* setup;
@@ -186,7 +186,7 @@ TEST_F(NetworkHostTest, FreeEndsJoinedAfterMovingTheSecondNetwork) {
                 "  cc 1 (75,0,0)[1,0,0] ND50 #2 0", "element #2 pipe layer 1",
                 "  cc 0 (75,0,0)[-1,0,0] ND50 #1 1", "  cc 1 (1075,0,0)[1,0,0] ND50 free"}},
            Row{"moved",
-               "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 3000,3000,0 1,0,0 0,1,0 1\n",
+               "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 3000,3000,0 1,0,0 0,1,0 1\n",
                "-PF_FreeEnds 1 1 2 0\n",
                "joined",
                "",
@@ -237,7 +237,7 @@ TEST_F(NetworkHostTest, ReconnectorFollowsAMerge) {
   pf::RunResult const l_run =
       run("-_New\n-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
           "-PF_Pipe \"ASME/Sch40\" 50 1000,0,0 2000,0,0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 2075,0,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 2075,0,0 1,0,0 0,1,0 0\n"
           "-PF_Reconnect 1 1 2 0 2 1 3 0\n-PF_Network\n");
   EXPECT_EQ(printedLines(l_run, "reconnected"), std::vector<std::string>{"reconnected"})
       << twtest::transcriptOf(l_run);
@@ -255,7 +255,7 @@ TEST_F(NetworkHostTest, ReconnectorFollowsAMerge) {
 TEST_F(NetworkHostTest, PipeFromAPointAndAPipeReplacedByTwo) {
   // A point on the target's centre builds nothing; elsewhere a pipe runs to the target.
   pf::RunResult const l_point =
-      run("-_New\n-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
+      run("-_New\n-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
           "-PF_PointTo \"ASME/Sch40\" 75,0,0 1 1 0 0\n"
           "-PF_PointTo \"ASME/Sch40\" 575,0,0 1 1 0 0\n-PF_Network\n");
   EXPECT_EQ(printedLines(l_point, "end"), (std::vector<std::string>{"end none", "end #2 0"}))
@@ -273,12 +273,12 @@ TEST_F(NetworkHostTest, PipeFromAPointAndAPipeReplacedByTwo) {
   // A pipe from 0 to 3000 between two elbows, cut around the ends at 1000 and 2000 of
   // something placed on it: two pipes, each joined to its former neighbour and its target.
   pf::RunResult const l_cut =
-      run("-_New\n-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
+      run("-_New\n-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
           "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 3000,0,0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 3075,0,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 3075,0,0 1,0,0 0,1,0 0\n"
           "-PF_Join 1 1 2 0 0\n-PF_Join 2 1 3 0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1925,0,0 -1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1925,0,0 -1,0,0 0,1,0 0\n"
           "-PF_ReplaceByTwo 2 0 4 0 5 0\n-PF_Network\n");
   EXPECT_EQ(printedLines(l_cut, "pieces"), std::vector<std::string>{"pieces #6 0 #7 0"})
       << twtest::transcriptOf(l_cut);
@@ -310,7 +310,7 @@ TEST_F(NetworkHostTest, RebuiltElbowsKeepTheirEnds) {
   // joined to the first again, the other left free and reported.
   pf::RunResult const l_run =
       run("-_New\n-PF_AddLayer \"Other\"\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,0,0 0,1,0 1,0,0 0\n"
           "-PF_Extend 1 1 500\n"
           "-PF_PipeData \"ASME/Sch40\" 50 0,-1075,0 0,-75,0 1\n-PF_Link 1 0 3 1\n"
           "-PF_Rebuild 1\n-PF_Network\n");

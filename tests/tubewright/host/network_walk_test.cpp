@@ -22,7 +22,7 @@ class NetworkWalkTest : public twtest::SampleHostTest {
 // Pipe #1 along x, elbow #2, pipe #3 along y.
 std::string const g_corner =
     "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
     "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 0\n"
     "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n";
 
@@ -142,7 +142,7 @@ TEST_F(NetworkWalkTest, PipingObjectsComeInWalkingOrder) {
       {"from the lowest free end", g_corner, "3 1 2", "sorted #1 #2 #3"},
       {"from the lowest free end, the run drawn backwards",
        "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 0\n"
-       "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+       "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
        "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n-PF_Link 3 1 2 0\n-PF_Link 2 1 1 0\n",
        "1 2 3", "sorted #3 #2 #1"},
       {"some elements only: the walk goes through the others", g_corner, "3 1", "sorted #1 #3"},

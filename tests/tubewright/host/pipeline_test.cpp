@@ -37,7 +37,7 @@ class PipelineTest : public twtest::SampleHostTest {
 // at its two ends.
 TEST_F(PipelineTest, PolylineTracedAndDrawnByDrawMode) {
   std::string const l_polyline =
-      "-_PF_DrawPolyline \"CurvatureFactor:LR:ASME/Sch40\" 50 MODE 4 0,0,0 1000,0,0 1000,100,0 "
+      "-_PF_DrawPolyline \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 MODE 4 0,0,0 1000,0,0 1000,100,0 "
       "1000,500,0\n";
   struct Row {
     char const* name;
@@ -76,7 +76,7 @@ TEST_F(PipelineTest, PolylineTracedAndDrawnByDrawMode) {
     for (std::size_t l_i = 0; l_i < l_lines.size(); ++l_i)
       EXPECT_TRUE(sameDrawing(l_lines[l_i], l_row.lines[l_i])) << l_lines[l_i];
   }
-  run("-_PF_DrawPolyline \"CurvatureFactor:LR:ASME/Sch40\" 50 0 1 0,0,0\n");
+  run("-_PF_DrawPolyline \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 1 0,0,0\n");
 
   std::string const l_trace = twtest::fileText(s_catalog / "trace.log");
   EXPECT_NE(l_trace.find("AddPoint [0,0,0]\nAddPoint [1000,0,0]\nAddPoint [1000,100,0]\n"
@@ -208,9 +208,9 @@ TEST_F(PipelineTest, PolylineEndPluggedToAFreeEnd) {
     std::vector<std::string> const l_made = twtest::printedLines(l_pipe, "pipe #");
     ASSERT_EQ(l_made.size(), 1u) << twtest::transcriptOf(l_pipe);
     pf::RunResult const l_run =
-        run(std::string("-_PF_PlugTo \"CurvatureFactor:LR:ASME/Sch40\" 50 ") + l_row.free + " \"" +
-            l_row.angles + "\" " + l_row.start + " " + l_made[0].substr(6) + " 1 " + l_row.points +
-            " " + l_row.picks + "\n");
+        run(std::string("-_PF_PlugTo \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 ") + l_row.free +
+            " \"" + l_row.angles + "\" " + l_row.start + " " + l_made[0].substr(6) + " 1 " +
+            l_row.points + " " + l_row.picks + "\n");
     std::vector<std::string> const l_lines = twtest::printedLines(l_run);
     std::string l_all;
     for (std::string const& l_printed : l_lines) l_all += l_printed + "\n";
@@ -227,11 +227,11 @@ TEST_F(PipelineTest, SnapTargetsDrawTheirArrangementInTheTrackingColour) {
   std::vector<std::string> const l_made = twtest::printedLines(l_pipe, "pipe #");
   ASSERT_EQ(l_made.size(), 1u) << twtest::transcriptOf(l_pipe);
   std::size_t const l_start = host().drawLog().size();
-  pf::RunResult const l_run =
-      run("@setting tracking-color 0x00FF00\n-_PF_PlugTo \"CurvatureFactor:LR:ASME/Sch40\" 50 0 "
-          "\"90\" 0 " +
-          l_made[0].substr(6) +
-          " 1 2 0,0,0 1000,0,0 <move 1600,0,0> <escape>\n@setting tracking-color 0xFFFFFF\n");
+  pf::RunResult const l_run = run(
+      "@setting tracking-color 0x00FF00\n-_PF_PlugTo \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 "
+      "\"90\" 0 " +
+      l_made[0].substr(6) +
+      " 1 2 0,0,0 1000,0,0 <move 1600,0,0> <escape>\n@setting tracking-color 0xFFFFFF\n");
   std::vector<std::string> const l_drawn = drawn(l_start);
   std::string l_all;
   for (std::string const& l_line : l_drawn) l_all += l_line + "\n";

@@ -24,8 +24,8 @@ std::string pipeData(std::string const& p_from, std::string const& p_to) {
 }
 
 std::string elbow(std::string const& p_corner, std::string const& p_in, std::string const& p_out) {
-  return "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 " + p_corner + " " + p_in + " " + p_out +
-         " 0\n";
+  return "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 " + p_corner + " " + p_in + " " +
+         p_out + " 0\n";
 }
 
 std::string link(int p_first, int p_firstCircle, int p_second, int p_secondCircle) {

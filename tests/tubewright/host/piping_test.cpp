@@ -86,7 +86,7 @@ TEST_F(PipingHostTest, LinksAndLayersSurviveSaveAndOpen) {
   pf::RunResult const l_built =
       run("-PF_AddLayer \"Piping network\"\n"
           "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
           "-PF_Link 1 1 2 0\n-_Save \"" +
           l_file + "\"\n");
   EXPECT_EQ(printedLines(l_built),
@@ -107,7 +107,7 @@ TEST_F(PipingHostTest, AttributesOfElements) {
       run("-PF_Tee \"ASME/Sch40\" 100 50 0,0,0\n"
           "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 2000,0,0 0\n"
           "-PF_PipeData \"\" 50 0,500,0 100,500,0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,1000,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,1000,0 1,0,0 0,1,0 0\n"
           "-PF_Attribute 1 \"tubewright:nominal_diameters\"\n"
           "-PF_Attribute 1 \"tubewright:sorted_DN\"\n"
           "-PF_Attribute 2 \"tubewright:length\"\n"
@@ -117,7 +117,7 @@ TEST_F(PipingHostTest, AttributesOfElements) {
           "-PF_Attribute 4 \"tubewright:angle\"\n"
           "-PF_Attribute 4 \"tubewright:elbow_class\"\n"
           // Straight through an oblique direction: the product of the normals rounds past 1.
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 0,3000,0 1,1,1 1,1,1 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0,3000,0 1,1,1 1,1,1 0\n"
           "-PF_Attribute 5 \"tubewright:angle\"\n");
   EXPECT_EQ(printedLines(l_run, "attribute"),
             (std::vector<std::string>{
@@ -127,7 +127,7 @@ TEST_F(PipingHostTest, AttributesOfElements) {
                 "attribute tubewright:OD error The pipe has no pipe class.",
                 "attribute tubewright:angle 90 deg",
                 "attribute tubewright:elbow_class "
-                "CurvatureFactor:LR:ASME/Sch40",
+                "CurvatureFactor:1.5xDN:ASME/Sch40",
                 "attribute tubewright:angle 0 deg"}))
       << twtest::transcriptOf(l_run);
 }
@@ -136,9 +136,9 @@ TEST_F(PipingHostTest, IteratorsFilterKindSelectionAndLayer) {
   pf::RunResult const l_run =
       run("-PF_AddLayer \"Other\"\n"
           "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
           "-PF_PipeData \"ASME/Sch40\" 50 0,500,0 100,500,0 1\n"
-          "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,500,0 1,0,0 0,1,0 1\n"
+          "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,500,0 1,0,0 0,1,0 1\n"
           "-PF_Walk \"piping\" 0 -1\n-PF_Walk \"elbow\" 0 -1\n-PF_Walk \"pipe\" 0 1\n"
           "@select #1 #4\n-PF_Walk \"piping\" 1 -1\n-PF_Walk \"elbow\" 3 1\n"
           // A hidden element is walked by none (hidden is neither normal nor locked).
@@ -177,7 +177,7 @@ TEST_F(PipingHostTest, SplitLabelsOfCutPipelines) {
 TEST_F(PipingHostTest, ShorteningReservations) {
   pf::RunResult const l_run = run(
       "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
-      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+      "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
       "-PF_Reserve -600 1 0 1 0 2 0 _Enter\n-PF_Link 1 1 2 0\n-PF_Reserve -600 1 0 1 0 _Enter\n");
   EXPECT_EQ(printedLines(l_run, "reserve"),
             (std::vector<std::string>{"reserve yes", "reserve yes", "reserve no", "reserve yes",

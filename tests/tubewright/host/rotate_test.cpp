@@ -414,7 +414,7 @@ TEST_F(RotateTest, EveryFailureLeavesTheModelAsItWas) {
       {"a turned neighbour on another piping layer",
        g_new + "-TWP_UseLayer \"Piping network::B\"\n-TWP_UseLayer \"Piping network\"\n"
                "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-               "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 2\n"
+               "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 2\n"
                "-PF_Link 1 1 2 0\n",
        "RotateNeighbours=True -10,0,0 90",
        "end TW_Rotate failure",

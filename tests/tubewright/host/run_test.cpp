@@ -20,12 +20,12 @@ class RunTest : public twtest::SampleHostTest {
  protected:
   static std::string const& run0() {
     static std::string const l_head =
-        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 ";
+        "-_PF_BuildRun 0 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 ";
     return l_head;
   }
   static std::string const& along() {
     static std::string const l_head =
-        "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 0 0 ";
+        "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 0 0 ";
     return l_head;
   }
   // "KIND" of each element of the network, in document order.
@@ -135,7 +135,7 @@ TEST_F(RunTest, AlongTwoPointsJoinsTheStartAndEndCircles) {
   ASSERT_EQ(l_made.size(), 2u) << twtest::transcriptOf(l_pipes);
   std::string const l_first = l_made[0].substr(6), l_second = l_made[1].substr(6);
   pf::RunResult const l_run =
-      run("-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 50 0 " + l_first +
+      run("-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 0 " + l_first +
           " 1 " + l_second + " 0 2 0,0,0 1000,0,0\n-PF_Network\n");
   ASSERT_EQ(l_run.exitCode, 0) << twtest::transcriptOf(l_run);
   EXPECT_EQ(kinds(l_run), std::vector<std::string>{"pipe"}) << twtest::transcriptOf(l_run);

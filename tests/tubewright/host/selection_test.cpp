@@ -38,7 +38,7 @@ class SelectionHostTest : public twtest::SampleHostTest {
 std::string const g_pipes =
     "-PF_AddLayer \"Other\"\n"
     "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
     "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 0\n"
     "-PF_PipeData \"ASME/Sch40\" 50 0,500,0 100,500,0 1\n";
 

@@ -473,7 +473,7 @@ TEST(StartUp, DamagedCatalogFiles) {
        "",
        3,
        {"Unable to load elbow class file 'CAT/elbow/elbow-classes.xml'.\\nCAT/elbow/"
-        "elbow-classes.xml(17): expected >"},
+        "elbow-classes.xml(18): expected >"},
        {},
        {g_loaded},
        l_developer},

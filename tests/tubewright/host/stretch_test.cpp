@@ -40,22 +40,22 @@ std::string const g_three = g_new + draw("0,0,0 2000,0,0 2000,1500,0 0,1500,0");
 // Four pipes and four elbows around a rectangle: the open loop closed by a short run.
 std::string const g_loop =
     g_new + draw("1000,0,0 2000,0,0 2000,1500,0 0,1500,0 0,0,0 900,0,0") +
-    "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 80 0 13 1 1 0 2 900,0,0 "
+    "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 80 0 13 1 1 0 2 900,0,0 "
     "1000,0,0\n";
 // Six pipes and six elbows around an L, three of the pipes along x.
 std::string const g_hexagon =
     g_new + draw("1000,0,0 2000,0,0 2000,1000,0 1000,1000,0 1000,2000,0 0,2000,0 0,0,0 900,0,0") +
-    "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:LR:ASME/Sch40\" 80 0 19 1 1 0 2 900,0,0 "
+    "-_PF_BuildRun 1 \"ASME/Sch40\" \"CurvatureFactor:1.5xDN:ASME/Sch40\" 80 0 19 1 1 0 2 900,0,0 "
     "1000,0,0\n";
 
 // Three pipes linked through three elbows into a triangle (links only, no joined geometry).
 std::string const g_triangle =
     "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1100,0,0 1,0,0 -0.5,0.866,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1100,0,0 1,0,0 -0.5,0.866,0 1\n"
     "-PF_PipeData \"ASME/Sch40\" 50 1000,100,0 500,866,0 1\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 500,966,0 -0.5,0.866,0 -0.5,-0.866,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 500,966,0 -0.5,0.866,0 -0.5,-0.866,0 1\n"
     "-PF_PipeData \"ASME/Sch40\" 50 400,866,0 0,100,0 1\n"
-    "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -100,0,0 -0.5,-0.866,0 1,0,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 -100,0,0 -0.5,-0.866,0 1,0,0 1\n"
     "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n-PF_Link 3 1 4 0\n-PF_Link 4 1 5 0\n"
     "-PF_Link 5 1 6 0\n-PF_Link 6 1 1 0\n";
 
@@ -263,7 +263,7 @@ TEST_F(StretchTest, EveryFailureLeavesTheModelAsItWas) {
        false},
       {"a moved neighbour on another piping layer",
        g_new + "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-               "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 2\n"
+               "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 2\n"
                "-PF_Link 1 1 2 0\n",
        "0,0,0 0,0,0 300,0,0",
        "end TW_Stretch failure",
@@ -358,9 +358,9 @@ TEST_F(StretchTest, ThePartnerNearestByItsOutsideIsHighlighted) {
   std::string const l_fixture =
       g_new +
       "-PF_PipeData \"ASME/Sch40\" 80 0,-3000,0 1000,-3000,0 1\n"
-      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 80 1200,-3000,0 1,0,0 0,1,0 1\n"
+      "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 80 1200,-3000,0 1,0,0 0,1,0 1\n"
       "-PF_PipeData \"ASME/Sch40\" 80 1000,0,0 2000,0,0 1\n"
-      "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 80 -200,-3000,0 -1,0,0 0,1,0 1\n"
+      "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 80 -200,-3000,0 -1,0,0 0,1,0 1\n"
       "-PF_PipeData \"ASME/Sch40\" 80 0,420,0 1200,420,0 1\n"
       "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n-PF_Link 1 0 4 0\n-PF_Link 4 1 5 0\n";
   struct Row {

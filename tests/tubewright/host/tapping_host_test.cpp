@@ -223,9 +223,9 @@ class TappingPlacementHostTest : public twtest::SampleHostTest {
   // The pipe is #2, its end at 0,0,0 circle 0.
   pf::RunResult tap(std::string const& p_commands) {
     return run(
-        "-_New\n-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
+        "-_New\n-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 -75,0,0 0,1,0 1,0,0 0\n"
         "-PF_Pipe \"ASME/Sch40\" 50 0,0,0 1000,0,0 0\n"
-        "-PF_Elbow \"CurvatureFactor:LR:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
+        "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 0\n"
         "-PF_Join 1 1 2 0 0\n-PF_Join 2 1 3 0 0\n" +
         p_commands + "-PF_Network\n");
   }
