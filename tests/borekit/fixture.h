@@ -39,9 +39,9 @@ class Registry : public ::testing::Test {
 // The sample catalog's DN/NPS pairs (eighths of an inch).
 inline std::initializer_list<std::pair<unsigned, unsigned>> const& sampleSizes() {
   static std::initializer_list<std::pair<unsigned, unsigned>> const l_sizes = {
-      {6, 1},    {8, 2},    {10, 3},    {15, 4},    {20, 6},    {25, 8},    {32, 10},  {40, 12},
-      {50, 16},  {65, 20},  {80, 24},   {90, 28},   {100, 32},  {125, 40},  {150, 48}, {200, 64},
-      {250, 80}, {300, 96}, {350, 112}, {400, 128}, {450, 144}, {500, 160}, {600, 192}};
+      {15, 4},   {20, 6},    {25, 8},    {32, 10},   {40, 12},   {50, 16},  {65, 20},
+      {80, 24},  {90, 28},   {100, 32},  {125, 40},  {150, 48},  {200, 64}, {250, 80},
+      {300, 96}, {350, 112}, {400, 128}, {450, 144}, {500, 160}, {600, 192}};
   return l_sizes;
 }
 

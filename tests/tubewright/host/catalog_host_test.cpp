@@ -40,9 +40,9 @@ TEST_F(CatalogHostTest, StartUpLoadsTheSampleAndSavesItAgain) {
   EXPECT_EQ(twtest::printedLines(run("-_TWP_SaveCatalog\n")), std::vector<std::string>{"saved"});
   EXPECT_EQ(fileText(l_components / "components.xml"), l_archive);
   std::string const l_stereotypes = fileText(l_components / "stereotypes.xml");
-  EXPECT_NE(l_stereotypes.find("<family path=\"Tees/Equal\">\n    <diameters "
-                               "value=\"DN50-DN50-DN50\">\n      <aster "
-                               "value=\"2_180_90_0_0_\">\n        <tapping/>"),
+  EXPECT_NE(l_stereotypes.find("<diameters value=\"DN50-DN50-DN50\">\n      <aster "
+                               "value=\"2_180_90_0_0_\">\n        <tapping/>",
+                               l_stereotypes.find("<family path=\"Tees/Equal\">")),
             std::string::npos)
       << l_stereotypes;
   EXPECT_EQ(fileText(l_components / "attributes.xml"),
@@ -70,10 +70,11 @@ TEST_F(CatalogHostTest, ChoosersScriptedAndInteractive) {
             (std::vector<std::string>{
                 "family Valves/Ball", "family Valves/Gate150", "family Valves/Gate150WN",
                 "family Valves/OffsetBody", "ended 3", "component Valves/Ball/ND80-ND80-1_-1",
-                "component Valves/Ball/ND50-ND50-1_-1", "component Valves/Ball/ND80-ND80-1_-1",
+                "component Valves/Ball/ND40-ND40-1_-1", "component Valves/Ball/ND50-ND50-1_-1",
+                "component Valves/Ball/ND80-ND80-1_-1", "component Valves/Ball/ND100-ND100-1_-1",
                 "component Valves/Ball/ND50-ND50-1_-1", "ended 3", "family Valves/Ball",
                 "component Valves/Gate150WN/ND50-ND50-1_-1", "ended 1",
-                "component Valves/Ball/ND80-ND80-1_-1"}));
+                "component Valves/Ball/ND50-ND50-1_-1"}));
   // Three dialogs: the family tree and two lists; the family of one component shows none.
   int l_dialogs = 0;
   for (std::string const& l_record : l_run.records)

@@ -121,8 +121,8 @@ TEST_F(CatalogUpkeepTest, DeleteNoLeadsToTheComponentChoice) {
   EXPECT_TRUE(has(l_typo, "end TW_CC_DeleteItem failure")) << transcriptOf(l_typo);
   EXPECT_TRUE(showsMessages(l_typo, {"Delete whole family ?",
                                      "\"Alert\" \"Component 'ND65' not found in family "
-                                     "'Valves/Ball'.\\nValues offered: 'ND50-ND50-1_-1', "
-                                     "'ND80-ND80-1_-1'.\""}));
+                                     "'Valves/Ball'.\\nValues offered: 'ND40-ND40-1_-1', "
+                                     "'ND50-ND50-1_-1', 'ND80-ND80-1_-1', 'ND100-ND100-1_-1'.\""}));
   EXPECT_TRUE(fs::exists(shape("Valves/Ball", "ND80-ND80-1_-1")));
   expectCatalog(g_sample);
   pf::RunResult const l_run =
@@ -413,13 +413,13 @@ RenameRow const g_renameRows[] = {
      {"Knife/ND80-ND80-1_-1.3dm"},
      g_ballShapes},
     {"SecondOfThreeFailsToCopy",
-     // The reducer moved in first: the family holds ND50, ND80-ND50 and ND80, in that order.
+     // The reducers moved in first; the copy of ND80-ND50 is blocked.
      "-_TW_CC_RenameItem \"Reducers/Concentric\" \"Valves/Ball\" _Enter\n",
      "Valves/Ball/ND80-ND50-1_-1.3dm",
      "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" _Enter\n",
      CRhinoCommand::success,
      {"\"Failed to copy file '\\\""},
-     families({"Valves/Ball", "Reducers/Concentric"}, {"Knife 1", "Valves/Ball 2"}),
+     families({"Valves/Ball", "Reducers/Concentric"}, {"Knife 5", "Valves/Ball 6"}),
      true,
      {"Knife/ND50-ND50-1_-1.3dm", "Valves/Ball/ND80-ND80-1_-1.3dm"},
      {"Valves/Ball/ND50-ND50-1_-1.3dm", "Knife/ND80-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"}},
@@ -441,7 +441,7 @@ RenameRow const g_renameRows[] = {
      CRhinoCommand::success,
      {"\"The component 'Valves/Gate150/ND50-ND50-1_-1' won't be moved as it is used by the "
       "following components:\\n\\t- Valves/Gate150WN/ND50-ND50-1_-1.\""},
-     families({"Valves/Gate150"}, {"Knife 1", "Valves/Gate150 1"}),
+     families({"Valves/Gate150"}, {"Knife 5", "Valves/Gate150 1"}),
      true,
      {"Valves/Gate150/ND50-ND50-1_-1.3dm", "Knife/ND80-ND80-1_-1.3dm"},
      {"Valves/Gate150/ND80-ND80-1_-1.3dm"}},

@@ -96,8 +96,8 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
        6,
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
        "'CurvatureFactor:1.5xDN:ASME/Sch4'.\n",
-       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'", "end TW_CreatePipeline failure",
-        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'",
+        "end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a tabulated elbow class without a radius for the size chosen",
        twtest::replacing("elbow/elbow-classes.xml", "<item DN=\"50\" curvature=\"76.2\"/>", ""),
        "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" Elbows "
@@ -106,8 +106,8 @@ TEST(DesignerMistakes, TypedOptionValuesThatNameNothing) {
        6,
        "script.tws:1: command 'TW_CreatePipeline' failed: Unknown key: "
        "'TabulatedCurvature:ASME-B16.9:LR:ASME/Sch40'.\n",
-       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'", "end TW_CreatePipeline failure",
-        "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
+       {"\\nValues offered: ", "'CurvatureFactor:1.5xDN:ASME/Sch40'",
+        "end TW_CreatePipeline failure", "skipped 0,0,0 1000,0,0 _Enter", "list 0 objects"}},
       {"a registered size that no class offers",
        twtest::replacing("nominal-sizes.xml", "<item NPS=\"1/2\" DN=\"15\"/>",
                          "<item NPS=\"1/8\" DN=\"6\"/><item NPS=\"1/2\" DN=\"15\"/>"),

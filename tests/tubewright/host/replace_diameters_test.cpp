@@ -31,8 +31,9 @@ std::string const g_prompt = "Choose for which pipeline you want to replace diam
 // A pipeline of Sch 40 pipes with short radius elbows through the points.
 std::string draw(std::string const& p_size, std::string const& p_points,
                  std::string const& p_class = "ASME/Sch40") {
-  return "-_TW_CreatePipeline Pipes \"" + p_class + "\" Elbows \"CurvatureFactor:1.0xDN:" + p_class +
-         "\" NominalDiameter " + p_size + " " + p_points + " _Enter\n";
+  return "-_TW_CreatePipeline Pipes \"" + p_class +
+         "\" Elbows \"CurvatureFactor:1.0xDN:" + p_class + "\" NominalDiameter " + p_size + " " +
+         p_points + " _Enter\n";
 }
 // The chooser answered with a new size for each row, in row order (the old sizes ascending).
 std::string choose(std::vector<std::string> const& p_sizes) {
