@@ -35,7 +35,6 @@
 #include "hostkit/Doc.h"
 #include "hostkit/Layer.h"
 #include "hostkit/alert.h"
-#include "nominalSize/Units.h"
 #include "pathsToTree.h"
 #include "widgetkit/Directories.h"
 

@@ -132,6 +132,12 @@ TEST_F(AvoidanceTest, ADetourReplacesThePipeAndKeepsItsNeighbours) {
     p_head.insert(p_head.begin(), p_tail.begin(), p_tail.end());
     return p_head;
   };
+  // The detour from pipe #1's far end: picked near it, or at the middle (the last circle).
+  std::vector<std::string> const l_fromFarEnd = l_with(
+      {"pipe 1950,0,0 1500,0,0", "elbow 1500,0,0 1450,50,0", "pipe 1450,50,0 1450,250,0",
+       "elbow 1450,250,0 1400,300,0", "pipe 1400,300,0 1050,300,0", "elbow 1050,300,0 1000,250,0",
+       "pipe 1000,250,0 1000,50,0", "elbow 1000,50,0 950,0,0", "pipe 950,0,0 0,0,0 free"},
+      g_runTail);
   std::vector<Row> const l_rows = {
       {"vertex at a typed distance from the end nearer to the pick", g_run,
        avoid("100,0,0 " + g_sr + "500 1000,300,0"),
@@ -141,19 +147,9 @@ TEST_F(AvoidanceTest, ADetourReplacesThePipeAndKeepsItsNeighbours) {
             "pipe 1000,250,0 1000,50,0", "elbow 1000,50,0 1050,0,0", "pipe 1050,0,0 1950,0,0"},
            g_runTail)},
       {"picked near the far end: that end is the origin", g_run,
-       avoid("1900,0,0 " + g_sr + "500 1000,300,0"),
-       l_with({"pipe 1950,0,0 1500,0,0", "elbow 1500,0,0 1450,50,0", "pipe 1450,50,0 1450,250,0",
-               "elbow 1450,250,0 1400,300,0", "pipe 1400,300,0 1050,300,0",
-               "elbow 1050,300,0 1000,250,0", "pipe 1000,250,0 1000,50,0",
-               "elbow 1000,50,0 950,0,0", "pipe 950,0,0 0,0,0 free"},
-              g_runTail)},
+       avoid("1900,0,0 " + g_sr + "500 1000,300,0"), l_fromFarEnd},
       {"picked at the middle: the last circle is the origin", g_run,
-       avoid("975,0,0 " + g_sr + "500 1000,300,0"),
-       l_with({"pipe 1950,0,0 1500,0,0", "elbow 1500,0,0 1450,50,0", "pipe 1450,50,0 1450,250,0",
-               "elbow 1450,250,0 1400,300,0", "pipe 1400,300,0 1050,300,0",
-               "elbow 1050,300,0 1000,250,0", "pipe 1000,250,0 1000,50,0",
-               "elbow 1000,50,0 950,0,0", "pipe 950,0,0 0,0,0 free"},
-              g_runTail)},
+       avoid("975,0,0 " + g_sr + "500 1000,300,0"), l_fromFarEnd},
       {"a distance beyond the axis is clamped: pieces the elbows use up get no pipe", g_run,
        avoid("100,0,0 " + g_sr + "5000 1900,300,0"),
        l_with({"pipe 0,0,0 free 1750,0,0", "elbow 1750,0,0 1800,50,0", "pipe 1800,50,0 1800,250,0",
