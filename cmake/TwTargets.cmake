@@ -165,6 +165,12 @@ function(tw_library name kind)
       add_library(${name} ${kind} ${srcs})
     endif()
     set_property(GLOBAL APPEND PROPERTY TW_PCH_TARGETS ${compiled})
+    if(TW_UNITY_LIBS)
+      # As for the test programs: a batch's anonymous namespaces look like a header's to g++.
+      set_target_properties(${compiled} PROPERTIES UNITY_BUILD ON
+                                                   UNITY_BUILD_BATCH_SIZE ${TW_UNITY_BATCH})
+      target_compile_options(${compiled} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_include_directories(${compiled} PUBLIC ${A_INCLUDE})
     target_compile_options(${compiled} PRIVATE ${TW_WARNINGS})
     target_compile_features(${compiled} PUBLIC cxx_std_17)
@@ -226,10 +232,11 @@ function(tw_link name)
   endif()
 endfunction()
 
-# tw_test(NAME SOURCES src... LIBS lib... [NO_MAIN])
-# One executable per library under tests/; each case becomes a CTest entry.
+# tw_test(NAME SOURCES src... LIBS lib... [ENV NAME=VALUE...] [NO_MAIN] [EACH_CASE suite...])
+# One executable per library under tests/; each suite becomes a CTest entry whose cases run in
+# one process; the cases of an EACH_CASE suite are entries of their own, each in its own process.
 function(tw_test name)
-  cmake_parse_arguments(A "NO_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "NO_MAIN" "" "SOURCES;LIBS;ENV;EACH_CASE" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -246,8 +253,31 @@ function(tw_test name)
   if(NOT A_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${CMAKE_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
+  # Each suite is a test (cmake/TwSuiteTests.cmake), listed when ctest starts.
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(environment "TW_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TW_BINARY_DIR=${CMAKE_BINARY_DIR}" ${A_ENV})
+  string(JOIN "]==] [==[" environment ${environment})
+  set(each_case)
+  if(A_EACH_CASE)
+    string(JOIN "]==] [==[" each_case ${A_EACH_CASE})
+    set(each_case "EACH_CASE [==[${each_case}]==]")
+  endif()
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${base}_suites.cmake]==] OR\n"
+    "     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==])\n"
+    "    include([==[${CMAKE_SOURCE_DIR}/cmake/TwSuiteTests.cmake]==])\n"
+    "    tw_suite_tests(PROGRAM [==[$<TARGET_FILE:${name}>]==]\n"
+    "                   CTEST_FILE [==[${base}_suites.cmake]==]\n"
+    "                   RESULTS [==[${CMAKE_BINARY_DIR}/test-results]==]\n"
+    "                   ENVIRONMENT [==[${environment}]==] ${each_case})\n"
+    "  endif()\n"
+    "  include([==[${base}_suites.cmake]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
 # tw_bench(NAME SOURCES src... LIBS lib...)

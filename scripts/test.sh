@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 build=${TW_TEST_BUILD:-build/test}
 jobs=${TW_TEST_JOBS:-$(nproc)}
 ctest_log=$build/ctest.log
+results=$build/test-results
 
 phases=()
 phase() {
@@ -24,14 +25,26 @@ report() {
   printf '%s\n' "${phases[@]}"
   printf '  %-13s %6d s (%d min %d s)\n' total "$SECONDS" $((SECONDS / 60)) $((SECONDS % 60))
   [ -f "$ctest_log" ] || exit $status
-  # ctest's lines: "  12/1506 Test  #34: name ......   Passed    1.23 sec"
+  # ctest's lines: "  12/306 Test  #34: name ......   Passed    1.23 sec". Each suite of a
+  # GoogleTest program is one ctest test; its cases are counted and timed from its XML report.
   local run passed
   run=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$ctest_log" || true)
   passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#' "$ctest_log" | grep -c ' Passed ' || true)
-  echo "tests: $run run, $passed passed"
-  echo "slowest tests:"
-  sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$ctest_log" |
-    sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
+  echo "ctest: $run run, $passed passed (each a suite, a check or a replay)"
+  local reports=()
+  [ -d "$results" ] && mapfile -t reports < <(find "$results" -name '*.xml')
+  if ((${#reports[@]})); then
+    cat "${reports[@]}" | awk '
+      /<testcase / { if (open) { total++; if (!failed) ok++ } open = 1; failed = 0
+                     if ($0 ~ /\/>[ \t]*$/) { total++; ok++; open = 0 } }
+      /<failure/ { failed = 1 }
+      /<\/testcase>/ { if (open) { total++; if (!failed) ok++ } open = 0 }
+      END { if (open) { total++; if (!failed) ok++ } printf "tests: %d run, %d passed\n", total, ok }'
+    echo "slowest tests:"
+    cat "${reports[@]}" |
+      sed -nE 's/.*<testcase name="([^"]*)".* time="([0-9.]+)".* classname="([^"]*)".*/\2 \3.\1/p' |
+      sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
+  fi
   exit $status
 }
 trap report EXIT
@@ -41,7 +54,7 @@ phase deps bash scripts/deps.sh
 # that keep a loaded library in the process until it ends.
 linker=
 command -v ld.gold >/dev/null && linker=gold
-rm -f "$ctest_log"
+rm -rf "$ctest_log" "$results"
 # Line tables are all the sanitizers' reports need (-g1). The test programs' own sources are
 # not optimised: they cost twice the time to compile at -O1 and run briefly; the code they test
 # keeps -O1.

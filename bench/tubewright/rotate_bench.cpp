@@ -3,10 +3,11 @@
 // element offers its zones; each pair run by turns (bench/support/paired.h):
 //   - mouse moves of the context pick, as the host makes them (the point constrained to the
 //     zones, the picker's move, the highlight of the zone's tool drawn), against the bare zone
-//     match over the same zones (their index: the first zone within the tolerance, else the
-//     nearest);
+//     match over the same zones: a loop over every zone in order, the first within the
+//     tolerance, else the nearest (the host's constraint also looks at every zone);
 //   - the picker's own part of the same moves (the host's constraint left out: the move given
 //     the point on the zone), against the same bare match.
+// The counter "indexed" gives the same match through the zone index, for comparison.
 #include <platform/rhino.h>
 #include <platform/session/session.h>
 #include <settingskit/actualOptions.h>
@@ -47,6 +48,7 @@ class Choosing {
       l_domains.push_back(static_cast<pick::SingleSnapZone const*>(l_zone.get())->domain().get());
     if (l_domains.empty()) throw std::runtime_error("no zone was built");
     a_zones = l_domains.size();
+    a_domains = l_domains;
     a_index = std::make_unique<pick::ZoneIndex>(l_domains, actualOptions::Tolerance::Absolute());
     // Near a circle of sixteen elements spread along the chain, off its axis.
     for (int l_i = 0; l_i < 16; ++l_i) {
@@ -86,8 +88,31 @@ class Choosing {
     pf::Session::current()->clearLogs();
     return l_seconds;
   }
-  // The bare match of every cursor.
+  // The bare match of every cursor: every zone looked at in order.
   double bare() {
+    double const l_tolerance = actualOptions::Tolerance::Absolute();
+    return benchPaired::seconds([&] {
+      for (ON_3dPoint const& l_cursor : a_cursors) {
+        int l_found = -1;
+        int l_nearest = -1;
+        double l_nearestDistance = 0;
+        for (std::size_t l_i = 0; l_i < a_domains.size(); ++l_i) {
+          double const l_distance = a_domains[l_i]->distanceTo(l_cursor);
+          if (l_distance < l_tolerance) {
+            l_found = static_cast<int>(l_i);
+            break;
+          }
+          if (l_nearest < 0 || l_distance < l_nearestDistance) {
+            l_nearest = static_cast<int>(l_i);
+            l_nearestDistance = l_distance;
+          }
+        }
+        benchmark::DoNotOptimize(l_found < 0 ? l_nearest : l_found);
+      }
+    });
+  }
+  // The same match through the zone index.
+  double indexed() {
     return benchPaired::seconds([&] {
       for (ON_3dPoint const& l_cursor : a_cursors) {
         int l_found = a_index->firstWithin(l_cursor);
@@ -108,6 +133,7 @@ class Choosing {
   std::unique_ptr<tw::CommandContextPicker> a_picker;
   pick::PointPicker* a_points = nullptr;
   std::unique_ptr<pick::ZoneIndex> a_index;
+  std::vector<on::domain3d::Intersectable const*> a_domains;
   std::vector<ON_3dPoint> a_cursors;
   std::vector<ON_3dPoint> a_onZones;
   std::size_t a_zones = 0;
@@ -128,6 +154,7 @@ void RotateAxisMoveIn10kAgainstBareMatch(benchmark::State& p_state) {
   benchPaired::pairedLoop(
       p_state, [&] { return l_choosing.moves(l_withHost); }, [&] { return l_choosing.bare(); });
   p_state.counters["zones"] = static_cast<double>(l_choosing.a_zones);
+  p_state.counters["indexed_ms"] = 1e3 * l_choosing.indexed();
 }
 BENCHMARK(RotateAxisMoveIn10kAgainstBareMatch)
     ->ArgName("host")

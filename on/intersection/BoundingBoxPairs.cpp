@@ -13,9 +13,9 @@ intersection_::C_ClassId<BoundingBox> BoundingBox::a_ClassId(L"on::domain2d::Bou
 DomainPtr intersectPair(Ptr<BoundingBox> const&, Ptr<BoundingBox> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<BoundingBox, BoundingBox>(); }
-} const l_registration;
+struct BoundingBoxPairsRegistration {
+  BoundingBoxPairsRegistration() { intersection_::registerPairs<BoundingBox, BoundingBox>(); }
+} const l_boundingBoxPairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

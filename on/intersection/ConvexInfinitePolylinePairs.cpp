@@ -146,11 +146,11 @@ DomainPtr intersectPair(Ptr<ConvexInfinitePolyline> const&, Ptr<ConvexInfinitePo
 }
 
 namespace {
-struct Registration {
-  Registration() {
+struct ConvexInfinitePolylinePairsRegistration {
+  ConvexInfinitePolylinePairsRegistration() {
     intersection_::registerPairs<ConvexInfinitePolyline, Line, HalfPlane, ConvexInfinitePolyline>();
   }
-} const l_registration;
+} const l_convexInfinitePolylinePairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

@@ -52,9 +52,11 @@ DomainPtr intersectPair(Ptr<ConvexPolygon> const& p1, Ptr<HalfPlane> const& p2) 
 DomainPtr intersectPair(Ptr<ConvexPolygon> const&, Ptr<ConvexPolygon> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<ConvexPolygon, Line, HalfPlane, ConvexPolygon>(); }
-} const l_registration;
+struct ConvexPolygonPairsRegistration {
+  ConvexPolygonPairsRegistration() {
+    intersection_::registerPairs<ConvexPolygon, Line, HalfPlane, ConvexPolygon>();
+  }
+} const l_convexPolygonPairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

@@ -138,9 +138,11 @@ DomainPtr intersectPair(boost::shared_ptr<GenericLine> const& p1,
 }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<GenericLine, Point, GenericLine>(); }
-} const l_registration;
+struct GenericLinePairsRegistration {
+  GenericLinePairsRegistration() {
+    intersection_::registerPairs<GenericLine, Point, GenericLine>();
+  }
+} const l_genericLinePairsRegistration;
 }  // namespace
 
 }  // namespace domain3d

@@ -84,11 +84,11 @@ DomainPtr intersectPair(Ptr<HalfPlane> const& p1, Ptr<HalfPlane> const& p2) {
 }
 
 namespace {
-struct Registration {
-  Registration() {
+struct HalfPlanePairsRegistration {
+  HalfPlanePairsRegistration() {
     intersection_::registerPairs<HalfPlane, SemiLine, Segment, Point, BoundingBox, HalfPlane>();
   }
-} const l_registration;
+} const l_halfPlanePairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

@@ -94,11 +94,11 @@ DomainPtr intersectPair(Ptr<Line> const& p1, Ptr<BoundingBox> const& p2) {
 DomainPtr intersectPair(Ptr<Line> const&, Ptr<Line> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() {
+struct LinePairsRegistration {
+  LinePairsRegistration() {
     intersection_::registerPairs<Line, SemiLine, Segment, Point, BoundingBox, Line>();
   }
-} const l_registration;
+} const l_linePairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

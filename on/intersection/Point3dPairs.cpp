@@ -18,9 +18,9 @@ DomainPtr intersectPair(boost::shared_ptr<Point> const& p1, boost::shared_ptr<Po
 }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<Point, Point>(); }
-} const l_registration;
+struct Point3dPairsRegistration {
+  Point3dPairsRegistration() { intersection_::registerPairs<Point, Point>(); }
+} const l_point3dPairsRegistration;
 }  // namespace
 
 }  // namespace domain3d

@@ -13,9 +13,9 @@ intersection_::C_ClassId<Point> Point::a_ClassId(L"on::domain2d::Point");
 DomainPtr intersectPair(Ptr<Point> const&, Ptr<Point> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<Point, Point>(); }
-} const l_registration;
+struct PointPairsRegistration {
+  PointPairsRegistration() { intersection_::registerPairs<Point, Point>(); }
+} const l_pointPairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

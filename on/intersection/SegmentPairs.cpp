@@ -13,9 +13,9 @@ intersection_::C_ClassId<Segment> Segment::a_ClassId(L"on::domain2d::Segment");
 DomainPtr intersectPair(Ptr<Segment> const&, Ptr<Segment> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<Segment, Segment>(); }
-} const l_registration;
+struct SegmentPairsRegistration {
+  SegmentPairsRegistration() { intersection_::registerPairs<Segment, Segment>(); }
+} const l_segmentPairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

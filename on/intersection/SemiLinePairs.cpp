@@ -13,9 +13,9 @@ intersection_::C_ClassId<SemiLine> SemiLine::a_ClassId(L"on::domain2d::SemiLine"
 DomainPtr intersectPair(Ptr<SemiLine> const&, Ptr<SemiLine> const&) { TW_FAIL(); }
 
 namespace {
-struct Registration {
-  Registration() { intersection_::registerPairs<SemiLine, SemiLine>(); }
-} const l_registration;
+struct SemiLinePairsRegistration {
+  SemiLinePairsRegistration() { intersection_::registerPairs<SemiLine, SemiLine>(); }
+} const l_semiLinePairsRegistration;
 }  // namespace
 
 }  // namespace domain2d

@@ -1,5 +1,6 @@
 #include "pick/SnapZone.h"
 
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -15,6 +16,11 @@
 
 namespace pick {
 
+namespace {
+std::atomic<std::uint64_t> g_madeTools{0};
+}  // namespace
+
+SnapTool::SnapTool() : a_serial(g_madeTools.fetch_add(1, std::memory_order_relaxed)) {}
 SnapTool::~SnapTool() = default;
 bool SnapTool::isSame(SnapTool const* p_other) const { return p_other == this; }
 void SnapTool::onSnap(ON_3dPoint const&) {}

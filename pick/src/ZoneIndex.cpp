@@ -27,8 +27,9 @@ ZoneIndex::ZoneIndex(std::vector<on::domain3d::Intersectable const*> p_domains, 
                    std::numeric_limits<double>::max());
   ON_3dPoint l_max(-l_min.x, -l_min.y, -l_min.z);
   std::size_t l_bounded = 0;
+  std::vector<ON_3dPoint> l_ends;
   for (auto const* l_domain : a_domains) {
-    std::vector<ON_3dPoint> l_ends;
+    std::size_t const l_before = l_ends.size();
     if (l_domain->dim() == 0) {
       l_ends.push_back(l_domain->point());
     } else if (auto const* l_line = dynamic_cast<on::domain3d::GenericLine const*>(l_domain)) {
@@ -37,29 +38,47 @@ ZoneIndex::ZoneIndex(std::vector<on::domain3d::Intersectable const*> p_domains, 
         l_ends.push_back(l_line->get_carrier()->pointAt(l_line->upper()));
       }
     }
-    if (l_ends.empty()) continue;
+    if (l_ends.size() == l_before) continue;
     ++l_bounded;
-    for (ON_3dPoint const& l_end : l_ends) {
-      l_min.x = std::min(l_min.x, l_end.x), l_min.y = std::min(l_min.y, l_end.y);
-      l_min.z = std::min(l_min.z, l_end.z), l_max.x = std::max(l_max.x, l_end.x);
-      l_max.y = std::max(l_max.y, l_end.y), l_max.z = std::max(l_max.z, l_end.z);
-    }
+  }
+  for (ON_3dPoint const& l_end : l_ends) {
+    l_min.x = std::min(l_min.x, l_end.x), l_min.y = std::min(l_min.y, l_end.y);
+    l_min.z = std::min(l_min.z, l_end.z), l_max.x = std::max(l_max.x, l_end.x);
+    l_max.y = std::max(l_max.y, l_end.y), l_max.z = std::max(l_max.z, l_end.z);
   }
   if (l_bounded > 0) {
     double const l_extent = std::max({l_max.x - l_min.x, l_max.y - l_min.y, l_max.z - l_min.z});
-    a_cellSize = l_extent / std::max(1.0, std::cbrt(static_cast<double>(l_bounded)));
+    double const l_count = static_cast<double>(l_bounded);
+    a_cellSize = l_extent / std::max(1.0, std::cbrt(l_count));
+    // Domains along a few lines or on a plane fill few cells of that size, each holding many
+    // domains: the cells the ends fill tell the dimension d of their spread, and n^(1/d) cells
+    // a side give about one domain per filled cell.
+    if (l_bounded > 8 && a_cellSize > 0 && std::isfinite(a_cellSize)) {
+      std::unordered_map<Cell, char, CellHash> l_filled;
+      for (ON_3dPoint const& l_end : l_ends) l_filled.emplace(cellOf(l_end), 0);
+      double const l_dimension = std::min(
+          3.0,
+          std::max(1.0, 3.0 * std::log(static_cast<double>(l_filled.size())) / std::log(l_count)));
+      a_cellSize = l_extent / std::max(1.0, std::pow(l_count, 1.0 / l_dimension));
+    }
   }
   a_cellSize = std::max(a_cellSize, 4.0 * a_tolerance);
   if (!(a_cellSize > 0) || !std::isfinite(a_cellSize)) a_cellSize = 1.0;
 
   bool l_first = true;
   a_samples.resize(a_domains.size());
+  a_boxes.resize(a_domains.size());
   for (std::size_t l_i = 0; l_i < a_domains.size(); ++l_i) {
     a_samples[l_i] = samplesOf(*a_domains[l_i]);
     if (a_samples[l_i].empty()) {
       a_aside.push_back(static_cast<int>(l_i));
       continue;
     }
+    ON_3dPoint const& l_a = a_samples[l_i].front();
+    ON_3dPoint const& l_b = a_samples[l_i].back();
+    a_boxes[l_i] = {
+        ON_3dPoint(std::min(l_a.x, l_b.x), std::min(l_a.y, l_b.y), std::min(l_a.z, l_b.z)),
+        ON_3dPoint(std::max(l_a.x, l_b.x), std::max(l_a.y, l_b.y), std::max(l_a.z, l_b.z))};
     Cell l_previous{0, 0, 0};
     bool l_any = false;
     for (ON_3dPoint const& l_sample : a_samples[l_i]) {
@@ -230,6 +249,17 @@ std::vector<int> ZoneIndex::laterNeighbours(int p_index) const {
   std::sort(l_found.begin(), l_found.end());
   l_found.erase(std::unique(l_found.begin(), l_found.end()), l_found.end());
   l_found.erase(l_found.begin(), std::upper_bound(l_found.begin(), l_found.end(), p_index));
+  // Bounded domains whose boxes are twice the tolerance apart in a coordinate cannot meet.
+  auto const& l_box = a_boxes[static_cast<std::size_t>(p_index)];
+  double const l_gap = 2.0 * a_tolerance * (1 + 1e-9) + 1e-9 * a_cellSize;
+  auto const l_apart = [&](int p_other) {
+    if (a_samples[static_cast<std::size_t>(p_other)].empty()) return false;
+    auto const& l_other = a_boxes[static_cast<std::size_t>(p_other)];
+    return l_other.first.x > l_box.second.x + l_gap || l_box.first.x > l_other.second.x + l_gap ||
+           l_other.first.y > l_box.second.y + l_gap || l_box.first.y > l_other.second.y + l_gap ||
+           l_other.first.z > l_box.second.z + l_gap || l_box.first.z > l_other.second.z + l_gap;
+  };
+  l_found.erase(std::remove_if(l_found.begin(), l_found.end(), l_apart), l_found.end());
   return l_found;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one kind of snap zone: a point, line, half-line or segment and the set of tools acting on
-// it. The tool set is ordered by the tools' identity; that order only breaks ties.
+// it. The tool set is ordered by when the tools were made; that order only breaks ties.
 
 #include <set>
 #include <utility>
@@ -11,7 +11,7 @@
 namespace pick {
 
 typedef on::domain3d::DomainPtr ZoneDomain;
-typedef std::set<SnapToolPtr> SnapTools;
+typedef std::set<SnapToolPtr, SnapToolOrder> SnapTools;
 
 class SingleSnapZone : public SnapZone, public std::pair<ZoneDomain, SnapTools> {
  public:

@@ -6,6 +6,7 @@
 //
 // Everything here is held by boost::shared_ptr; intersection records live while a partition runs.
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <vector>
@@ -20,7 +21,7 @@ class DisplayPipeline;
 
 class SnapTool {
  public:
-  SnapTool() = default;
+  SnapTool();
   SnapTool(SnapTool const&) = delete;
   SnapTool& operator=(SnapTool const&) = delete;
   virtual ~SnapTool();
@@ -31,9 +32,23 @@ class SnapTool {
   virtual void onSnap(ON_3dPoint const& p_point);
   // The feedback drawn while the tool is the picker's current snap tool.
   virtual void draw(DisplayPipeline& p_pipeline, ON_3dPoint const& p_point);
+  // The tool's rank among all tools made in the process, the first made lowest.
+  std::uint64_t Get_serial() const { return a_serial; }
+
+ private:
+  std::uint64_t a_serial;
 };
 
 typedef boost::shared_ptr<SnapTool> SnapToolPtr;
+
+// Orders tools by when they were made (an empty pointer first), so that a tie between the tools
+// of a zone breaks the same way on every run, wherever the tools lie in memory.
+struct SnapToolOrder {
+  bool operator()(SnapToolPtr const& p_a, SnapToolPtr const& p_b) const {
+    if (!p_a || !p_b) return !p_a && p_b;
+    return p_a->Get_serial() < p_b->Get_serial();
+  }
+};
 
 namespace Intersection {
 

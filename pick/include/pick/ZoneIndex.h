@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <platform/on/point.h>
@@ -54,6 +55,8 @@ class ZoneIndex {
   std::unordered_map<Cell, std::vector<int>, CellHash> a_cells;
   std::vector<int> a_aside;
   std::vector<std::vector<ON_3dPoint>> a_samples;
+  // The box of each bounded domain's samples (its ends' box): lower and upper corner.
+  std::vector<std::pair<ON_3dPoint, ON_3dPoint>> a_boxes;
   // Made at the first firstWithin: the cells where a point may be within the tolerance.
   mutable std::unordered_map<Cell, std::vector<int>, CellHash> a_within;
   mutable bool a_withinFiled = false;

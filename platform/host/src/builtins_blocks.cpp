@@ -41,8 +41,6 @@ std::wstring uniqueDefinitionName(const CRhinoInstanceDefinitionTable& p_table,
 
 namespace {
 
-void note(std::string const& p_text) { HostState::get().note(p_text); }
-
 // The name or path with its options; success with p_name, or the getter's result.
 CRhinoCommand::result getSource(bool& p_file, int& p_linkMode, std::wstring& p_name) {
   for (;;) {

@@ -23,11 +23,6 @@ namespace pf {
 
 namespace {
 
-void record(std::string const& p_line) {
-  HostState::get().record(p_line, Session::RecordKind::Message);
-}
-void note(std::string const& p_text) { HostState::get().note(p_text); }
-
 // Closes the active document (OnCloseDocument) and makes a new empty one, firing no
 // OnNewDocument: the caller fills it and fires its own events.
 CRhinoDoc* freshDocument() {
@@ -143,7 +138,7 @@ class ImportCommand : public BuiltIn {
     if (l_got != success) return l_got;
     std::optional<ModelImage> l_image = readModel(l_path);
     if (!l_image) return failure;
-    record("read " + l_path + " ok");
+    recordMessage("read " + l_path + " ok");
     bool l_complete = true;
     ModelFile::replay(*l_image, *p_context.Document(),
                       CRhinoFileReadOptions(CRhinoFileReadOptions::import_mode),
@@ -313,7 +308,7 @@ bool openModel(const std::string& p_path, std::string* p_reason) {
   bool l_complete = true;
   ModelFile::replay(*l_image, *l_doc, CRhinoFileReadOptions(CRhinoFileReadOptions::open_mode),
                     utf8ToWide(p_path).c_str(), &l_complete);
-  record("read " + p_path + " ok");
+  recordMessage("read " + p_path + " ok");
   if (!l_complete && p_reason) *p_reason = "some of its objects could not be added";
   return l_complete;
 }

@@ -93,6 +93,13 @@ struct HostState {
   void note(std::string const& p_text);
 };
 
+// A message record of the transcript.
+inline void recordMessage(std::string const& p_line) {
+  HostState::get().record(p_line, Session::RecordKind::Message);
+}
+// A note line of the transcript.
+inline void note(std::string const& p_text) { HostState::get().note(p_text); }
+
 // The host main window (main_window.cpp).
 CWnd* mainWindow();
 // Runs the scripts posted while a command ran, typed, in the order posted (shell_directives.cpp).

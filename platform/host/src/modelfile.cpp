@@ -25,8 +25,6 @@ std::string uuidText(const ON_UUID& p_id) {
   return std::string("{") + l_text + "}";
 }
 
-void note(std::string const& p_text) { HostState::get().note(p_text); }
-
 std::map<unsigned int, DocExtras>& extras() {
   static auto* s_map = new std::map<unsigned int, DocExtras>;
   return *s_map;

@@ -17,8 +17,6 @@ using Format = ModelFormat;
 
 // "{UUID}", upper case.
 std::string uuidText(const ON_UUID& p_id);
-// A note line of the transcript.
-void note(std::string const& p_text);
 
 // Per-document state kept beside the documents, by document serial.
 struct DocExtras {

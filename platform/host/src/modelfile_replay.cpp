@@ -1,6 +1,7 @@
 #include <platform/host/modelfile.h>
 
 #include "doc_access.h"
+#include "host_state.h"
 #include "modelfile_parts.h"
 
 #include <platform/host/doc.h>

@@ -46,10 +46,6 @@ std::vector<CRhinoObjectPropertiesDialogPage*>& openPages() {
 
 bool g_updating = false;
 
-void record(std::string const& p_text) {
-  HostState::get().record(p_text, Session::RecordKind::Message);
-}
-
 // The rows of the open pages' lists, in page and row order.
 std::vector<CRhinoUiOptionsListCtrlItem*> panelRows() {
   std::vector<CRhinoUiOptionsListCtrlItem*> l_rows;
@@ -109,7 +105,7 @@ void openPanel() {
     l_page->CreateEx(0, L"#32770", L"", WS_CHILD | WS_VISIBLE, l_rect, l_main, 0);
     std::wstring l_title;
     guardedCall("EnglishPageTitle", [&] { l_title = l_page->EnglishPageTitle(); });
-    record("panel open " + pf::quoted(l_title));
+    recordMessage("panel open " + pf::quoted(l_title));
     guardedCall("OnInitDialog", [&] { l_page->SendMessage(WM_INITDIALOG, 0, 0); });
   }
   // The pages learn the selection they are opened on.
@@ -128,7 +124,7 @@ Row* rowToChange(std::vector<std::wstring> const& p_words, std::string const& p_
   p_text = unquote(p_words[2]);
   auto* const l_row = static_cast<Row*>(findRow(p_label, p_kind, p_where));
   if (!l_row->IsReadOnly()) return l_row;
-  record("panel refused " + pf::quoted(p_label) + " read-only");
+  recordMessage("panel refused " + pf::quoted(p_label) + " read-only");
   return nullptr;
 }
 
@@ -145,7 +141,7 @@ void editRow(std::vector<std::wstring> const& p_words, std::string const& p_wher
   if (l_accepted)
     l_row->SetText(l_text.c_str());
   else
-    record("panel refused " + pf::quoted(l_label) + " " + pf::quoted(l_text));
+    recordMessage("panel refused " + pf::quoted(l_label) + " " + pf::quoted(l_text));
   guardedCall("options list notification", [&] { l_list->notify(7, l_row); });
 }
 
@@ -162,13 +158,13 @@ void chooseRow(std::vector<std::wstring> const& p_words, std::string const& p_wh
   guardedCall("fillList", [&] { l_filled = l_row->fillList(); });
   if (l_filled) guardedCall("selectCurrent", [&] { l_row->selectCurrent(); });
   int const l_opened = static_cast<int>(l_combo.SendMessage(CB_GETCURSEL, 0, 0));
-  record("panel choose " + pf::quoted(l_label) + " opened " +
-         (l_opened < 0 ? std::string("none")
-                       : pf::quoted(l_combo.GetTextFromListIndex(l_opened).Std())));
+  recordMessage("panel choose " + pf::quoted(l_label) + " opened " +
+                (l_opened < 0 ? std::string("none")
+                              : pf::quoted(l_combo.GetTextFromListIndex(l_opened).Std())));
   LRESULT const l_found = l_combo.SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                               reinterpret_cast<LPARAM>(l_text.c_str()));
   if (l_found < 0) {
-    record("panel refused " + pf::quoted(l_label) + " " + pf::quoted(l_text));
+    recordMessage("panel refused " + pf::quoted(l_label) + " " + pf::quoted(l_text));
   } else {
     l_combo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(l_found), 0);
     guardedCall("onSelect", [&] { l_row->onSelect(); });
@@ -180,10 +176,11 @@ void chooseRow(std::vector<std::wstring> const& p_words, std::string const& p_wh
 
 void listRows() {
   for (CRhinoUiOptionsListCtrlItem* l_row : panelRows())
-    record("row " + std::to_string(l_row->IndentLevel()) + " " + kindName(l_row->kind()) + " " +
-           pf::quoted(std::wstring(l_row->Label())) + " " +
-           pf::quoted(std::wstring(l_row->Text())) + (l_row->IsHidden() ? " hidden" : " shown") +
-           (l_row->IsReadOnly() ? " readonly" : " editable"));
+    recordMessage("row " + std::to_string(l_row->IndentLevel()) + " " + kindName(l_row->kind()) +
+                  " " + pf::quoted(std::wstring(l_row->Label())) + " " +
+                  pf::quoted(std::wstring(l_row->Text())) +
+                  (l_row->IsHidden() ? " hidden" : " shown") +
+                  (l_row->IsReadOnly() ? " readonly" : " editable"));
 }
 
 }  // namespace
@@ -194,7 +191,7 @@ void panelDirective(std::vector<std::wstring> const& p_words, std::string const&
     if (l_verb == "open" && p_words.size() == 1) {
       openPanel();
     } else if (l_verb == "close" && p_words.size() == 1) {
-      record("panel close " + std::to_string(openPages().size()));
+      recordMessage("panel close " + std::to_string(openPages().size()));
       closePages();
     } else if (l_verb == "rows" && p_words.size() == 1) {
       listRows();

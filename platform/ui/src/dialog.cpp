@@ -102,21 +102,21 @@ std::wstring itemClass(pf::win32::TemplateName const& p_name) {
 namespace pf {
 namespace ui {
 namespace {
-std::map<UINT, DialogResource>& resources() {
+std::map<UINT, DialogResource>& dialogResources() {
   // Never destroyed: dialogs may run from static objects at exit.
   static auto* l_resources = new std::map<UINT, DialogResource>();
   return *l_resources;
 }
 }  // namespace
 void registerDialogResource(UINT p_id, DialogResource p_resource) {
-  resources()[p_id] = std::move(p_resource);
+  dialogResources()[p_id] = std::move(p_resource);
 }
-void unregisterDialogResource(UINT p_id) { resources().erase(p_id); }
+void unregisterDialogResource(UINT p_id) { dialogResources().erase(p_id); }
 
 // The template of a registered dialog.
 std::optional<win32::DialogTemplate> registeredTemplate(UINT p_id) {
-  auto l_it = resources().find(p_id);
-  if (l_it == resources().end()) return std::nullopt;
+  auto l_it = dialogResources().find(p_id);
+  if (l_it == dialogResources().end()) return std::nullopt;
   DialogResource const& l_res = l_it->second;
   win32::DialogTemplate l_template;
   l_template.header = DLGTEMPLATE{

@@ -17,7 +17,7 @@ struct HMENU__ {
 namespace {
 
 // Never destroyed: menus may be destroyed by static objects at exit.
-std::map<UINT, std::vector<pf::ui::MenuItemResource>>& resources() {
+std::map<UINT, std::vector<pf::ui::MenuItemResource>>& menuResources() {
   static auto* s_resources = new std::map<UINT, std::vector<pf::ui::MenuItemResource>>;
   return *s_resources;
 }
@@ -74,9 +74,9 @@ namespace pf {
 namespace ui {
 
 void registerMenuResource(UINT p_id, std::vector<MenuItemResource> p_items) {
-  resources()[p_id] = std::move(p_items);
+  menuResources()[p_id] = std::move(p_items);
 }
-void unregisterMenuResource(UINT p_id) { resources().erase(p_id); }
+void unregisterMenuResource(UINT p_id) { menuResources().erase(p_id); }
 
 std::vector<UINT> menuCommandIds(HMENU p_menu) {
   std::vector<UINT> l_ids;
@@ -88,8 +88,8 @@ std::vector<UINT> menuCommandIds(HMENU p_menu) {
 }  // namespace pf
 
 HMENU LoadMenuW(HINSTANCE, UINT p_id) {
-  auto l_it = resources().find(p_id);
-  return l_it == resources().end() ? nullptr : build(l_it->second);
+  auto l_it = menuResources().find(p_id);
+  return l_it == menuResources().end() ? nullptr : build(l_it->second);
 }
 
 BOOL IsMenu(HMENU p_menu) { return live(p_menu) != nullptr; }

@@ -9,12 +9,6 @@ namespace pf::win32::internal {
 
 namespace {
 
-int count(Window const& p_combo) { return static_cast<int>(p_combo.strings.size()); }
-
-bool inRange(Window const& p_combo, LONG_PTR p_index) {
-  return p_index >= 0 && p_index < count(p_combo);
-}
-
 std::wstring textOf(LPARAM p_lParam) {
   return p_lParam ? reinterpret_cast<wchar_t const*>(p_lParam) : L"";
 }

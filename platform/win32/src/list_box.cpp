@@ -12,12 +12,6 @@ bool several(Window const& p_list) {
   return (p_list.style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
 }
 
-int count(Window const& p_list) { return static_cast<int>(p_list.strings.size()); }
-
-bool inRange(Window const& p_list, LONG_PTR p_index) {
-  return p_index >= 0 && p_index < count(p_list);
-}
-
 void clear(Window& p_list) { std::fill(p_list.chosen.begin(), p_list.chosen.end(), false); }
 
 }  // namespace

@@ -124,6 +124,11 @@ bool usable(Window const& p_window);
 
 // A tree view's own messages; -1 for a message that is none of them.
 LRESULT treeMessage(HWND p_wnd, Window& p_tree, UINT p_message, WPARAM p_wParam, LPARAM p_lParam);
+// The number of strings of a list or combo box, and whether an index names one of them.
+inline int count(Window const& p_box) { return static_cast<int>(p_box.strings.size()); }
+inline bool inRange(Window const& p_box, LONG_PTR p_index) {
+  return p_index >= 0 && p_index < count(p_box);
+}
 // The length of the string at p_index of a list or combo box, copied into the buffer when one
 // is given; p_error when there is no such string.
 LRESULT stringAt(Window const& p_box, WPARAM p_index, LPARAM p_buffer, LRESULT p_error);

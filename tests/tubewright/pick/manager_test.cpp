@@ -248,16 +248,21 @@ TEST(ConstraintSnapManager, SnapTable) {
   }
 }
 
-// With no previous tool, the first tool in the zone's order is taken (whatever that order is).
+// With no previous tool, the tool made first is taken, wherever the tools lie in memory: here
+// the one made first lies after the other, and is registered last.
 TEST(ConstraintSnapManager, FirstToolOfTheZoneWithoutHistory) {
+  alignas(Tool) unsigned char l_room[2 * sizeof(Tool)];
+  auto const l_destroy = [](Tool* p_tool) { p_tool->~Tool(); };
+  ToolPtr const l_first(new (l_room + sizeof(Tool)) Tool("made first"), l_destroy);
+  ToolPtr const l_second(new (l_room) Tool("made second"), l_destroy);
+  ASSERT_LT(static_cast<void*>(l_second.get()), static_cast<void*>(l_first.get()));
   pick::ConstraintSnapManager l_manager;
   CRhinoGetPoint l_getter;
-  l_manager.addSnapZone(point({0, 0, 0}, tool("A")));
-  l_manager.addSnapZone(point({0, 0, 0}, tool("B")));
+  l_manager.addSnapZone(point({0, 0, 0}, l_second));
+  l_manager.addSnapZone(point({0, 0, 0}, l_first));
   l_manager.applyTo(l_getter);
   ON_3dPoint l_point(0, 0, 0);
-  auto const& l_zone = static_cast<pick::SingleSnapZone const&>(*l_manager.snapZones().front());
-  EXPECT_EQ(l_manager.findSnapTool(l_point), *l_zone.tools().begin());
+  EXPECT_EQ(l_manager.findSnapTool(l_point), l_first);
 }
 
 TEST(ConstraintSnapManager, ARebuiltToolThatIsTheSameIsKept) {
@@ -288,14 +293,13 @@ TEST(ConstraintSnapManager, HistorySurvivesClearingUntilZonesAreCleared) {
   l_manager.applyTo(l_getter);
   for (ON_3dPoint l_point : {ON_3dPoint(20, 0, 0), ON_3dPoint(10, 0, 0)})
     l_manager.findSnapTool(l_point);
-  // The history is gone: A and B both unranked, the zone's first tool wins over nothing.
+  // The history is gone: A and B both unranked, A, made first, wins.
   l_manager.clearSnapTools();
-  l_manager.addSnapZone(point({0, 0, 0}, l_a));
   l_manager.addSnapZone(point({0, 0, 0}, l_b));
+  l_manager.addSnapZone(point({0, 0, 0}, l_a));
   l_manager.applyTo(l_getter);
   ON_3dPoint l_point(0, 0, 0);
-  auto const& l_zone = static_cast<pick::SingleSnapZone const&>(*l_manager.snapZones().front());
-  EXPECT_EQ(l_manager.findSnapTool(l_point), *l_zone.tools().begin());
+  EXPECT_EQ(l_manager.findSnapTool(l_point), l_a);
 }
 
 TEST(ConstraintSnapManager, Failures) {
