@@ -17,7 +17,7 @@ function(tw_clang_check target)
   set(inc "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr(/local)?/include/?$>>")
   set(defs "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>>")
   set(flags -std=c++17 "$<$<BOOL:${inc}>:-I$<JOIN:${inc},$<SEMICOLON>-I>>"
-    "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>" "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
+    "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>" "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^-Wno-subobject-linkage$>")
   # The standard, Boost and host headers every source includes are parsed once, into a
   # precompiled header that each parse loads first.
   set(pch_header ${CMAKE_BINARY_DIR}/clang_check/${target}_common.h)

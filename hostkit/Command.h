@@ -31,6 +31,9 @@ class CommandException : public std::exception {
   int status;
 };
 
+// Ends the running command with the result code (CommandException).
+[[noreturn]] inline void endCommand(int p_status) { throw CommandException(p_status); }
+
 class Command {
  public:
   class Impl;

@@ -58,11 +58,14 @@ rm -rf "$ctest_log" "$results"
 # Line tables are all the sanitizers' reports need (-g1). The test programs' own sources are
 # not optimised: they cost twice the time to compile at -O1 and run briefly; the code they test
 # keeps -O1.
-# The main plug-in's sources are parsed by clang as well (TW_CLANG_CHECK), within the build, so
-# that code only g++ accepts cannot come in.
+# Every target is compiled in batches of sources (about half the time of one unit a source);
+# the main plug-in's sources are also parsed one by one, by clang (TW_CLANG_CHECK), within the
+# build, so that code only g++ accepts, or a source that needs a header it does not include,
+# cannot come in.
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON \
-      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0 -DTW_UNITY_TESTS=ON -DTW_CLANG_CHECK=ON
+      -DTW_LINKER="$linker" -DTW_TEST_PROGRAM_FLAGS=-O0 -DTW_UNITY_TESTS=ON -DTW_UNITY_LIBS=ON \
+      -DTW_CLANG_CHECK=ON
 # The header check's units and the clang check are part of the build.
 phase build cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}

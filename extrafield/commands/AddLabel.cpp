@@ -137,7 +137,7 @@ CRhinoCommand::result AddLabel::RunCommand(const CRhinoCommandContext& p_context
 }
 
 namespace {
-AddLabel g_command;
+AddLabel g_addLabelCommand;
 }  // namespace
 
 }  // namespace command

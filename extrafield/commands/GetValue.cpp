@@ -60,7 +60,7 @@ CRhinoCommand::result GetValue::RunCommand(const CRhinoCommandContext& p_context
 }
 
 namespace {
-GetValue g_command;
+GetValue g_getValueCommand;
 }  // namespace
 
 }  // namespace command

@@ -260,7 +260,7 @@ CRhinoCommand::result Label::RunCommand(const CRhinoCommandContext& p_context) {
 }
 
 namespace {
-Label g_command;
+Label g_labelCommand;
 }  // namespace
 
 }  // namespace command

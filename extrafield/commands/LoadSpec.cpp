@@ -37,7 +37,7 @@ CRhinoCommand::result LoadSpec::RunCommand(const CRhinoCommandContext&) {
 }
 
 namespace {
-LoadSpec g_command;
+LoadSpec g_loadSpecCommand;
 }  // namespace
 
 }  // namespace command

@@ -188,7 +188,7 @@ CRhinoCommand::result Report::RunCommand(const CRhinoCommandContext& p_context) 
 }
 
 namespace {
-Report g_command;
+Report g_reportCommand;
 }  // namespace
 
 }  // namespace command

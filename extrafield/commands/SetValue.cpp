@@ -75,7 +75,7 @@ CRhinoCommand::result SetValue::RunCommand(const CRhinoCommandContext& p_context
 }
 
 namespace {
-SetValue g_command;
+SetValue g_setValueCommand;
 }  // namespace
 
 }  // namespace command

@@ -74,7 +74,7 @@ CRhinoCommand::result SetValues::RunCommand(const CRhinoCommandContext& p_contex
 }
 
 namespace {
-SetValues g_command;
+SetValues g_setValuesCommand;
 }  // namespace
 
 }  // namespace command

@@ -49,11 +49,11 @@ struct NameHash {
   }
 };
 
-class Impl : public CRhinoDialog {
+class TreeDialogImpl : public CRhinoDialog {
  public:
-  Impl(std::wstring const& p_title, int p_flags, boost::optional<std::wstring> const& p_positionKey,
-       TreeDialog::Tree const& p_tree, TreeDialog::IconFolder const& p_iconFolder,
-       std::wstring const& p_selection)
+  TreeDialogImpl(std::wstring const& p_title, int p_flags,
+                 boost::optional<std::wstring> const& p_positionKey, TreeDialog::Tree const& p_tree,
+                 TreeDialog::IconFolder const& p_iconFolder, std::wstring const& p_selection)
       : CRhinoDialog(11008),
         a_title(p_title),
         a_flags(p_flags),
@@ -62,7 +62,7 @@ class Impl : public CRhinoDialog {
         a_iconFolder(p_iconFolder),
         a_selection(p_selection) {}
 
-  ~Impl() override {
+  ~TreeDialogImpl() override {
     for (auto const& l_icon : a_loaded)
       if (l_icon.second) ::DestroyIcon(l_icon.second);
   }
@@ -229,9 +229,9 @@ class Impl : public CRhinoDialog {
   std::unordered_map<std::wstring, HICON, NameHash> a_loaded;  // null: the file did not load
 };
 
-BEGIN_MESSAGE_MAP(Impl, CRhinoDialog)
-ON_NOTIFY(TVN_SELCHANGEDW, g_treeId, &Impl::onSelectionChange)
-ON_NOTIFY(NM_DBLCLK, g_treeId, &Impl::onDoubleClick)
+BEGIN_MESSAGE_MAP(TreeDialogImpl, CRhinoDialog)
+ON_NOTIFY(TVN_SELCHANGEDW, g_treeId, &TreeDialogImpl::onSelectionChange)
+ON_NOTIFY(NM_DBLCLK, g_treeId, &TreeDialogImpl::onDoubleClick)
 ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
@@ -241,7 +241,7 @@ std::wstring TreeDialog::choose(std::wstring const& p_title, Tree const& p_tree,
                                 std::wstring const& p_selection, IconFolder const& p_iconFolder,
                                 int p_flags, boost::optional<std::wstring> const& p_positionKey) {
   registerDialogs();
-  Impl l_dialog(p_title, p_flags, p_positionKey, p_tree, p_iconFolder, p_selection);
+  TreeDialogImpl l_dialog(p_title, p_flags, p_positionKey, p_tree, p_iconFolder, p_selection);
   if (l_dialog.DoModal() != IDOK) throw Cancel();
   return boost::algorithm::replace_all_copy(l_dialog.chosen(), L"\\", L"/");
 }

@@ -58,8 +58,6 @@ std::wstring fullName(::component::Component const& p) {
 
 void saveCatalog() { tw::component::io::saveCatalog(tw::component::io::componentsFilePath()); }
 
-[[noreturn]] void end(int p_status) { throw hostkit::CommandException(p_status); }
-
 // Deletes the families that no other family uses, then saves the catalog. A file-system error
 // stops the deletions; what was deleted before it is saved, then the error is reported.
 void deleteFamilies(std::list<::component::Family*> const& p_families) {
@@ -91,7 +89,7 @@ void deleteFamilies(std::list<::component::Family*> const& p_families) {
     hostkit::alert((std::string("Failed to delete requested families: ") + l_error.what() +
                     ".\n\nCheck the file access permissions.")
                        .c_str());
-    end(3);
+    hostkit::endCommand(3);
   }
 }
 
@@ -166,11 +164,11 @@ class CC_DeleteItem : public tw::ScriptCommand {
         deleteFamilies(l_families);
         return;
       case IDNO:
-        if (!l_one) end(1);
+        if (!l_one) hostkit::endCommand(1);
         deleteComponents(*l_families.front(), p_scripted);
         return;
       case IDCANCEL:
-        end(1);
+        hostkit::endCommand(1);
       default:
         TW_ASSERT(0);
     }

@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-[[noreturn]] void end(int p_status) { throw hostkit::CommandException(p_status); }
-
 // The elements of the path before its last "/" or "\", and the last one.
 std::wstring parentPath(std::wstring const& p) {
   std::size_t const l_at = p.find_last_of(L"/\\");
@@ -44,7 +42,7 @@ std::wstring askNewFamilyName(std::wstring const& p_current, bool p_scripted) {
   CRhinoGetString l_get;
   l_get.SetCommandPrompt(L"Enter component's new name");
   l_get.SetDefaultString(p_current.c_str());
-  if (l_get.GetString() != CRhinoGet::string) end(1);
+  if (l_get.GetString() != CRhinoGet::string) hostkit::endCommand(1);
   std::wstring const l_typed = l_get.String();
   if (p_scripted) return l_typed;
   std::wstring l_folder = parentPath(l_typed);
@@ -97,19 +95,19 @@ class CC_RenameItem : public tw::ScriptCommand {
     std::wstring const l_oldName = l_family.get_name();
     if (l_family.empty()) {
       hostkit::alert((L"The family " + l_oldName + L" is empty.").c_str());
-      end(3);
+      hostkit::endCommand(3);
     }
     std::wstring const l_newName = askNewFamilyName(l_oldName, p_scripted);
     std::wstring const l_refusal = tw::component::io::familyNameRefusal(l_newName);
     if (!l_refusal.empty()) {
       hostkit::alert(l_refusal.c_str());
-      end(3);
+      hostkit::endCommand(3);
     }
     unsigned l_count = 0;
     for (::component::Component* l_component :
          tw::component::io::chooseComponentOrFamily(l_family, p_scripted))
       if (!moved(l_component, l_newName, l_count)) {
-        if (l_count == 0) end(3);
+        if (l_count == 0) hostkit::endCommand(3);
         break;
       }
     if (l_count) tw::component::io::saveCatalog(tw::component::io::componentsFilePath());

@@ -55,8 +55,6 @@ namespace elbow = pipingStandard::elbow;
 
 std::wstring const g_wholePipelineKey = L"select whole pipeline";
 
-[[noreturn]] void end(int p_status) { throw hostkit::CommandException(p_status); }
-
 // The catalog component of an elbow component, else null.
 ::component::Component const* elbowComponent(tw::PipingElementUD const* p) {
   tw::ComponentUD const* const l_ud = dynamic_cast<tw::ComponentUD const*>(p);
@@ -234,7 +232,7 @@ class ElbowChange {
       if (RhinoYesNoMessageBox(
               L"Failure when trying to reconnect elements.\n\nDo you want to continue ?",
               L"Question", 5, 32) != 1)
-        end(CRhinoCommand::failure);
+        hostkit::endCommand(CRhinoCommand::failure);
     }
   }
 
@@ -337,11 +335,11 @@ ChangeElbows::Elbows ChangeElbows::chooseElbows() {
   int const l_result = l_picker.hasCandidates() ? l_picker.pick(L"Choose elbows to change.") : 1;
   switch (l_result) {
     case 0:
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     case 1:
       if (l_picker.chosen().empty()) {
         hostkit::alert(L"No pipeline found.");
-        end(CRhinoCommand::failure);
+        hostkit::endCommand(CRhinoCommand::failure);
       }
       break;
     case 4:
@@ -383,7 +381,8 @@ void ChangeElbows::run(bool) {
   TW_ASSERT(!l_elbows.empty());
   Shortenings l_shortenings;
   Plan l_plan = planChanges(l_elbows, l_class, l_shortenings);
-  if (l_plan.empty() || !checkShortenings(l_shortenings)) end(CRhinoCommand::failure);
+  if (l_plan.empty() || !checkShortenings(l_shortenings))
+    hostkit::endCommand(CRhinoCommand::failure);
   {
     hostkit::DrawingOff const l_drawing(l_doc, true);
     std::set<ON_UUID> l_done;
@@ -391,7 +390,7 @@ void ChangeElbows::run(bool) {
       for (ElbowChange& l_change : l_plan) l_change.apply(l_doc, l_done);
     } catch (tw::ImpossibleConnectionException const&) {
       l_doc.unselectAll();
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
   }
   l_doc.unselectAll();
@@ -405,7 +404,7 @@ elbow::Class* ChangeElbows::chooseClass(
       elbow::Class::compatibleClasses(p_keys, p_pipeClasses);
   if (l_compatible.empty()) {
     hostkit::alert(L"No elbow class is compatible with the chosen elbows.");
-    end(CRhinoCommand::failure);
+    hostkit::endCommand(CRhinoCommand::failure);
   }
   std::list<std::wstring> const l_names(l_compatible.begin(), l_compatible.end());
   std::list<std::wstring> l_recent;
@@ -415,7 +414,7 @@ elbow::Class* ChangeElbows::chooseClass(
     l_chosen =
         gui::ListDialog::choose(L"Choose new elbow class", l_names, l_recent, true, boost::none);
   } catch (gui::ListDialog::Cancel const&) {
-    end(CRhinoCommand::cancel);
+    hostkit::endCommand(CRhinoCommand::cancel);
   }
   TW_ASSERT(l_chosen.size() == 1);
   return elbow::Class::Registry::Get_Instance(*l_chosen.front());

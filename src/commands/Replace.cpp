@@ -80,8 +80,6 @@ Component* catalogComponent(tw::ComponentUD const* p) {
   return l_it == l_all.end() ? nullptr : l_it->second;
 }
 
-[[noreturn]] void end(int p_status) { throw hostkit::CommandException(p_status); }
-
 bool askYesNo(wchar_t const* p_question) {
   return RhinoYesNoMessageBox(p_question, L"Question", 5, MB_ICONQUESTION) == 1;
 }
@@ -100,13 +98,13 @@ Family* chooseFamily(wchar_t const* p_title, std::list<Family*> const& p_familie
           tw::Config::Get_ComponentIconPath(), gui::TreeDialog::k_LeavesOnly, g_windowName,
           Family::a_LastAdded);
     } catch (gui::TreeDialog::Cancel const&) {
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     } catch (gui::Directories::IconError const&) {
       std::ostringstream l_quoted;
       l_quoted << gui::Directories::IconFilename();
       hostkit::alert(
           ("Failed to create icon from '" + l_quoted.str() + "'.\n\nCheck the location.").c_str());
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
   }
   auto const l_it = std::find_if(p_families.begin(), p_families.end(),
@@ -162,7 +160,7 @@ class ContextSelector {
         [](tw::PipingElementUD const*) { return true; }, false);
     if (!l_picker.hasCandidates()) {
       hostkit::alert(L"No component found");
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
     int l_result = 4;
     for (;;) {
@@ -239,7 +237,7 @@ class ContextSelector {
       l_chosen = gui::ListDialog::choose(L"Choose which component you want to replace.", l_ids, {},
                                          true, g_windowName);
     } catch (gui::ListDialog::Cancel const&) {
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     }
     TW_ASSERT(l_chosen.size() == 1);
     std::wstring const& l_id = *l_chosen.front();
@@ -261,7 +259,7 @@ struct ReplaceContext {
     l_selector.readSelection();
     if (l_selector.empty()) {
       int const l_result = l_selector.pickObjects();
-      if (l_result == 0) end(CRhinoCommand::cancel);
+      if (l_result == 0) hostkit::endCommand(CRhinoCommand::cancel);
       TW_ASSERT(l_result == 4);
     }
     TW_ASSERT(l_selector.a_families.size() == 1);
@@ -355,13 +353,13 @@ void replaceAll(hostkit::Doc& p_doc, ReplaceContext const& p_context, Mapping co
     int const l_layer = l_object->get_owner()->Attributes().m_layer_index;
     if (!tw::component::isAllowedOnLayer(l_new, hostkit::Layer(&p_doc.layers()[l_layer]))) {
       hostkit::alert(L"This component is not allowed on this layer.");
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
     l_checks.push_back(check(*l_object, l_differences.at(l_old), l_reserved));
   }
   if (std::find(l_checks.begin(), l_checks.end(), false) != l_checks.end() &&
       !askYesNo(L"Some elements can not be replaced, continue anyway ?"))
-    end(CRhinoCommand::cancel);
+    hostkit::endCommand(CRhinoCommand::cancel);
   auto l_check = l_checks.begin();
   for (tw::ComponentUD* const l_object : p_context.a_objects)
     if (*l_check++) tw::component::Model::Import(*p_mapping.at(catalogComponent(l_object)), p_doc);
@@ -391,7 +389,7 @@ class Replace : public tw::ScriptCommand {
       if (serves(*l_family, l_context.a_components)) l_families.push_back(l_family);
     if (l_families.empty()) {
       hostkit::alert(L"No component family matches all required components.");
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
     Family const* const l_new = chooseFamily(L"Choose replacing family.", l_families);
     Mapping l_mapping;

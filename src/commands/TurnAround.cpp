@@ -41,8 +41,6 @@ namespace {
 using tw::ConnectionCircle;
 using tw::PipingElementUD;
 
-[[noreturn]] void end(int p_status) { throw hostkit::CommandException(p_status); }
-
 // A joined circle of the component would not stay in place under the half-turn.
 struct ConnectedNotInvariant : std::exception {
   char const* what() const noexcept override { return "ConnectedNotInvariant"; }
@@ -242,7 +240,7 @@ void TurnAround::run(bool) {
   computeTurn();
   if (!checkNeighbourPipes()) {
     hostkit::alert(L"A neighbour pipe is too short to proceed the turn around.");
-    end(CRhinoCommand::failure);
+    hostkit::endCommand(CRhinoCommand::failure);
   }
   applyTurn();
   l_doc.redraw();
@@ -271,7 +269,7 @@ ConnectionCircle* TurnAround::chooseFromSelection(ObjectChooser& p_chooser) {
   }
   switch (p_chooser.pick()) {
     case 0:
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     case 1:
       return nullptr;
     case 4:
@@ -285,10 +283,10 @@ ConnectionCircle* TurnAround::chooseInteractively(ObjectChooser& p_chooser) {
   p_chooser.setCandidates(false, true);
   switch (p_chooser.pick()) {
     case 0:
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     case 1:
       hostkit::alert(L"There is no object.");
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     case 4:
       return heldCircle(p_chooser.get_selected());
     default:
@@ -318,7 +316,7 @@ void TurnAround::setSwappedCircles(ConnectionCircle* p_circle) {
     TW_ASSERT(l_picker.hasCandidates());
     switch (l_picker.pick()) {
       case 0:
-        end(CRhinoCommand::failure);
+        hostkit::endCommand(CRhinoCommand::failure);
       case 4:
         a_other = heldCircle(l_picker.get_selected());
         break;
@@ -342,7 +340,7 @@ boost::optional<aster::Axis> TurnAround::connectedAxis() const {
     if (!tinyOrParallel(unit(l_circle->circle.normal()), l_axis->direction) ||
         !tinyOrParallel(l_circle->circle.center() - l_axis->origin, l_axis->direction)) {
       hostkit::alert(L"Several circles are connected and they are not on the same axis.");
-      end(CRhinoCommand::failure);
+      hostkit::endCommand(CRhinoCommand::failure);
     }
   }
   return l_axis;
@@ -399,7 +397,7 @@ void TurnAround::computeTurn() {
       default:
         if (l_alongN) {
           hostkit::alert(L"Swapped circles are coxial.\n\nTurn around is impossible.");
-          end(CRhinoCommand::failure);
+          hostkit::endCommand(CRhinoCommand::failure);
         }
         a_xform = halfTurn(N, m);
         if (R && (N.IsParallelTo(R->direction, l_angle) == 0 ||
@@ -411,7 +409,7 @@ void TurnAround::computeTurn() {
     hostkit::alert(
         L"The axis of at least one connected circle is not invariant by the rotation.\n\n"
         L"Impossible to turn around");
-    end(CRhinoCommand::failure);
+    hostkit::endCommand(CRhinoCommand::failure);
   }
 }
 
@@ -429,7 +427,7 @@ ON_Xform TurnAround::pickTurn(aster::Axis const& p_axis, boost::optional<ON_3dPo
                                    p_fixedDirection);
   switch (l_picker.pick()) {
     case 0:
-      end(CRhinoCommand::cancel);
+      hostkit::endCommand(CRhinoCommand::cancel);
     case 4:
       return l_picker.xform();
     default:

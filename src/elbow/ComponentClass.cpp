@@ -21,7 +21,7 @@ namespace tw {
 namespace elbow {
 
 namespace {
-std::wstring const g_prefix = L"Component:";
+std::wstring const g_componentPrefix = L"Component:";
 
 double angleTolerance() { return actualOptions::Tolerance::Angle(); }
 
@@ -71,7 +71,7 @@ std::size_t ComponentClass::Components::remove(::component::Component const* p) 
 }
 
 ComponentClass::ComponentClass(std::wstring const& p_familyName)
-    : Extension(g_prefix + p_familyName, p_familyName) {}
+    : Extension(g_componentPrefix + p_familyName, p_familyName) {}
 
 ComponentClass::~ComponentClass() { a_components.clear(); }
 

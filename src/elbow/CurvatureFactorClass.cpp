@@ -29,11 +29,11 @@ namespace elbow {
 namespace {
 using pipingStandard::elbow::CurvatureCurvedPipe;
 
-std::wstring const g_prefix = L"CurvatureFactor:";
+std::wstring const g_factorPrefix = L"CurvatureFactor:";
 
 std::wstring idOf(nominalSize::CurvatureFactor const& p_factor,
                   pipingStandard::pipe::Class* p_pipeClass) {
-  return g_prefix + p_factor.a_name + L":" + p_pipeClass->id();
+  return g_factorPrefix + p_factor.a_name + L":" + p_pipeClass->id();
 }
 }  // namespace
 

@@ -17,7 +17,7 @@ std::wstring parseErrorText(std::wstring const& p_text) {
   return L"Failed to parse DN value from '" + p_text + L"'.";
 }
 
-TW_error::TextOf<DNparseError> const g_parseErrorText{
+TW_error::TextOf<DNparseError> const g_dnParseErrorText{
     [](DNparseError const& p) { return parseErrorText(p.a_text); }};
 TW_error::TextOf<DNnumberError> const g_numberErrorText{
     [](DNnumberError const& p) { return parseErrorText(p.a_text); }};

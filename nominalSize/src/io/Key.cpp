@@ -16,6 +16,7 @@
 #include "common/xml/Builder.h"
 #include "common/xml/File.h"
 #include "common/xml/ParseError.h"
+#include "nominalSize/io/UsedKeys.h"
 
 #define _S(x) L##x
 

@@ -14,7 +14,7 @@ namespace io {
 
 namespace {
 
-TW_error::TextOf<NPSparseError> const g_parseErrorText{
+TW_error::TextOf<NPSparseError> const g_npsParseErrorText{
     [](NPSparseError const& p) { return L"Failed to parse NPS value from '" + p.a_text + L"'."; }};
 
 // The reader of inch texts. Its grammar, without any skipping of blanks:

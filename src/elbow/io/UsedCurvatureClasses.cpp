@@ -96,34 +96,34 @@ void updateFromCatalog(CurvatureClassDefinition const& p_catalog) {
 namespace io {
 
 namespace {
-typedef UsedCatalogData<pipingStandard::elbow::CurvatureClass*> Used;
+typedef UsedCatalogData<pipingStandard::elbow::CurvatureClass*> UsedClassData;
 using pipingStandard::elbow::CurvatureClass;
 using tw::elbow::io::CurvatureClassDefinition;
 }  // namespace
 
 template <>
-std::wstring const& Used::ClassString() {
+std::wstring const& UsedClassData::ClassString() {
   static std::wstring const s_text = L"elbow classes";
   return s_text;
 }
 template <>
-boost::filesystem::path const& Used::CanonicalPath() {
+boost::filesystem::path const& UsedClassData::CanonicalPath() {
   static boost::filesystem::path const s_path = "elbow/elbow-classes.xml";
   return s_path;
 }
 template <>
-boost::filesystem::path& Used::Path() {
+boost::filesystem::path& UsedClassData::Path() {
   static boost::filesystem::path s_path;
   return s_path;
 }
 template <>
-CatalogAccessRight const& Used::AccessRight() {
+CatalogAccessRight const& UsedClassData::AccessRight() {
   static CatalogAccessRight const s_right = ReadWrite;
   return s_right;
 }
 
 template <>
-void Used::KeepOnlyRead() {
+void UsedClassData::KeepOnlyRead() {
   TW_ASSERT(ReadData_());
   std::list<CurvatureClass*> const l_classes = CurvatureClass::Listed::Get_Instances();
   for (CurvatureClass* const l_class : l_classes)
@@ -134,7 +134,7 @@ template <>
 void WriteBinaryArchive::write<CurvatureClass*>(CurvatureClass* const& p) {
   if (!p) throw UCDkeyError();
   write(p->id());
-  if (!Used::FirstWrite(p->id(), p)) return;
+  if (!UsedClassData::FirstWrite(p->id(), p)) return;
   CurvatureClassDefinition const l_definition = CurvatureClassDefinition::Of(*p);
   write(static_cast<bool>(l_definition.a_cf));
   if (l_definition.a_cf) write(*l_definition.a_cf);
@@ -146,7 +146,7 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
   typedef pipingStandard::elbow::Class::Registry Registry;
   // Most references repeat a class already read: the id is copied only for a class not yet read.
   std::wstring const& l_read = p_in.readText();
-  boost::shared_ptr<Used::ReadData> const& l_data = Used::ReadData_();
+  boost::shared_ptr<UsedClassData::ReadData> const& l_data = UsedClassData::ReadData_();
   if (l_data) {
     if (CurvatureClass* const* const l_found = l_data->findRead(l_read)) {
       p = *l_found;
@@ -178,8 +178,8 @@ void Access::Read<CurvatureClass*>(ReadBinaryArchive& p_in, CurvatureClass*& p) 
   if (l_it != l_classes.end() && dynamic_cast<CurvatureClass*>(l_it->second)) {
     l_result = dynamic_cast<CurvatureClass*>(l_it->second);
     if (!l_model.describes(*l_result)) {
-      l_data->addDifferent(l_id,
-                           Used::different_type(CurvatureClassDefinition::Of(*l_result), l_model));
+      l_data->addDifferent(
+          l_id, UsedClassData::different_type(CurvatureClassDefinition::Of(*l_result), l_model));
       l_model.applyTo(l_result);
     }
   } else {

@@ -39,7 +39,7 @@ class AttributeImpl final : public Formula::Impl {
   explicit AttributeImpl(std::wstring p_name) : a_name(std::move(p_name)) {}
 
   sdk::Formula* create(Population const* p_population) const override {
-    Attribute const* l_attribute = p_population->get_attribute(a_name, false);
+    sdk::Attribute const* l_attribute = p_population->get_attribute(a_name, false);
     return l_attribute->get_type()->newAttributeFormula(l_attribute);
   }
   void print(std::wostream& p_out) const override { p_out << a_name; }
