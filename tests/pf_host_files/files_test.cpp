@@ -1148,6 +1148,14 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          p_ar.WriteInt(0);
        },
        "invalid unit system 999"},
+      {"a construction plane that is not finite", pf::ModelFormat::Views,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_at = p_ar.CurrentPosition();
+         for (int l_i = 0; l_i < 16; ++l_i)
+           p_ar.WriteDouble(l_i == 5 ? std::numeric_limits<double>::infinity() : 0.0);
+         p_ar.WriteInt(0);
+       },
+       "invalid construction plane"},
   };
   for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

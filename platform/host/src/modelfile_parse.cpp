@@ -165,6 +165,16 @@ class Reader {
     doubles(l_d, 16);
     return planeOf(l_d);
   }
+  // A plane of finite values (what is not finite could not be saved again), else refused as an
+  // invalid p_what.
+  ON_Plane finitePlane(const char* p_what) {
+    const std::uint64_t l_at = a_pos;
+    double l_d[16];
+    doubles(l_d, 16);
+    if (!std::all_of(std::begin(l_d), std::end(l_d), [](double p) { return std::isfinite(p); }))
+      failAt(l_at, "invalid ", p_what);
+    return planeOf(l_d);
+  }
   ON_Line line() {
     double l_d[6];
     doubles(l_d, 6);
@@ -768,7 +778,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
         break;
       }
       case Format::Views:
-        l_image.constructionPlane = l_r.plane();
+        l_image.constructionPlane = l_r.finitePlane("construction plane");
         readPages(l_r, l_image.pages);
         break;
       case Format::PlugIns: {
