@@ -1156,6 +1156,33 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          p_ar.WriteInt(0);
        },
        "invalid construction plane"},
+      {"a user data transform that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+         p_ar.WriteInt(pf::ModelFormat::point);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+         writeAttributesBeforeGroups(p_ar);
+         p_ar.WriteInt(0);
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+         for (int l_i = 0; l_i < 3; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(1);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::UserData, 1, 0);
+         for (int l_i = 2; l_i <= 4; ++l_i) p_ar.WriteUuid(handId(l_i));
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         for (int l_i = 0; l_i < 16; ++l_i)
+           p_ar.WriteDouble(l_i == 3 ? std::numeric_limits<double>::quiet_NaN()
+                                     : (l_i % 5 == 0 ? 1.0 : 0.0));
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::UserDataBytes, 1, 0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.EndWrite3dmChunk();
+         p_ar.EndWrite3dmChunk();
+       },
+       "invalid user data transform"},
   };
   for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -621,7 +621,12 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
     p_ud.userDataId = p_r.id();
     p_ud.applicationId = p_r.id();
     p_ud.copyCount = p_r.i();
+    const std::uint64_t l_xformAt = p_r.position();
     p_ud.storedXform = p_r.skip(128);
+    const ON_Xform l_xform = p_ud.xform();
+    if (!std::all_of(&l_xform.m_xform[0][0], &l_xform.m_xform[0][0] + 16,
+                     [](double p) { return std::isfinite(p); }))
+      p_r.failAt(l_xformAt, "invalid user data transform");
     p_r.begin(Format::UserDataBytes);
     p_ud.bytes = p_r.restOfChunk();
     p_r.end();
