@@ -1183,6 +1183,31 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          p_ar.EndWrite3dmChunk();
        },
        "invalid user data transform"},
+      {"a face with a value its kind does not use that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+         p_ar.WriteInt(pf::ModelFormat::brep);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+         writeAttributesBeforeGroups(p_ar);
+         p_ar.WriteInt(0);
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(1);  // a disc in the world's xy plane
+         p_ar.WritePlane(ON_Plane::World_xy);
+         p_ar.WriteInt(0);
+         p_ar.WriteDouble(1.0);
+         for (int l_i = 0; l_i < 8; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.WriteDouble(std::numeric_limits<double>::quiet_NaN());  // the unused centre
+         for (int l_i = 0; l_i < 11; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+       },
+       "face with a number that is not finite"},
   };
   for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

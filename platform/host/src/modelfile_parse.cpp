@@ -21,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace pf {
 
@@ -109,16 +110,21 @@ class Reader {
   }
   double d() {
     double l_v;
-    take(&l_v, 8);
+    doubles(&l_v, 1);
     return l_v;
   }
   // p_count doubles of a value.
-  void doubles(double* p_values, std::size_t p_count) { take(p_values, 8 * p_count); }
+  void doubles(double* p_values, std::size_t p_count) {
+    take(p_values, 8 * p_count);
+    noteFinite(p_values, p_count);
+  }
   // p_count doubles of a list whose size was read.
   void doubleList(double* p_values, std::size_t p_count, const char* p_what) {
     if (p_count > left() / 8) failAt(a_pos, "cannot read ", p_what);
-    if (p_count) take(p_values, 8 * p_count);
+    if (p_count) doubles(p_values, p_count);
   }
+  // Whether a number read since the last call was not finite.
+  bool readNonFinite() { return std::exchange(a_nonFinite, false); }
   bool b() {
     unsigned char l_b;
     take(&l_b, 1);
@@ -318,6 +324,10 @@ class Reader {
     std::memcpy(p_to, at(p_count), p_count);
     a_pos += p_count;
   }
+  void noteFinite(const double* p_values, std::size_t p_count) {
+    for (std::size_t l_i = 0; l_i < p_count; ++l_i)
+      if (!std::isfinite(p_values[l_i])) a_nonFinite = true;
+  }
   static void append(std::string& p_to, const char* p_text) { p_to += p_text; }
   static void append(std::string& p_to, const std::string& p_text) { p_to += p_text; }
   template <class N, class = std::enable_if_t<std::is_arithmetic_v<N>>>
@@ -338,6 +348,7 @@ class Reader {
   const unsigned char* a_bytes;
   std::string a_file;
   std::uint64_t a_pos = 0;
+  bool a_nonFinite = false;
   std::uint64_t a_end = 0;
   // The ends of the chunks around the innermost (the format nests them three deep at most).
   std::array<std::uint64_t, 4> a_ends{};
@@ -461,6 +472,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
       for (std::size_t f = 0; f < l_count; ++f) {
         ON_Brep::Face l_face;
         const std::uint64_t l_faceAt = p_r.position();
+        p_r.readNonFinite();
         const int l_faceKind = p_r.i();
         if (l_faceKind < 1 || l_faceKind > 3)
           p_r.fail("unknown face kind " + std::to_string(l_faceKind), l_faceAt);
@@ -478,6 +490,8 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
         l_face.sweep = p_r.d();
         l_face.majorRadius = p_r.d();
         l_face.minorRadius = p_r.d();
+        // Every value is saved, those the face's kind does not use too.
+        if (p_r.readNonFinite()) p_r.fail("face with a number that is not finite", l_faceAt);
         l_brep->AddFace(l_face);
       }
       return l_brep;
