@@ -1042,6 +1042,19 @@ void writeAttributesBeforeGroups(ON_BinaryArchive& p_ar) {
   for (int l_i = 0; l_i < 5; ++l_i) p_ar.WriteInt(0);
 }
 
+// An object chunk of the kind with plain attributes (no groups, no user texts), up to its
+// geometry chunk, begun.
+void beginHandObject(ON_BinaryArchive& p_ar, int p_kind) {
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+  p_ar.WriteInt(p_kind);
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+  writeAttributesBeforeGroups(p_ar);
+  p_ar.WriteInt(0);
+  p_ar.WriteInt(0);
+  p_ar.EndWrite3dmChunk();
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+}
+
 // Values and inner chunks whose chunk's check sum is right but which do not fit: each refused
 // with the archive's reason at the offset where it lies.
 TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
@@ -1159,14 +1172,7 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
       {"a user data transform that is not finite", pf::ModelFormat::Objects,
        [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
          p_ar.WriteInt(1);
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
-         p_ar.WriteInt(pf::ModelFormat::point);
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
-         writeAttributesBeforeGroups(p_ar);
-         p_ar.WriteInt(0);
-         p_ar.WriteInt(0);
-         p_ar.EndWrite3dmChunk();
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+         beginHandObject(p_ar, pf::ModelFormat::point);
          for (int l_i = 0; l_i < 3; ++l_i) p_ar.WriteDouble(0.0);
          p_ar.EndWrite3dmChunk();
          p_ar.WriteInt(1);
@@ -1186,14 +1192,7 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
       {"a face with a value its kind does not use that is not finite", pf::ModelFormat::Objects,
        [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
          p_ar.WriteInt(1);
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
-         p_ar.WriteInt(pf::ModelFormat::brep);
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
-         writeAttributesBeforeGroups(p_ar);
-         p_ar.WriteInt(0);
-         p_ar.WriteInt(0);
-         p_ar.EndWrite3dmChunk();
-         p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+         beginHandObject(p_ar, pf::ModelFormat::brep);
          p_ar.WriteInt(1);
          p_at = p_ar.CurrentPosition();
          p_ar.WriteInt(1);  // a disc in the world's xy plane
