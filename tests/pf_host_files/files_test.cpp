@@ -1207,6 +1207,17 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          p_ar.EndWrite3dmChunk();
        },
        "face with a number that is not finite"},
+      {"a point that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         beginHandObject(p_ar, pf::ModelFormat::point);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WritePoint(ON_3dPoint(0, std::numeric_limits<double>::infinity(), 0));
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+       },
+       "geometry with a number that is not finite"},
   };
   for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -252,9 +252,10 @@ class Reader {
     array(p_array, 4, [](int& p_item, const unsigned char* p_b) { std::memcpy(&p_item, p_b, 4); });
   }
   void points(ON_SimpleArray<ON_3dPoint>& p_array) {
-    array(p_array, 24, [](ON_3dPoint& p_item, const unsigned char* p_b) {
+    array(p_array, 24, [this](ON_3dPoint& p_item, const unsigned char* p_b) {
       double l_d[3];
       std::memcpy(l_d, p_b, sizeof l_d);
+      noteFinite(l_d, 3);
       p_item = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
     });
   }
@@ -626,7 +627,11 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
   readAttributes(p_r, p_record.attributes);
   p_blocks.sawLayer(p_record.attributes.m_layer_index);
   p_r.begin(Format::Geometry);
+  const std::uint64_t l_geometryAt = p_r.position();
+  p_r.readNonFinite();
   p_record.geometry = readGeometry(p_r, p_record.kind, l_kindAt);
+  // Every number is saved again, whether the geometry's kind uses it or not.
+  if (p_r.readNonFinite()) p_r.fail("geometry with a number that is not finite", l_geometryAt);
   p_r.end();
   const std::size_t l_count = p_r.count(4);
   p_record.userData = p_blocks.read(l_count, [&](ModelImage::UserDataRecord& p_ud) {
