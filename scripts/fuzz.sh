@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}
 seconds=${2:-60}
 if [ "$target" = list ]; then
-  sed -n 's/^tw_fuzz(\([a-z_0-9]*\).*/\1/p' fuzz/CMakeLists.txt
+  sed -n 's/^ *tw_fuzz(\([a-z_0-9]*\).*/\1/p' fuzz/CMakeLists.txt
   exit 0
 fi
 [ -d "fuzz/corpus/$target" ] || { echo "unknown target $target" >&2; exit 1; }

@@ -1042,6 +1042,19 @@ void writeAttributesBeforeGroups(ON_BinaryArchive& p_ar) {
   for (int l_i = 0; l_i < 5; ++l_i) p_ar.WriteInt(0);
 }
 
+// An object chunk of the kind with plain attributes (no groups, no user texts), up to its
+// geometry chunk, begun.
+void beginHandObject(ON_BinaryArchive& p_ar, int p_kind) {
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Object, 1, 0);
+  p_ar.WriteInt(p_kind);
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Attributes, 1, 0);
+  writeAttributesBeforeGroups(p_ar);
+  p_ar.WriteInt(0);
+  p_ar.WriteInt(0);
+  p_ar.EndWrite3dmChunk();
+  p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
+}
+
 // Values and inner chunks whose chunk's check sum is right but which do not fit: each refused
 // with the archive's reason at the offset where it lies.
 TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
@@ -1148,6 +1161,63 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          p_ar.WriteInt(0);
        },
        "invalid unit system 999"},
+      {"a construction plane that is not finite", pf::ModelFormat::Views,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_at = p_ar.CurrentPosition();
+         for (int l_i = 0; l_i < 16; ++l_i)
+           p_ar.WriteDouble(l_i == 5 ? std::numeric_limits<double>::infinity() : 0.0);
+         p_ar.WriteInt(0);
+       },
+       "invalid construction plane"},
+      {"a user data transform that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         beginHandObject(p_ar, pf::ModelFormat::point);
+         for (int l_i = 0; l_i < 3; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(1);
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::UserData, 1, 0);
+         for (int l_i = 2; l_i <= 4; ++l_i) p_ar.WriteUuid(handId(l_i));
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         for (int l_i = 0; l_i < 16; ++l_i)
+           p_ar.WriteDouble(l_i == 3 ? std::numeric_limits<double>::quiet_NaN()
+                                     : (l_i % 5 == 0 ? 1.0 : 0.0));
+         p_ar.BeginWrite3dmChunk(pf::ModelFormat::UserDataBytes, 1, 0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.EndWrite3dmChunk();
+         p_ar.EndWrite3dmChunk();
+       },
+       "invalid user data transform"},
+      {"a face with a value its kind does not use that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         beginHandObject(p_ar, pf::ModelFormat::brep);
+         p_ar.WriteInt(1);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WriteInt(1);  // a disc in the world's xy plane
+         p_ar.WritePlane(ON_Plane::World_xy);
+         p_ar.WriteInt(0);
+         p_ar.WriteDouble(1.0);
+         for (int l_i = 0; l_i < 8; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.WriteDouble(std::numeric_limits<double>::quiet_NaN());  // the unused centre
+         for (int l_i = 0; l_i < 11; ++l_i) p_ar.WriteDouble(0.0);
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+       },
+       "face with a number that is not finite"},
+      {"a point that is not finite", pf::ModelFormat::Objects,
+       [](ON_BinaryArchive& p_ar, std::uint64_t& p_at) {
+         p_ar.WriteInt(1);
+         beginHandObject(p_ar, pf::ModelFormat::point);
+         p_at = p_ar.CurrentPosition();
+         p_ar.WritePoint(ON_3dPoint(0, std::numeric_limits<double>::infinity(), 0));
+         p_ar.EndWrite3dmChunk();
+         p_ar.WriteInt(0);
+         p_ar.EndWrite3dmChunk();
+       },
+       "geometry with a number that is not finite"},
   };
   for (const Row& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

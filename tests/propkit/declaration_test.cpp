@@ -121,6 +121,7 @@ TEST_F(PropkitDeclarations, BadElementsFailInReadingOrder) {
        nullptr,
        L"Unexpected fields:\n\t- unit\n\t- size"},
       {"child unit", {{L"name", L"n"}}, L"unit", L"Unexpected node: 'unit'"},
+      {"unknown type", {{L"name", L"n"}, {L"type", L"colour"}}, nullptr, L"Unknown type: 'colour'"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -128,8 +129,6 @@ TEST_F(PropkitDeclarations, BadElementsFailInReadingOrder) {
     if (l_row.child) l_tree.push_back(Tree::value_type(l_row.child, Tree()));
     EXPECT_EQ(contentError([&] { dio::readAttribute(l_tree); }), l_row.message);
   }
-  Tree l_unknownType = element({{L"name", L"n"}, {L"type", L"colour"}});
-  EXPECT_THROW(dio::readAttribute(l_unknownType), TypeLookupFailure);
 }
 
 TEST_F(PropkitDeclarations, StoredComputedAndStereotypedAttributesAreDeclared) {

@@ -193,6 +193,10 @@ TEST_F(PropkitSpecification, EveryErrorOfABadFileNamesTheFileAndTheContext) {
        L"<attribute-specification><attribute name=\"bad3\" "
        L"stereotype=\"y\"/></attribute-specification>",
        L"In context : node: attribute\n\nUnknown stereotype: 'y'", true},
+      {"unknown type of an attribute",
+       L"<attribute-specification><attribute name=\"bad5\" "
+       L"type=\"colour\"/></attribute-specification>",
+       L"In context : node: attribute\n\nUnknown type: 'colour'", true},
       {"unknown attribute of a formula",
        L"<attribute-specification><attribute name=\"bad4\" "
        L"compute=\"nowhere\"/></attribute-specification>",
@@ -297,8 +301,6 @@ TEST_F(PropkitSpecification, OtherFailuresPassUnchanged) {
     fs::path const l_path = file(L"assert.xml", l_row.body);
     EXPECT_EQ(assertionOf([&] { load(l_path); }), l_row.assertion);
   }
-  fs::path const l_unknownType = file(L"type.xml", L"<attribute name=\"t\" type=\"colour\"/>");
-  EXPECT_THROW(load(l_unknownType), TypeLookupFailure);
   EXPECT_EQ(Parse::Get_State(), 1);
 }
 

@@ -253,6 +253,19 @@ TEST_F(CatalogTest, RefusedCatalogs) {
        L"comments, declarations and processing instructions are not allowed here", true},
       {"class id beyond its type", "class_id=\"2\"", "class_id=\"2000000\"", L"",
        L"attribute class_id=\"2000000\" is not a valid value", true},
+      // The archive's wide strings would never end on these.
+      {"NUL in a family name", "<name>Valves/Ball</name>",
+       std::string("<name>Valves/Ba") + '\0' + "ll</name>", L"", L"a NUL character", true},
+      {"character reference beyond ASCII", "<name>Valves/Ball</name>",
+       "<name>Valves/B&#225;ll</name>", L"",
+       L"character reference '&#225;' refused: only references to ASCII characters other than "
+       L"NUL are read",
+       true},
+      {"character reference to NUL", "<name>Valves/Ball</name>", "<name>Valves/Ball&#x0;</name>",
+       L"",
+       L"character reference '&#x0;' refused: only references to ASCII characters other than NUL "
+       L"are read",
+       true},
       {"family name with a parent level", "<name>Valves/Ball</name>", "<name>Valves/../Ball</name>",
        L"", L"the family name 'Valves/../Ball' cannot name a folder of the catalog."},
       // A circle that fails part-way is freed: the leak checker sees the rest.
@@ -295,6 +308,64 @@ TEST_F(CatalogTest, RefusedCatalogs) {
     }
     EXPECT_EQ(Catalog::_Instance(), nullptr);
     clearCatalog();
+  }
+}
+
+TEST_F(CatalogTest, CharacterReferencesToAsciiAreRead) {
+  makeSampleCatalog();
+  std::size_t const l_count = ::component::Component::Get_Instances().size();
+  std::string l_text = saveAndClear();
+  std::string const l_name = "<name>Valves/Ball</name>";
+  ASSERT_NE(l_text.find(l_name), std::string::npos);
+  l_text.replace(l_text.find(l_name), l_name.size(), "<name>Valves/B&#97;l&#x6C;</name>");
+  writeCatalog(l_text);
+  new Catalog;
+  EXPECT_TRUE(::component::Family::Has_Instance(L"Valves/Ball"));
+  EXPECT_EQ(::component::Component::Get_Instances().size(), l_count);
+}
+
+TEST_F(CatalogTest, RefusedStereotypesFiles) {
+  makeSampleCatalog();
+  fs::path const l_file = tw::componentsFolder() / "stereotypes.xml";
+  std::wstring const l_rootless = L"Unable to load stereotypes file '" + l_file.wstring() +
+                                  L"'.\nit has no element 'stereotypes'.";
+  std::wstring const l_inFamily = L"Error while parsing file '" + l_file.wstring() +
+                                  L"'.\nIn the following context :\nnode: stereotypes\nnode: "
+                                  L"family\n\n\n";
+  struct Row {
+    char const* name;
+    std::string text;
+    std::wstring message;
+  } const l_rows[] = {
+      {"empty file", "", l_rootless},
+      {"another root element", "<stereotype/>", l_rootless},
+      {"family without its path",
+       "<stereotypes><family><diameters value=\"DN50-DN50\"/></family></stereotypes>",
+       l_inFamily + L"The element 'family' has no attribute 'path'."},
+      {"sizes holding another element than an aster",
+       "<stereotypes><family path=\"Valves/Ball\"><diameters value=\"DN50-DN50\"><elbow/>"
+       "</diameters></family></stereotypes>",
+       l_inFamily + L"Unexpected node 'elbow' (instead of 'aster')."},
+      {"size without its DN",
+       "<stereotypes><family path=\"Valves/Ball\"><diameters value=\"DN80-J80\"/></family>"
+       "</stereotypes>",
+       l_inFamily + L"The diameters 'DN80-J80' cannot be read: sizes such as 'DN50-DN80' are "
+                    L"expected."},
+      {"size that is no number",
+       "<stereotypes><family path=\"Valves/Ball\"><diameters value=\"DN5x\"/></family>"
+       "</stereotypes>",
+       l_inFamily + L"The diameters 'DN5x' cannot be read: sizes such as 'DN50-DN80' are "
+                    L"expected."},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    twtest::writeBytes(l_file, l_row.text);
+    try {
+      tw::component::io::loadStereotypes();
+      ADD_FAILURE() << "loaded";
+    } catch (attribute::sdk::io::LoadingError const& l_error) {
+      EXPECT_EQ(l_error.a_message, l_row.message);
+    }
   }
 }
 

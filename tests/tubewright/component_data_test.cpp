@@ -362,6 +362,9 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
        "<node path=\"RefusedA\"><attribute name=\"tag\" stereotype=\"nope\"/></node>",
        L"In the following context :\nnode: components-attributes\nnode: node\n\n\n"
        L"Unknown stereotype: 'nope'"},
+      {"unknown type", "<node path=\"RefusedD\"><attribute name=\"tag\" type=\"colour\"/></node>",
+       L"In the following context :\nnode: components-attributes\nnode: node\n\n\n"
+       L"Unknown type: 'colour'"},
       {"twice on one node",
        "<node path=\"RefusedB\"><attribute name=\"tag\"/><attribute name=\"tag\"/></node>",
        L"Duplicate attributes found:\n\tComponentNode:RefusedB\n\t\ttag"},

@@ -221,6 +221,8 @@ TEST_F(ElbowClassesTest, RefusedFiles) {
       {"an attribute with a description",
        "<attribute name=\"bent\" type=\"string\" description=\"d\"/>",
        "The attribute 'bent' may have no description here."},
+      {"an attribute of an unknown type", "<attribute name=\"bent\" type=\"str)ng\"/>",
+       "Unknown type: 'str)ng'"},
       {"same factor value twice",
        "<CurvatureFactors>"
        "<item key=\"R15\" factor=\"1.5\" pipe-class=\"ASME/Sch40\"/>"

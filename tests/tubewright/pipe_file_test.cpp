@@ -244,6 +244,8 @@ TEST_F(PipeFileTest, RefusedFiles) {
       {"extra attribute", "<pipe-class name='P' colour='red'/>",
        parsing(l_class, L"Unexpected fields:\n\t- colour")},
       {"no name", "<pipe-class/>", parsing(l_class, L"Field not found : 'name'")},
+      {"attribute of an unknown type", "<attribute name='schedule' type='strin'/>",
+       parsing(L"node: pipe-classes\nnode: attribute\n", L"Unknown type: 'strin'")},
       {"unknown size", "<pipe-class name='P'><item NPS='7' OD='1 m' ID='0.9 m'/></pipe-class>",
        parsing(l_class, L"Unknown key 'NPS 7'.")},
       {"both sizes",

@@ -21,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace pf {
 
@@ -109,16 +110,21 @@ class Reader {
   }
   double d() {
     double l_v;
-    take(&l_v, 8);
+    doubles(&l_v, 1);
     return l_v;
   }
   // p_count doubles of a value.
-  void doubles(double* p_values, std::size_t p_count) { take(p_values, 8 * p_count); }
+  void doubles(double* p_values, std::size_t p_count) {
+    take(p_values, 8 * p_count);
+    noteFinite(p_values, p_count);
+  }
   // p_count doubles of a list whose size was read.
   void doubleList(double* p_values, std::size_t p_count, const char* p_what) {
     if (p_count > left() / 8) failAt(a_pos, "cannot read ", p_what);
-    if (p_count) take(p_values, 8 * p_count);
+    if (p_count) doubles(p_values, p_count);
   }
+  // Whether a number read since the last call was not finite.
+  bool readNonFinite() { return std::exchange(a_nonFinite, false); }
   bool b() {
     unsigned char l_b;
     take(&l_b, 1);
@@ -163,6 +169,16 @@ class Reader {
   ON_Plane plane() {
     double l_d[16];
     doubles(l_d, 16);
+    return planeOf(l_d);
+  }
+  // A plane of finite values (what is not finite could not be saved again), else refused as an
+  // invalid p_what.
+  ON_Plane finitePlane(const char* p_what) {
+    const std::uint64_t l_at = a_pos;
+    double l_d[16];
+    doubles(l_d, 16);
+    if (!std::all_of(std::begin(l_d), std::end(l_d), [](double p) { return std::isfinite(p); }))
+      failAt(l_at, "invalid ", p_what);
     return planeOf(l_d);
   }
   ON_Line line() {
@@ -236,9 +252,10 @@ class Reader {
     array(p_array, 4, [](int& p_item, const unsigned char* p_b) { std::memcpy(&p_item, p_b, 4); });
   }
   void points(ON_SimpleArray<ON_3dPoint>& p_array) {
-    array(p_array, 24, [](ON_3dPoint& p_item, const unsigned char* p_b) {
+    array(p_array, 24, [this](ON_3dPoint& p_item, const unsigned char* p_b) {
       double l_d[3];
       std::memcpy(l_d, p_b, sizeof l_d);
+      noteFinite(l_d, 3);
       p_item = ON_3dPoint(l_d[0], l_d[1], l_d[2]);
     });
   }
@@ -308,6 +325,10 @@ class Reader {
     std::memcpy(p_to, at(p_count), p_count);
     a_pos += p_count;
   }
+  void noteFinite(const double* p_values, std::size_t p_count) {
+    for (std::size_t l_i = 0; l_i < p_count; ++l_i)
+      if (!std::isfinite(p_values[l_i])) a_nonFinite = true;
+  }
   static void append(std::string& p_to, const char* p_text) { p_to += p_text; }
   static void append(std::string& p_to, const std::string& p_text) { p_to += p_text; }
   template <class N, class = std::enable_if_t<std::is_arithmetic_v<N>>>
@@ -328,6 +349,7 @@ class Reader {
   const unsigned char* a_bytes;
   std::string a_file;
   std::uint64_t a_pos = 0;
+  bool a_nonFinite = false;
   std::uint64_t a_end = 0;
   // The ends of the chunks around the innermost (the format nests them three deep at most).
   std::array<std::uint64_t, 4> a_ends{};
@@ -451,6 +473,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
       for (std::size_t f = 0; f < l_count; ++f) {
         ON_Brep::Face l_face;
         const std::uint64_t l_faceAt = p_r.position();
+        p_r.readNonFinite();
         const int l_faceKind = p_r.i();
         if (l_faceKind < 1 || l_faceKind > 3)
           p_r.fail("unknown face kind " + std::to_string(l_faceKind), l_faceAt);
@@ -468,6 +491,8 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
         l_face.sweep = p_r.d();
         l_face.majorRadius = p_r.d();
         l_face.minorRadius = p_r.d();
+        // Every value is saved, those the face's kind does not use too.
+        if (p_r.readNonFinite()) p_r.fail("face with a number that is not finite", l_faceAt);
         l_brep->AddFace(l_face);
       }
       return l_brep;
@@ -602,7 +627,11 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
   readAttributes(p_r, p_record.attributes);
   p_blocks.sawLayer(p_record.attributes.m_layer_index);
   p_r.begin(Format::Geometry);
+  const std::uint64_t l_geometryAt = p_r.position();
+  p_r.readNonFinite();
   p_record.geometry = readGeometry(p_r, p_record.kind, l_kindAt);
+  // Every number is saved again, whether the geometry's kind uses it or not.
+  if (p_r.readNonFinite()) p_r.fail("geometry with a number that is not finite", l_geometryAt);
   p_r.end();
   const std::size_t l_count = p_r.count(4);
   p_record.userData = p_blocks.read(l_count, [&](ModelImage::UserDataRecord& p_ud) {
@@ -611,7 +640,12 @@ void readObject(Reader& p_r, RecordBlocks& p_blocks, ModelImage::ObjectRecord& p
     p_ud.userDataId = p_r.id();
     p_ud.applicationId = p_r.id();
     p_ud.copyCount = p_r.i();
+    const std::uint64_t l_xformAt = p_r.position();
     p_ud.storedXform = p_r.skip(128);
+    const ON_Xform l_xform = p_ud.xform();
+    if (!std::all_of(&l_xform.m_xform[0][0], &l_xform.m_xform[0][0] + 16,
+                     [](double p) { return std::isfinite(p); }))
+      p_r.failAt(l_xformAt, "invalid user data transform");
     p_r.begin(Format::UserDataBytes);
     p_ud.bytes = p_r.restOfChunk();
     p_r.end();
@@ -768,7 +802,7 @@ ModelImage parseBytes(const unsigned char* p_bytes, std::size_t p_size, const st
         break;
       }
       case Format::Views:
-        l_image.constructionPlane = l_r.plane();
+        l_image.constructionPlane = l_r.finitePlane("construction plane");
         readPages(l_r, l_image.pages);
         break;
       case Format::PlugIns: {

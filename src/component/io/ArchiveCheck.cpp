@@ -20,6 +20,13 @@ bool nameStart(char p) {
   return (p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z') || p == '_' || p == ':';
 }
 bool nameChar(char p) { return nameStart(p) || (p >= '0' && p <= '9') || p == '-' || p == '.'; }
+// The value of a decimal or hexadecimal digit, or -1.
+int digit(char p, bool p_hex) {
+  if (p >= '0' && p <= '9') return p - '0';
+  if (p_hex && p >= 'a' && p <= 'f') return p - 'a' + 10;
+  if (p_hex && p >= 'A' && p <= 'F') return p - 'A' + 10;
+  return -1;
+}
 bool blank(char p) { return p == ' ' || p == '\t' || p == '\n' || p == '\r'; }
 
 [[noreturn]] void fail(std::size_t p_line, std::string p_text) {
@@ -118,6 +125,7 @@ class Scanner {
   explicit Scanner(std::string const& p_text) : a_text(p_text) {}
 
   std::vector<ArchiveStructure::Element> run() {
+    characters();
     prolog();
     std::size_t const l_rootLine = a_line;
     if (a_at >= a_text.size() || a_text[a_at] != '<')
@@ -149,6 +157,29 @@ class Scanner {
     while (a_at < a_text.size() && blank(a_text[a_at])) {
       if (a_text[a_at] == '\n') ++a_line;
       ++a_at;
+    }
+  }
+
+  // The library's wide strings never end on a NUL, and it reads a character reference as one
+  // byte: no NUL, and references only to ASCII characters.
+  void characters() const {
+    std::size_t l_line = 1;
+    for (std::size_t l_i = 0; l_i < a_text.size(); ++l_i) {
+      char const l_c = a_text[l_i];
+      if (l_c == '\n') ++l_line;
+      if (l_c == '\0') fail(l_line, "a NUL character");
+      if (l_c != '&' || a_text.compare(l_i, 2, "&#") != 0) continue;
+      bool const l_hex = a_text.compare(l_i + 2, 1, "x") == 0;
+      std::size_t const l_digits = l_i + (l_hex ? 3 : 2);
+      std::size_t l_end = l_digits;
+      long l_value = 0;
+      while (l_end < a_text.size() && l_end < l_digits + 8 && digit(a_text[l_end], l_hex) >= 0)
+        l_value = l_value * (l_hex ? 16 : 10) + digit(a_text[l_end++], l_hex);
+      if (l_end == l_digits || l_end >= a_text.size() || a_text[l_end] != ';' || l_value < 1 ||
+          l_value > 127)
+        fail(l_line, "character reference '" +
+                         a_text.substr(l_i, std::min<std::size_t>(l_end + 1 - l_i, 12)) +
+                         "' refused: only references to ASCII characters other than NUL are read");
     }
   }
 

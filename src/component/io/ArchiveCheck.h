@@ -1,13 +1,15 @@
 #pragma once
 // Reading the component catalog's XML archive as untrusted input.
 //
-// ArchiveStructure checks the text before the archive library reads it: well-formed elements
-// (end tags matching their start tags, at most MaxDepth levels, no comments or processing
-// instructions after the root), the archive's attributes (class and object ids, versions,
-// tracking levels), every "count" equal to the items beside it, class ids introduced once and
-// in order, each class reference naming a class introduced earlier at the same place, each
-// object id in order, and object references only between circles of one list. A failure throws
-// ArchiveFault with the line (1 for the first).
+// ArchiveStructure checks the text before the archive library reads it: no NUL character and
+// character references only to ASCII characters (the library reads a reference as one byte and
+// its wide strings never end on a NUL), well-formed elements (end tags matching their start
+// tags, at most MaxDepth levels, no comments or processing instructions after the root), the
+// archive's attributes (class and object ids, versions, tracking levels), every "count" equal
+// to the items beside it, class ids introduced once and in order, each class reference naming
+// a class introduced earlier at the same place, each object id in order, and object references
+// only between circles of one list. A failure throws ArchiveFault with the line (1 for the
+// first).
 //
 // CheckedXmlIArchive reads a checked text: element names are not compared by the library
 // (the check matched end tags already), every class, object, version or tracking value the

@@ -16,6 +16,7 @@
 #include "component/Component.h"
 #include "component/Family.h"
 #include "hostkit/alert.h"
+#include "nominalSize/io/DN.h"
 #include "nominalSize/io/Key.h"
 
 namespace tw {
@@ -39,6 +40,11 @@ std::wstring takeValue(xml::Tree& p) {
   return l_value;
 }
 
+xml::ParseError unreadableSizes(std::wstring const& p) {
+  return xml::ParseError(L"The diameters '" + p +
+                         L"' cannot be read: sizes such as 'DN50-DN80' are expected.");
+}
+
 }  // namespace
 
 std::wstring pathText(xml::Path p) {
@@ -52,7 +58,7 @@ std::wstring pathText(xml::Path p) {
 
 void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
                        PayloadAction const& p_action) {
-  TW_ASSERT(p_familyPath);
+  if (!p_familyPath) throw xml::ParseError(L"The element 'family' has no attribute 'path'.");
   std::wstring const l_name = pathText(*p_familyPath);
   if (!::component::Family::Has_Instance(l_name)) return;
   ::component::Family* const l_family = ::component::Family::Get_Instance(l_name);
@@ -67,9 +73,15 @@ void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
       l_keys = *nominalSize::io::Key::ListTranslator().get_value(l_text);
     } catch (nominalSize::Key::UnknownKey const&) {
       continue;
+    } catch (nominalSize::io::DNparseError const&) {
+      throw unreadableSizes(l_text);
+    } catch (TW_error::TW_Exception const&) {
+      throw unreadableSizes(l_text);  // a piece without "DN"
     }
     for (auto& l_v3 : l_diameters.second) {
-      TW_ASSERT(l_v3.first == L"aster");
+      if (l_v3.first == L"<xmlattr>") continue;
+      if (l_v3.first != L"aster")
+        throw xml::ParseError(L"Unexpected node '" + l_v3.first + L"' (instead of 'aster').");
       std::wstring const l_asterText = takeValue(l_v3.second);
       boost::optional<boost::shared_ptr<aster::Aster>> l_aster;
       try {
@@ -102,6 +114,9 @@ void loadStereotypes() {
   } catch (boost::property_tree::xml_parser_error const& l_parseError) {
     throw attribute::sdk::io::LoadingError{L"Unable to load stereotypes file '" + l_path.wstring() +
                                            L"'.\n" + widen(l_parseError.what())};
+  } catch (boost::property_tree::ptree_bad_path const&) {
+    throw attribute::sdk::io::LoadingError{L"Unable to load stereotypes file '" + l_path.wstring() +
+                                           L"'.\nit has no element 'stereotypes'."};
   }
   auto const addStereotypes = [](::component::Component* p_component, xml::Tree& p_aster) {
     for (auto const& l_child : p_aster) {

@@ -22,7 +22,11 @@ namespace sdk {
 namespace spec {
 
 boost::optional<Type const*> TypeTranslator::get_value(std::wstring const& p) const {
-  return Type::Get_Instance(p);
+  Type::Init();
+  auto const& l_types = Type::Registry::Get_Instances();
+  auto const l_it = l_types.find(p);
+  if (l_it == l_types.end()) throw xml::ParseError(L"Unknown type: '" + p + L"'");
+  return l_it->second;
 }
 
 boost::optional<std::wstring> TypeTranslator::put_value(Type const* p) const { return p->name(); }

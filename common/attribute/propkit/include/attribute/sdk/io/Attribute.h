@@ -30,7 +30,7 @@ namespace spec {
 struct TypeTranslator {
   typedef std::wstring internal_type;
   typedef Type const* external_type;
-  // Runs Type::Init; an unknown name throws the type registry's lookup failure.
+  // Runs Type::Init; an unknown name is refused with xml::ParseError ("Unknown type: 'NAME'").
   boost::optional<Type const*> get_value(std::wstring const& p) const;
   boost::optional<std::wstring> put_value(Type const* p) const;
 };
