@@ -93,9 +93,7 @@ double reportRun() {
   l_filter->sortRecords(l_records);
   double l_sum = 0.;
   if (l_filter->hasOutput(l_records))
-    for (Record const& l_record : l_records)
-      for (std::wstring const& l_text : l_record.a_texts)
-        l_sum += static_cast<double>(l_text.size());
+    for (Record const& l_record : l_records) l_sum += static_cast<double>(l_record.a_text.size());
   return l_sum;
 }
 

@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "attribute/sdk/Attribute.h"
-#include "attribute/sdk/Errors.h"
 #include "attribute/sdk/ObjectsSorter.h"
 #include "attribute/sdk/Stereotype.h"
-#include "attribute/sdk/WithAttributeValues.h"
 #include "common/core/TW_error.h"
 #include "extrafield/src/Alert.h"
 #include "extrafield/src/CopyReplace.h"
@@ -60,16 +58,6 @@ std::wstring prefixOf(CRhinoObject const* p_object) {
   return l_prefix ? l_prefix->valueString(p_object) : std::wstring();
 }
 
-// The label's value, none when it has no value.
-bool labelOf(Attribute const* p_label, CRhinoObject const* p_object, std::wstring& p_text) {
-  try {
-    p_text = p_label->valueString(p_object);
-    return true;
-  } catch (attribute::sdk::NoValue const&) {
-    return false;
-  }
-}
-
 std::vector<CRhinoObject*> selectedObjects(CRhinoDoc& p_doc) {
   std::vector<CRhinoObject*> l_objects;
   CRhinoObjectIterator l_it(p_doc, CRhinoObjectIterator::normal_or_locked_objects,
@@ -98,7 +86,7 @@ class Relabel {
       }
       std::wstring const l_prefix = prefixOf(l_object);
       std::wstring l_text;
-      if (a_mode == keep && labelOf(l_label, l_object, l_text))
+      if (a_mode == keep && l_label->tryValueString(l_object, l_text))
         a_labels.emplace_back(l_object, l_text);
       else
         number(l_label, l_object, l_prefix);
@@ -119,7 +107,7 @@ class Relabel {
       if (!l_label) continue;
       std::wstring const l_prefix = prefixOf(l_object);
       std::wstring l_text;
-      if (!labelOf(l_label, l_object, l_text)) continue;
+      if (!l_label->tryValueString(l_object, l_text)) continue;
       int l_number = 0;
       if (l_text.compare(0, l_prefix.size(), l_prefix) != 0 ||
           !toInt(l_text.substr(l_prefix.size()), l_number))

@@ -150,8 +150,7 @@ CRhinoCommand::result Report::run(bool p_scripted) {
   l_main.sortRecords(l_records);
   if (l_main.hasOutput(l_records)) {
     if (l_main.a_header) l_report->write(l_main.a_header->a_text);
-    for (report::Record const& l_record : l_records)
-      for (std::wstring const& l_text : l_record.a_texts) l_report->write(l_text);
+    for (report::Record const& l_record : l_records) l_report->write(l_record.a_text);
     if (l_main.a_footer) l_report->write(l_main.a_footer->a_text);
   }
   l_report->commit();

@@ -200,9 +200,7 @@ std::vector<std::string> reportLines(Filter const& p_filter,
   p_filter.sortRecords(l_records);
   std::vector<std::string> l_lines;
   for (Record const& l_record : l_records) {
-    std::wstring l_line;
-    for (std::wstring const& l_text : l_record.a_texts) l_line += l_text;
-    l_lines.push_back(pf::wideToUtf8(l_line));
+    l_lines.push_back(pf::wideToUtf8(l_record.a_text));
   }
   l_lines.insert(l_lines.end(), l_dropped.begin(), l_dropped.end());
   return l_lines;
@@ -222,7 +220,7 @@ TEST_F(ReportTest, ARecordMissingAValueIsDroppedWithWhatItHeld) {
   } catch (attribute::sdk::NoValue const& l_noValue) {
     EXPECT_EQ(l_noValue.a_name, L"T:a");
   }
-  EXPECT_EQ(l_record.a_texts, (std::vector<std::wstring>{L"n", L";"}));
+  EXPECT_EQ(l_record.a_text, L"n;");
   EXPECT_EQ(reportLines(*l_filter, {object(L"", {{L"T:name", L"m"}, {L"T:a", L"1"}}), l_partial}),
             (Lines{"m;1", "<no T:a>"}));
 }
@@ -267,6 +265,23 @@ TEST_F(ReportTest, SortsAreStableAndTheLastSortingFilterOrdersFirst) {
   };
   EXPECT_EQ(reportLines(*l_main, l_objects),
             (Lines{"p3q", "p1q", "p5q", "p2q", "q", "p4q", "ponly p", ""}));
+}
+
+TEST_F(ReportTest, NumberKeysSortByValueThenTextKeys) {
+  // T:a ascending as numbers (not as texts: 9 before 10, 1e1 equal to 10), then T:name
+  // descending; a value that is not a number after every number.
+  auto const l_line =
+      line({item(L"T:name"), text(L";")}, sorted({{L"T:a", true}, {L"T:name", false}}));
+  auto const l_main = std::make_shared<SuperFilter>(SuperFilter::FilterList{l_line});
+  l_line->setPopulation(p);
+  l_main->setPopulation(global());
+  auto const l_named = [this](wchar_t const* p_name, wchar_t const* p_a) {
+    return object(L"p", {{L"T:name", p_name}, {L"T:a", p_a}});
+  };
+  EXPECT_EQ(reportLines(*l_main, {l_named(L"a", L"10"), l_named(L"n", L"nan"), l_named(L"b", L"9"),
+                                  l_named(L"c", L"-1"), l_named(L"d", L"1e1"), l_named(L"e", L"9"),
+                                  l_named(L"m", L"nan")}),
+            (Lines{"c;", "e;", "b;", "d;", "a;", "n;", "m;"}));
 }
 
 TEST_F(ReportTest, TheMainHeadersExtensionWinsThenTheFirstSubFilters) {
@@ -462,7 +477,7 @@ TEST_F(ReportTest, ReportFilesAreWrittenWholeOrNotAtAll) {
   Record l_record;
   l_report->process(object(L"", {{L"T:name", L"\u00e9t\u00e9"}}), l_record);
   l_report->write(L"H\n");
-  for (std::wstring const& l_text : l_record.a_texts) l_report->write(l_text);
+  l_report->write(l_record.a_text);
   l_report->write(L"F");
   EXPECT_EQ("old", readFile(l_output));
   l_report->commit();

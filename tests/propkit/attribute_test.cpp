@@ -199,6 +199,58 @@ TEST_F(PropkitAttributes, RelocatedValuesLiveInTheHolder) {
   g_record = nullptr;
 }
 
+TEST_F(PropkitAttributes, TryValueStringSaysWhetherTheObjectHoldsAValue) {
+  StoredAttribute l_bare(L"bare", boost::none, &a_pop);
+  StoredAttribute l_defaulted(L"defaulted", std::wstring(L"dflt"), &a_pop);
+  StoredAttribute l_set(L"set", std::wstring(L"dflt"), &a_pop);
+  RelocatedAttribute<Record> l_relocatedBare(L"rb", &a_pop, Type::Get_Instance(L"string"),
+                                             boost::none);
+  RelocatedAttribute<Record> l_relocatedDefault(L"rd", &a_pop, Type::Get_Instance(L"string"),
+                                                std::wstring(L"rdflt"));
+  RelocatedAttribute<Record> l_relocatedSet(L"rs", &a_pop, Type::Get_Instance(L"string"),
+                                            std::wstring(L"rdflt"));
+  StoredAttribute l_operand(L"operand", boost::none, &a_pop, Type::Get_Instance(L"double"));
+  ComputedAttribute l_twice(L"twice", &a_pop,
+                            aio::Formula::Read(L"operand + operand").create(&a_pop));
+  l_set.setValue(a_object.get(), L"v");
+  Record l_record;
+  l_record.set_attributeValue(L"rs", L"rv");
+  g_record = &l_record;
+
+  struct Row {
+    char const* name;
+    Attribute const* attribute;
+    boost::optional<std::wstring> expected;  // none: no value, the text left as it was
+  };
+  Row const l_rows[] = {
+      {"StoredWithoutValue", &l_bare, boost::none},
+      {"StoredDefault", &l_defaulted, std::wstring(L"dflt")},
+      {"StoredValueBeforeDefault", &l_set, std::wstring(L"v")},
+      {"RelocatedWithoutValue", &l_relocatedBare, boost::none},
+      {"RelocatedDefault", &l_relocatedDefault, std::wstring(L"rdflt")},
+      {"RelocatedValueBeforeDefault", &l_relocatedSet, std::wstring(L"rv")},
+      {"ComputedMissingAnOperand", &l_twice, boost::none},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    std::wstring l_text = L"kept";
+    EXPECT_EQ(l_row.attribute->tryValueString(a_object.get(), l_text), bool(l_row.expected));
+    EXPECT_EQ(l_text, l_row.expected.value_or(L"kept"));
+    if (l_row.expected)
+      EXPECT_EQ(l_row.attribute->valueString(a_object.get()), *l_row.expected);
+    else
+      EXPECT_THROW(l_row.attribute->valueString(a_object.get()), NoValue);
+  }
+
+  // Failures other than a missing value still throw.
+  std::wstring l_text;
+  l_operand.setValue(a_object.get(), L"not a number");
+  EXPECT_THROW(l_twice.tryValueString(a_object.get(), l_text), Error);
+  g_record = nullptr;
+  EXPECT_THROW(l_relocatedBare.tryValueString(a_object.get(), l_text), MissingHolder);
+  EXPECT_THROW(l_relocatedDefault.tryValueString(a_object.get(), l_text), MissingHolder);
+}
+
 TEST_F(PropkitAttributes, ProjectAttributesReadTheProject) {
   RelocatedAttribute<Project> l_number(uniqueName(L"project:number"), &a_pop,
                                        Type::Get_Instance(L"string"), boost::none, true);

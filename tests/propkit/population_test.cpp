@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Category.h"
 #include "attribute/sdk/Population.h"
@@ -146,6 +149,47 @@ TEST_F(PropkitChain, LabelOfTheMostSpecificPopulation) {
   EXPECT_NE(LabelPrefixStereotype::Get_Instance(), nullptr);
   EXPECT_EQ(Stereotype::Registry::Get_Instance(L"label-prefix"),
             LabelPrefixStereotype::Get_Instance());
+}
+
+namespace {
+// A role of the tests' own, so that the label roles keep their entries.
+struct TestRole : AttrByPopStereotype {
+  TestRole() : AttrByPopStereotype(uniqueName(L"role")) {}
+};
+}  // namespace
+
+TEST_F(PropkitChain, RoleOfTheMostSpecificContainingPopulation) {
+  FixedPopulation l_everything(uniqueName(L"Everything"), a_global, true);
+  FixedPopulation l_nothing(uniqueName(L"Nothing"), &a_piping, false);
+  auto const l_marked = newObject(true);
+  auto const l_plain = newObject(false);
+  struct Row {
+    char const* name;
+    std::vector<Population*> declared;  // one attribute of the role in each
+    CRhinoObject const* object;
+    Population const* expected;  // the population of the attribute found; null: none
+  };
+  Row const l_rows[] = {
+      {"NoAttribute", {}, l_plain.get(), nullptr},
+      {"GlobalOnly", {a_global}, l_plain.get(), a_global},
+      {"BelowGlobal", {a_global, &a_pipe}, l_marked.get(), &a_pipe},
+      {"ChainSkipped", {a_global, &a_pipe}, l_plain.get(), a_global},
+      {"DeclaredBelowFirst", {&a_pipe, &a_piping, a_global}, l_marked.get(), &a_pipe},
+      {"NotContained", {&l_nothing}, l_marked.get(), nullptr},
+      {"ContainedAboveOneThatIsNot", {&a_piping, &l_nothing}, l_marked.get(), &a_piping},
+      {"SiblingBelowGlobal", {a_global, &l_everything}, l_plain.get(), &l_everything},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    TestRole l_role;
+    std::vector<std::unique_ptr<StoredAttribute>> l_attributes;
+    for (Population* l_population : l_row.declared) {
+      l_attributes.emplace_back(stored(uniqueName(L"role"), l_population));
+      l_attributes.back()->set_stereotype(&l_role);
+    }
+    Attribute const* const l_found = l_role.get_attr(l_row.object);
+    EXPECT_EQ(l_found ? l_found->get_population() : nullptr, l_row.expected);
+  }
 }
 
 TEST(PropkitStereotype, NoContainingPopulationGivesNoLabel) {

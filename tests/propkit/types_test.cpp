@@ -154,6 +154,16 @@ TEST(PropkitTypes, StandardOrders) {
     auto const l_b = type(l_row.type)->typedValue(l_row.b);
     EXPECT_EQ(*l_a < *l_b, l_row.aLower);
     EXPECT_EQ(*l_b < *l_a, l_row.bLower);
+    // Numbers and quantities order as their order numbers; strings have none.
+    bool const l_numeric = std::wstring(l_row.type) != L"string";
+    double l_numberA = 0.;
+    double l_numberB = 0.;
+    ASSERT_EQ(l_a->orderNumber(l_numberA), l_numeric);
+    ASSERT_EQ(l_b->orderNumber(l_numberB), l_numeric);
+    if (l_numeric) {
+      EXPECT_EQ(detail::Order<double>::less(l_numberA, l_numberB), l_row.aLower);
+      EXPECT_EQ(detail::Order<double>::less(l_numberB, l_numberA), l_row.bLower);
+    }
   }
 }
 

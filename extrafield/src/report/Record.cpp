@@ -1,6 +1,6 @@
 #include "extrafield/src/report/Record.h"
 
-#include "common/core/TW_error.h"
+#include <cstddef>
 
 namespace extrafields {
 namespace report {
@@ -18,14 +18,18 @@ Values& Record::valuesOf(Filter const* p_filter) {
   return a_values.back().second;
 }
 
-bool isBefore(Values const& l_vals1, Values const& l_vals2, std::vector<bool> const& p_orders) {
-  // clang-format off
-  TW_ASSERT(l_vals1.size() == l_vals2.size());
-  TW_ASSERT(l_vals1.size() == p_orders.size());
-  // clang-format on
-  for (std::size_t l_i = 0; l_i < l_vals1.size(); ++l_i) {
-    if (*l_vals1[l_i] < *l_vals2[l_i]) return p_orders[l_i];
-    if (*l_vals2[l_i] < *l_vals1[l_i]) return !p_orders[l_i];
+namespace {
+bool less(SortValue const& p1, SortValue const& p2) {
+  if (!p1.a_value) return attribute::sdk::detail::Order<double>::less(p1.a_number, p2.a_number);
+  return *p1.a_value < *p2.a_value;
+}
+}  // namespace
+
+bool isBefore(SortValue const* p_values1, SortValue const* p_values2,
+              std::vector<bool> const& p_orders) {
+  for (std::size_t l_i = 0; l_i < p_orders.size(); ++l_i) {
+    if (less(p_values1[l_i], p_values2[l_i])) return p_orders[l_i];
+    if (less(p_values2[l_i], p_values1[l_i])) return !p_orders[l_i];
   }
   return false;
 }

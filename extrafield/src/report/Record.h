@@ -1,7 +1,6 @@
 #pragma once
-// The record of one host object while a report runs: the texts written for it and, for every
+// The record of one host object while a report runs: the text written for it and, for every
 // filter with sort keys that processed it, that filter's key values. Records live for one run.
-#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +15,8 @@ class Filter;
 typedef std::vector<attribute::sdk::TypedValuePtr> Values;
 
 struct Record {
-  // Written in order, with nothing between them.
-  std::vector<std::wstring> a_texts;
+  // The texts of its record lines, in order, with nothing between them.
+  std::wstring a_text;
   // Per sorting filter, in the order the filters processed the object.
   std::vector<std::pair<Filter const*, Values>> a_values;
 
@@ -28,12 +27,20 @@ struct Record {
 };
 
 // Every record of one report, in the order their objects were offered.
-typedef std::list<Record> Records;
+typedef std::vector<Record> Records;
+
+// A key value read once for a sort: its order number when the values of its key order as
+// numbers (the value then null), else the value.
+struct SortValue {
+  double a_number;
+  attribute::sdk::TypedValue const* a_value;
+};
 
 // The strict order of two records' key values under the keys' ascending flags: the first key
-// that differs decides; equal values give false. Both lists hold one value per flag
-// (assertions "l_vals1.size() == l_vals2.size()" and "l_vals1.size() == p_orders.size()").
-bool isBefore(Values const& l_vals1, Values const& l_vals2, std::vector<bool> const& p_orders);
+// that differs decides; equal values give false. Both arrays hold one value per flag, and the
+// values of one key are both numbers or both not.
+bool isBefore(SortValue const* p_values1, SortValue const* p_values2,
+              std::vector<bool> const& p_orders);
 
 }  // namespace report
 }  // namespace extrafields

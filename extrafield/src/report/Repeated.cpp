@@ -14,9 +14,7 @@
 namespace extrafields {
 namespace report {
 
-void RepeatedString::evaluate(CRhinoObject const*, std::vector<std::wstring>& p_texts) const {
-  p_texts.push_back(a_text);
-}
+void RepeatedString::evaluate(CRhinoObject const*, std::wstring& p_text) const { p_text += a_text; }
 
 void RepeatedString::print(std::wostream& p_out) const { p_out << a_text; }
 

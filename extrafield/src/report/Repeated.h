@@ -25,7 +25,7 @@ namespace report {
 class Repeated {
  public:
   // Appends the item's text for the object.
-  virtual void evaluate(CRhinoObject const* p_object, std::vector<std::wstring>& p_texts) const = 0;
+  virtual void evaluate(CRhinoObject const* p_object, std::wstring& p_text) const = 0;
   // A description of the item.
   virtual void print(std::wostream& p_out) const = 0;
   // Resolves what the item needs from the population.
@@ -45,7 +45,7 @@ class RepeatedString final : public Repeated {
  public:
   explicit RepeatedString(std::wstring p_text) : a_text(std::move(p_text)) {}
 
-  void evaluate(CRhinoObject const* p_object, std::vector<std::wstring>& p_texts) const override;
+  void evaluate(CRhinoObject const* p_object, std::wstring& p_text) const override;
   void print(std::wostream& p_out) const override;
   void bind(attribute::sdk::Population const* p_population) override;
   void write(std::wostream& p_out,
@@ -61,7 +61,7 @@ class RepeatedAttribute final : public Repeated {
   // The value formatted with a copy of the format, else the plain value text. NoValue passes;
   // any other failure to read or format the value is a RecordError naming the object and the
   // directive's line.
-  void evaluate(CRhinoObject const* p_object, std::vector<std::wstring>& p_texts) const override;
+  void evaluate(CRhinoObject const* p_object, std::wstring& p_text) const override;
   // "$attribute(" name ")" and the bound attribute's name (unbound: the pointer value).
   void print(std::wostream& p_out) const override;
   // Finds the attribute in the population or above it (assertion "!a_attr" when bound twice);

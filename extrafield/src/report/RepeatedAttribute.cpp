@@ -12,14 +12,13 @@ RepeatedAttribute::RepeatedAttribute(Attribute const& p_attribute)
       a_format(p_attribute.a_format),
       a_position(p_attribute.a_position) {}
 
-void RepeatedAttribute::evaluate(CRhinoObject const* p_object,
-                                 std::vector<std::wstring>& p_texts) const {
+void RepeatedAttribute::evaluate(CRhinoObject const* p_object, std::wstring& p_text) const {
   TW_ASSERT(a_attr);
   try {
     if (a_format)
-      p_texts.push_back(a_attr->formattedValue(p_object, *a_format));
+      p_text += a_attr->formattedValue(p_object, *a_format);
     else
-      p_texts.push_back(a_attr->valueString(p_object));
+      p_text += a_attr->valueString(p_object);
   } catch (...) {
     rethrowForRecord(p_object, a_position);
   }

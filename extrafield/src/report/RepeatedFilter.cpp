@@ -1,6 +1,8 @@
 #include "extrafield/src/report/RepeatedFilter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include <boost/lambda/lambda.hpp>
 
@@ -62,30 +64,56 @@ void RepeatedFilter::sortRecords(Records& p_records) const {
   if (a_sortKeys.empty()) return;
   std::vector<bool> l_orders;
   for (auto const& l_key : a_sortKeys) l_orders.push_back(l_key.a_ascending);
-  // The records with this filter's keys, sorted, then the others in their order.
-  typedef std::pair<Values const*, Records::iterator> Entry;
-  std::vector<Entry> l_keyed;
-  std::vector<Records::iterator> l_others;
-  for (auto l_it = p_records.begin(); l_it != p_records.end(); ++l_it) {
-    if (Values const* const l_values = l_it->values(this))
-      l_keyed.emplace_back(l_values, l_it);
-    else
-      l_others.push_back(l_it);
+  // The records with this filter's keys, sorted, then the others in their order. The key
+  // values of the n-th keyed record stand at n * count in one array, read once; a key whose
+  // every value orders as a number is compared by these numbers.
+  std::size_t const l_count = l_orders.size();
+  std::vector<SortValue> l_keys;
+  l_keys.reserve(l_count * p_records.size());
+  std::vector<bool> l_numbers(l_count, true);
+  std::vector<std::size_t> l_keyed;
+  std::vector<std::size_t> l_others;
+  for (std::size_t l_at = 0; l_at < p_records.size(); ++l_at) {
+    if (Values const* const l_values = p_records[l_at].values(this)) {
+      TW_ASSERT(l_values->size() == l_count);
+      for (std::size_t l_k = 0; l_k < l_count; ++l_k) {
+        double l_number = 0.;
+        if (!(*l_values)[l_k]->orderNumber(l_number)) l_numbers[l_k] = false;
+        l_keys.push_back({l_number, (*l_values)[l_k].get()});
+      }
+      l_keyed.push_back(l_at);
+    } else {
+      l_others.push_back(l_at);
+    }
   }
-  std::stable_sort(l_keyed.begin(), l_keyed.end(), [&l_orders](Entry const& p1, Entry const& p2) {
-    return isBefore(*p1.first, *p2.first, l_orders);
+  for (std::size_t l_n = 0; l_n < l_keys.size(); ++l_n)
+    if (l_numbers[l_n % l_count]) l_keys[l_n].a_value = nullptr;
+  std::vector<std::size_t> l_order(l_keyed.size());
+  for (std::size_t l_n = 0; l_n < l_order.size(); ++l_n) l_order[l_n] = l_n;
+  std::stable_sort(l_order.begin(), l_order.end(), [&](std::size_t p1, std::size_t p2) {
+    return isBefore(&l_keys[p1 * l_count], &l_keys[p2 * l_count], l_orders);
   });
   Records l_sorted;
-  for (Entry const& l_entry : l_keyed) l_sorted.splice(l_sorted.end(), p_records, l_entry.second);
-  for (auto const& l_it : l_others) l_sorted.splice(l_sorted.end(), p_records, l_it);
+  l_sorted.reserve(p_records.size());
+  for (std::size_t const l_n : l_order) l_sorted.push_back(std::move(p_records[l_keyed[l_n]]));
+  for (std::size_t const l_at : l_others) l_sorted.push_back(std::move(p_records[l_at]));
   p_records.swap(l_sorted);
 }
 
 void RepeatedFilter::process(CRhinoObject const* p_object, Record& p_record) const {
-  p_record.a_texts.reserve(p_record.a_texts.size() + a_items.size());
-  for (auto const& l_item : a_items) l_item->evaluate(p_object, p_record.a_texts);
+  // The line is made in the kept buffer, then appended at once: one allocation per record. A
+  // failing item leaves the texts before it in the record.
+  a_line.clear();
+  try {
+    for (auto const& l_item : a_items) l_item->evaluate(p_object, a_line);
+  } catch (...) {
+    p_record.a_text += a_line;
+    throw;
+  }
+  p_record.a_text += a_line;
   if (a_sortKeys.empty()) return;
   Values& l_values = p_record.valuesOf(this);
+  l_values.reserve(l_values.size() + a_sortKeys.size());
   for (auto const& l_key : a_sortKeys) {
     try {
       l_values.push_back(l_key.a_attribute->typedValue(p_object));

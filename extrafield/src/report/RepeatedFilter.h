@@ -1,6 +1,7 @@
 #pragma once
 // The filter that holds a record line.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ class RepeatedFilter final : public Filter {
   std::vector<SortKey> a_sortKeys;
   // Registered in the population, which keeps them until the process ends.
   std::vector<attribute::sdk::ComputedAttribute*> a_computed;
+
+ private:
+  // The record line being made; each copy of the filter has its own.
+  mutable std::wstring a_line;
 };
 
 }  // namespace report

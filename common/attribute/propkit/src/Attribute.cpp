@@ -58,6 +58,15 @@ Attribute::~Attribute() {
   if (a_declaredTo) a_declaredTo->withdraw(this);
 }
 
+bool Attribute::tryValueString(CRhinoObject const* p_object, std::wstring& p_text) const {
+  try {
+    p_text = valueString(p_object);
+    return true;
+  } catch (NoValue const&) {
+    return false;
+  }
+}
+
 bool Attribute::isCompatible(Attribute const* p_other) const { return a_name == p_other->a_name; }
 
 void Attribute::set_stereotype(Stereotype* p) {
@@ -85,10 +94,20 @@ std::wstring StoredAttribute::formattedValue(CRhinoObject const* p_object,
 }
 
 std::wstring StoredAttribute::valueString(CRhinoObject const* p_object) const {
+  std::wstring l_text;
+  if (!tryValueString(p_object, l_text)) throw NoValue(a_name);
+  return l_text;
+}
+
+bool StoredAttribute::tryValueString(CRhinoObject const* p_object, std::wstring& p_text) const {
   ON_wString l_value;
-  if (p_object->Attributes().GetUserString(a_name.c_str(), l_value)) return l_value.Std();
-  if (a_default) return *a_default;
-  throw NoValue(a_name);
+  if (p_object->Attributes().GetUserString(a_name.c_str(), l_value))
+    p_text = l_value.Std();
+  else if (a_default)
+    p_text = *a_default;
+  else
+    return false;
+  return true;
 }
 
 TypedValuePtr StoredAttribute::typedValue(CRhinoObject const* p_object) const {

@@ -1,5 +1,9 @@
 #include "attribute/sdk/Stereotype.h"
 
+#include <algorithm>
+
+#include <boost/container/small_vector.hpp>
+
 #include "attribute/sdk/Attribute.h"
 #include "attribute/sdk/Population.h"
 
@@ -20,20 +24,16 @@ void AttrByPopStereotype::declare(Attribute const* p_attribute) {
 }
 
 Attribute const* AttrByPopStereotype::get_attr(CRhinoObject const* p_object) const {
-  Map l_candidates;
+  boost::container::small_vector<Map::value_type const*, 8> l_candidates;
   for (auto const& l_entry : a_map)
-    if (l_entry.first->contains<1>(p_object)) l_candidates.insert(l_entry);
-  // Keep the most specific candidates: drop every one that lies above another.
-  for (auto l_it = l_candidates.begin(); l_it != l_candidates.end();) {
-    bool l_above = false;
-    for (auto const& l_other : l_candidates)
-      if (l_other.first != l_it->first && l_other.first->isIncludedBy(l_it->first)) {
-        l_above = true;
-        break;
-      }
-    l_it = l_above ? l_candidates.erase(l_it) : std::next(l_it);
-  }
-  return l_candidates.empty() ? nullptr : l_candidates.begin()->second;
+    if (l_entry.first->contains<1>(p_object)) l_candidates.push_back(&l_entry);
+  // The first most specific candidate: none lies below it.
+  for (auto const* l_candidate : l_candidates)
+    if (std::none_of(l_candidates.begin(), l_candidates.end(), [&](auto const* p_other) {
+          return p_other != l_candidate && p_other->first->isIncludedBy(l_candidate->first);
+        }))
+      return l_candidate->second;
+  return nullptr;
 }
 
 LabelStereotype::LabelStereotype() : AttrByPopStereotype(L"label") {}

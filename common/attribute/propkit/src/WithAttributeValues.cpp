@@ -4,9 +4,14 @@ namespace attribute {
 namespace sdk {
 
 std::wstring const& WithAttributeValues::get_attributeValue(std::wstring const& p_name) const {
+  std::wstring const* const l_value = find_attributeValue(p_name);
+  if (!l_value) throw NoValue(p_name);
+  return *l_value;
+}
+
+std::wstring const* WithAttributeValues::find_attributeValue(std::wstring const& p_name) const {
   auto const l_it = a_values.find(p_name);
-  if (l_it == a_values.end()) throw NoValue(p_name);
-  return l_it->second;
+  return l_it == a_values.end() ? nullptr : &l_it->second;
 }
 
 void WithAttributeValues::set_attributeValue(std::wstring const& p_name,

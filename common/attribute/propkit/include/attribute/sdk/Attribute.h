@@ -60,6 +60,10 @@ class Attribute : public CategorySub {
                                       boost::wformat p_format) const = 0;
   // The object's value as text (NoValue, MissingHolder, ValueReadError when there is none).
   virtual std::wstring valueString(CRhinoObject const* p_object) const = 0;
+  // The object's value as text in p_text and true; false, p_text as it was, when the object
+  // holds none (where valueString throws NoValue). Other failures throw as valueString's. The
+  // base catches NoValue.
+  virtual bool tryValueString(CRhinoObject const* p_object, std::wstring& p_text) const;
   // Same name, code unit by code unit.
   virtual bool isCompatible(Attribute const* p_other) const;
   virtual TypedValuePtr typedValue(CRhinoObject const* p_object) const = 0;
@@ -110,6 +114,7 @@ class StoredAttribute : public Attribute {
   // The user string keyed by the name (an empty text is a value), else the default, else
   // NoValue.
   std::wstring valueString(CRhinoObject const* p_object) const override;
+  bool tryValueString(CRhinoObject const* p_object, std::wstring& p_text) const override;
   TypedValuePtr typedValue(CRhinoObject const* p_object) const override;
   // Sets the user string on a copy of the object's attributes and hands the copy back to the
   // object (ModifyAttributes with true, false); its result.

@@ -61,14 +61,20 @@ class RelocatedAttribute
     return p_format.str();
   }
   std::wstring valueString(CRhinoObject const* p_object) const override {
+    std::wstring l_text;
+    if (!tryValueString(p_object, l_text)) throw NoValue(a_name);
+    return l_text;
+  }
+  bool tryValueString(CRhinoObject const* p_object, std::wstring& p_text) const override {
     R const* l_holder = a_holder(p_object);
     if (!l_holder) throw MissingHolder();
-    try {
-      return l_holder->get_attributeValue(a_name);
-    } catch (NoValue const&) {
-      if (get_default()) return *get_default();
-      throw;
-    }
+    if (std::wstring const* const l_value = l_holder->find_attributeValue(a_name))
+      p_text = *l_value;
+    else if (get_default())
+      p_text = *get_default();
+    else
+      return false;
+    return true;
   }
   TypedValuePtr typedValue(CRhinoObject const* p_object) const override {
     return a_type->typedValue(valueString(p_object));

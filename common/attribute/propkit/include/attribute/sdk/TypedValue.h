@@ -22,6 +22,10 @@ namespace sdk {
 class TypedValue : boost::less_than_comparable<TypedValue> {
  public:
   virtual bool operator<(TypedValue const& p_other) const = 0;
+  // The number that the value orders as, given in the argument, and true, for values whose
+  // order is that of one double each (a double that is not a number after every number); else
+  // false. The base gives false.
+  virtual bool orderNumber(double&) const { return false; }
 
  protected:
   TypedValue() = default;
@@ -53,6 +57,27 @@ struct Order<boost::units::quantity<Unit>> {
     return Order<double>::less(a.value(), b.value());
   }
 };
+
+// The double that a native value orders as, where every value of T has an exact one.
+template <class T, class = void>
+struct OrderNumber {
+  static bool of(T const&, double&) { return false; }
+};
+template <class T>
+struct OrderNumber<T, std::enable_if_t<std::is_floating_point<T>::value ||
+                                       (std::is_integral<T>::value && sizeof(T) <= 4)>> {
+  static bool of(T p, double& p_number) {
+    p_number = static_cast<double>(p);
+    return true;
+  }
+};
+template <class Unit>
+struct OrderNumber<boost::units::quantity<Unit>> {
+  static bool of(boost::units::quantity<Unit> const& p, double& p_number) {
+    p_number = p.value();
+    return true;
+  }
+};
 }  // namespace detail
 
 template <class T>
@@ -66,6 +91,9 @@ struct C_TypedValue final : public TypedValue {
                                 : nullptr;
     TW_ASSERT(l);
     return detail::Order<T>::less(a_value, l->a_value);
+  }
+  bool orderNumber(double& p_number) const override {
+    return detail::OrderNumber<T>::of(a_value, p_number);
   }
 
   T a_value;

@@ -36,6 +36,8 @@ class WithAttributeValues {
 
   // The value text; an absent name throws NoValue.
   std::wstring const& get_attributeValue(std::wstring const& p_name) const;
+  // The value text, or null when the name is absent.
+  std::wstring const* find_attributeValue(std::wstring const& p_name) const;
   // Sets the value, adding the entry if needed.
   void set_attributeValue(std::wstring const& p_name, std::wstring const& p_value);
 
