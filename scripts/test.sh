@@ -34,12 +34,11 @@ report() {
   local reports=()
   [ -d "$results" ] && mapfile -t reports < <(find "$results" -name '*.xml')
   if ((${#reports[@]})); then
+    # A case is a <testcase> element; it failed when a <failure> follows before the next one.
     cat "${reports[@]}" | awk '
-      /<testcase / { if (open) { total++; if (!failed) ok++ } open = 1; failed = 0
-                     if ($0 ~ /\/>[ \t]*$/) { total++; ok++; open = 0 } }
-      /<failure/ { failed = 1 }
-      /<\/testcase>/ { if (open) { total++; if (!failed) ok++ } open = 0 }
-      END { if (open) { total++; if (!failed) ok++ } printf "tests: %d run, %d passed\n", total, ok }'
+      /<testcase / { total++; open = 1 }
+      /<failure/ && open { failed++; open = 0 }
+      END { printf "tests: %d run, %d passed\n", total, total - failed }'
     echo "slowest tests:"
     cat "${reports[@]}" |
       sed -nE 's/.*<testcase name="([^"]*)".* time="([0-9.]+)".* classname="([^"]*)".*/\2 \3.\1/p' |

@@ -43,13 +43,10 @@ class Choosing {
     if (a_picker->pick() != 0) throw std::runtime_error("the axis pick did not end at once");
     a_points = dynamic_cast<pick::PointPicker*>(a_picker.get());
     if (!a_points) throw std::runtime_error("the context picker is no point picker");
-    std::vector<on::domain3d::Intersectable const*> l_domains;
     for (pick::SnapZonePtr const& l_zone : a_points->manager().snapZones())
-      l_domains.push_back(static_cast<pick::SingleSnapZone const*>(l_zone.get())->domain().get());
-    if (l_domains.empty()) throw std::runtime_error("no zone was built");
-    a_zones = l_domains.size();
-    a_domains = l_domains;
-    a_index = std::make_unique<pick::ZoneIndex>(l_domains, actualOptions::Tolerance::Absolute());
+      a_domains.push_back(static_cast<pick::SingleSnapZone const*>(l_zone.get())->domain().get());
+    if (a_domains.empty()) throw std::runtime_error("no zone was built");
+    a_index = std::make_unique<pick::ZoneIndex>(a_domains, actualOptions::Tolerance::Absolute());
     // Near a circle of sixteen elements spread along the chain, off its axis.
     for (int l_i = 0; l_i < 16; ++l_i) {
       std::size_t const l_at = static_cast<std::size_t>(l_i) * a_chain.size() / 16 + 3;
@@ -136,7 +133,6 @@ class Choosing {
   std::vector<on::domain3d::Intersectable const*> a_domains;
   std::vector<ON_3dPoint> a_cursors;
   std::vector<ON_3dPoint> a_onZones;
-  std::size_t a_zones = 0;
 };
 
 void withoutRecording() {
@@ -153,7 +149,7 @@ void RotateAxisMoveIn10kAgainstBareMatch(benchmark::State& p_state) {
   l_choosing.projectCursors();
   benchPaired::pairedLoop(
       p_state, [&] { return l_choosing.moves(l_withHost); }, [&] { return l_choosing.bare(); });
-  p_state.counters["zones"] = static_cast<double>(l_choosing.a_zones);
+  p_state.counters["zones"] = static_cast<double>(l_choosing.a_domains.size());
   l_choosing.indexed();  // the index files its cells at its first query
   p_state.counters["indexed_ms"] = 1e3 * l_choosing.indexed();
 }
