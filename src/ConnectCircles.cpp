@@ -7,6 +7,7 @@
 #include <settingskit/actualOptions.h>
 
 #include "ConnectionCircle.h"
+#include "CreationOrder.h"
 #include "EditRollback.h"
 #include "Pipe.h"
 #include "PipeUD.h"
@@ -152,7 +153,7 @@ void connectFreeEnds(hostkit::Doc& p_doc, ConnectionCircle* p_in, ConnectionCirc
     p_out->get_element()->assemblyObjects(l_outObjects);
     hostkit::Layer const l_layer = p_doc.layer(p_in->layerIndex());
     ConnectionCircle* l_moved = nullptr;
-    for (CRhinoObject* l_object : l_outObjects) {
+    for (CRhinoObject* l_object : inCreationOrder(l_outObjects)) {
       CRhinoObject* const l_new = p_doc.transform(l_object, l_move, true);
       TW_ASSERT(l_new);
       PipingElementUD* const l_element = PipingElementUD::Get(l_new);

@@ -212,7 +212,7 @@ void Slide::Picker::Context::refreshObjects(hostkit::Doc& p_doc) {
   if (a_newPipe->pipe())
     if (CRhinoObject* const l_pipe = p_doc.lookup(a_newPipe->pipe()->Attributes().m_uuid))
       a_newPipe->setPipe(l_pipe);
-  std::set<CRhinoObject*, ByAddress> l_moving;
+  std::set<CRhinoObject*, tw::ByCreation> l_moving;
   for (CRhinoObject* const l_obj : a_movingObjects) {
     CRhinoObject* const l_tmp = p_doc.lookup(l_obj->Attributes().m_uuid);
     TW_ASSERT(l_tmp);

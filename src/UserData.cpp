@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CreationOrder.h"
 #include "DataIO.h"
 #include "LabelUD.h"
 #include "ManipulationEventWatcher.h"
@@ -190,14 +191,15 @@ UserData* UserData::duplicateAssembly(hostkit::Doc& p_doc, std::set<ON_UUID>* p_
   if (p_done && !p_done->insert(a_ownerId).second) return Get(p_doc.lookup(a_ownerId));
   std::set<UserData*> l_members;
   collectAssembly(l_members);
-  std::set<CRhinoObject*> l_objects;
+  std::vector<CRhinoObject*> l_objects;
   for (UserData* l_lud : l_members) {
     TW_ASSERT(l_lud->a_owner);
-    l_objects.insert(l_lud->a_owner);
+    l_objects.push_back(l_lud->a_owner);
   }
   CRhinoObject* const l_owner = a_owner;
   UserData* l_return = nullptr;
-  for (CRhinoObject* l_object : l_objects) {
+  // The copies' serials follow their originals' order.
+  for (CRhinoObject* l_object : inCreationOrder(l_objects)) {
     if (p_done) p_done->insert(l_object->Attributes().m_uuid);
     CRhinoObject* const l_copy = static_cast<CRhinoObject*>(l_object->Duplicate());
     p_doc.replace(l_object, l_copy);

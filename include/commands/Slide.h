@@ -11,7 +11,6 @@
 // circle, unless the two circles are the pair's own.
 
 #include <exception>
-#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -20,6 +19,7 @@
 
 #include <platform/rhino.h>
 
+#include "CreationOrder.h"
 #include "InsertionCandidates.h"
 #include "PipelineChangeCommand.h"
 #include "PipelinePositionPicker.h"
@@ -149,11 +149,6 @@ class Slide::Picker : public tw::PipelinePositionPicker {
       tw::ConnectionCircle* a_cc = nullptr;      // the circle the far end is joined to
       tw::PipeUD* a_ud = nullptr;                // the neighbouring pipe, when it is one
     };
-    struct ByAddress {
-      bool operator()(CRhinoObject const* p_a, CRhinoObject const* p_b) const {
-        return std::less<CRhinoObject const*>()(p_a, p_b);
-      }
-    };
 
     Context(ComponentToSlide* p_section, CRhinoObject* p_object);
 
@@ -167,7 +162,7 @@ class Slide::Picker : public tw::PipelinePositionPicker {
     CRhinoObject* a_object;
     std::pair<OldPipe, OldPipe> a_oldPipes;
     PipePtr a_newPipe;
-    std::set<CRhinoObject*, ByAddress> a_movingObjects;
+    std::set<CRhinoObject*, tw::ByCreation> a_movingObjects;
   };
 
   class PickingData : public tw::PipelinePositionPicker::PickingData {
