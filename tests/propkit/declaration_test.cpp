@@ -52,6 +52,15 @@ std::wstring contentError(std::function<void()> const& p) {
 class PropkitDeclarations : public ::testing::Test {
  protected:
   void SetUp() override { Type::Init(); }
+  // The label role given to an attribute of the populations, which end with the test.
+  void TearDown() override {
+    LabelStereotype* const l_role = LabelStereotype::Get_Instance();
+    for (Population const* l_population :
+         {static_cast<Population const*>(&a_sub), static_cast<Population const*>(&a_root)}) {
+      auto const l_it = l_role->get_map().find(l_population);
+      if (l_it != l_role->get_map().end()) l_role->withdraw(l_it->second);
+    }
+  }
   AllPopulation a_root{uniqueName(L"DeclRoot"), nullptr};
   AllPopulation a_sub{uniqueName(L"DeclSub"), &a_root};
 };
