@@ -26,8 +26,6 @@ namespace {
 using interval_::IntervalList;
 typedef boost::shared_ptr<tapping::Tapping> TappingPtr;
 
-double const g_exact = 1.0 / 4294967296.0;  // 2^-32
-
 // The abscissae along the pipe's axis (from its first circle) where the tapping's point fits:
 // its extent towards the axis start at least from the start, the other one from the end.
 IntervalList domainOf(tapping::Tapping const& p_tapping, TappingByND const& p_byND) {
@@ -206,7 +204,7 @@ void makeSecantBypasses(hostkit::Doc& p_doc, Pipes const& p, on::CommonPerpendic
       double const l_o = std::cos(l_h2) * l_x + std::cos(l_h1);
       double const l_u = std::cos(l_h1) * l_x + std::cos(l_h2);
       // A tapping along the other axis: no segment joins them.
-      if (std::fabs(l_o) < g_exact || std::fabs(l_u) < g_exact) continue;
+      if (std::fabs(l_o) < ON_ZERO_TOLERANCE || std::fabs(l_u) < ON_ZERO_TOLERANCE) continue;
       IntervalList const l_D1 = domainOf(*l_first.second, p.a_first) - l_s1;
       IntervalList const l_D2 = domainOf(*l_second.second, p.a_second) - l_s2;
       if (l_D1.empty() || l_D2.empty()) continue;
@@ -293,7 +291,8 @@ void BypassSnapTool::draw(pick::DisplayPipeline& p_pipeline, ON_3dPoint const&) 
   nominalSize::Circle const& l_from = a_bypass->first->circle();
   ON_3dPoint const& l_to = a_bypass->second->circle().center();
   ON_3dVector const l_gap = l_to - l_from.center();
-  if (std::fabs(l_gap.x) > g_exact || std::fabs(l_gap.y) > g_exact || std::fabs(l_gap.z) > g_exact)
+  if (std::fabs(l_gap.x) > ON_ZERO_TOLERANCE || std::fabs(l_gap.y) > ON_ZERO_TOLERANCE ||
+      std::fabs(l_gap.z) > ON_ZERO_TOLERANCE)
     PipeSegmentDrawer(p_pipeline, l_from.a_nd).draw(l_from.center(), l_to);
 }
 

@@ -17,8 +17,6 @@ namespace extend {
 
 namespace {
 
-double const g_exact = 1.0 / 4294967296.0;  // 2^-32
-
 // The component tapping class of the family, null when it has none.
 tapping::ComponentClass* classOf(std::wstring const& p_family) {
   auto const& l_classes = tapping::ComponentClass::FamilyRegistry::Get_Instances();
@@ -31,7 +29,7 @@ tapping::ComponentClass* classOf(std::wstring const& p_family) {
 void exchangeMainEnds(::component::Component* p) {
   ::component::Component::OriginCircles const l_old = p->get_originCircles();
   if (l_old.size() < 2) return;
-  if (!(ON_DotProduct(l_old.front()->normal(), l_old.back()->normal()) > g_exact)) return;
+  if (!(ON_DotProduct(l_old.front()->normal(), l_old.back()->normal()) > ON_ZERO_TOLERANCE)) return;
   ::component::Component::OriginCircles l_swapped = l_old;
   std::iter_swap(l_swapped.begin(), std::next(l_swapped.begin()));
   // The family finds its items by the key of their current circles: out, changed, in again.
@@ -75,7 +73,7 @@ bool TappingComponent::isSatisfiedBy(::component::Component const* p) const {
   aster::Axis const l_branch(l_c3.center(), l_c3.normal());
   boost::shared_ptr<on::CommonPerpendicular> const l_perpendicular =
       l_run.commonPerpendicular(l_branch);
-  return (l_perpendicular->H2() - l_perpendicular->H1()).IsTiny(g_exact);
+  return (l_perpendicular->H2() - l_perpendicular->H1()).IsTiny(ON_ZERO_TOLERANCE);
 }
 
 void TappingComponent::onAdded(::component::Component* p) const {

@@ -25,10 +25,9 @@ namespace tapping {
 
 namespace {
 
-double const g_exact = 1.0 / 4294967296.0;  // 2^-32
-
 bool exactlyTiny(ON_3dVector const& p) {
-  return std::fabs(p.x) <= g_exact && std::fabs(p.y) <= g_exact && std::fabs(p.z) <= g_exact;
+  return std::fabs(p.x) <= ON_ZERO_TOLERANCE && std::fabs(p.y) <= ON_ZERO_TOLERANCE &&
+         std::fabs(p.z) <= ON_ZERO_TOLERANCE;
 }
 
 // The catalogue's own preferred list, empty at creation.

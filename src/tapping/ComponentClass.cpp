@@ -14,8 +14,6 @@ namespace tapping {
 
 namespace {
 
-double const g_exactComponentAngle = 1.0 / 4294967296.0;  // 2^-32
-
 ComponentClass::KeyPair keysOf(::component::Component const* p) {
   ::component::Component::Nds const& l_nds = p->get_nds();
   return {l_nds.front(), l_nds.back()};
@@ -58,7 +56,7 @@ Lengths ComponentClass::lengths(double p_angle, Key const& p_main, Key const& p_
   // clang-format off
   TW_ASSERT(l_coords.size() == 3);
   // clang-format on
-  if (p_angle > 0.5 * ON_PI + g_exactComponentAngle)
+  if (p_angle > 0.5 * ON_PI + ON_ZERO_TOLERANCE)
     return Lengths(l_coords[2], l_coords[1], l_coords[0]);
   return Lengths(l_coords[2], l_coords[0], l_coords[1]);
 }
@@ -110,7 +108,7 @@ void ComponentClass::addComponent(::component::Component* p) {
   TW_ASSERT(l_angle > 0.);
   // clang-format on
   Angles l_angles = {l_angle};
-  if (std::fabs(l_angle - 0.5 * ON_PI) > g_exactComponentAngle) l_angles.insert(ON_PI - l_angle);
+  if (std::fabs(l_angle - 0.5 * ON_PI) > ON_ZERO_TOLERANCE) l_angles.insert(ON_PI - l_angle);
   a_components[keysOf(p)] = {p, l_angles};
 }
 

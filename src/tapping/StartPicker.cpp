@@ -10,12 +10,6 @@
 namespace tw {
 namespace tapping {
 
-namespace {
-
-double const g_exactAngle = 1.0 / 4294967296.0;  // 2^-32
-
-}  // namespace
-
 Tapping::StartPicker::StartPicker(Class const* p_class) : a_class(p_class) {}
 
 Tapping::StartPicker::~StartPicker() = default;
@@ -51,8 +45,8 @@ Tapping::StartPicker::Impl::~Impl() = default;
 
 bool Tapping::StartPicker::Impl::accept(ON_3dPoint& p_point) {
   ON_3dVector const l_offset = p_point - a_tapping->point();
-  if (std::fabs(l_offset.x) <= g_exactAngle && std::fabs(l_offset.y) <= g_exactAngle &&
-      std::fabs(l_offset.z) <= g_exactAngle)
+  if (std::fabs(l_offset.x) <= ON_ZERO_TOLERANCE && std::fabs(l_offset.y) <= ON_ZERO_TOLERANCE &&
+      std::fabs(l_offset.z) <= ON_ZERO_TOLERANCE)
     return false;
   // A point on the pipe's axis line gives no direction, one where no angle fits no angle: the
   // point is refused like any point the tapping cannot turn towards.
