@@ -105,9 +105,10 @@ class Relabel {
       if (a_mode == overwrite && l_object->IsSelected()) continue;
       Attribute const* const l_label = attribute::sdk::LabelStereotype::Get_attr(l_object);
       if (!l_label) continue;
-      std::wstring const l_prefix = prefixOf(l_object);
+      // The prefix of a label only: an object without one has no number to count.
       std::wstring l_text;
       if (!l_label->tryValueString(l_object, l_text)) continue;
+      std::wstring const l_prefix = prefixOf(l_object);
       int l_number = 0;
       if (l_text.compare(0, l_prefix.size(), l_prefix) != 0 ||
           !toInt(l_text.substr(l_prefix.size()), l_number))

@@ -1,6 +1,8 @@
 // XF_Label and XF_AddLabel over the sample specification: label numbers per prefix, the dots
 // that name the labelled objects, and leaders along picked points.
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "fixture.h"
 
@@ -200,4 +202,46 @@ TEST_F(ExtrafieldTest, AddLabelAsksAgainForAnObjectWithoutLabelAttribute) {
   EXPECT_EQ(recordsStartingWith("prompt \"\" <pick #1>").size(), 1u);
   EXPECT_EQ(l_run.commands.back().result, CRhinoCommand::cancel);
   EXPECT_TRUE(doc().SelectedObjects().empty());
+}
+
+// A prefix without value fails the run only for an object whose label is counted: an object
+// without a label is passed over before its prefix is read.
+TEST_F(ExtrafieldTest, LabelReadsThePrefixOfLabelledObjectsOnly) {
+  std::string const l_spec = path("prefix-spec.xml");
+  std::ofstream(l_spec)
+      << "<attribute-specification>\n"
+         "  <common category=\"Tag\">\n"
+         "    <attribute name=\"label\" type=\"string\" stereotype=\"label\"/>\n"
+         "    <attribute name=\"prefix\" type=\"string\" stereotype=\"label-prefix\"/>\n"
+         "  </common>\n"
+         "</attribute-specification>\n";
+  ASSERT_EQ(run("@answer file \"" + l_spec + "\"\n_XF_LoadSpec\n").exitCode, 0);
+  struct Row {
+    char const* name;
+    wchar_t const* otherLabel;  // of the unselected object without prefix value
+    int exitCode;
+    char const* selectedLabel;
+  } const l_rows[] = {
+      {"unlabelled neighbour", nullptr, 0, "Q1"},
+      {"labelled neighbour", L"X3", 6, "<none>"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run("-_New\n");
+    CRhinoObject* const l_other = doc().AddPointObject(ON_3dPoint(5, 0, 0));
+    if (l_row.otherLabel) setUserString(l_other, L"Tag:label", l_row.otherLabel);
+    CRhinoObject* const l_selected = doc().AddPointObject(ON_3dPoint(0, 0, 0));
+    setUserString(l_selected, L"Tag:prefix", L"Q");
+    ON_UUID const l_id = l_selected->Attributes().m_uuid;
+    pf::RunResult const l_run = run("@select #2\n-_XF_Label _Enter\n");
+    EXPECT_EQ(l_run.exitCode, l_row.exitCode) << allRecords(l_run);
+    EXPECT_EQ(hasRecord(l_run, "msgbox \"Alert\" \"Unknown exception thrown.\" OK -> OK"),
+              l_row.exitCode != 0)
+        << allRecords(l_run);
+    ON_wString l_text;
+    bool const l_labelled =
+        doc().LookupObject(l_id)->Attributes().GetUserString(L"Tag:label", l_text);
+    EXPECT_EQ(l_labelled ? pf::wideToUtf8(l_text.Std()) : std::string("<none>"),
+              l_row.selectedLabel);
+  }
 }
