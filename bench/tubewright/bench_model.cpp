@@ -9,7 +9,8 @@
 // (thread CPU time; run them with --benchmark_min_time, a first round pays for fresh pages).
 // SaveAgainstTree runs the save by turns with the saved file's bytes written with every chunk
 // of the piping records opened and closed by a file archive (the host's own records copied as
-// plain bytes): what the save costs beyond that tree of chunks.
+// plain bytes): what the save costs beyond that tree of chunks. OpenAgainstTree: the open by
+// turns with the read of the same tree of chunks from memory.
 #include <platform/host/modelfile.h>
 #include <platform/rhino.h>
 #include <platform/session/session.h>
@@ -216,6 +217,32 @@ void OpenAgainstBare(benchmark::State& p_state) {
   std::filesystem::remove(l_barePath);
 }
 
+// The open and the read of its tree of chunks by turns: every chunk of the file opened and
+// closed by a memory archive over the file's bytes (their check sums verified), the plain bytes
+// between them copied; no object is built. Counter "chunks" (per object).
+void OpenAgainstTree(benchmark::State& p_state) {
+  std::string const& l_path = model();
+  benchBare::Bytes const l_bytes = benchPieces::fileBytes(l_path);
+  benchBare::Tree const l_tree = benchBare::tree(l_bytes);
+  benchBare::Bytes l_target(l_tree.bytes.size());
+  bool l_read = true;
+  benchPaired::pairedLoop(
+      p_state,
+      [&] {
+        auto* const l_doc = new CRhinoDoc;
+        double const l_seconds = benchPaired::seconds([&] { open(l_path, *l_doc); });
+        delete l_doc;
+        clearLogs();
+        return l_seconds;
+      },
+      [&] {
+        return benchPaired::seconds(
+            [&] { l_read &= benchBare::readTreeOnce(l_tree, l_bytes, l_target); });
+      });
+  if (!l_read) p_state.SkipWithError("the tree does not read back");
+  p_state.counters["chunks"] = static_cast<double>(l_tree.chunks) / g_objects;
+}
+
 }  // namespace
 
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
@@ -226,3 +253,4 @@ BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgainstBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAgainstBare)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAgainstTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAgainstTree)->Unit(benchmark::kMillisecond);
