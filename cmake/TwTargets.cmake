@@ -280,6 +280,17 @@ function(tw_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
+# tw_heap_reuse_test(PROGRAM NAME FILTER): the program's cases that FILTER selects run again as
+# the test HeapReuse.NAME, with the sanitizer's quarantine off, so that freed blocks are handed
+# out again at once and what the cases make cannot follow where the heap put an object.
+function(tw_heap_reuse_test program name filter)
+  add_test(NAME HeapReuse.${name} COMMAND ${program} --gtest_filter=${filter}
+    --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${program}/HeapReuse.${name}.xml)
+  set_tests_properties(HeapReuse.${name} PROPERTIES
+    ENVIRONMENT "TW_SOURCE_DIR=${CMAKE_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::quarantine_size_mb=0:thread_local_quarantine_size_kb=0" TIMEOUT 300)
+endfunction()
+
 # tw_bench(NAME SOURCES src... LIBS lib...)
 # In the benchmark configuration every program is a test as well (ctest --test-dir build/bench):
 # one short round of each of its benchmarks, which must all run (no error row) and end with

@@ -2,6 +2,9 @@
 // plug-in's attributes, driven by scripts.
 #include <platform/testing/snapshot.h>
 
+#include <new>
+#include <vector>
+
 #include "fixture.h"
 
 using namespace extrafield_test;
@@ -164,6 +167,29 @@ TEST_F(Values, SetValueSurvivesSaveAndReopenAndIsUndone) {
   pf::RunResult const l_undo = run("@select #1\n-_XF_SetValue \"Tag:material\" Steel\n_Undo\n");
   EXPECT_EQ(l_undo.exitCode, 0) << allRecords(l_undo);
   EXPECT_EQ(stored(0, L"Tag:material"), "PVC");
+}
+
+// The copies that replace the objects take their serials in the order the objects were made,
+// wherever the heap put them. Blocks of a point object's size, freed in order, are handed out
+// again last first when freed memory is reused at once (the heap-reuse run of this case), so that
+// the points made next lie in memory against the order they were made (enough blocks for the
+// other allocations of that size on the way).
+TEST_F(Values, SetValueCopiesTakeSerialsInTheOrderOfTheirObjects) {
+  std::vector<void*> l_blocks;
+  for (int l_i = 0; l_i < 64; ++l_i) l_blocks.push_back(::operator new(sizeof(CRhinoPointObject)));
+  for (void* const l_block : l_blocks) ::operator delete(l_block);
+  std::vector<ON_UUID> l_ids;
+  for (int l_i = 0; l_i < 3; ++l_i)
+    l_ids.push_back(doc().AddPointObject(ON_3dPoint(l_i, 0, 0))->Attributes().m_uuid);
+  pf::RunResult const l_run = run("@select all\n-_XF_SetValue \"Tag:code\" V\n");
+  ASSERT_EQ(result(l_run), CRhinoCommand::success) << allRecords(l_run);
+  std::vector<unsigned int> l_serials;
+  for (ON_UUID const& l_id : l_ids) {
+    CRhinoObject const* const l_copy = doc().LookupObject(l_id);
+    ASSERT_TRUE(l_copy);
+    l_serials.push_back(l_copy->RuntimeSerialNumber());
+  }
+  EXPECT_EQ(l_serials, (std::vector<unsigned int>{4, 5, 6}));
 }
 
 TEST_F(Values, SetValuesRunsOnlyFromScriptsAndNeedsThePage) {
