@@ -1,6 +1,7 @@
 #include "UserData.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,15 +192,15 @@ UserData* UserData::duplicateAssembly(hostkit::Doc& p_doc, std::set<ON_UUID>* p_
   if (p_done && !p_done->insert(a_ownerId).second) return Get(p_doc.lookup(a_ownerId));
   std::set<UserData*> l_members;
   collectAssembly(l_members);
-  std::vector<CRhinoObject*> l_objects;
+  // Each object once, in creation order: the copies' serials follow their originals' order.
+  std::set<CRhinoObject*, ByCreation> l_objects;
   for (UserData* l_lud : l_members) {
     TW_ASSERT(l_lud->a_owner);
-    l_objects.push_back(l_lud->a_owner);
+    l_objects.insert(l_lud->a_owner);
   }
   CRhinoObject* const l_owner = a_owner;
   UserData* l_return = nullptr;
-  // The copies' serials follow their originals' order.
-  for (CRhinoObject* l_object : inCreationOrder(l_objects)) {
+  for (CRhinoObject* l_object : l_objects) {
     if (p_done) p_done->insert(l_object->Attributes().m_uuid);
     CRhinoObject* const l_copy = static_cast<CRhinoObject*>(l_object->Duplicate());
     p_doc.replace(l_object, l_copy);

@@ -1055,6 +1055,13 @@ void beginHandObject(ON_BinaryArchive& p_ar, int p_kind) {
   p_ar.BeginWrite3dmChunk(pf::ModelFormat::Geometry, 1, 0);
 }
 
+// The end of an object begun by beginHandObject: its geometry chunk closed, no user data.
+void endHandObject(ON_BinaryArchive& p_ar) {
+  p_ar.EndWrite3dmChunk();
+  p_ar.WriteInt(0);
+  p_ar.EndWrite3dmChunk();
+}
+
 // Values and inner chunks whose chunk's check sum is right but which do not fit: each refused
 // with the archive's reason at the offset where it lies.
 TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
@@ -1202,9 +1209,7 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          for (int l_i = 0; l_i < 8; ++l_i) p_ar.WriteDouble(0.0);
          p_ar.WriteDouble(std::numeric_limits<double>::quiet_NaN());  // the unused centre
          for (int l_i = 0; l_i < 11; ++l_i) p_ar.WriteDouble(0.0);
-         p_ar.EndWrite3dmChunk();
-         p_ar.WriteInt(0);
-         p_ar.EndWrite3dmChunk();
+         endHandObject(p_ar);
        },
        "face with a number that is not finite"},
       {"a point that is not finite", pf::ModelFormat::Objects,
@@ -1213,9 +1218,7 @@ TEST_F(FilesTest, ContentBehindARightCheckSumIsRefusedWhereItLies) {
          beginHandObject(p_ar, pf::ModelFormat::point);
          p_at = p_ar.CurrentPosition();
          p_ar.WritePoint(ON_3dPoint(0, std::numeric_limits<double>::infinity(), 0));
-         p_ar.EndWrite3dmChunk();
-         p_ar.WriteInt(0);
-         p_ar.EndWrite3dmChunk();
+         endHandObject(p_ar);
        },
        "geometry with a number that is not finite"},
   };
