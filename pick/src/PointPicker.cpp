@@ -283,8 +283,6 @@ void PointPicker::mouseMoved(CRhinoViewport& p_viewport, ON_3dPoint const& p_poi
 
 void PointPicker::keepFailure() {
   if (a_failure.empty()) a_failure = hostkit::failureText(__FILE__, __LINE__);
-  // A failure without text still ends the pick.
-  if (a_failure.empty()) a_failure = hostkit::unknownFailureText(__FILE__, __LINE__);
 }
 
 void PointPicker::endOnFailure() {

@@ -139,7 +139,7 @@ TEST_F(ConnectTest, EveryFailureLeavesTheModelAsItWas) {
        {"\"Both ends are not on the same layer."}},
       {"no free end: a closed loop",
        g_new + draw("0,0,0 2000,0,0 2000,1500,0") +
-           "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0\n",
+           "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0\n",
        "",
        "end TW_Connect failure",
        {"\"No piping element found\""}},

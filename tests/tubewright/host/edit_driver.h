@@ -60,7 +60,7 @@ inline std::vector<EditFixture> const& editFixtures() {
         {"pipe-elbow-pipe", l_start + "0,0,0 2000,0,0 2000,1500,0 _Enter\n", 2, 1},
         {"loop",
          l_start + "0,0,0 2000,0,0 2000,1500,0 _Enter\n-_TW_CreatePipeline 2000,1500,0 "
-                   "2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0\n",
+                   "2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0\n",
          4, 4},
         {"chain of 20", l_chain + "_Enter\n", 20, 19},
         {"two piping layers",

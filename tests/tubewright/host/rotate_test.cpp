@@ -39,7 +39,7 @@ std::string const g_76 = g_new + draw("0,0,0 76,0,0");
 // A loop of four pipes and four elbows, DN80.
 std::string const g_loop =
     g_new + draw("0,0,0 2000,0,0 2000,1500,0", "DN80") +
-    "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0\n";
+    "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0\n";
 
 std::vector<std::string> const g_runLines = {"element #1 pipe layer 1",
                                              "  cc 0 (0,0,0)[-1,0,0] ND50 free",

@@ -47,8 +47,7 @@ std::string const g_cross = g_run + add("1000,0,0", "Crosses/Equal", "1000,0,0")
                             "-_TW_CreatePipeline 1064,800,0 1064,400,0 1064,64,0\n";
 // A loop: g_run closed by a pipeline from its last free end round to its first one.
 std::string const g_loop =
-    g_run +
-    "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0\n";
+    g_run + "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0\n";
 
 // Where the components are and what stays free: the components' circles (their partners as
 // "linked"), the free circles of the network ("(CENTRE)[NORMAL]", sorted), the pipes and elbows.
@@ -231,10 +230,9 @@ TEST_F(SlideTest, ATeeBranchFollows) {
 // Whether the loops through the component leave a pair to slide along: the designer is asked
 // for the position or the axis (and cancels there), or is told the component can not slide.
 TEST_F(SlideTest, TheLoopCheck) {
-  // From the run's free end round to the tee's branch circle; the last point ends the plug.
+  // From the run's free end round to the tee's branch circle, where the pipeline ends.
   std::string const l_teeLoop = g_run + add("2000,1500,0", "Tees/Equal", "2000,1500,0") +
-                                "-_TW_CreatePipeline 0,0,0 -1000,0,0 -1000,1564,0 1936,1564,0 "
-                                "5000,5000,0\n";
+                                "-_TW_CreatePipeline 0,0,0 -1000,0,0 -1000,1564,0 1936,1564,0\n";
   struct Row {
     char const* name;
     std::string fixture;
@@ -256,8 +254,7 @@ TEST_F(SlideTest, TheLoopCheck) {
        "Swap",
        {}},
       {"two pairs, a loop through one of them: both offered, the axis asked; Escape there fails",
-       g_cross + "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 "
-                 "5000,5000,0\n",
+       g_cross + "-_TW_CreatePipeline 2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0\n",
        "1000,0,0 <escape>",
        "end TW_Slide failure",
        "Choose slide axis",
@@ -269,8 +266,7 @@ TEST_F(SlideTest, TheLoopCheck) {
        "Select component to slide",
        {"This component can not slide."}},
       {"a loop through both pairs of a cross: can not slide",
-       g_cross + "-_TW_CreatePipeline 1064,800,0 1064,1200,0 -1000,1200,0 -1000,0,0 0,0,0 "
-                 "5000,5000,0\n",
+       g_cross + "-_TW_CreatePipeline 1064,800,0 1064,1200,0 -1000,1200,0 -1000,0,0 0,0,0\n",
        "1000,0,0",
        "end TW_Slide failure",
        "Select component to slide",

@@ -29,7 +29,7 @@ std::string const g_drawn =
 std::string const g_loop =
     "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,3000,0 2000,3000,0 "
     "2000,4500,0 _Enter\n-_TW_CreatePipeline 2000,4500,0 2000,5500,0 -1000,5500,0 -1000,3000,0 "
-    "0,3000,0 5000,5000,0\n";
+    "0,3000,0\n";
 
 // An element of the network as PF_Network prints it: its serial, kind and circles.
 struct Element {
