@@ -47,8 +47,13 @@ namespace pipeline {
 class Polyline;
 }
 
-// No arrangement joins the pipeline's end to the target.
-struct PlugImpossible : std::exception {};
+// No arrangement joins the pipeline's end to the target; what() says why, as the designer reads
+// it (a text of static storage).
+struct PlugImpossible : std::exception {
+  explicit PlugImpossible(char const* p_reason) : a_reason(p_reason) {}
+  char const* what() const noexcept override { return a_reason; }
+  char const* a_reason;
+};
 
 class PplEndPlugger {
  public:
@@ -295,13 +300,15 @@ class PplEndPlugger {
  protected:
   // Exactly one of the start direction and the last direction is given
   // ("(!p_u1) != (!p_lastDirection)"); the target's normal must be a unit vector. A target
-  // straight ahead, facing back, needs no point; straight behind, PlugImpossible.
+  // straight ahead, facing back, needs no point; straight behind, PlugImpossible ("the free
+  // end lies behind the pipeline's end").
   PplEndPlugger(ON_3dVector const* p_u1, PipelineVertex& p_lastVertex,
                 ConnectionCircle const& p_target, ClassCell const& p_elbowClass,
                 ON_3dVector const* p_lastDirection);
   // Whether the axes meet within the absolute tolerance (never for parallel axes).
   bool axesMeet();
-  // Keeps the arrangements that have a solution (PlugImpossible when none); a lone determined
+  // Keeps the arrangements that have a solution (PlugImpossible when none: "no elbows of the
+  // pipeline's class join its end to the free end"); a lone determined
   // one gives the solution.
   void solve();
   nominalSize::Key const& targetKey() const;

@@ -87,7 +87,12 @@ FreeAnglesEndPlugger::FreeAnglesEndPlugger(ON_3dVector const* p_u1, PipelineVert
     }
   }
 
-  if (!p_u1) {
+  // A target on the first axis's line, facing along it, leaves every vertex of the target
+  // axis on that line: the turns would go straight back.
+  bool const l_online =
+      (a_delta - a_p1 * a_axis1.direction).IsTiny(l_tol) &&
+      a_axis1.direction.IsParallelTo(a_axis2.direction, on::Tolerance::Angle()) != 0;
+  if (!p_u1 && !l_online) {
     auto const* const l_aeClass =
         dynamic_cast<pipingStandard::elbow::CurvatureClass const*>(a_elbowClass.value());
     TW_ASSERT(l_aeClass);

@@ -251,7 +251,7 @@ PplEndPlugger::PplEndPlugger(ON_3dVector const* p_u1, PipelineVertex& p_lastVert
   double const l_tol = on::Tolerance::Absolute();
   if ((a_axis1.direction + a_axis2.direction).IsTiny() &&
       (a_delta - a_p1 * a_axis1.direction).IsTiny(l_tol)) {
-    if (a_p1 < -l_tol) throw PlugImpossible();
+    if (a_p1 < -l_tol) throw PlugImpossible("the free end lies behind the pipeline's end");
     a_noPointNeeded = true;
   }
 }
@@ -268,7 +268,8 @@ bool PplEndPlugger::axesMeet() {
 void PplEndPlugger::solve() {
   for (auto l_it = a_checkers.begin(); l_it != a_checkers.end();)
     l_it = (*l_it)->hasSolution() ? std::next(l_it) : a_checkers.erase(l_it);
-  if (!a_noPointNeeded && a_checkers.empty()) throw PlugImpossible();
+  if (!a_noPointNeeded && a_checkers.empty())
+    throw PlugImpossible("no elbows of the pipeline's class join its end to the free end");
   if (a_checkers.size() == 1 && a_checkers.front()->isDetermined()) {
     a_noPointNeeded = true;
     a_solution = a_checkers.front()->vertexPoints();

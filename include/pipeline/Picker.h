@@ -67,9 +67,12 @@ class Picker : public pick::PointPicker {
                    pf::WindowPoint const* p_windowPoint) override;
   bool onOption() override;
   // A point typed in a scripted run that the polyline would have to move (a turn back, a leg
-  // too short for its elbow, a direction no elbow of the class takes) is refused with its
-  // reason (the getter's RefusePoint) and the picker asks again; clicks, mouse moves and points
-  // shifted by an offset keep their projection.
+  // too short for its elbow, a direction no elbow of the class takes), or a free end of the
+  // size that no end plugger joins (the plugger's words), is refused with its reason (the
+  // getter's RefusePoint) and the picker asks again; clicks, mouse moves and points shifted by
+  // an offset keep their projection. A free end typed in a scripted run ends the pick, joined
+  // with the arrangement its tool previews; a clicked one lets the designer place the
+  // arrangement's vertices when it needs them.
   bool onPoint() override;
 
   // An accepted point, with the current snap tool.

@@ -89,8 +89,9 @@ class Polyline : boost::noncopyable {
   void draw(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end) const;
 
   // A new plugger (owned by the caller) joining the end to the target, previewing its elbows
-  // on the last vertex; the start is imposed along the last direction when the flag is set.
-  // Null without a start direction nor a last segment; PlugImpossible when nothing joins.
+  // on the last vertex; the start is imposed along the last direction when the flag is set,
+  // and straight towards the target's centre from a lone vertex without one. Null when the
+  // polyline is empty or its lone vertex is that centre; PlugImpossible when nothing joins.
   PplEndPlugger* endPluggerTo(bool p_imposedStart, ConnectionCircle const& p_target,
                               hostkit::Doc& p_doc);
   // Free angles with a curvature class: a free-angles plugger; otherwise a locked-angles one

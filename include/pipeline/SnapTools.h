@@ -118,6 +118,10 @@ void buildStartSnapTools(Picker& p_picker);
 // The tools once the polyline has a vertex: the end plugger's only while one is in force, else
 // free ends of the chosen size (C) and tappings towards the last segment (T).
 void buildNextSnapTools(Picker& p_picker);
+// Why the pipeline cannot end on the free end centred at the point (within the absolute
+// tolerance), one where the next tools would offer an end: its end plugger's words. Empty when
+// no such end lies there, when it can end there, or while an end is in force.
+std::wstring endRefusal(Picker& p_picker, ON_3dPoint const& p_point);
 // Whether a pipeline may start from the end: its size offered, its element's pipe class (none:
 // no) in the pipe-class domain with a pipe of that size.
 bool continuationAllowed(ConnectionCircle const& p_cc, std::list<nominalSize::Key> const& p_keys,

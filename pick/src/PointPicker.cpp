@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "common/core/TW_error.h"
+#include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "on/domain3d/Point.h"
 #include "on/numbers.h"
 #include "pick/DisplayPipeline.h"
@@ -68,13 +70,27 @@ PointPicker::Impl::~Impl() = default;
 void PointPicker::Impl::OnMouseMove(CRhinoViewport& p_viewport, unsigned int p_flags,
                                     ON_3dPoint const& p_point,
                                     pf::WindowPoint const* p_windowPoint) {
-  a_picker.mouseMoved(p_viewport, p_point, p_windowPoint, a_dynamicDraw);
+  if (a_picker.a_failure.empty()) {
+    try {
+      a_picker.mouseMoved(p_viewport, p_point, p_windowPoint, a_dynamicDraw);
+    } catch (...) {
+      a_picker.keepFailure();
+      a_dynamicDraw = false;
+    }
+  }
   CRhinoGetPoint::OnMouseMove(p_viewport, p_flags, currentPoint(), p_windowPoint);
 }
 
 void PointPicker::Impl::DynamicDraw(void* p_dc, CRhinoViewport& p_viewport, ON_3dPoint const&) {
   ON_3dPoint const l_point = currentPoint();
-  if (a_dynamicDraw) a_picker.dynamicDraw(p_viewport, l_point);
+  if (a_dynamicDraw && a_picker.a_failure.empty()) {
+    try {
+      a_picker.dynamicDraw(p_viewport, l_point);
+    } catch (...) {
+      a_picker.keepFailure();
+      a_dynamicDraw = false;
+    }
+  }
   CRhinoGetPoint::DynamicDraw(p_dc, p_viewport, l_point);
 }
 
@@ -100,7 +116,9 @@ int PointPicker::pick(wchar_t const* p_prompt) {
     RhinoApp().SetStatusBarMessagePane(a_statusBarMessage.empty() ? nullptr
                                                                   : a_statusBarMessage.c_str());
     a_manager->applyTo(*a_getter);
-    switch (a_getter->GetPoint(nullptr, false)) {
+    CRhinoGet::result const l_result = a_getter->GetPoint(nullptr, false);
+    endOnFailure();
+    switch (l_result) {
       case CRhinoGet::cancel:
         l_code = 0;
         break;
@@ -253,18 +271,29 @@ void PointPicker::setAbscissa(double const& p_abscissa) {
 
 void PointPicker::mouseMoved(CRhinoViewport& p_viewport, ON_3dPoint const& p_point,
                              pf::WindowPoint const* p_windowPoint, bool& p_dynamicDraw) {
-  try {
-    if (!on::isValidPoint(p_point) || !on::isValidPoint(a_getter->currentPoint())) return;
-    ON_3dmConstructionPlane const l_plane(p_viewport.ConstructionPlane());
-    a_currentPoint = constrainPoint(p_point, l_plane.m_plane);
-    ON_3dPoint l_point = a_getter->currentPoint();
-    a_currentSnapTool = a_manager->findSnapTool(l_point);
-    a_getter->setCurrentPoint(l_point);
-    if (a_abscissaSpec.a_enabled) updateAbscissa(a_getter->currentPoint());
-    p_dynamicDraw = onMouseMove(a_getter->currentPoint(), l_plane, p_windowPoint);
-  } catch (...) {
-    hostkit::alert(L"Unmanaged exception caught.");
-  }
+  if (!on::isValidPoint(p_point) || !on::isValidPoint(a_getter->currentPoint())) return;
+  ON_3dmConstructionPlane const l_plane(p_viewport.ConstructionPlane());
+  a_currentPoint = constrainPoint(p_point, l_plane.m_plane);
+  ON_3dPoint l_point = a_getter->currentPoint();
+  a_currentSnapTool = a_manager->findSnapTool(l_point);
+  a_getter->setCurrentPoint(l_point);
+  if (a_abscissaSpec.a_enabled) updateAbscissa(a_getter->currentPoint());
+  p_dynamicDraw = onMouseMove(a_getter->currentPoint(), l_plane, p_windowPoint);
+}
+
+void PointPicker::keepFailure() {
+  if (a_failure.empty()) a_failure = hostkit::failureText(__FILE__, __LINE__);
+  // A failure without text still ends the pick.
+  if (a_failure.empty()) a_failure = hostkit::unknownFailureText(__FILE__, __LINE__);
+}
+
+void PointPicker::endOnFailure() {
+  if (a_failure.empty()) return;
+  trace(L"Failure while following the pointer.\n");
+  hostkit::alert(
+      (L"The pick was ended by a failure while following the pointer.\n" + a_failure).c_str());
+  a_failure.clear();
+  throw hostkit::CommandException(CRhinoCommand::failure);
 }
 
 void PointPicker::dynamicDraw(CRhinoViewport& p_viewport, ON_3dPoint const& p_point) {

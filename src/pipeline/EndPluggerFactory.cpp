@@ -1,9 +1,12 @@
 #include <cmath>
 #include <memory>
 
+#include "ConnectionCircle.h"
 #include "EndPluggers.h"
 #include "common/core/TW_error.h"
 #include "elbow/CurvatureClass.h"
+#include "on/Tolerance.h"
+#include "on/unitize.h"
 #include "pipeline/Polyline.h"
 
 namespace tw {
@@ -11,7 +14,8 @@ namespace pipeline {
 
 PplEndPlugger* Polyline::endPluggerTo(bool p_imposedStart, ConnectionCircle const& p_target,
                                       hostkit::Doc& p_doc) {
-  ON_3dVector const* const l_start = p_imposedStart ? &a_lastDirection.value() : nullptr;
+  ON_3dVector const* l_start = p_imposedStart ? &a_lastDirection.value() : nullptr;
+  std::unique_ptr<ON_3dVector> l_towards;
   std::unique_ptr<ON_3dVector> l_lastDirection;
   std::unique_ptr<double> l_freeLength;
   if (size() >= 2) {
@@ -20,6 +24,13 @@ PplEndPlugger* Polyline::endPluggerTo(bool p_imposedStart, ConnectionCircle cons
     // clang-format off
     TW_ASSERT(fabs (l_lastDirection->Length() - 1.) < ON_ZERO_TOLERANCE);
     // clang-format on
+  }
+  // A free first vertex: the first leg leaves it straight towards the target.
+  if (!l_start && !l_lastDirection && size() == 1) {
+    ON_3dVector const l_leg = p_target.circle.center() - lastPoint();
+    if (l_leg.IsTiny(on::Tolerance::Absolute())) return nullptr;
+    l_towards = std::make_unique<ON_3dVector>(on::unitize(l_leg));
+    l_start = l_towards.get();
   }
   if (!l_start && !l_lastDirection) return nullptr;
   return makeEndPlugger(*this, l_start, *a_lastVertex.value(), p_target, a_elbowClass,

@@ -270,8 +270,10 @@ std::wstring Picker::typedPointRefusal() {
 
 bool Picker::onPoint() {
   // A point typed in a script is taken as typed or refused: never moved where nobody typed.
-  if (a_scripted && !a_currentSnapTool && !a_offset && getter().PointTyped()) {
-    std::wstring const l_refusal = typedPointRefusal();
+  bool const l_typed = a_scripted && !a_offset && getter().PointTyped();
+  if (l_typed && !a_currentSnapTool) {
+    std::wstring l_refusal = endRefusal(*this, getter().DeliveredPoint());
+    if (l_refusal.empty()) l_refusal = typedPointRefusal();
     if (!l_refusal.empty()) {
       getter().RefusePoint(l_refusal.c_str());
       return true;
@@ -294,6 +296,13 @@ bool Picker::onPoint() {
   nextPoint(getter().currentPoint());
   if (a_ended && a_endPlugger->a_noPointNeeded) {
     a_endPlugger->plug(a_filletPolyline);
+    return false;
+  }
+  // A free end typed in a script is the pipeline's end: joined as the preview shows it.
+  if (a_ended && l_typed) {
+    auto const l_st = boost::dynamic_pointer_cast<snaptool::CCendST>(a_currentSnapTool);
+    TW_ASSERT(l_st);
+    l_st->plug(a_filletPolyline, a_plane);
     return false;
   }
   if (a_endTapping) {

@@ -1,6 +1,7 @@
 #include "pipeline/SnapTools.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <platform/rhino.h>
@@ -13,6 +14,7 @@
 #include "PipingObjectIterator.h"
 #include "SnapMode.h"
 #include "common/core/TW_error.h"
+#include "common/core/convert.h"
 #include "elbow/Class.h"
 #include "hostkit/alert.h"
 #include "info/PipeInfo.h"
@@ -95,6 +97,20 @@ PplEndPlugger* endPluggerFor(Picker& p_picker, ConnectionCircle const* p_cc) {
   }
 }
 
+// The free circles of the chosen size where the pipeline may end, in document order: on the
+// start circle's layer when it started from one; the start circle and linked ones left out.
+std::vector<ConnectionCircle*> endCircles(Picker& p_picker) {
+  std::vector<ConnectionCircle*> l_circles;
+  nominalSize::Key const& l_nd = p_picker.nd();
+  PipingObjectIt<PipingElementUD> l_it(
+      0, p_picker.a_startCC ? boost::optional<int>(p_picker.a_startCC->layerIndex()) : boost::none);
+  for (; l_it.get_object(); l_it.next())
+    for (ConnectionCircle* const l_cc : l_it.get_ud()->get_ccs())
+      if (l_cc != p_picker.a_startCC && !l_cc->get_linkedCircle() && l_cc->circle.a_nd == l_nd)
+        l_circles.push_back(l_cc);
+  return l_circles;
+}
+
 }  // namespace
 
 pipingStandard::pipe::Class* pipeClassOf(PipingElementUD const& p_element) {
@@ -174,17 +190,10 @@ void buildNextSnapTools(Picker& p_picker) {
   nominalSize::Key const& l_nd = p_picker.nd();
   Polyline& l_polyline = p_picker.a_filletPolyline;
   if (l_mode & SNAP_CONTINUATION) {
-    PipingObjectIt<PipingElementUD> l_it(
-        0,
-        p_picker.a_startCC ? boost::optional<int>(p_picker.a_startCC->layerIndex()) : boost::none);
-    for (; l_it.get_object(); l_it.next())
-      for (ConnectionCircle* const l_cc : l_it.get_ud()->get_ccs()) {
-        if (l_cc == p_picker.a_startCC || l_cc->get_linkedCircle() || !(l_cc->circle.a_nd == l_nd))
-          continue;
-        if (PplEndPlugger* const l_plugger = endPluggerFor(p_picker, l_cc))
-          p_picker.addSnapTool(l_cc->circle.center(),
-                               new snaptool::CCendST(l_cc, l_plugger, &p_picker.plane(), l_doc));
-      }
+    for (ConnectionCircle* const l_cc : endCircles(p_picker))
+      if (PplEndPlugger* const l_plugger = endPluggerFor(p_picker, l_cc))
+        p_picker.addSnapTool(l_cc->circle.center(),
+                             new snaptool::CCendST(l_cc, l_plugger, &p_picker.plane(), l_doc));
   }
   if ((l_mode & SNAP_TAPPING) && !l_polyline.empty()) {
     tapping::Class const* const l_class = p_picker.a_parameters->a_tappingParam.current();
@@ -206,6 +215,22 @@ void buildNextSnapTools(Picker& p_picker) {
       }
     }
   }
+}
+
+std::wstring endRefusal(Picker& p_picker, ON_3dPoint const& p_point) {
+  if (p_picker.a_endPlugger || p_picker.a_endTapping || p_picker.a_filletPolyline.empty() ||
+      !(snapMode() & SNAP_CONTINUATION))
+    return {};
+  for (ConnectionCircle* const l_cc : endCircles(p_picker)) {
+    if (p_point.DistanceTo(l_cc->circle.center()) > on::Tolerance::Absolute()) continue;
+    try {
+      std::unique_ptr<PplEndPlugger> const l_plugger(p_picker.a_filletPolyline.endPluggerTo(
+          p_picker.a_startDirectionImposed, *l_cc, p_picker.document()));
+    } catch (PlugImpossible const& l_impossible) {
+      return widen(l_impossible.what());
+    }
+  }
+  return {};
 }
 
 namespace snaptool {

@@ -231,8 +231,16 @@ TEST_F(PluggerTest, FactoryChoosesByAngleModeAndClass) {
   a_target = std::make_unique<tw::ConnectionCircle>(
       nominalSize::Circle(ON_Plane(ON_3dPoint(2000, 500, 0), -g_x), dn(50)));
   a_polyline->AddPoint(ON_3dPoint(0, 0, 0));
-  EXPECT_EQ(a_polyline->endPluggerTo(false, *a_target, a_doc), nullptr)
-      << "one vertex, no imposed start";
+  // One vertex, no imposed start: the first leg goes straight towards the target; none when
+  // the target is centred on the vertex.
+  tw::ConnectionCircle const l_facing(
+      nominalSize::Circle(ON_Plane(ON_3dPoint(2000, 0, 0), -g_x), dn(50)));
+  std::unique_ptr<PplEndPlugger> const l_straight(a_polyline->endPluggerTo(false, l_facing, a_doc));
+  ASSERT_TRUE(l_straight);
+  EXPECT_TRUE(l_straight->a_noPointNeeded);
+  tw::ConnectionCircle const l_onVertex(
+      nominalSize::Circle(ON_Plane(ON_3dPoint(0, 0, 0), -g_x), dn(50)));
+  EXPECT_EQ(a_polyline->endPluggerTo(false, l_onVertex, a_doc), nullptr);
   a_polyline->AddPoint(ON_3dPoint(1000, 0, 0));
   struct Row {
     char const* name;
@@ -284,6 +292,17 @@ TEST_F(PluggerTest, FreeAnglesArrangements) {
        false,
        {}},
       {"straight ahead", {45, 90}, true, {3000, 0, 0}, -g_x, 0, 0, true, {}},
+      // Every vertex of the target axis lies on the pipeline's line: the turns go straight back.
+      {"on the line behind, facing the end",
+       {45, 90},
+       false,
+       {-1000, 0, 0},
+       g_x,
+       1000,
+       -1,
+       false,
+       {}},
+      {"on the line ahead, facing away", {45, 90}, false, {2000, 0, 0}, g_x, 1000, -1, false, {}},
   });
 }
 

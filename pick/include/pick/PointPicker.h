@@ -31,7 +31,8 @@ class XDomainLine;
 
 class PointPicker : boost::noncopyable {
  public:
-  // The host getter: forwards mouse moves and dynamic draws to its picker.
+  // The host getter: forwards mouse moves and dynamic draws to its picker. A failure there is
+  // kept (the first one), nothing more is forwarded, and the pick ends with it.
   class Impl : public CRhinoGetPoint {
    public:
     explicit Impl(PointPicker& p_picker);
@@ -66,7 +67,10 @@ class PointPicker : boost::noncopyable {
   explicit PointPicker(hostkit::Doc& p_doc);
   virtual ~PointPicker();
 
-  // The pick loop; the prompt (when given) becomes the getter's command prompt.
+  // The pick loop; the prompt (when given) becomes the getter's command prompt. A failure in a
+  // mouse move or a dynamic draw ends it: the alert "The pick was ended by a failure while
+  // following the pointer." with the failure's text on a second line, then
+  // hostkit::CommandException 3.
   virtual int pick(wchar_t const* p_prompt = nullptr);
   virtual ON_3dPoint currentPoint();
   // Stores the plane and makes the point the getter's current point; overrides move the point
@@ -124,8 +128,14 @@ class PointPicker : boost::noncopyable {
   void mouseMoved(CRhinoViewport& p_viewport, ON_3dPoint const& p_point,
                   pf::WindowPoint const* p_windowPoint, bool& p_dynamicDraw);
   void dynamicDraw(CRhinoViewport& p_viewport, ON_3dPoint const& p_point);
+  // Inside a catch handler: keeps the text of the failure in flight, unless one is kept.
+  void keepFailure();
+  // The kept failure alerted, the command ended (hostkit::CommandException 3); nothing kept:
+  // nothing done.
+  void endOnFailure();
 
   std::unique_ptr<Impl> a_getter;
+  std::wstring a_failure;  // of a mouse move or a dynamic draw; empty: none
   std::wstring a_prompt;
   std::unique_ptr<ConstraintSnapManager> a_manager;
   ON_Plane a_plane;

@@ -138,7 +138,7 @@ TEST_F(CreatePipelineTest, EndsJoinedToWhatThePipelineMeets) {
        {"  cc 1 (2000,1000,0)[0,1,0] ND80 free", "  cc 0 (0,0,0)[-1,0,0] ND80 free"}},
       {"from one free end of a run to the other: both pipes merge, a loop without free end",
        g_draw,
-       "2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0 5000,5000,0",
+       "2000,1500,0 2000,2500,0 -1000,2500,0 -1000,0,0 0,0,0",
        4,
        4,
        0,
@@ -175,6 +175,155 @@ TEST_F(CreatePipelineTest, EndsJoinedToWhatThePipelineMeets) {
     std::string const l_model = temporaryFolder() + "/ends.3dm";
     run("-_Save \"" + l_model + "\"\n-_New\n-_Open \"" + l_model + "\"\n");
     EXPECT_EQ(network(), l_network);
+  }
+}
+
+// A pipeline whose last typed point is a free end of its size (of a pipe or a component): the
+// command ends there, the end joined with the elbows it needs. Where no elbows join it, the
+// point is refused with the reason, the model as it was; Enter then ends the pipeline free at
+// the points typed before it.
+TEST_F(CreatePipelineTest, ClosingOntoAFreeEnd) {
+  std::string const l_pipe =
+      "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 3000,0,0 _Enter\n";
+  // A DN 80 x 50 tee on a header, its branch end free at 3086,83,0 along y.
+  std::string const l_tee =
+      "-_TW_CreatePipeline NominalDiameter DN80 Pipes \"ASME/Sch40\" 0,0,0 6000,0,0 _Enter\n"
+      "-_TW_AddComponent 3000,0,0 \"Tees/Reducing\" ChangeComponent 3000,0,0\n";
+  struct Row {
+    char const* name;
+    std::string setup;
+    char const* size;
+    std::string points;                     // typed before the free end
+    std::string end;                        // the free end, typed last
+    char const* refusal;                    // empty: joined
+    char const* then;                       // refused: what ends the pipeline free
+    std::size_t pipes, elbows, components;  // the network then
+    std::vector<std::string> free;          // its free circles
+  };
+  std::string const l_origin = "  cc 0 (0,0,0)[-1,0,0] ND80 free";
+  std::string const l_pipeEnd = "  cc 1 (3000,0,0)[1,0,0] ND80 free";
+  std::string const l_header = "  cc 0 (6000,0,0)[1,0,0] ND80 free";
+  Row const l_rows[] = {
+      {"head-on after two turns",
+       l_pipe,
+       "DN80",
+       "3000,2000,0 5000,2000,0 5000,0,0",
+       "3000,0,0",
+       "",
+       "",
+       3,
+       2,
+       0,
+       {"  cc 0 (3000,2000,0)[-1,0,0] ND80 free", l_origin}},
+      {"head-on in one leg: one pipe",
+       l_pipe,
+       "DN80",
+       "6000,0,0",
+       "3000,0,0",
+       "",
+       "",
+       1,
+       0,
+       0,
+       {l_origin, "  cc 1 (6000,0,0)[1,0,0] ND80 free"}},
+      {"at an angle: an elbow where the last leg's line meets the end's axis",
+       l_pipe,
+       "DN80",
+       "5000,3000,0 5000,1000,0",
+       "3000,0,0",
+       "",
+       "",
+       2,
+       1,
+       0,
+       {"  cc 0 (5000,3000,0)[0,1,0] ND80 free", l_origin}},
+      {"a component's free end in one leg",
+       l_tee,
+       "DN50",
+       "3086,2500,0",
+       "3086,83,0",
+       "",
+       "",
+       3,
+       0,
+       1,
+       {l_origin, l_header, "  cc 0 (3086,2500,0)[0,1,0] ND50 free"}},
+      {"a component's free end after a turn",
+       l_tee,
+       "DN50",
+       "1000,2500,0 3086,2500,0",
+       "3086,83,0",
+       "",
+       "",
+       4,
+       1,
+       1,
+       {l_origin, l_header, "  cc 0 (1000,2500,0)[-1,0,0] ND50 free"}},
+      {"at an angle from a lone vertex: no elbow joins",
+       l_pipe,
+       "DN80",
+       "5000,1000,0",
+       "3000,0,0",
+       "no elbows of the pipeline's class join its end to the free end",
+       "5000,2000,0 _Enter",
+       2,
+       0,
+       0,
+       {l_origin, l_pipeEnd, "  cc 0 (5000,1000,0)[0,-1,0] ND80 free",
+        "  cc 1 (5000,2000,0)[0,1,0] ND80 free"}},
+      {"straight behind the pipeline's end",
+       l_pipe,
+       "DN80",
+       "-1000,1000,0 -1000,0,0 -2000,0,0",
+       "3000,0,0",
+       "the free end lies behind the pipeline's end",
+       "_Enter",
+       3,
+       1,
+       0,
+       {l_origin, l_pipeEnd, "  cc 0 (-1000,1000,0)[0,1,0] ND80 free",
+        "  cc 1 (-2000,0,0)[-1,0,0] ND80 free"}},
+      // It starts as a free point on the component's free end, which stays free.
+      {"back onto the component's free end the pipeline starts at",
+       l_tee,
+       "DN50",
+       "3086,83,0 3086,1000,0",
+       "3086,83,0",
+       "no elbows of the pipeline's class join its end to the free end",
+       "_Enter",
+       3,
+       0,
+       1,
+       {"  cc 2 (3086,83,0)[0,1,0] ND50 free", l_origin, l_header,
+        "  cc 0 (3086,83,0)[0,-1,0] ND50 free", "  cc 1 (3086,1000,0)[0,1,0] ND50 free"}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    fresh();
+    run(l_row.setup);
+    network();
+    std::string const l_draw = std::string("-_TW_CreatePipeline NominalDiameter ") + l_row.size +
+                               " " + l_row.points + " " + l_row.end;
+    if (!*l_row.refusal) {
+      pf::RunResult const l_run = run(l_draw + "\n");
+      EXPECT_EQ(outcome(l_run), "end TW_CreatePipeline success") << twtest::transcriptOf(l_run);
+      EXPECT_EQ(l_run.exitCode, 0);
+      EXPECT_FALSE(has(l_run, "refused ")) << twtest::transcriptOf(l_run);
+    } else {
+      pf::testing::DocumentSnapshot const l_before(doc());
+      pf::RunResult const l_cancelled = run(l_draw + " <escape>\n");
+      EXPECT_TRUE(has(l_cancelled, "refused " + l_row.end + " \"" + l_row.refusal + "\""))
+          << twtest::transcriptOf(l_cancelled);
+      EXPECT_EQ(outcome(l_cancelled), "end TW_CreatePipeline cancel");
+      EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
+      pf::RunResult const l_run = run(l_draw + " " + l_row.then + "\n");
+      EXPECT_EQ(outcome(l_run), "end TW_CreatePipeline success") << twtest::transcriptOf(l_run);
+    }
+    std::vector<std::string> const l_network = network();
+    EXPECT_EQ(countOf(l_network, "pipe"), l_row.pipes);
+    EXPECT_EQ(countOf(l_network, "elbow"), l_row.elbows);
+    EXPECT_EQ(countOf(l_network, "component"), l_row.components);
+    EXPECT_EQ(freeCircles(l_network), l_row.free);
   }
 }
 

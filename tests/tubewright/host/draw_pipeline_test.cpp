@@ -293,10 +293,11 @@ TEST_F(DrawPipelineTest, Ends) {
        {},
        {"element #1 pipe layer 1", "  cc 0 (3000,0,0)[1,0,0] ND50 free",
         "  cc 1 (0,0,0)[-1,0,0] ND50 free"}},
-      {"a free end that needs a point: Enter refused, the other free end is no end any more",
+      {"a clicked free end that needs a point: Enter refused, the other free end is no end any "
+       "more",
        "-PF_Pipe \"ASME/Sch40\" 50 0,1000,0 1000,1000,0 1\n-PF_Pipe \"ASME/Sch40\" 50 "
        "5000,5000,0 6000,5000,0 1\n",
-       "3000,0,0 3000,1000,0 1000,1000,0 _Enter 5000,5000,0",
+       "3000,0,0 3000,1000,0 <click 1000,1000,0> _Enter 5000,5000,0",
        {"vertex 3000,0,0", "vertex 3000,1000,0 elbow", "vertex 1000,1000,0"},
        {"refused _Enter"},
        {}},

@@ -103,14 +103,37 @@ TEST_F(PickHostTest, AnUnknownResultIsAnAssertionAndTheCommandFails) {
   EXPECT_TRUE(has(l_run, "end PF_PickTest failure")) << twtest::transcriptOf(l_run);
 }
 
-TEST_F(PickHostTest, AThrowingMoveIsAlertedAndThePickGoesOn) {
-  pf::RunResult const l_run = pick("throwmove; end point", "<move 1,1,0> 3,4,0");
-  std::vector<std::string> const l_messages = messageBoxes(l_run);
-  ASSERT_EQ(l_messages.size(), 2u) << twtest::transcriptOf(l_run);
-  for (std::string const& l_message : l_messages)
-    EXPECT_NE(l_message.find("\"Unmanaged exception caught.\""), std::string::npos) << l_message;
-  EXPECT_EQ(twtest::printedLines(l_run),
-            (std::vector<std::string>{"onPoint 3,4,0 tool -", "result 4 point 3,4,0 tool -"}));
+// A failure in a mouse move or a dynamic draw, however the point came (a move, a typed point):
+// one alert with its text, the command fails, nothing more is handled and the document is as
+// it was.
+TEST_F(PickHostTest, AThrowingMoveOrDrawEndsTheCommandAsAFailure) {
+  struct Row {
+    char const* name;
+    std::string setup;
+    std::string input;
+    char const* text;  // the alert's second line
+  };
+  Row const l_rows[] = {
+      {"a move", "throwmove; end point", "<move 1,1,0> 3,4,0", "move"},
+      {"a typed point's move", "throwmove; end point", "3,4,0", "move"},
+      {"a dynamic draw", "throwdraw; end point", "<move 1,1,0> 3,4,0", "draw"},
+      {"a typed point's draw", "throwdraw; end point", "3,4,0", "draw"},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    pf::testing::DocumentSnapshot const l_before(doc());
+    pf::RunResult const l_run = pick(l_row.setup, l_row.input);
+    EXPECT_EQ(messageBoxes(l_run),
+              (std::vector<std::string>{
+                  std::string("msgbox \"Alert\" \"The pick was ended by a failure while "
+                              "following the pointer.\\n") +
+                  l_row.text + "\" OK -> OK"}))
+        << twtest::transcriptOf(l_run);
+    EXPECT_TRUE(twtest::printedLines(l_run).empty()) << twtest::transcriptOf(l_run);
+    EXPECT_TRUE(has(l_run, "end PF_PickTest failure")) << twtest::transcriptOf(l_run);
+    EXPECT_NE(l_run.exitCode, 5) << twtest::transcriptOf(l_run);
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before);
+  }
 }
 
 TEST_F(PickHostTest, RefusedEnterAndUnknownTokensAreAskedAgain) {

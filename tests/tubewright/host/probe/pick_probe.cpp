@@ -14,6 +14,7 @@
 //   nothing                     Enter accepted
 //   end point|number|option|abscissa   that handler returns false
 //   throwmove                   every mouse move throws
+//   throwdraw                   dynamic drawing on; every dynamic draw throws
 //   stray                       an option added to the getter without an item ("Stray")
 //   empty                       a command item with an empty callback ("Empty")
 //   draw                        dynamic drawing on; the current tool draws a point
@@ -173,6 +174,9 @@ class PickTest : public pick::PointPicker {
         l_in >> a_end;
       } else if (l_word == "throwmove") {
         a_throwOnMove = true;
+      } else if (l_word == "throwdraw") {
+        a_throwOnDraw = true;
+        a_draw = true;
       } else if (l_word == "stray") {
         a_stray = true;
       } else if (l_word == "empty") {
@@ -248,6 +252,10 @@ class PickTest : public pick::PointPicker {
     if (a_throwOnMove) throw std::runtime_error("move");
     return a_draw;
   }
+  void drawDynamic(pick::DisplayPipeline& p_pipeline, ON_3dPoint const& p_point) override {
+    if (a_throwOnDraw) throw std::runtime_error("draw");
+    pick::PointPicker::drawDynamic(p_pipeline, p_point);
+  }
   bool onPoint() override {
     print("onPoint " + text(getter().currentPoint()) + " tool " + toolName(currentSnapTool()));
     return a_end != "point";
@@ -299,6 +307,7 @@ class PickTest : public pick::PointPicker {
   std::unique_ptr<pick::XDomainLine> a_line;
   std::string a_end;
   bool a_throwOnMove = false;
+  bool a_throwOnDraw = false;
   bool a_stray = false;
   bool a_withEmpty = false;
   bool a_draw = false;
