@@ -23,11 +23,26 @@ double cosAngle(ON_3dVector const& p_u1, ON_3dVector const& p_u2) {
 
 double tangentLength(double p_k, double p_r) { return p_r * std::sqrt(2. / (p_k + 1.) - 1.); }
 
+// Points of the fillet are offsets from the corner along the legs, so that legs along the axes
+// give exact points wherever the corner lies.
+
+// The tangent point on the first leg, t before the corner.
+ON_3dPoint startOf(ON_3dVector const& p_u1, double p_t, ON_3dPoint const& p_P) {
+  return p_P - p_t * p_u1;
+}
+
+// The tangent point on the second leg, t after the corner.
+ON_3dPoint endOf(ON_3dVector const& p_u2, double p_t, ON_3dPoint const& p_P) {
+  return p_P + p_t * p_u2;
+}
+
+// r from the first tangent point towards the inside of the turn: the same point as r / cos(angle
+// / 2) from the corner along the bisector.
 ON_3dPoint center(ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_t, double p_r,
                   ON_3dPoint const& p_P) {
-  ON_3dVector l_bisector = p_u2 - p_u1;
-  l_bisector.Unitize();  // parallel legs leave it null: the centre is then the corner
-  return p_P + l_bisector * std::sqrt(p_t * p_t + p_r * p_r);
+  ON_3dVector l_inward = p_u2 - ON_DotProduct(p_u1, p_u2) * p_u1;
+  l_inward.Unitize();  // parallel legs leave it null: the centre is then the corner
+  return startOf(p_u1, p_t, p_P) + l_inward * p_r;
 }
 
 ON_Arc arc(ON_3dPoint const& p_C, ON_3dVector const& p_u1, ON_3dVector const& p_u2, double p_r,
@@ -40,9 +55,6 @@ ON_Arc arc(ON_3dPoint const& p_C, ON_3dVector const& p_u1, ON_3dVector const& p_
   return ON_Arc(l_circle, ON_Interval(l_tau - p_angle * 0.5, l_tau + p_angle * 0.5));
 }
 
-ON_3dPoint startOf(ON_Arc const& p) { return p.StartPoint(); }
-ON_3dPoint endOf(ON_Arc const& p) { return p.EndPoint(); }
-
 }  // namespace
 
 Fillet::Results::Results(Fillet const& p)
@@ -53,8 +65,8 @@ Fillet::Results::Results(Fillet const& p)
       a_tangentLength(&tangentLength, a_cosAngle, p.a_radius),
       a_center(&center, a_firstUnit, a_secondUnit, a_tangentLength, p.a_radius, p.a_corner),
       a_arc(&arc, a_center, a_firstUnit, a_secondUnit, p.a_radius, p.a_corner, a_angle),
-      a_start(&startOf, a_arc),
-      a_end(&endOf, a_arc) {}
+      a_start(&startOf, a_firstUnit, a_tangentLength, p.a_corner),
+      a_end(&endOf, a_secondUnit, a_tangentLength, p.a_corner) {}
 
 Fillet::Fillet(
     boost::shared_ptr<deducedVariable::detail::Variable_impl<double>> const& p_radius,

@@ -28,6 +28,7 @@ class Fillet {
     deducedVariable::d<ON_3dPoint> a_center;
     // Turns about u1 x u2 from the tangent point on the first leg to the one on the second.
     deducedVariable::d<ON_Arc> a_arc;
+    // The tangent points on the first and the second leg, t from the corner: the arc's ends.
     deducedVariable::d<ON_3dPoint> a_start;
     deducedVariable::d<ON_3dPoint> a_end;
   };

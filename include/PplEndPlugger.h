@@ -69,6 +69,11 @@ class PplEndPlugger {
     double get_x() const { return a_x; }
     // The abscissa x along the axis: the point moves there and loses its elbow.
     void set_x(double p_x);
+    // Whether the point lies at abscissa p_x of the vertex's axis within the tolerance, measured
+    // from the axis origin so that the test does not depend on where the axis lies.
+    bool isAt(ON_3dPoint const& p_point, double p_x, double p_tolerance = ON_ZERO_TOLERANCE) const;
+    // The same at the vertex's own abscissa.
+    bool isAt(ON_3dPoint const& p_point) const { return isAt(p_point, a_x); }
 
     aster::Axis const* a_axis = nullptr;
     interval_::IntervalList a_domain;  // the abscissae still allowed

@@ -14,19 +14,15 @@ CommonPerpendicular::CommonPerpendicular(ON_3dPoint const& p_P1, ON_3dVector con
       a_h1((a_p2 * a_c + a_p1) / a_d),
       a_h2((a_p1 * a_c + a_p2) / a_d),
       a_H1(p_P1 + a_h1 * p_D1),
-      a_H2(p_P2 + a_h2 * p_D2) {}
+      a_H2(p_P2 + a_h2 * p_D2),
+      a_gap(a_V + a_h2 * p_D2 - a_h1 * p_D1) {}
 
-double CommonPerpendicular::lengthSquared() const {
-  // Rounding can take the difference just below 0 for lines that meet: a squared length is
-  // never negative.
-  double const l_squared = a_V * a_V - (a_p1 * a_p1 + a_p2 * a_p2 + 2. * a_p1 * a_p2 * a_c) / a_d;
-  return l_squared < 0. ? 0. : l_squared;
-}
+double CommonPerpendicular::lengthSquared() const { return a_gap * a_gap; }
 
-double CommonPerpendicular::length() const { return std::sqrt(lengthSquared()); }
+double CommonPerpendicular::length() const { return a_gap.Length(); }
 
 bool CommonPerpendicular::isTiny(double const& p_tolerance) const {
-  return (a_H2 - a_H1).IsTiny(p_tolerance);
+  return a_gap.IsTiny(p_tolerance);
 }
 
 }  // namespace on

@@ -22,9 +22,10 @@ class CommonPerpendicular {
   double const& p1() const { return a_p1; }
   double const& p2() const { return a_p2; }
 
+  // Of H2 - H1, computed as V + h2 D2 - h1 D1 so that they do not depend on where the lines lie.
   double lengthSquared() const;
   double length() const;
-  // The host's tiny test of H2 - H1.
+  // The host's tiny test of H2 - H1 (computed as above).
   bool isTiny(double const& p_tolerance) const;
 
  private:
@@ -37,6 +38,7 @@ class CommonPerpendicular {
   double a_h2;
   ON_3dPoint a_H1;
   ON_3dPoint a_H2;
+  ON_3dVector a_gap;  // H2 - H1 from V and the feet's parameters
 };
 
 }  // namespace on

@@ -234,12 +234,16 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
   // Roots: the polynomial is monotone on each interval of its derivative's sign table.
   ConcretePolynom const& l_d1 = derivative();
   bool const l_odd = l_degree % 2 == 1;
+  // Signs compared, not multiplied: a product of large or small values overflows or vanishes.
+  auto const l_opposite = [](double p_a, double p_b) {
+    return (p_a < 0 && p_b > 0) || (p_a > 0 && p_b < 0);
+  };
   std::vector<double> l_roots;
   for (SignInterval const& l_piece : l_d1.signTable()) {
     double l_lo = l_piece.lower(), l_hi = l_piece.upper();
     double const l_pl = l_lo == -g_infinity ? (l_odd ? -1. : 1.) * l_an : evaluate(l_lo);
     double const l_ph = l_hi == g_infinity ? l_an : evaluate(l_hi);
-    if (!(l_pl * l_ph < 0)) continue;
+    if (!l_opposite(l_pl, l_ph)) continue;
     bool const l_loFinite = l_lo != -g_infinity, l_hiFinite = l_hi != g_infinity;
     double l_guess = 0.;
     if (l_loFinite && l_hiFinite)
@@ -253,7 +257,7 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
       do {
         l_try -= l_step;
         l_step *= 10;
-      } while (evaluate(l_try) * l_pl < 0);
+      } while (!l_opposite(evaluate(l_try), l_ph) && std::isfinite(l_try));
       l_lo = l_try;
     }
     if (!l_hiFinite) {
@@ -261,16 +265,30 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
       do {
         l_try += l_step;
         l_step *= 10;
-      } while (evaluate(l_try) * l_ph < 0);
+      } while (!l_opposite(evaluate(l_try), l_pl) && std::isfinite(l_try));
       l_hi = l_try;
     }
-    // The piece is monotone and changes sign: the bracketing solver finds its one root.
-    boost::math::tools::eps_tolerance<double> const l_tolerance(
-        std::numeric_limits<double>::digits - 2);
-    std::uintmax_t l_iterations = 200;
-    std::pair<double, double> const l_bracket = boost::math::tools::toms748_solve(
-        [this](double p_x) { return evaluate(p_x); }, l_lo, l_hi, l_tolerance, l_iterations);
-    l_roots.push_back((l_bracket.first + l_bracket.second) / 2);
+    double const l_vlo = evaluate(l_lo), l_vhi = evaluate(l_hi);
+    double l_root = 0.;
+    if (l_vlo == 0.) {
+      l_root = l_lo;
+    } else if (l_vhi == 0.) {
+      l_root = l_hi;
+    } else if (!l_opposite(l_vlo, l_vhi) || !std::isfinite(l_lo) || !std::isfinite(l_hi)) {
+      // Rounding hides the change of sign inside the piece: no root to place.
+      continue;
+    } else {
+      // The piece is monotone and changes sign: the bracketing solver finds its one root.
+      boost::math::tools::eps_tolerance<double> const l_tolerance(
+          std::numeric_limits<double>::digits - 2);
+      std::uintmax_t l_iterations = 200;
+      std::pair<double, double> const l_bracket =
+          boost::math::tools::toms748_solve([this](double p_x) { return evaluate(p_x); }, l_lo,
+                                            l_hi, l_vlo, l_vhi, l_tolerance, l_iterations);
+      l_root = (l_bracket.first + l_bracket.second) / 2;
+    }
+    // The pieces follow each other: a root at or before the previous one adds nothing.
+    if (l_roots.empty() || l_roots.back() < l_root) l_roots.push_back(l_root);
   }
 
   if (l_roots.empty()) {
@@ -278,24 +296,19 @@ void ConcretePolynom::fillSignTable(SignTable& p_table) const {
     p_table.push_back(SignInterval(I(-g_infinity, g_infinity), l_an > 0));
     return;
   }
+  // The sign of each piece between neighbouring roots; neighbours of the same sign (a root
+  // that rounding made, or an even one) make one interval.
   double l_begin = -g_infinity;
-  for (std::size_t i = 0; i + 1 < l_roots.size(); ++i) {
-    bool const l_here = intervalSign(I(l_begin, l_roots[i]));
-    bool const l_next = intervalSign(I(l_roots[i], l_roots[i + 1]));
-    if (l_here != l_next) {
-      p_table.push_back(SignInterval(I(l_begin, l_roots[i]), l_here));
-      l_begin = l_roots[i];
-    }
+  bool l_sign = intervalSign(I(-g_infinity, l_roots.front()));
+  for (std::size_t i = 0; i < l_roots.size(); ++i) {
+    double const l_end = i + 1 < l_roots.size() ? l_roots[i + 1] : g_infinity;
+    bool const l_next = intervalSign(I(l_roots[i], l_end));
+    if (l_next == l_sign) continue;
+    p_table.push_back(SignInterval(I(l_begin, l_roots[i]), l_sign));
+    l_begin = l_roots[i];
+    l_sign = l_next;
   }
-  double const l_lastRoot = l_roots.back();
-  bool const l_here = intervalSign(I(l_begin, l_lastRoot));
-  bool const l_after = intervalSign(I(l_lastRoot, g_infinity));
-  if (l_here == l_after) {
-    p_table.push_back(SignInterval(I(l_begin, g_infinity), l_here));
-  } else {
-    p_table.push_back(SignInterval(I(l_begin, l_lastRoot), l_here));
-    p_table.push_back(SignInterval(I(l_lastRoot, g_infinity), !l_here));
-  }
+  p_table.push_back(SignInterval(I(l_begin, g_infinity), l_sign));
 }
 
 interval_::IntervalList ConcretePolynom::computeNegative() const {

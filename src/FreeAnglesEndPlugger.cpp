@@ -52,7 +52,7 @@ class GeneralChecker : public PplEndPlugger::CheckerNVertices<1> {
     p_onFirstAxis = false;
     double l_x = (p_point - a_axis2.origin) * a_axis2.direction;
     a_vertices[0].get_domain().snap(l_x);
-    return (p_point - (a_axis2.origin + l_x * a_axis2.direction)).IsTiny();
+    return a_vertices[0].isAt(p_point, l_x);
   }
   void setFromPoint(ON_3dPoint const& p_point, bool) override {
     a_vertices[0].set_x((p_point - a_axis2.origin) * a_axis2.direction);

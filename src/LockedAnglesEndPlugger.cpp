@@ -62,9 +62,8 @@ class Checker2Vertices : public PplEndPlugger::CheckerNVertices<2> {
     aster::Axis const& l_axis = *a_vertices[l_i].a_axis;
     double const l_x = (p_point - l_axis.origin) * l_axis.direction;
     a_vertices[l_i].set_x(l_x);
-    ON_3dVector const l_dbg = p_point - a_vertices[l_i].a_point;
     // clang-format off
-    TW_ASSERT(l_dbg.IsTiny (on::Tolerance::Absolute()));
+    TW_ASSERT(a_vertices[l_i].isAt (p_point, l_x, on::Tolerance::Absolute()));
     // clang-format on
     if (p_onFirstAxis)
       a_vertices[1].set_x(secondFromFirst(l_x));
@@ -91,8 +90,7 @@ class Checker2Vertices : public PplEndPlugger::CheckerNVertices<2> {
     if (l_vertex.get_domain().empty()) return false;
     double l_x = (p_point - l_vertex.a_axis->origin) * l_vertex.a_axis->direction;
     l_vertex.get_domain().snap(l_x);
-    if (!(p_point - (l_vertex.a_axis->origin + l_x * l_vertex.a_axis->direction)).IsTiny())
-      return false;
+    if (!l_vertex.isAt(p_point, l_x)) return false;
     l_vertex.set_x(l_x);
     l_vertex.a_domain.assign(l_x);
     l_vertex.a_fixed = true;
@@ -195,7 +193,7 @@ class AxisNotOnSamePlaneChecker : public PplEndPlugger::CheckerNVertices<2> {
       PplEndPlugger::Vertex& l_vertex = a_vertices[l_i];
       double const l_x = (p_point - l_vertex.a_axis->origin) * l_vertex.a_axis->direction;
       if (std::fabs(l_vertex.get_x() - l_x) <= l_tol &&
-          (p_point - l_vertex.a_point).IsTiny(l_tol)) {
+          l_vertex.isAt(p_point, l_vertex.get_x(), l_tol)) {
         l_vertex.a_domain.assign(l_vertex.get_x());
         l_vertex.a_fixed = true;
         p_onFirstAxis = l_i == 0;

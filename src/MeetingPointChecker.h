@@ -29,11 +29,11 @@ class MeetingPointChecker : public PplEndPlugger::CheckerNVertices<1> {
   }
   bool locate(ON_3dPoint const& p_point, bool& p_onFirstAxis) override {
     p_onFirstAxis = true;
-    return (p_point - a_vertices[0].a_point).IsTiny();
+    return a_vertices[0].isAt(p_point);
   }
   // The point must be the vertex.
   void setFromPoint(ON_3dPoint const& p_point, bool) override {
-    TW_ASSERT((p_point - a_vertices[0]).IsTiny());
+    TW_ASSERT(a_vertices[0].isAt(p_point));
     setDefault();
   }
   void setDefault() override {}

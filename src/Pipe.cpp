@@ -70,6 +70,9 @@ void appendTraceNumber(std::wstring& p_text, double p) {
   p_text.append(l_buffer, l_result.ptr);
 }
 
+// A coordinate as the trace writes points: 0 within ON_ZERO_TOLERANCE of 0.
+double traceCoordinate(double p) { return std::fabs(p) <= ON_ZERO_TOLERANCE ? 0.0 : p; }
+
 // "Arc: ", the start point, ", ", the tangent of its circle at angle 0 as "[x, y, z]", ", ",
 // the end point and a line end, each number in the trace's default form; the line is written
 // in one insertion, so that it costs one write to the file.
@@ -77,11 +80,11 @@ std::wstring arcLine(ON_Arc const& p_arc) {
   std::wstring l_text = L"Arc: ";
   auto const l_triple = [&l_text](double p_x, double p_y, double p_z, wchar_t const* p_separator) {
     l_text += L'[';
-    appendTraceNumber(l_text, p_x);
+    appendTraceNumber(l_text, traceCoordinate(p_x));
     l_text += p_separator;
-    appendTraceNumber(l_text, p_y);
+    appendTraceNumber(l_text, traceCoordinate(p_y));
     l_text += p_separator;
-    appendTraceNumber(l_text, p_z);
+    appendTraceNumber(l_text, traceCoordinate(p_z));
     l_text += L']';
   };
   ON_3dPoint const l_start = p_arc.StartPoint(), l_end = p_arc.EndPoint();

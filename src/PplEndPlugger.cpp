@@ -50,6 +50,10 @@ void PplEndPlugger::Vertex::set_x(double p_x) {
   a_elbow.reset();
 }
 
+bool PplEndPlugger::Vertex::isAt(ON_3dPoint const& p_point, double p_x, double p_tolerance) const {
+  return ((p_point - a_axis->origin) - p_x * a_axis->direction).IsTiny(p_tolerance);
+}
+
 // CheckerNVertices
 
 template <std::size_t _Count>

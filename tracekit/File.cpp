@@ -6,6 +6,8 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <cmath>
+
 #include <locale>
 #include <sstream>
 
@@ -29,6 +31,11 @@ std::locale const& timeLocale() {
 std::locale const& utf8Locale() {
   static std::locale const l_locale(std::locale::classic(), new detail::Utf8OutFacet);
   return l_locale;
+}
+
+// A coordinate as the trace writes it: 0 within ON_ZERO_TOLERANCE of 0 (so also for -0).
+double writtenCoordinate(double p_value) {
+  return std::fabs(p_value) <= ON_ZERO_TOLERANCE ? 0.0 : p_value;
 }
 
 }  // namespace
@@ -116,7 +123,8 @@ File& File::operator<<(boost::filesystem::path const& p_path) {
 }
 
 File& File::operator<<(ON_3dPoint const& p_point) {
-  a_file << L'[' << p_point.x << L',' << p_point.y << L',' << p_point.z << L']';
+  a_file << L'[' << writtenCoordinate(p_point.x) << L',' << writtenCoordinate(p_point.y) << L','
+         << writtenCoordinate(p_point.z) << L']';
   flush();
   return *this;
 }

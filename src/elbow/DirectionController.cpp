@@ -8,6 +8,7 @@
 #include "common/core/TW_error.h"
 #include "elbow/CurvatureClass.h"
 #include "nominalSize/Units.h"
+#include "on/Direction.h"
 #include "on/Line.h"
 #include "on/Tolerance.h"
 #include "on/numbers.h"
@@ -119,7 +120,7 @@ void DirectionController::forEachStep(ON_Plane const& p_plane, double p_step, F 
   for (int l_i = 0;; ++l_i) {
     double const l_theta = l_i * p_step;
     if (!(l_theta < l_twoPi)) break;
-    p_each(l_theta, std::cos(l_theta) * p_plane.xaxis + std::sin(l_theta) * p_plane.yaxis);
+    p_each(l_theta, on::directionAt(l_theta, p_plane.xaxis, p_plane.yaxis));
   }
 }
 
@@ -144,8 +145,8 @@ void DiscreteDC::snap(ON_3dPoint& p_point) {
   std::vector<on::SemiLine<2>> l_candidates;
   for (auto const& l_entry : l_cat) {
     double const l_a = l_entry.second;
-    double const l_t = tangent(std::cos(l_a));
-    ON_2dVector const l_dir(std::cos(l_a), std::sin(l_a));
+    ON_2dVector const l_dir = on::directionAt(l_a);
+    double const l_t = tangent(l_dir.x);
     if (l_t <= l_free) l_candidates.emplace_back(ON_2dPoint(l_t * l_dir.x, l_t * l_dir.y), l_dir);
   }
   if (l_candidates.empty()) return goStraightOn(p_point);
@@ -189,7 +190,7 @@ void DiscreteDC::candidates(ON_3dPoint& p_point, ON_Plane const& p_plane, double
         TW_ASSERT(l_toCheck >= 0.);
         TW_ASSERT(l_toCheck <= ON_PI);
         if (std::fabs(l_toCheck - l_need) < l_angleTolerance)
-          l_offer(std::cos(l_theta) * p_plane.xaxis + std::sin(l_theta) * p_plane.yaxis);
+          l_offer(on::directionAt(l_theta, p_plane.xaxis, p_plane.yaxis));
       }
     }
   }

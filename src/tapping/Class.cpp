@@ -184,7 +184,8 @@ Class::Candidates Class::candidatesFromPolyline(pipeline::Polyline& p_polyline, 
       l_pud = dynamic_cast<PipeUD const*>(p_pipeEnd->get_element());
       TW_ASSERT(l_pud);
     }
-    if (exactlyTiny(l_T - l_P)) continue;
+    // From the pipe's end, so that the test does not depend on where the pipe lies.
+    if (exactlyTiny(l_K * l_axis - l_toP)) continue;
     // Asked once, when first needed.
     if (!l_accepted) {
       if (!acceptsMainPipeClass(l_pud->pipeClass())) return l_candidates;

@@ -11,6 +11,7 @@
 
 #include <platform/on/archive.h>
 
+#include "on/Direction.h"
 #include "on/PointTranslator.h"
 #include "on/Tolerance.h"
 #include "on/UnitSystem.h"
@@ -69,6 +70,41 @@ TEST_F(Basics, UnitizeNullVectorsThrow) {
   EXPECT_DOUBLE_EQ(l_unit2.x, -1.);
   EXPECT_STREQ(on::Exception().what(), "Attempt to unitize a null vector.");
   EXPECT_EQ(&on::Exception::Message(), &on::Exception::Message());
+}
+
+// Right angles give the axes exactly, within the angle tolerance (1 degree); other angles their
+// cosine and sine.
+TEST_F(Basics, DirectionsAtAnglesKeepRightAnglesOnTheAxes) {
+  double const l_degree = ON_PI / 180.;
+  struct Row {
+    char const* name;
+    double angle;
+    double x, y;
+  };
+  Row const l_rows[] = {
+      {"zero", 0., 1., 0.},
+      {"a right angle", ON_PI / 2, 0., 1.},
+      {"a half turn", ON_PI, -1., 0.},
+      {"three right angles", 1.5 * ON_PI, 0., -1.},
+      {"minus a right angle", -ON_PI / 2, 0., -1.},
+      {"a whole turn", 2 * ON_PI, 1., 0.},
+      {"within the tolerance of a right angle", ON_PI / 2 + 0.5 * l_degree, 0., 1.},
+      {"beyond it", ON_PI / 2 + 1.5 * l_degree, std::cos(ON_PI / 2 + 1.5 * l_degree),
+       std::sin(ON_PI / 2 + 1.5 * l_degree)},
+      {"45 degrees", ON_PI / 4, std::cos(ON_PI / 4), std::sin(ON_PI / 4)},
+  };
+  ON_3dVector const l_x(0, 0, 1), l_y(0, -1, 0);
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    ON_2dVector const l_d = on::directionAt(l_row.angle);
+    EXPECT_EQ(l_d.x, l_row.x);
+    EXPECT_EQ(l_d.y, l_row.y);
+    ON_3dVector const l_d3 = on::directionAt(l_row.angle, l_x, l_y);
+    ON_3dVector const l_want = l_row.x * l_x + l_row.y * l_y;
+    EXPECT_EQ(l_d3.x, l_want.x);
+    EXPECT_EQ(l_d3.y, l_want.y);
+    EXPECT_EQ(l_d3.z, l_want.z);
+  }
 }
 
 TEST_F(Basics, FiniteNumbers) {

@@ -50,6 +50,41 @@ TEST(SolverFillet, QuarterCircle) {
   expectPoint(ON_3dPoint(-1 + std::sqrt(0.5), 1 - std::sqrt(0.5), 0), arc.MidPoint());
 }
 
+// Legs along the axes give the tangent points and the centre exactly, wherever the corner lies:
+// offsets from the corner, not points of the arc.
+TEST(SolverFillet, AxisLegsGiveExactPointsFarFromTheOrigin) {
+  struct Row {
+    char const* name;
+    ON_3dPoint corner;
+    ON_3dVector first, second;
+    ON_3dPoint start, center, end;
+  };
+  Row const l_rows[] = {
+      {"x then y at the origin", ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(0, 1, 0),
+       ON_3dPoint(-114.3, 0, 0), ON_3dPoint(-114.3, 114.3, 0), ON_3dPoint(0, 114.3, 0)},
+      {"x then y at 153 000 in y", ON_3dPoint(2000, 153000, 0), ON_3dVector(3, 0, 0),
+       ON_3dVector(0, 2, 0), ON_3dPoint(2000 - 114.3, 153000, 0),
+       ON_3dPoint(2000 - 114.3, 153000 + 114.3, 0), ON_3dPoint(2000, 153000 + 114.3, 0)},
+      {"-z then x at a million", ON_3dPoint(1e6, 1e6, 1e6), ON_3dVector(0, 0, -1),
+       ON_3dVector(1, 0, 0), ON_3dPoint(1e6, 1e6, 1e6 + 114.3),
+       ON_3dPoint(1e6 + 114.3, 1e6, 1e6 + 114.3), ON_3dPoint(1e6 + 114.3, 1e6, 1e6)},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    Legs l(114.3, l_row.corner, l_row.first, l_row.second);
+    auto const& res = l.f.a_results;
+    for (auto const& l_pair : {std::make_pair(l_row.start, res.a_start.value()),
+                               std::make_pair(l_row.center, res.a_center.value()),
+                               std::make_pair(l_row.end, res.a_end.value())}) {
+      EXPECT_EQ(l_pair.first.x, l_pair.second.x);
+      EXPECT_EQ(l_pair.first.y, l_pair.second.y);
+      EXPECT_EQ(l_pair.first.z, l_pair.second.z);
+    }
+    expectPoint(res.a_start.value(), res.a_arc.value().StartPoint(), 1e-9);
+    expectPoint(res.a_end.value(), res.a_arc.value().EndPoint(), 1e-9);
+  }
+}
+
 TEST(SolverFillet, DeflectionsAndDirectionLengths) {
   // The tangent length comes from the cosine: near-reversed legs lose relative precision.
   struct Row {

@@ -104,8 +104,12 @@ TEST(TraceFile, TextPathsAndHostTypes) {
   EXPECT_EQ("", inChild([](fs::path const& p_dir) -> std::string {
               traceFile() << std::wstring() << std::wstring(L"w") << fs::path("a b/c.txt") << L'|'
                           << ON_3dPoint(1, 2.5, 0) << ON_3dPoint(-0.5, 1e20, 3)
-                          << ON_wString(L"on");
-              return expectBytes(p_dir / "trace.log", "wa b/c.txt|[1,2.5,0][-0.5,1e+20,3]on");
+                          << ON_wString(L"on")
+                          // Within the zero tolerance of 0 (a rounding's noise, -0): 0.
+                          << ON_3dPoint(1925, -1.4210854715202004e-14, -0.)
+                          << ON_3dPoint(ON_ZERO_TOLERANCE, -ON_ZERO_TOLERANCE, 1e-9);
+              return expectBytes(p_dir / "trace.log",
+                                 "wa b/c.txt|[1,2.5,0][-0.5,1e+20,3]on[1925,0,0][0,0,1e-09]");
             }));
 }
 

@@ -20,6 +20,8 @@
 //   PF_Cut S                                 disconnects the element, takes it out of its
 //                                            pipeline label and splits the label
 //   PF_Attribute S "NAME"                    "attribute NAME VALUE" or "attribute NAME error TEXT"
+//   PF_Digits N                              numbers printed with six significant digits (6) or
+//                                            whole (0), for the rest of the process
 //   PF_Network                               per piping element in document order: "element
 //                                            #S KIND NAME layer L", then "  cc I (x,y,z)[n]
 //                                            DN free|#S I [marked]"
@@ -188,6 +190,11 @@ struct NetworkCommand : PipingCommand {
     }
   }
 } g_network;
+
+struct DigitsCommand : PipingCommand {
+  DigitsCommand() : PipingCommand(L"PF_Digits", 24) {}
+  void run(CRhinoDoc&, hostkit::Doc&) override { wholeNumbers() = getInt() == 0; }
+} g_digits;
 
 struct LabelsCommand : PipingCommand {
   LabelsCommand() : PipingCommand(L"PF_Labels", 13) {}

@@ -4,6 +4,7 @@
 // and the command base that prints "error ..." for whatever the run throws.
 #include <platform/rhino.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -69,9 +70,19 @@ inline nominalSize::Key getKey() {
 }
 
 // Rounding noise below 10^-9 (of rotated networks) printed as 0.
+// Whether numbers are printed whole (the shortest text that reads back the same double) instead
+// of with six significant digits ("%g"); PF_Digits sets it.
+inline bool& wholeNumbers() {
+  static bool s_whole = false;
+  return s_whole;
+}
+
 inline std::string text(double p) {
   char l_buffer[32];
-  std::snprintf(l_buffer, sizeof l_buffer, "%g", std::fabs(p) < 1e-9 ? 0.0 : p);
+  double const l_value = std::fabs(p) < 1e-9 ? 0.0 : p;
+  if (wholeNumbers())
+    return std::string(l_buffer, std::to_chars(l_buffer, l_buffer + sizeof l_buffer, l_value).ptr);
+  std::snprintf(l_buffer, sizeof l_buffer, "%g", l_value);
   return l_buffer;
 }
 
