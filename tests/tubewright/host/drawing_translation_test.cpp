@@ -56,6 +56,15 @@ std::vector<Drawing> const g_drawings = {
      g_draw80 + "0,0,0 4000,0,0 _Enter\n" +
          "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" 2000,2000,1000 "
          "2000,2000,0 2000,1000,0 2000,0,0\n"},
+    {"closing head-on onto a pipe's free end", g_draw80 + "0,0,0 3000,0,0 _Enter\n" + g_draw80 +
+                                                   "3000,2000,0 5000,2000,0 5000,0,0 3000,0,0\n"},
+    {"closing at an angle onto a pipe's free end",
+     g_draw80 + "0,0,0 3000,0,0 _Enter\n" + g_draw80 + "5000,3000,0 5000,1000,0 3000,0,0\n"},
+    {"a branch ending on a tee's free end after a turn",
+     g_draw80 + "0,0,0 6000,0,0 _Enter\n" +
+         "-_TW_AddComponent 3000,0,0 \"Tees/Reducing\" ChangeComponent 3000,0,0\n"
+         "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" 1000,2500,0 3086,2500,0 "
+         "3086,83,0\n"},
 };
 
 Offset const g_offsets[] = {{153000, 0, 0}, {0, 153000, 0}, {0, 0, 153000},
