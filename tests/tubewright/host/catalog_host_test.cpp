@@ -136,9 +136,8 @@ TEST(CatalogDamage, EachDamageHasItsMessage) {
                    "components-path=\"new/parts\"");
        },
        "msgbox No \"Question\"\n",
-       6,  // the components' values cannot be written either: the save fails
-       {l_question, "-> No", "Failed to write stereotypes file.",
-        "error boost::filesystem::create_directory"},
+       6,  // the save fails at its first file, and writes none
+       {l_question, "-> No", "Failed to write component file."},
        [](fs::path const& p) { EXPECT_FALSE(fs::exists(p / "new")); }},
       {"catalog version 4",
        replace("version=\"3\"", "version=\"4\""),
