@@ -33,7 +33,7 @@ class Catalog : public instance::singleton<Catalog, 0> {
   // structure the check of component/io/ArchiveCheck.h refuses, or of a newer version throws
   // attribute::sdk::io::LoadingError naming it (and the line).
   void Load(boost::filesystem::path const& p_path);
-  // Writes every registered family that has components, in name order. A file that cannot be
+  // Writes every registered family, in name order. A file that cannot be
   // written shows the box "Catalog save failure" naming it (io::showSaveFailure), keeps the old
   // file and gives false.
   bool Save(boost::filesystem::path const& p_path) const;

@@ -153,9 +153,8 @@ Catalog::~Catalog() = default;
 template <class Archive>
 void Catalog::save(Archive& p_archive, unsigned int) const {
   Records l_records;
-  // A family emptied by a command that has not yet committed is no longer in the catalog.
   for (auto const& l_entry : ::component::Family::Get_Instances())
-    if (!l_entry.second->empty()) l_records.a_families.push_back(new io::Family(*l_entry.second));
+    l_records.a_families.push_back(new io::Family(*l_entry.second));
   p_archive << boost::serialization::make_nvp("families", l_records.a_families);
 }
 
