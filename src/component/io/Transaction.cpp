@@ -125,6 +125,11 @@ void makeStaging(StagingState& p) {
   if (pathPresent(l_staging) || pathPresent(Transaction::JournalPath(p.a_folder)))
     Transaction::Recover(p.a_folder);
   takeFileStep(l_staging);
+  // Beside files outside the components folder, their folder is made (one level) as the XML
+  // writer makes it.
+  if (p.a_folder != componentsFolder() && !pathPresent(p.a_folder) &&
+      ::mkdir(p.a_folder.c_str(), 0755) != 0)
+    failFileStep(p.a_folder, errno);
   if (::mkdir(l_staging.c_str(), 0755) != 0) failFileStep(l_staging, errno);
   p.a_stagingMade = true;
 }
@@ -271,6 +276,15 @@ void Transaction::Stage(fs::path const& p_target,
     l_state.a_folder = l_components.empty() ? p_target.parent_path() : l_components;
   }
   fs::path const l_staging = StagingPath(l_state.a_folder);
+  // The first folder of the target's path that is there must be a folder: a file in the way
+  // fails now, before anything is staged.
+  for (fs::path l_folder = p_target.parent_path(); !l_folder.empty();
+       l_folder = l_folder.parent_path()) {
+    struct stat l_status;
+    if (::lstat(l_folder.c_str(), &l_status) != 0) continue;
+    if (!S_ISDIR(l_status.st_mode)) failFileStep(p_target.parent_path(), ENOTDIR);
+    break;
+  }
   makeStaging(l_state);
   // In a folder of its own under the target's name: a shape file read from there (inserted as a
   // block) is named as the one in place will be.

@@ -335,7 +335,7 @@ void Component::updateShapeFile(Component const& p) {
     deletePieces();
     throw ::io::UCDupdateFailure{p.description()};
   } catch (FileFailure const& l_failure) {
-    showSaveFailure(l_failure);
+    hostkit::alert((L"Failed to write component file.\n" + l_failure.text()).c_str());
     deletePieces();
     throw ::io::UCDupdateFailure{p.description()};
   }
