@@ -28,8 +28,9 @@ class CatalogItemCreator {
   typedef std::map<std::wstring, std::pair<bool, bool>> ExtendAnswers;
 
   // The components a run files in the catalog leave it again, newest first with their block
-  // entries and shape files, unless the run reaches done(); and so does a family the run
-  // created and leaves empty.
+  // entries, unless the run reaches done(); and so does a family the run created and leaves
+  // empty. Their shape files are staged in the run's catalog transaction, which undoes them:
+  // destroy the transaction first.
   class CatalogRollback {
    public:
     explicit CatalogRollback(std::wstring const& p_family);

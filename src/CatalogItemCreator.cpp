@@ -21,7 +21,7 @@ CatalogItemCreator::CatalogRollback::~CatalogRollback() {
     while (!a_components.empty()) {
       ::component::Component* const l_component = a_components.back();
       a_components.pop_back();
-      component::Model::Remove(l_component);
+      component::Model::Discard(l_component);
     }
     if (a_newFamily && ::component::Family::Has_Instance(a_name)) {
       ::component::Family* const l_family = ::component::Family::Get_Instance(a_name);

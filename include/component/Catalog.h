@@ -33,9 +33,13 @@ class Catalog : public instance::singleton<Catalog, 0> {
   // structure the check of component/io/ArchiveCheck.h refuses, or of a newer version throws
   // attribute::sdk::io::LoadingError naming it (and the line).
   void Load(boost::filesystem::path const& p_path);
-  // Writes every registered family, in name order. A file that cannot be written shows the
-  // box "Catalog save failure" naming it, keeps the old file and gives false.
+  // Writes every registered family, in name order. A file that cannot be
+  // written shows the box "Catalog save failure" naming it (io::showSaveFailure), keeps the old
+  // file and gives false.
   bool Save(boost::filesystem::path const& p_path) const;
+  // The same staged in the open transaction (component/io/Transaction.h); a file that cannot be
+  // written throws io::FileFailure.
+  void Stage(boost::filesystem::path const& p_path) const;
 
   // "There is no active component catalog. ..." when no catalog exists.
   static void AlertIfInactive();
@@ -56,13 +60,26 @@ class Catalog : public instance::singleton<Catalog, 0> {
 
 namespace io {
 
+class Transaction;
+struct FileFailure;
+
 // The components folder joined with "components.xml".
 boost::filesystem::path componentsFilePath();
-// Saves the active catalog (nothing without one): "components.xml" at the path, then
-// "stereotypes.xml" and "attributes.xml" of the components folder. False when the components
-// or the stereotypes file could not be written (its message shown); an attribute values file
-// that cannot be written throws boost::property_tree::xml_parser_error naming it.
+// Stages the active catalog's files (nothing without one) in the open transaction:
+// "components.xml" at the path, then "stereotypes.xml" and "attributes.xml" of the components
+// folder. The first file that cannot be written throws FileFailure.
+void stageCatalog(boost::filesystem::path const& p_path);
+// Stages the catalog's files and commits the transaction (an inner one leaves the commit to the
+// outermost). False when a file could not be written: everything the open transaction staged
+// and changed is undone (Transaction::Abandon) and the failure shown (showSaveFailure).
+bool commitCatalog(Transaction& p_transaction, boost::filesystem::path const& p_path);
+// commitCatalog in a transaction of its own.
 bool saveCatalog(boost::filesystem::path const& p_path);
+// "Failed to write component file." in the box "Catalog save failure", or for the stereotypes
+// file the alert "Failed to write stereotypes file."; the file and the system's reason on a
+// second line. For the attribute values file the XML writer's alert: the file, "write error: "
+// and the reason.
+void showSaveFailure(FileFailure const& p);
 // Whether a family name may name files under the components folder: levels separated by "/",
 // none empty, "." or "..", no "\", ":", quotation mark or control character.
 bool validFamilyName(std::wstring const& p);

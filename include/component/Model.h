@@ -69,22 +69,37 @@ class Model {
   static CRhinoObject* AddInstance(::component::Component const& p, hostkit::Doc& p_doc,
                                    ON_Xform const& p_xform, bool p_withPipingData, int p_layer);
   // Writes the selection (at least one object, assertion "l_it"), moved to the piping root
-  // layer, as a model file at the path, creating its folders; a script error reaches the
-  // caller. A path holding a quotation mark or a control character is alerted and throws
-  // ImportFailed before anything changes.
+  // layer, as a model file at the path, staged in the catalog transaction
+  // (component/io/Transaction.h; one of its own when none is open), whose commit makes its
+  // folders; a script error reaches the caller, a failed file step throws io::FileFailure. A
+  // path holding a quotation mark or a control character is alerted and throws ImportFailed
+  // before anything changes.
   static void ExportSelection(boost::filesystem::path const& p_path, hostkit::Doc& p_doc);
   // The selection as the component's shape file, exploded first when asked (a failed Explode is
   // ignored).
   static void Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_explode);
-  // Drops the component's definition entry and shape file, takes it out of its family and
-  // deletes it, then the family when it is left empty (assertions "p_f == p->get_family()",
-  // "l_it != p_f->get_items().end()", "l_it2 != l_it->second.end()" when the family does not
-  // file it). A shape file that cannot be removed throws the file-system error first. A
-  // component that others are made of is the assertion "!p->has_client()" (callers refuse it).
+  // Takes the component out of its family and stages the removal of its shape file in the
+  // catalog transaction (one of its own when none is open); once it commits, the definition
+  // entry is dropped, the component deleted, then the family when it is left empty; undone, the
+  // component is filed again (assertions "p_f == p->get_family()", "l_it !=
+  // p_f->get_items().end()", "l_it2 != l_it->second.end()" when the family does not file it). A
+  // shape file that cannot be removed (a folder) throws the file-system error first, and a failed
+  // commit io::FileFailure. A component that others are made of is the assertion
+  // "!p->has_client()" (callers refuse it).
   static void Remove(::component::Component* p);
-  // Drops the definition entries of every component of the families, then removes their shape
-  // files; a file-system error reaches the caller. The families are left as they are.
-  static void RemoveFamilyFiles(std::list<::component::Family*> const& p_families);
+  // Moves the component to the family (its item there: component::Family::add_item_, whose
+  // ComponentAlreadyExisting reaches the caller with nothing changed) and stages the removal of
+  // its shape file as Remove does; once the transaction commits, its definition entry is dropped
+  // and the family it left deleted when empty; undone, it goes back.
+  static void Move(::component::Component* p, ::component::Family* p_family);
+  // Takes the component out of the catalog in memory at once (its definition entry, its family,
+  // the family when left empty), no file touched: the undo of a component made by a run.
+  static void Discard(::component::Component* p);
+  // The family's components out of it and the removal of their shape files staged in the
+  // catalog transaction, as Remove does; the commit deletes the family with its components
+  // (component::Family::Delete). A shape file that cannot be removed throws the file-system
+  // error before anything changes.
+  static void RemoveFamily(::component::Family* p);
   // Reads and drops the former component-blocks chunk of the model data: 1.0 a count of
   // (text, int) entries, 1.1 and 1.2 a count of (text, int, record in its model chunk form)
   // entries, 1.3 and 1.4 empty; any other version is the assertion

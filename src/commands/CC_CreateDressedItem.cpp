@@ -19,6 +19,7 @@
 #include "ConnectionCircle.h"
 #include "DressingTree.h"
 #include "PipingObjectIterator.h"
+#include "SaveCatalog.h"
 #include "ScriptCommand.h"
 #include "TransformationMatcher.h"
 #include "blocksCleanup.h"
@@ -29,6 +30,7 @@
 #include "component/DressedInfo.h"
 #include "component/Family.h"
 #include "component/Model.h"
+#include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
 #include "hostkit/ScriptCommand.h"
@@ -206,6 +208,8 @@ void CC_CreateDressedItem::run(bool p_scripted) {
 
   std::wstring const l_name = dressedFamilyName(l_main->get_component(), p_scripted);
   CatalogRollback l_rollback(l_name);
+  // Destroyed first: its files undone before the rollback takes the components out.
+  tw::component::io::Transaction l_transaction;
   ::component::Family* const l_family = ::component::Family::Get_Instance(l_name);
   std::list<boost::shared_ptr<nominalSize::Circle>> const l_circles = l_info->circles();
   ::component::Component::Circles const l_circleVector(l_circles.begin(), l_circles.end());
@@ -289,7 +293,7 @@ void CC_CreateDressedItem::run(bool p_scripted) {
     tw::component::Model::Export(*l_sized, l_doc, true);
     hostkit::ScriptCommand::Run_delete();
   }
-  tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+  saveCatalogOrFail(l_transaction);
   l_rollback.done();
 }
 

@@ -9,6 +9,7 @@
 #include "CircleDetection.h"
 #include "CircleRegularisation.h"
 #include "NdOption.h"
+#include "SaveCatalog.h"
 #include "ScriptCommand.h"
 #include "blocksCleanup.h"
 #include "commands/Names.h"
@@ -17,6 +18,7 @@
 #include "component/Component.h"
 #include "component/Family.h"
 #include "component/Model.h"
+#include "component/io/Transaction.h"
 #include "gui/ListDialog.h"
 #include "hostkit/App.h"
 #include "hostkit/Command.h"
@@ -215,6 +217,8 @@ void CC_CreateItem::createCatalogItem(bool p_scripted, hostkit::Doc& p_doc) {
   for (nominalSize::Circle& l_circle : l_circles) l_circle.transform(l_toCatalog);
 
   CatalogRollback l_rollback(l_name);
+  // Destroyed first: its files undone before the rollback takes the components out.
+  tw::component::io::Transaction l_transaction;
   ::component::Family* const l_family = ::component::Family::Get_Instance(l_name);
   ::component::Component* l_component = nullptr;
   try {
@@ -227,7 +231,7 @@ void CC_CreateItem::createCatalogItem(bool p_scripted, hostkit::Doc& p_doc) {
   l_rollback.filed(l_component);
   offerExtends(*l_component);
   tw::component::Model::Export(*l_component, p_doc, true);
-  tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+  saveCatalogOrFail(l_transaction);
   l_rollback.done();
 
   for (CRhinoObject const* l_object : l_objects) select(l_object);

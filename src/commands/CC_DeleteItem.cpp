@@ -13,6 +13,7 @@
 
 #include "ComponentUD.h"
 #include "PipingObjectIterator.h"
+#include "SaveCatalog.h"
 #include "ScriptCommand.h"
 #include "blocksCleanup.h"
 #include "commands/Names.h"
@@ -23,6 +24,7 @@
 #include "component/LayerSpec.h"
 #include "component/Model.h"
 #include "component/io/Choosers.h"
+#include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
 
@@ -56,13 +58,11 @@ std::wstring fullName(::component::Component const& p) {
   return p.get_name() + L"/" + p.idString();
 }
 
-void saveCatalog() { tw::component::io::saveCatalog(tw::component::io::componentsFilePath()); }
-
 // Deletes the families that no other family uses, then saves the catalog. A file-system error
-// stops the deletions; what was deleted before it is saved, then the error is reported.
+// deletes nothing: the catalog stays as it was, and the error is reported.
 void deleteFamilies(std::list<::component::Family*> const& p_families) {
   if (!checkNotPlaced(*RhinoApp().ActiveDoc(), componentsOfFamilies(p_families))) return;
-  bool l_saved = false;
+  tw::component::io::Transaction l_transaction;
   try {
     for (::component::Family* l_family : p_families) {
       std::wstring const l_name = l_family->get_name();
@@ -74,23 +74,15 @@ void deleteFamilies(std::list<::component::Family*> const& p_families) {
         hostkit::alert((l_text + L".").c_str());
         continue;
       }
-      tw::component::Model::RemoveFamilyFiles({l_family});
-      ::component::Family::Delete(::component::Family::Get_Instance(l_name));
+      tw::component::Model::RemoveFamily(l_family);
     }
-    l_saved = true;
-    saveCatalog();
   } catch (fs::filesystem_error const& l_error) {
-    if (!l_saved) {
-      try {
-        saveCatalog();
-      } catch (fs::filesystem_error const&) {
-      }
-    }
     hostkit::alert((std::string("Failed to delete requested families: ") + l_error.what() +
                     ".\n\nCheck the file access permissions.")
                        .c_str());
     hostkit::endCommand(3);
   }
+  saveCatalogOrFail(l_transaction);
 }
 
 // The components of the family, chosen again while a typed identifier matches none; a script
@@ -112,6 +104,7 @@ std::list<::component::Component*> chosenComponents(::component::Family const& p
 void deleteComponents(::component::Family const& p_family, bool p_scripted) {
   std::list<::component::Component*> const l_components = chosenComponents(p_family, p_scripted);
   if (!checkNotPlaced(*RhinoApp().ActiveDoc(), l_components)) return;
+  tw::component::io::Transaction l_transaction;
   std::set<std::wstring> l_failed;
   for (::component::Component* l_component : l_components) {
     std::wstring const l_name = fullName(*l_component);
@@ -135,7 +128,7 @@ void deleteComponents(::component::Family const& p_family, bool p_scripted) {
     for (std::wstring const& l_name : l_failed) l_text += L"\n\t- " + l_name;
     hostkit::alert((l_text + L".\nCheck the access permissions.").c_str());
   }
-  if (l_failed.size() < l_components.size()) saveCatalog();
+  if (l_failed.size() < l_components.size()) saveCatalogOrFail(l_transaction);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include "commands/Names.h"
 #include "common/io/UsedCatalogData.h"
+#include "component/io/Component.h"
+#include "component/io/Transaction.h"
+#include "component/io/UsedComponents.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
+#include "hostkit/alert.h"
 
 namespace commands {
 
@@ -40,16 +44,25 @@ void CC_ExportMissingShapes::run(bool) {
   std::list<tw::component::io::Component> l_components;
   l_components.swap(a_components);
   bool l_failed = false;
+  // A record whose export fails for another reason than the script is not posted again: it is
+  // named.
+  ::io::ItemListMessage l_dropped(::io::UsedCatalogData<::component::Component*>::ClassString());
   {
     hostkit::DrawingOff const l_off(l_doc);
+    tw::component::io::Transaction l_transaction;
     for (tw::component::io::Component const& l_component : l_components) {
       try {
         tw::component::io::Component::exportShape(l_component);
-      } catch (::io::UCDupdateFailure const&) {
+      } catch (tw::component::io::Component::ExportScriptFailure const&) {
+        l_failed = true;
+      } catch (::io::UCDupdateFailure const& l_failure) {
+        l_dropped.add(l_failure.a_description);
         l_failed = true;
       }
     }
+    l_transaction.commit();
   }
+  if (!l_dropped.empty()) hostkit::alert(l_dropped.text().c_str());
   if (l_failed) throw hostkit::CommandException(CRhinoCommand::failure);
 }
 

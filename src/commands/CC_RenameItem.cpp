@@ -9,6 +9,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include "Config.h"
+#include "SaveCatalog.h"
 #include "ScriptCommand.h"
 #include "commands/Names.h"
 #include "common/io/copy.h"
@@ -18,6 +19,7 @@
 #include "component/LayerSpec.h"
 #include "component/io/Choosers.h"
 #include "component/io/Component.h"
+#include "component/io/Transaction.h"
 #include "gui/TreeDialog.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
@@ -103,6 +105,8 @@ class CC_RenameItem : public tw::ScriptCommand {
       hostkit::alert(l_refusal.c_str());
       hostkit::endCommand(3);
     }
+    // The shape files move in the one commit with the catalog files.
+    tw::component::io::Transaction l_transaction;
     unsigned l_count = 0;
     for (::component::Component* l_component :
          tw::component::io::chooseComponentOrFamily(l_family, p_scripted))
@@ -110,7 +114,7 @@ class CC_RenameItem : public tw::ScriptCommand {
         if (l_count == 0) hostkit::endCommand(3);
         break;
       }
-    if (l_count) tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+    if (l_count) saveCatalogOrFail(l_transaction);
   }
 };
 

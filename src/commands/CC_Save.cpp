@@ -7,21 +7,20 @@
 #include "ScriptCommand.h"
 #include "commands/Names.h"
 #include "component/Catalog.h"
+#include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
 
 namespace commands {
 
+void saveCatalogOrFail(tw::component::io::Transaction& p_transaction) {
+  if (!tw::component::io::commitCatalog(p_transaction, tw::component::io::componentsFilePath()))
+    throw hostkit::CommandException(CRhinoCommand::failure);
+}
+
 void saveCatalogOrFail() {
-  bool l_saved = false;
-  try {
-    l_saved = tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
-  } catch (boost::property_tree::xml_parser_error const& l_error) {
-    hostkit::alert(l_error.what());
-  } catch (boost::filesystem::filesystem_error const& l_error) {
-    hostkit::alert(l_error.what());
-  }
-  if (!l_saved) throw hostkit::CommandException(CRhinoCommand::failure);
+  tw::component::io::Transaction l_transaction;
+  saveCatalogOrFail(l_transaction);
 }
 
 class CC_Save : public tw::ScriptCommand {

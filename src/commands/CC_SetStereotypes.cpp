@@ -18,6 +18,7 @@
 #include "component/Catalog.h"
 #include "component/Component.h"
 #include "component/Family.h"
+#include "component/io/Transaction.h"
 #include "gui/TreeDialog.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
@@ -96,13 +97,23 @@ class CC_SetStereotypes : public tw::ScriptCommand {
       }
     }
     if (!l_changes) return;
+    // A save that fails takes the changes back.
+    tw::component::io::Transaction l_transaction;
     for (auto const& l_pending : l_additions)
-      for (::component::Component* l_component : l_pending.second)
+      for (::component::Component* l_component : l_pending.second) {
         l_component->add_stereotype(l_pending.first);
+        Stereotype const* const l_stereotype = l_pending.first;
+        tw::component::io::Transaction::Change(
+            [l_component, l_stereotype] { l_component->remove_stereotype(l_stereotype); }, nullptr);
+      }
     for (auto const& l_pending : l_removals)
-      for (::component::Component* l_component : l_pending.second)
+      for (::component::Component* l_component : l_pending.second) {
         l_component->remove_stereotype(l_pending.first);
-    saveCatalogOrFail();
+        Stereotype const* const l_stereotype = l_pending.first;
+        tw::component::io::Transaction::Change(
+            [l_component, l_stereotype] { l_component->add_stereotype(l_stereotype); }, nullptr);
+      }
+    saveCatalogOrFail(l_transaction);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "ConnectionCircle.h"
 #include "ObjectIterator.h"
 #include "Posted.h"
+#include "SaveCatalog.h"
 #include "ScriptCommand.h"
 #include "TappingBuilder.h"
 #include "UserData.h"
@@ -228,7 +229,7 @@ void RebuildComponents::run(bool) {
   // In the order the walk met them.
   for (CRhinoInstanceDefinition const* const l_definition : l_definitions)
     replacePlainInstances(l_definition, l_plain[l_definition], l_doc);
-  tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+  saveCatalogOrFail();
   l_restore.done();
 }
 

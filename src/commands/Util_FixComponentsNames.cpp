@@ -13,6 +13,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include "Posted.h"
+#include "SaveCatalog.h"
 #include "commands/Names.h"
 #include "common/core/convert.h"
 #include "common/instance/singleton.h"
@@ -21,6 +22,7 @@
 #include "component/Component.h"
 #include "component/Family.h"
 #include "component/io/Component.h"
+#include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
 
@@ -99,6 +101,8 @@ class Util_FixComponentsNames : public tw::ScriptCommand,
       l_byName[l_entry.second->get_name()].push_back(l_entry.second);
     bool l_changed = false;
     Failures l_failures;
+    // The shape files move in the one commit with the catalog files.
+    tw::component::io::Transaction l_transaction;
     for (auto const& l_name : l_byName) {
       if (tw::component::io::nameWithoutSpace(l_name.first)) continue;
       l_changed = true;
@@ -112,7 +116,7 @@ class Util_FixComponentsNames : public tw::ScriptCommand,
                                        L": " + l_refusal);
       }
     }
-    if (l_changed) tw::component::io::saveCatalog(tw::component::io::componentsFilePath());
+    if (l_changed) saveCatalogOrFail(l_transaction);
     if (l_failures.empty()) return;
     hostkit::alert(l_failures.text().c_str());
     throw hostkit::CommandException(CRhinoCommand::failure);

@@ -38,6 +38,7 @@
 #include "component/io/ComponentAttributes.h"
 #include "component/io/Family.h"
 #include "component/io/SideFiles.h"
+#include "component/io/Transaction.h"
 #include "hostkit/alert.h"
 #include "on/serialization/ReadFault.h"
 #include "on/serialization/String.h"
@@ -142,6 +143,7 @@ void traceLoaded(std::size_t p_count, wchar_t const* p_what) {
 }  // namespace
 
 Catalog::Catalog() {
+  io::Transaction::Recover(componentsFolder());
   Load(io::componentsFilePath());
   io::loadStereotypes();
 }
@@ -278,43 +280,31 @@ void Catalog::Load(fs::path const& p_path) {
   }
 }
 
-bool Catalog::Save(fs::path const& p_path) const {
-  auto const failure = [&p_path] {
-    std::wstring const l_text = L"Failed to write component file.\n'" + p_path.wstring() + L"'";
-    RhinoMessageBox(l_text.c_str(), L"Catalog save failure", MB_OK);
-    return false;
-  };
-  if (readOnly(p_path)) {
-    return failure();
-  }
-  fs::path const l_temporary =
-      p_path.parent_path() / fs::unique_path(p_path.filename().wstring() + L".%%%%-%%%%.tmp");
-  boost::system::error_code l_ignored;
-  {
-    std::ofstream l_out(l_temporary.string(), std::ios_base::out | std::ios_base::trunc);
-    if (!l_out.good()) {
-      return failure();
-    }
+void Catalog::Stage(fs::path const& p_path) const {
+  if (readOnly(p_path)) throw io::FileFailure{p_path, std::strerror(EACCES)};
+  io::Transaction::Stage(p_path, [this, &p_path](fs::path const& p_staged) {
+    errno = 0;
+    std::ofstream l_out(p_staged.string(), std::ios_base::out | std::ios_base::trunc);
+    if (!l_out.good()) throw io::FileFailure{p_path, std::strerror(errno ? errno : EIO)};
     ::io::Utf8Conversions const l_utf8;
-    try {
+    {
       boost::archive::xml_oarchive l_archive(l_out, 0);
       l_archive << boost::serialization::make_nvp("Catalog", *this);
-    } catch (...) {
-      l_out.close();
-      fs::remove(l_temporary, l_ignored);
-      throw;
     }
+    errno = 0;
     l_out.close();
-    if (!l_out.good()) {
-      fs::remove(l_temporary, l_ignored);
-      return failure();
-    }
-  }
-  boost::system::error_code l_error;
-  fs::rename(l_temporary, p_path, l_error);
-  if (l_error) {
-    fs::remove(l_temporary, l_ignored);
-    return failure();
+    if (!l_out.good()) throw io::FileFailure{p_path, std::strerror(errno ? errno : EIO)};
+  });
+}
+
+bool Catalog::Save(fs::path const& p_path) const {
+  io::Transaction l_transaction;
+  try {
+    Stage(p_path);
+    l_transaction.commit();
+  } catch (io::FileFailure const& l_failure) {
+    io::showSaveFailure(l_failure);
+    return false;
   }
   return true;
 }
@@ -355,13 +345,44 @@ fs::path componentsFilePath() {
   return componentsFolder() / std::wstring(l_name, l_name + sizeof l_name - 1);
 }
 
-bool saveCatalog(fs::path const& p_path) {
+void stageCatalog(fs::path const& p_path) {
   Catalog const* const l_catalog = Catalog::_Instance();
-  if (!l_catalog) return true;
-  bool const l_components = l_catalog->Save(p_path);
-  bool const l_stereotypes = saveStereotypes();
-  saveComponentsAttributes(componentsFolder());
-  return l_components && l_stereotypes;
+  if (!l_catalog) return;
+  l_catalog->Stage(p_path);
+  stageStereotypes();
+  stageComponentsAttributes(componentsFolder());
+}
+
+bool commitCatalog(Transaction& p_transaction, fs::path const& p_path) {
+  try {
+    stageCatalog(p_path);
+    p_transaction.commit();
+  } catch (FileFailure const& l_failure) {
+    Transaction::Abandon();
+    showSaveFailure(l_failure);
+    return false;
+  }
+  return true;
+}
+
+bool saveCatalog(fs::path const& p_path) {
+  Transaction l_transaction;
+  return commitCatalog(l_transaction, p_path);
+}
+
+void showSaveFailure(FileFailure const& p) {
+  if (p.a_path.filename() == "stereotypes.xml") {
+    hostkit::alert((L"Failed to write stereotypes file.\n" + p.text()).c_str());
+    return;
+  }
+  if (p.a_path.filename() == "attributes.xml") {
+    hostkit::alert(
+        boost::property_tree::xml_parser_error("write error: " + p.a_reason, p.a_path.string(), 0)
+            .what());
+    return;
+  }
+  std::wstring const l_text = L"Failed to write component file.\n" + p.text();
+  RhinoMessageBox(l_text.c_str(), L"Catalog save failure", MB_OK);
 }
 
 std::wstring familyNameRefusal(std::wstring const& p) {

@@ -20,6 +20,7 @@
 #include "component/Family.h"
 #include "component/LayerSpec.h"
 #include "component/io/Component.h"
+#include "component/io/Transaction.h"
 #include "hostkit/App.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
@@ -49,6 +50,12 @@ bool scriptSafe(std::wstring const& p_text) {
   for (wchar_t const l_c : p_text)
     if (l_c == L'"' || l_c < 0x20 || l_c == 0x7f) return false;
   return true;
+}
+
+void deleteIfEmpty(std::wstring const& p_family) {
+  if (!::component::Family::Has_Instance(p_family)) return;
+  ::component::Family* const l_family = ::component::Family::Get_Instance(p_family);
+  if (l_family->empty()) ::component::Family::Delete(l_family);
 }
 
 std::list<CRhinoObject*> selectedObjects(hostkit::Doc& p_doc) {
@@ -98,7 +105,8 @@ CRhinoInstanceDefinition const* Model::Get_Definition(std::wstring const& p_id,
 }
 
 void Model::InsertFile(::component::Component const& p) {
-  fs::path const l_path = canonicalPath(FilePath(p));
+  // A shape file staged by the running command is read before it is in place.
+  fs::path const l_path = canonicalPath(io::Transaction::Current(FilePath(p)));
   if (!scriptSafe(l_path.wstring())) {
     hostkit::alert((L"Import of '" + l_path.wstring() +
                     L"' failed: the path holds a quotation mark or a control character.")
@@ -211,8 +219,12 @@ void Model::ExportSelection(fs::path const& p_path, hostkit::Doc& p_doc) {
     l_root.setLayer(l_attributes);
     l_object->ModifyAttributes(l_attributes, true, false);
   }
-  if (p_path.has_parent_path()) fs::create_directories(p_path.parent_path());
-  hostkit::App().runScript(L"-_Export _GeometryOnly=_No \"" + p_path.wstring() + L"\" _Enter", 1);
+  io::Transaction l_transaction;
+  io::Transaction::Stage(p_path, [](fs::path const& p_staged) {
+    hostkit::App().runScript(L"-_Export _GeometryOnly=_No \"" + p_staged.wstring() + L"\" _Enter",
+                             1);
+  });
+  l_transaction.commit();
 }
 
 void Model::Export(::component::Component const& p, hostkit::Doc& p_doc, bool p_explode) {
@@ -230,27 +242,83 @@ void Model::Remove(::component::Component* p) {
   TW_ASSERT(!p->has_client());
   // clang-format on
   ::component::Family* const p_f = p->get_family();
-  if (p_f) {
-    blocks().erase(p->get_id());
-    TW_ASSERT(p_f == p->get_family());
-    auto const l_it = p_f->get_items().find(p->get_nds());
-    TW_ASSERT(l_it != p_f->get_items().end());
-    auto const l_it2 = l_it->second.find(::component::Family::AsterKey(p->get_aster()));
-    TW_ASSERT(l_it2 != l_it->second.end());
-    fs::remove(FilePath(*p));
-    p_f->erase_item(p);
+  if (!p_f) {
+    delete p;
+    return;
   }
+  TW_ASSERT(p_f == p->get_family());
+  auto const l_it = p_f->get_items().find(p->get_nds());
+  TW_ASSERT(l_it != p_f->get_items().end());
+  auto const l_it2 = l_it->second.find(::component::Family::AsterKey(p->get_aster()));
+  TW_ASSERT(l_it2 != l_it->second.end());
+  io::Transaction l_transaction;
+  io::Transaction::Remove(FilePath(*p));
+  // Taken out of its family now, deleted once the catalog files no longer name it.
+  p_f->erase_item(p);
+  std::wstring const l_id = p->get_id();
+  std::wstring const l_family = p_f->get_name();
+  io::Transaction::Change([p, p_f] { p->set_family(p_f); },
+                          [p, l_id] {
+                            blocks().erase(l_id);
+                            delete p;
+                          });
+  io::Transaction::Change(
+      nullptr, [l_family] { deleteIfEmpty(l_family); }, true);
+  l_transaction.commit();
+}
+
+void Model::Move(::component::Component* p, ::component::Family* p_family) {
+  ::component::Family* const l_from = p->get_family();
+  TW_ASSERT(l_from);
+  io::Transaction l_transaction;
+  fs::path const l_file = FilePath(*p);
+  io::Transaction::Remove(l_file);
+  l_from->erase_item(p);
+  try {
+    p->set_family(p_family);
+  } catch (...) {
+    p->set_family(l_from);
+    io::Transaction::Unstage(l_file);
+    throw;
+  }
+  std::wstring const l_id = p->get_id();
+  std::wstring const l_old = l_from->get_name();
+  io::Transaction::Change(
+      [p, l_from, p_family] {
+        p_family->erase_item(p);
+        p->set_family(l_from);
+      },
+      [l_id] { blocks().erase(l_id); });
+  io::Transaction::Change(
+      nullptr, [l_old] { deleteIfEmpty(l_old); }, true);
+  l_transaction.commit();
+}
+
+void Model::Discard(::component::Component* p) {
+  ::component::Family* const p_f = p->get_family();
+  blocks().erase(p->get_id());
+  if (p_f) p_f->erase_item(p);
   delete p;
   if (p_f && p_f->empty()) ::component::Family::Delete(p_f);
 }
 
-void Model::RemoveFamilyFiles(std::list<::component::Family*> const& p_families) {
-  for (::component::Family const* const l_family : p_families)
-    for (::component::Component const* const l_component : l_family->itemList())
+void Model::RemoveFamily(::component::Family* p) {
+  std::list<::component::Component*> const l_components = p->itemList();
+  io::Transaction l_transaction;
+  for (::component::Component const* const l_component : l_components)
+    io::Transaction::Remove(FilePath(*l_component));
+  // The components out of the family until the commit; then the family deleted with them.
+  for (::component::Component const* const l_component : l_components) p->erase_item(l_component);
+  auto const refile = [p, l_components] {
+    for (::component::Component* const l_component : l_components) l_component->set_family(p);
+  };
+  io::Transaction::Change(refile, [p, refile, l_components] {
+    refile();
+    for (::component::Component const* const l_component : l_components)
       blocks().erase(l_component->get_id());
-  for (::component::Family const* const l_family : p_families)
-    for (::component::Component const* const l_component : l_family->itemList())
-      fs::remove(FilePath(*l_component));
+    ::component::Family::Delete(p);
+  });
+  l_transaction.commit();
 }
 
 void Model::SkipBlocksChunk(::io::ReadBinaryArchive& p_in) {

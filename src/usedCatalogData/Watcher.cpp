@@ -17,6 +17,7 @@
 #include "common/io/copy.h"
 #include "component/Catalog.h"
 #include "component/Retired.h"
+#include "component/io/Transaction.h"
 #include "elbow/Config.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
@@ -77,6 +78,8 @@ template <class Used>
 void updateCatalog() {
   auto const& l_record = Used::ReadData_();
   io::ItemListMessage l_message(Used::ClassString());
+  // The shape files go in place with the catalog files, or none of them.
+  tw::component::io::Transaction l_transaction;
   if constexpr (std::is_same<Used, UsedComponents>::value) {
     auto const exportShape = [&](tw::component::io::Component const& p) {
       try {
@@ -91,6 +94,9 @@ void updateCatalog() {
   // A file that cannot be written is named; the other kinds go on.
   try {
     saveCatalog<Used>();
+    l_transaction.commit();
+  } catch (tw::component::io::FileFailure const& l_failure) {
+    tw::component::io::showSaveFailure(l_failure);
   } catch (boost::property_tree::xml_parser_error const& l_error) {
     hostkit::alert(l_error.what());
   } catch (fs::filesystem_error const& l_error) {
@@ -120,11 +126,17 @@ bool createCatalog() {
       l_path = l_paths.emplace(Used::ClassString(), l_folder / Used::CanonicalPath()).first;
     Used::Path() = fs::path(l_path->second.string());
     Used::KeepOnlyRead();
+    tw::component::io::Transaction l_transaction;
     if constexpr (std::is_same<Used, UsedComponents>::value) {
       fs::create_directories(Used::Path());
       Used::UpdateCatalog();
     }
     saveCatalog<Used>();
+    try {
+      l_transaction.commit();
+    } catch (tw::component::io::FileFailure const& l_failure) {
+      tw::component::io::showSaveFailure(l_failure);
+    }
   };
   create(Kind<UsedComponents>());
   create(Kind<UsedCurvedPipes>());

@@ -158,6 +158,9 @@ TEST_F(HostTest, DirectiveErrorsStopTheScriptAtFileAndLine) {
       {"@fault save-write 18446744073709551616\n",
        "test.tws:1: @fault save-write needs a call number from 1"},
       {"@fault save-write 2.5\n", "test.tws:1: @fault save-write needs a call number from 1"},
+      {"@fault file-step 0\n", "test.tws:1: @fault file-step needs a step number from 1"},
+      {"@fault file-kill\n", "test.tws:1: @fault file-kill needs a step number from 1"},
+      {"@fault file-kill 1 2\n", "test.tws:1: @fault file-kill needs a step number from 1"},
   };
   for (auto const& l_row : l_rows) {
     SCOPED_TRACE(l_row.script);

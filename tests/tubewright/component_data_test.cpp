@@ -27,6 +27,7 @@
 #include "component/Model.h"
 #include "component/io/Component.h"
 #include "component/io/ComponentAttributes.h"
+#include "component/io/Transaction.h"
 #include "fixture.h"
 #include "hostkit/Doc.h"
 #include "pipe/io/Pipe.h"
@@ -585,7 +586,7 @@ TEST_F(ComponentFilesTest, ChangeFamilyMovesTheComponentAndItsShape) {
   EXPECT_TRUE(::component::Family::Has_Instance(L"Move/New"));
 }
 
-TEST_F(ComponentFilesTest, FamilyFilesRemovedWithTheirDefinitions) {
+TEST_F(ComponentFilesTest, FamilyRemovedWithItsFilesAndDefinitions) {
   ::component::Component* const l_parts[] = {straight(L"Gone/A"), straight(L"Gone/A", 89, 80),
                                              straight(L"Gone/B"), straight(L"Kept")};
   std::vector<fs::path> l_files;
@@ -593,28 +594,36 @@ TEST_F(ComponentFilesTest, FamilyFilesRemovedWithTheirDefinitions) {
     l_files.push_back(shape(l_part, "shape"));
     define(l_part);
   }
-  std::list<::component::Family*> const l_families = {l_parts[0]->get_family(),
-                                                      l_parts[2]->get_family()};
-  tw::component::Model::RemoveFamilyFiles(l_families);
+  tw::component::Model::RemoveFamily(l_parts[0]->get_family());
+  tw::component::Model::RemoveFamily(l_parts[2]->get_family());
   for (int l_i = 0; l_i < 3; ++l_i) {
     SCOPED_TRACE(l_i);
     EXPECT_FALSE(fs::exists(l_files[l_i]));
-    EXPECT_FALSE(defined(l_parts[l_i]));
   }
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Gone/A"));
+  EXPECT_FALSE(::component::Family::Has_Instance(L"Gone/B"));
   EXPECT_TRUE(fs::exists(l_files[3]));
   EXPECT_TRUE(defined(l_parts[3]));
-  EXPECT_EQ(l_parts[0]->get_family()->itemList().size(), 2u);  // the families stay
 
-  // A shape path that cannot be removed: every entry dropped first, then the error.
+  // Undone with the transaction: the family files its component again, the file stays.
+  {
+    tw::component::io::Transaction const l_transaction;
+    tw::component::Model::RemoveFamily(l_parts[3]->get_family());
+    EXPECT_TRUE(l_parts[3]->get_family()->empty());
+  }
+  EXPECT_EQ(l_parts[3]->get_family()->itemList().size(), 1u);
+  EXPECT_TRUE(fs::exists(l_files[3]));
+  EXPECT_TRUE(defined(l_parts[3]));
+
+  // A shape path that cannot be removed: the error before anything changes.
   ::component::Component* const l_stuck = straight(L"Stuck");
   fs::path const l_path = tw::component::Model::FilePath(*l_stuck);
   fs::create_directories(l_path / "inside");
   define(l_stuck);
-  EXPECT_THROW(
-      tw::component::Model::RemoveFamilyFiles({l_parts[3]->get_family(), l_stuck->get_family()}),
-      fs::filesystem_error);
-  EXPECT_FALSE(defined(l_stuck));
-  EXPECT_FALSE(fs::exists(l_files[3]));
+  EXPECT_THROW(tw::component::Model::RemoveFamily(l_stuck->get_family()), fs::filesystem_error);
+  EXPECT_TRUE(defined(l_stuck));
+  EXPECT_EQ(l_stuck->get_family()->itemList().size(), 1u);
+  EXPECT_TRUE(fs::exists(l_path / "inside"));
 }
 
 }  // namespace

@@ -168,11 +168,13 @@ void readComponentRecord(Component& p, ::io::ReadBinaryArchive& p_in,
 bool resolvedInRead(::component::Component const* p);
 
 // Moves the component to the family of that name (made when missing): its shape file copied
-// under the new family, the component removed with its old file and made again from its record.
+// under the new family and its old file removed, both staged in the catalog transaction
+// (component/io/Transaction.h; one of its own when none is open), the component itself moved
+// (Model::Move).
 // False when it is in that family already, and, with an alert, when it is placed in the
 // active document or other components are made of it. A family that already files a component
-// of the same key throws ComponentAlreadyExisting before any change. A failed copy removes the
-// file it made and a family it made, and throws.
+// of the same key throws ComponentAlreadyExisting before any change. A failed copy stages
+// nothing, drops a family it made, and throws.
 bool changeFamily(std::wstring const& p_name, ::component::Component* p);
 // True when the name holds no blank.
 bool nameWithoutSpace(std::wstring const& p);

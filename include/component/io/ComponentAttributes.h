@@ -99,8 +99,12 @@ void loadComponentsAttributes(boost::filesystem::path const& p_path);
 // Deletes the relocated component attributes and the node populations (the plug-in unloads).
 void releaseComponentsAttributes();
 // Writes the folder's "attributes.xml" from every relocated component attribute and every
-// component's values; returns the path written.
+// component's values; returns the path written. In an open transaction (component/io/
+// Transaction.h) the file is staged; otherwise one of its own commits it, and a file that
+// cannot be written throws boost::property_tree::xml_parser_error naming it.
 boost::filesystem::path saveComponentsAttributes(boost::filesystem::path const& p_folder);
+// The same staged in the open transaction; a file that cannot be written throws FileFailure.
+boost::filesystem::path stageComponentsAttributes(boost::filesystem::path const& p_folder);
 
 }  // namespace io
 }  // namespace component

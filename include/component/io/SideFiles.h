@@ -46,10 +46,10 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
 // or stereotype: attribute::sdk::io::LoadingError naming the file (a file without the root
 // "stereotypes": the property tree's bad path), which refuses the plug-in at start-up.
 void loadStereotypes();
-// Writes "stereotypes.xml" from the stereotypes of every component, families in name order;
-// a file that cannot be written is alerted "Failed to write stereotypes file.", its path on a
-// second line, and gives false.
-bool saveStereotypes();
+// Stages "stereotypes.xml" from the stereotypes of every component, families in name order, in
+// the open transaction (component/io/Transaction.h); a file that cannot be written throws
+// FileFailure.
+void stageStereotypes();
 
 }  // namespace io
 }  // namespace component

@@ -105,6 +105,10 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   const bool l_outermost = l_state.commandStack.empty();
   const int l_level = static_cast<int>(l_state.commandStack.size());
   l_state.commandStack.push_back(&p_command);
+  if (l_outermost && l_state.fileFault) {
+    l_state.fileFaultRunning = true;
+    l_state.fileSteps = 0;
+  }
   Session* l_session = l_state.session;
   const int l_savedLevel = l_session ? l_session->level() : 0;
   if (l_session) l_session->setLevel(l_level);
@@ -146,6 +150,10 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   l_state.record("end " + l_name + " " + resultName(l_result));
   l_state.outcomes.push_back(CommandOutcome{p_command.EnglishCommandName(), l_result, l_level});
   l_state.commandStack.pop_back();
+  if (l_outermost && l_state.fileFaultRunning) {
+    l_state.fileFault = 0;
+    l_state.fileFaultRunning = false;
+  }
   if (l_session) l_session->setLevel(l_savedLevel);
   return l_result;
 }

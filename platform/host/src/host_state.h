@@ -70,7 +70,13 @@ struct HostState {
   bool drawingEnabled = true;        // CRhinoView::EnableDrawing
   CRhinoView* activeView = nullptr;  // a page view made active; null: "Top"
   unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
-  CRhinoAppSettings appSettings;     // "@setting ...", reset when a host starts
+  // "@fault file-step N" or "@fault file-kill N": the step of the next command that fails or
+  // kills (0: none), whether it kills, whether that command runs, and its steps so far.
+  unsigned long long fileFault = 0;
+  bool fileFaultKills = false;
+  bool fileFaultRunning = false;
+  unsigned long long fileSteps = 0;
+  CRhinoAppSettings appSettings;  // "@setting ...", reset when a host starts
   // CRhinoDoc::InGetObject: the object getters running, innermost last.
   std::vector<CRhinoGetObject*> runningGetObjects;
 

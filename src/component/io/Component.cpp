@@ -29,6 +29,7 @@
 #include "component/Builder.h"
 #include "component/DressedInfo.h"
 #include "component/Model.h"
+#include "component/io/Transaction.h"
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Binary.h"
@@ -345,23 +346,34 @@ bool changeFamily(std::wstring const& p_name, ::component::Component* p) {
   fs::path const l_oldPath = Model::FilePath(*p);
   l_record.a_familyName = l_family->get_name();
   fs::path const l_newPath = Model::FilePath(l_record.idString(), l_record.a_familyName);
-  bool const l_newFile = !fs::exists(l_newPath);
-  auto const undo = [&] {
-    boost::system::error_code l_ignored;
-    if (l_newFile) fs::remove(l_newPath, l_ignored);
+  // A folder in the new file's place: the copy could not be put there.
+  boost::system::error_code l_error;
+  if (fs::is_directory(l_newPath, l_error)) {
     if (l_madeFamily && l_family->empty()) ::component::Family::Delete(l_family);
+    throw ::io::copy_error(l_newPath, 1);
+  }
+  std::wstring const l_familyName = l_family->get_name();
+  auto const dropMadeFamily = [l_madeFamily, l_familyName] {
+    if (!l_madeFamily || !::component::Family::Has_Instance(l_familyName)) return;
+    ::component::Family* const l_made = ::component::Family::Get_Instance(l_familyName);
+    if (l_made->empty()) ::component::Family::Delete(l_made);
   };
+  Transaction l_transaction;
   try {
-    ::io::copy(l_oldPath, l_newPath);
-  } catch (fs::filesystem_error const&) {
-    undo();
-    throw;
-  } catch (::io::copy_error const&) {
-    undo();
+    Transaction::Stage(l_newPath,
+                       [&l_oldPath](fs::path const& p_staged) { ::io::copy(l_oldPath, p_staged); });
+    Transaction::Change(dropMadeFamily, nullptr);
+    try {
+      Model::Move(p, l_family);
+    } catch (...) {
+      Transaction::Unstage(l_newPath);
+      throw;
+    }
+  } catch (...) {
+    dropMadeFamily();
     throw;
   }
-  Model::Remove(p);
-  l_record.makeComponent();
+  l_transaction.commit();
   return true;
 }
 

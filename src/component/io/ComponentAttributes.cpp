@@ -20,6 +20,7 @@
 #include "common/xml/ParseError.h"
 #include "component/Family.h"
 #include "component/io/SideFiles.h"
+#include "component/io/Transaction.h"
 #include "hostkit/alert.h"
 #include "nominalSize/io/Key.h"
 
@@ -221,6 +222,18 @@ void releaseComponentsAttributes() {
 }
 
 fs::path saveComponentsAttributes(fs::path const& p_folder) {
+  Transaction l_transaction;
+  try {
+    fs::path const l_path = stageComponentsAttributes(p_folder);
+    l_transaction.commit();
+    return l_path;
+  } catch (FileFailure const& l_failure) {
+    throw boost::property_tree::xml_parser_error("write error: " + l_failure.a_reason,
+                                                 l_failure.a_path.string(), 0);
+  }
+}
+
+fs::path stageComponentsAttributes(fs::path const& p_folder) {
   Node l_root;  // no population: the root node is not made for writing
   for (auto const& l_entry : ComponentAttribute::Registry::Get_Instances()) {
     NodePopulation const* const l_pop = dynamic_cast<NodePopulation const*>(l_entry.first.first);
@@ -233,7 +246,7 @@ fs::path saveComponentsAttributes(fs::path const& p_folder) {
         l_root.a_families[l_family.first][l_component->get_nds()]
                          [l_component->get_aster()->toString()][l_value.first] = l_value.second;
   fs::path const l_path = p_folder / "attributes.xml";
-  xml::writeFile(L"components-attributes", nodeTree(l_root, std::wstring()), l_path);
+  Transaction::StageXml(L"components-attributes", nodeTree(l_root, std::wstring()), l_path);
   return l_path;
 }
 

@@ -15,6 +15,7 @@
 #include "common/xml/ParseError.h"
 #include "component/Component.h"
 #include "component/Family.h"
+#include "component/io/Transaction.h"
 #include "hostkit/alert.h"
 #include "nominalSize/io/DN.h"
 #include "nominalSize/io/Key.h"
@@ -154,7 +155,7 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
   }
 }
 
-bool saveStereotypes() {
+void stageStereotypes() {
   xml::Tree l_root;
   for (auto const& l_entry : ::component::Family::Get_Instances()) {
     ::component::Family::Stereotypes const l_stereotypes = l_entry.second->stereotypes();
@@ -176,19 +177,7 @@ bool saveStereotypes() {
     }
     l_root.push_back(xml::Tree::value_type(L"family", l_family));
   }
-  auto const failure = [] {
-    hostkit::alert(
-        (L"Failed to write stereotypes file.\n'" + stereotypesPath().wstring() + L"'").c_str());
-    return false;
-  };
-  try {
-    xml::writeFile(L"stereotypes", l_root, stereotypesPath());
-  } catch (boost::property_tree::xml_parser_error const&) {
-    return failure();
-  } catch (fs::filesystem_error const&) {
-    return failure();
-  }
-  return true;
+  Transaction::StageXml(L"stereotypes", l_root, stereotypesPath());
 }
 
 }  // namespace io

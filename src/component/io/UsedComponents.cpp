@@ -21,9 +21,11 @@
 #include "commands/CC_ExportMissingShapes.h"
 #include "common/core/TW_error.h"
 #include "component/Builder.h"
+#include "component/Catalog.h"
 #include "component/Component.h"
 #include "component/Model.h"
 #include "component/Retired.h"
+#include "component/io/Transaction.h"
 #include "hostkit/App.h"
 #include "hostkit/Doc.h"
 #include "hostkit/ScriptCommand.h"
@@ -136,7 +138,7 @@ void Used::UpdateCatalog() {
   TW_ASSERT(ReadData_());
   for (auto const& l_entry : ReadData_()->a_read) {
     try {
-      tw::component::io::Component::updateShapeFile(tw::component::io::Component(*l_entry.second));
+      tw::component::io::Component::exportShape(tw::component::io::Component(*l_entry.second));
     } catch (UCDupdateFailure const& l_failure) {
       l_message.add(l_failure.a_description);
     }
@@ -330,6 +332,10 @@ void Component::updateShapeFile(Component const& p) {
     deletePieces();
     throw ::io::UCDupdateFailure{p.description()};
   } catch (Model::ImportFailed const&) {
+    deletePieces();
+    throw ::io::UCDupdateFailure{p.description()};
+  } catch (FileFailure const& l_failure) {
+    hostkit::alert((L"Failed to write component file.\n" + l_failure.text()).c_str());
     deletePieces();
     throw ::io::UCDupdateFailure{p.description()};
   }

@@ -27,8 +27,14 @@ class CatalogCommandsTest : public twtest::SampleHostTest {
  protected:
   static fs::path components() { return s_catalog / "components"; }
   static fs::path shapeFile(std::string const& p_id) { return components() / (p_id + ".3dm"); }
-  static std::string written(std::string const& p_id) {
-    return "write " + shapeFile(p_id).string() + " ok";
+  // The export of the shape file, staged in the catalog's staging folder under the file's name
+  // (the Nth file staged by the command).
+  static std::string written(std::string const& p_id, int p_staged = 1) {
+    return "write " +
+           (components() / "catalog.staging" / std::to_string(p_staged) /
+            shapeFile(p_id).filename())
+               .string() +
+           " ok";
   }
   // The records of the run that write a file of the catalog, in order.
   static std::vector<std::string> writes(pf::RunResult const& p_run) {
@@ -58,7 +64,7 @@ TEST_F(CatalogCommandsTest, TwoFailedExportsAreWrittenInTheirOrderBeforeTheNextC
   std::vector<std::string> const l_writes = writes(l_next);
   ASSERT_EQ(l_writes.size(), 2u) << twtest::transcriptOf(l_next);
   EXPECT_EQ(l_writes[0], written(g_valve));
-  EXPECT_EQ(l_writes[1], written(g_tee));
+  EXPECT_EQ(l_writes[1], written(g_tee, 2));
   EXPECT_TRUE(fs::exists(shapeFile(g_valve)));
   EXPECT_TRUE(fs::exists(shapeFile(g_tee)));
   EXPECT_EQ(containing(l_next, "end TW_").back(), "end TW_CC_Save success");

@@ -136,9 +136,8 @@ TEST(CatalogDamage, EachDamageHasItsMessage) {
                    "components-path=\"new/parts\"");
        },
        "msgbox No \"Question\"\n",
-       6,  // the components' values cannot be written either: the save fails
-       {l_question, "-> No", "Failed to write stereotypes file.",
-        "error boost::filesystem::create_directory"},
+       0,  // the save fails at its first file and writes none; the probe's command goes on
+       {l_question, "-> No", "Failed to write component file.", "still running"},
        [](fs::path const& p) { EXPECT_FALSE(fs::exists(p / "new")); }},
       {"catalog version 4",
        replace("version=\"3\"", "version=\"4\""),
@@ -228,7 +227,8 @@ TEST(CatalogDamage, EachDamageHasItsMessage) {
        "",
        0,
        {"Failed to write component file.", "Catalog save failure", "saved"},
-       [](fs::path const& p) { EXPECT_TRUE(fs::exists(p / "components" / "stereotypes.xml")); }},
+       // The save stops at the file it cannot write: the others are not written either.
+       [](fs::path const& p) { EXPECT_FALSE(fs::exists(p / "components" / "stereotypes.xml")); }},
   };
   for (Damage const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -250,7 +250,7 @@ TEST_F(CatalogUpkeepTest, DeleteComponentsGoesOnPastAFileThatStays) {
   expectCatalog(withoutLargeBall());
 }
 
-TEST_F(CatalogUpkeepTest, DeleteFamiliesSavesWhatWentBeforeAFileError) {
+TEST_F(CatalogUpkeepTest, DeleteFamiliesDeletesNothingWhenAFileStays) {
   blockRemoval("Valves/Gate150WN", "ND50-ND50-1_-1");
   pf::RunResult const l_run =
       run("@answer msgbox Yes \"Confirmation\"\n-_TW_CC_DeleteItem \"Valves\"\n");
@@ -265,9 +265,9 @@ TEST_F(CatalogUpkeepTest, DeleteFamiliesSavesWhatWentBeforeAFileError) {
   ASSERT_FALSE(l_run.errors.empty());
   EXPECT_NE(l_run.errors[0].find("Failed to delete requested families: "), std::string::npos)
       << l_run.errors[0];
-  // The ball valves went before the error: the saved catalog no longer lists them.
-  EXPECT_FALSE(fs::exists(shape("Valves/Ball", "ND50-ND50-1_-1")));
-  EXPECT_EQ(saved(), without(g_sample, {"Valves/Ball"}));
+  // The ball valves came before the error: they stay, in memory and in the files.
+  EXPECT_TRUE(fs::exists(shape("Valves/Ball", "ND50-ND50-1_-1")));
+  expectCatalog(g_sample);
 }
 
 // Moving components to a family of a new name ------------------------------------------------

@@ -254,20 +254,24 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
          std::string const l_catalog = fileText(p_copy / "components" / "components.xml");
          EXPECT_NE(l_catalog.find(g_aster.from), std::string::npos);
          EXPECT_EQ(l_catalog.find(g_aster.to), std::string::npos);
+         // Exported beside the catalog files, then put in place with them.
          EXPECT_TRUE(p_run.has(
              "write " +
-             (p_copy / "components" / "Tees" / "Equal" / "ND50-ND50-ND50-2_180_90_0_0_.3dm")
+             (p_copy / "components" / "catalog.staging" / "1" / "ND50-ND50-ND50-2_180_90_0_0_.3dm")
                  .string() +
              " ok"));
+         EXPECT_TRUE(fs::exists(p_copy / "components" / "Tees" / "Equal" /
+                                "ND50-ND50-ND50-2_180_90_0_0_.3dm"));
        }},
       {"Update catalog whose shape export fails: the component is recorded, and its shape "
        "written again before the next plug-in command",
        {g_aster},
        "@answer dialog 11011 click 11042 ok\n@hook Export fail\n-_Open \"$M\"\n-_TW_CC_Save\n",
        [](HostRun const& p_run, fs::path const& p_copy) {
+         // Exported beside the catalog files, then put in place with them.
          std::string const l_write =
              "write " +
-             (p_copy / "components" / "Tees" / "Equal" / "ND50-ND50-ND50-2_180_90_0_0_.3dm")
+             (p_copy / "components" / "catalog.staging" / "1" / "ND50-ND50-ND50-2_180_90_0_0_.3dm")
                  .string() +
              " ok";
          EXPECT_EQ(p_run.count("end Export failure"), 1u);
