@@ -40,6 +40,12 @@ void alert(char const* p_message) {
   RhinoMessageBox(l_text.c_str(), "Alert", 0);
 }
 
+void alert(std::wstring const& p_message, std::wstring const& p_reason) {
+  alert(p_message.c_str());
+  if (!p_reason.empty() && p_message.compare(0, p_reason.size(), p_reason) != 0)
+    RhinoApp().Print(L"%ls\n", p_reason.c_str());
+}
+
 AlertImpl::~AlertImpl() = default;
 
 HidableAlert::Registry& HidableAlert::a_Disabled = disabledRegistry();

@@ -19,6 +19,9 @@ namespace hostkit {
 void alert(wchar_t const* p_message);
 // The same for a narrow (UTF-8) message; the message box receives the bytes unchanged.
 void alert(char const* p_message);
+// A file's error: the alert, then its innermost cause with its place (p_reason, one line) on the
+// command line, unless empty or the message's start.
+void alert(std::wstring const& p_message, std::wstring const& p_reason);
 
 // The display of one hidable alert: shows it modally and may silence it.
 class AlertImpl {

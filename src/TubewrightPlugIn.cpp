@@ -273,13 +273,13 @@ int TubewrightPlugIn::load() {
       hostkit::alert(l_error.a_message.c_str());
       l_result = 0;
     } catch (elbow::Config::Error const& l_error) {
-      hostkit::alert(l_error.a_message.c_str());
+      hostkit::alert(widen(l_error.a_message), widen(l_error.a_reason));
       l_result = 0;
     } catch (attribute::sdk::Attribute::NameError const& l_error) {
       hostkit::alert(l_error.a_message.c_str());
       l_result = 0;
     } catch (attribute::sdk::io::LoadingError const& l_error) {
-      hostkit::alert(l_error.a_message.c_str());
+      hostkit::alert(l_error.a_message, l_error.a_reason);
       l_result = 0;
     } catch (TW_error::TW_Exception const& l_error) {
       hostkit::alert(l_error.message().c_str());

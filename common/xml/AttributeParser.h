@@ -31,6 +31,7 @@
 #include <boost/optional.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
 
 namespace xml {
@@ -227,7 +228,7 @@ inline void putAttribute(Tree& p, std::wstring const& p_name, wchar_t const* p_v
 
 // A required attribute whose text does not convert: the property tree's conversion error (its
 // text unchanged), with the attribute's name and text for a designer's message.
-class BadValue : public boost::property_tree::ptree_bad_data {
+class BadValue : public boost::property_tree::ptree_bad_data, public Placed {
  public:
   BadValue(std::string const& p_what, std::wstring p_name, std::wstring const& p_text,
            std::wstring const& p_into)
@@ -241,6 +242,8 @@ class BadValue : public boost::property_tree::ptree_bad_data {
   std::wstring message() const {
     return L"Can not convert '" + a_text + L"' of field '" + a_name + L"'" + a_into + L".";
   }
+  // The message with its place when known.
+  std::wstring reason() const { return placed(message()); }
 
  private:
   std::wstring a_name;
@@ -389,21 +392,25 @@ class AttributeParser {
       addDefaultAttributes(p, *p_defaults);  // an item given whole reads the element itself
       p_defaults = nullptr;
     }
-    detail::Attributes l_attributes(p, p_defaults);
-    runItems(p, l_attributes);
-    if (!l_attributes.empty()) {
-      std::wstring l_message = L"Unexpected fields:";
-      l_attributes.forEachLeft(
-          [&](std::wstring const& p_name) { l_message += L"\n\t- " + p_name; });
-      throw ParseError(l_message);
-    }
+    placed(p, [&] {
+      detail::Attributes l_attributes(p, p_defaults);
+      runItems(p, l_attributes);
+      if (!l_attributes.empty()) {
+        std::wstring l_message = L"Unexpected fields:";
+        l_attributes.forEachLeft(
+            [&](std::wstring const& p_name) { l_message += L"\n\t- " + p_name; });
+        throw ParseError(l_message);
+      }
+    });
   }
 
   // Runs every item, then moves the attributes left over into p_others (a name already there
   // keeps its value).
   void parseWithOthers(Tree& p, std::map<std::wstring, std::wstring>& p_others) const {
-    detail::Attributes l_attributes(p, nullptr);
-    runItems(p, l_attributes);
+    placed(p, [&] {
+      detail::Attributes l_attributes(p, nullptr);
+      runItems(p, l_attributes);
+    });
     if (Tree const* const l_left = detail::attributesOf(p)) {
       for (auto const& l_attribute : *l_left)
         p_others.emplace(l_attribute.first, l_attribute.second.data());
@@ -423,6 +430,20 @@ class AttributeParser {
     void* a_target;
     std::shared_ptr<Item> a_item;  // an item given whole, a_take null
   };
+
+  // Runs the step; an error of the element's content coming out of it gets the element's place.
+  template <class F>
+  static void placed(Tree const& p, F const& p_step) {
+    try {
+      p_step();
+    } catch (ParseError& l_error) {
+      placeAt(l_error, p);
+      throw;
+    } catch (BadValue& l_error) {
+      placeAt(l_error, p);
+      throw;
+    }
+  }
 
   template <class T>
   static void takeInto(detail::Attributes& p, std::wstring_view p_name, void* p_target) {

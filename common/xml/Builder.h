@@ -25,6 +25,7 @@
 
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
 
 // Makes the path absolute against the base when it is not absolute (in place) and returns a
@@ -67,7 +68,8 @@ class Builder {
       return;
     }
     auto l_it = a_table.find(p_child.first);
-    if (l_it == a_table.end()) throw ParseError(L"Unexpected node '" + p_child.first + L"'.");
+    if (l_it == a_table.end())
+      throw errorAt(p_child.second, L"Unexpected node '" + p_child.first + L"'.");
     l_it->second(p_child.second, extendedContext(p_child.second, p_context));
   }
 

@@ -26,6 +26,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -34,6 +35,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "common/io/utf8.h"
+#include "common/xml/Lines.h"
 
 namespace xml {
 
@@ -57,8 +59,10 @@ inline std::size_t skipPast(std::wstring const& p_text, std::size_t p_from, wcha
 
 // Refuses text whose elements nest deeper than MaxDepth, naming the line of the first element
 // too deep. Comments, CDATA sections, declarations and quoted attribute values are skipped;
-// anything malformed is left to the parser.
-inline void checkDepth(std::wstring const& p_text, std::string const& p_file) {
+// anything malformed is left to the parser. p_starts (when given) gets the line of each start
+// tag, in document order.
+inline void checkDepth(std::wstring const& p_text, std::string const& p_file,
+                       std::vector<std::size_t>* p_starts = nullptr) {
   int l_depth = 0;
   std::size_t l_line = 1;
   std::size_t l_i = 0;
@@ -98,6 +102,7 @@ inline void checkDepth(std::wstring const& p_text, std::string const& p_file) {
       }
       ++l_i;
       if (l_declaration) continue;
+      if (!l_closing && p_starts) p_starts->push_back(l_tagLine);
       if (l_closing) {
         if (l_depth > 0) --l_depth;
       } else if (l_last != L'/' && ++l_depth > MaxDepth) {
@@ -117,10 +122,23 @@ class TextBuffer : public std::wstreambuf {
   }
 };
 
+// Gives the elements under p_node, in document order, the lines from p_next on.
+inline void addLines(Lines& p_lines, Tree const& p_node, std::vector<std::size_t> const& p_starts,
+                     std::size_t& p_next) {
+  for (Tree::value_type const& l_child : p_node) {
+    if (l_child.first == L"<xmlattr>" || l_child.first == L"<xmlcomment>" ||
+        l_child.first == L"<xmltext>")
+      continue;
+    if (p_next == p_starts.size()) return;
+    p_lines.add(&l_child.second, p_starts[p_next++]);
+    addLines(p_lines, l_child.second, p_starts, p_next);
+  }
+}
+
 // Parses p_text (its line ends made LF in place) into p_out, moving the subtree at the root
-// name out of the document.
+// name out of the document; p_lines (when given) gets the line of each element.
 inline void parseText(Tree& p_out, std::wstring& p_text, std::wstring const& p_root,
-                      std::string const& p_file) {
+                      std::string const& p_file, Lines* p_lines = nullptr) {
   std::size_t l_kept = p_text.find(L'\r');
   if (l_kept != std::wstring::npos) {
     for (std::size_t l_i = l_kept; l_i < p_text.size(); ++l_i) {
@@ -129,7 +147,8 @@ inline void parseText(Tree& p_out, std::wstring& p_text, std::wstring const& p_r
     }
     p_text.resize(l_kept);
   }
-  checkDepth(p_text, p_file);
+  std::vector<std::size_t> l_starts;
+  checkDepth(p_text, p_file, p_lines ? &l_starts : nullptr);
   TextBuffer l_buffer(p_text);
   std::wistream l_in(&l_buffer);
   Tree l_document;
@@ -139,7 +158,13 @@ inline void parseText(Tree& p_out, std::wstring& p_text, std::wstring const& p_r
     if (p_file.empty()) throw;
     throw boost::property_tree::xml_parser_error(l_error.message(), p_file, l_error.line());
   }
-  p_out.swap(l_document.get_child(Tree::path_type(p_root, L'.')));
+  Tree& l_root = l_document.get_child(Tree::path_type(p_root, L'.'));
+  if (p_lines) {
+    std::size_t l_next = 0;
+    addLines(*p_lines, l_document, l_starts, l_next);
+    p_lines->move(&l_root, &p_out);
+  }
+  p_out.swap(l_root);
 }
 
 [[noreturn]] inline void readError(std::string const& p_reason, std::string const& p_file) {
@@ -194,15 +219,16 @@ inline void readStream(Tree& p_out, std::wistream& p_stream, std::wstring const&
 }
 
 // The file's bytes must be UTF-8 text (a byte-order mark is skipped): otherwise the XML parser
-// error "read error: not UTF-8 text at byte N".
-inline void readFile(Tree& p_out, boost::filesystem::path const& p_file,
-                     std::wstring const& p_root) {
+// error "read error: not UTF-8 text at byte N". p_lines (when given) gets the line of each
+// element of p_out.
+inline void readFile(Tree& p_out, boost::filesystem::path const& p_file, std::wstring const& p_root,
+                     Lines* p_lines = nullptr) {
   std::string const l_bytes = detail::readBytes(p_file);
   std::wstring l_text;
   std::size_t l_bad = 0;
   if (!io::decodeUtf8(l_bytes, l_text, l_bad))
     detail::readError("not UTF-8 text at byte " + std::to_string(l_bad), p_file.string());
-  detail::parseText(p_out, l_text, p_root, p_file.string());
+  detail::parseText(p_out, l_text, p_root, p_file.string(), p_lines);
 }
 
 inline Tree readFile(boost::filesystem::path const& p_file, std::wstring const& p_root) {

@@ -24,9 +24,11 @@ class Config {
   // The file cannot be read, or a failure left one of its elements.
   class Error : public std::exception {
    public:
-    explicit Error(std::string p_message) : a_message(std::move(p_message)) {}
+    explicit Error(std::string p_message, std::string p_reason = std::string())
+        : a_message(std::move(p_message)), a_reason(std::move(p_reason)) {}
     char const* what() const noexcept override { return a_message.c_str(); }
     std::string a_message;
+    std::string a_reason;  // the innermost cause with its file and line, or empty
   };
 
   // Pipe class id -> kind of class -> names of the entries that need it.

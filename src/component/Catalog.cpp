@@ -87,11 +87,15 @@ std::size_t lineAt(std::string const& p_text, std::streamoff p_offset) {
   return 1 + std::count(p_text.begin(), p_text.begin() + l_end, '\n');
 }
 
+// p_where: "line N: " or empty.
 attribute::sdk::io::LoadingError loadingError(fs::path const& p_path, std::string const& p_where,
                                               std::string const& p_reason) {
-  return attribute::sdk::io::LoadingError{L"Unable to load component catalog file '" +
-                                          p_path.wstring() + L"'.\n" + widen(p_where) +
-                                          widen(p_reason)};
+  std::wstring const l_at =
+      p_where.empty() ? L"" : L" at " + widen(p_where.substr(0, p_where.size() - 2));
+  return attribute::sdk::io::LoadingError{
+      L"Unable to load component catalog file '" + p_path.wstring() + L"'.\n" + widen(p_where) +
+          widen(p_reason),
+      L"Error in file '" + p_path.wstring() + L"'" + l_at + L": " + widen(p_reason)};
 }
 
 // What the archive library could not read, in words.
@@ -277,6 +281,13 @@ void Catalog::Load(fs::path const& p_path) {
     throw loadingError(
         p_path, "",
         "the family name '" + narrow(l_error.a_name) + "' cannot name a folder of the catalog.");
+  } catch (io::Family::Unmade const& l_error) {
+    std::string const l_id = narrow(l_error.a_id);
+    std::size_t const l_at = l_text.find("<a_id>" + l_id + "</a_id>");
+    throw loadingError(
+        p_path,
+        l_at == std::string::npos ? "" : "line " + std::to_string(lineAt(l_text, l_at)) + ": ",
+        "the component '" + l_id + "' cannot be made from the places and directions of its ports.");
   }
 }
 

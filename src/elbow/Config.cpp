@@ -13,6 +13,7 @@
 #include "common/instance/exceptions.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/File.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
 #include "elbow/CurvatureFactorClass.h"
 #include "elbow/TabulatedCurvatureClass.h"
@@ -41,9 +42,9 @@ void reported(std::wstring const& p_path, F const& p_step) {
   try {
     p_step();
   } catch (xml::ParseError const& l_error) {
-    throw Config::Error(narrow(parseReport(l_error, p_path)));
+    throw Config::Error(narrow(parseReport(l_error, p_path)), narrow(l_error.reason()));
   } catch (xml::BadValue const& l_error) {
-    throw Config::Error(narrow(l_head + l_error.message()));
+    throw Config::Error(narrow(l_head + l_error.reason()), narrow(l_error.reason()));
   } catch (boost::property_tree::ptree_bad_data const& l_error) {
     throw Config::Error(narrow(l_head) + l_error.what());
   } catch (nominalSize::io::DNparseError const&) {
@@ -69,9 +70,10 @@ PendingCurvedPipeAttributes& pendingCurvedPipeAttributes() {
 
 void Config::Load(std::wstring const& p_path) {
   MissingPipeClasses l_missing;
+  xml::Lines l_lines(p_path);
   Tree l_root;
   try {
-    xml::readFile(l_root, fs::path(p_path), g_root);
+    xml::readFile(l_root, fs::path(p_path), g_root, &l_lines);
   } catch (boost::property_tree::xml_parser_error const& l_error) {
     throw Error("Unable to load elbow class file '" +
                 narrow(fs::absolute(fs::path(p_path)).lexically_normal().wstring()) + "'.\n" +
@@ -89,7 +91,7 @@ void Config::Load(std::wstring const& p_path) {
         try {
           TabulatedCurvatureClass::readAll(l_child.second, l_missing);
         } catch (xml::ParseError const& l_error) {
-          hostkit::alert(parseReport(l_error, p_path).c_str());
+          hostkit::alert(parseReport(l_error, p_path), l_error.reason());
         }
       });
     } else if (l_name == L"attribute") {
@@ -100,7 +102,8 @@ void Config::Load(std::wstring const& p_path) {
         pendingCurvedPipeAttributes().emplace(l_declared, std::move(l_declaration));
       });
     } else {
-      reported(p_path, [&] { throw xml::ParseError(L"Unexpected node '" + l_name + L"'."); });
+      reported(p_path,
+               [&] { throw xml::errorAt(l_child.second, L"Unexpected node '" + l_name + L"'."); });
     }
   }
   if (!l_missing.empty()) {

@@ -1,13 +1,18 @@
 #include "elbow/CurvatureFactorClass.h"
 
+#include <cmath>
 #include <list>
 
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
+#include "elbow/Config.h"
 #include "elbow/CurvatureElbow.h"
 #include "nominalSize/io/DN.h"
+#include "nominalSize/io/Key.h"
+#include "nominalSize/io/PipeDiameter.h"
 #include "pipe/Class.h"
 
 // The wide literal of an assertion text.
@@ -30,6 +35,23 @@ namespace {
 using pipingStandard::elbow::CurvatureCurvedPipe;
 
 std::wstring const g_factorPrefix = L"CurvatureFactor:";
+
+// A factor that gives every size of its pipe class a plausible bend radius (factor x DN).
+void checkFactor(CurvatureFactorClass::Parameter const& p,
+                 CurvatureFactorClass::Tree const& p_item) {
+  std::wstring const l_text = io::decimalText(p.a_factor);
+  if (!(p.a_factor > 0.0) || !std::isfinite(p.a_factor))
+    throw xml::errorAt(p_item, L"the field 'factor' holds " + l_text +
+                                   L": a curvature factor must be a positive number.");
+  nominalSize::CurvatureFactor const l_factor(p.a_key, p.a_factor);
+  for (nominalSize::Key const& l_key : p.a_pipeClass->keys())
+    if (!nominalSize::io::plausibleLength(l_factor.curvature(l_key)))
+      throw xml::errorAt(
+          p_item,
+          nominalSize::io::lengthRule(
+              L"factor", L"the bend radius of " + nominalSize::io::Key::DisplayString(l_key, L' '),
+              l_factor.curvature(l_key), l_text));
+}
 
 std::wstring idOf(nominalSize::CurvatureFactor const& p_factor,
                   pipingStandard::pipe::Class* p_pipeClass) {
@@ -91,7 +113,7 @@ CurvatureFactorClass* CurvatureFactorClass::build(Parameter const& p_parameter, 
       p_parameter.a_pipeClass);
   for (Tree::value_type& l_tv : p_item) {
     if (l_tv.first != L"curved-pipe")
-      throw xml::ParseError(L"Unexpected node '" + l_tv.first + L"'.");
+      throw xml::errorAt(l_tv.second, L"Unexpected node '" + l_tv.first + L"'.");
     nominalSize::DN l_dn;
     xml::AttributeParser l_parser;
     l_parser.add(L"DN", l_dn);
@@ -107,7 +129,8 @@ CurvatureFactorClass* CurvatureFactorClass::build(Parameter const& p_parameter, 
 
 void CurvatureFactorClass::readAll(Tree& p_element, Config::MissingPipeClasses& p_missing) {
   for (Tree::value_type& l_sub : p_element) {
-    if (l_sub.first != L"item") throw xml::ParseError(L"Unexpected node '" + l_sub.first + L"'.");
+    if (l_sub.first != L"item")
+      throw xml::errorAt(l_sub.second, L"Unexpected node '" + l_sub.first + L"'.");
     Parameter l_parameter;
     std::wstring l_pipeClass;
     xml::AttributeParser l_parser;
@@ -122,6 +145,7 @@ void CurvatureFactorClass::readAll(Tree& p_element, Config::MissingPipeClasses& 
       p_missing[l_pipeClass][L"curvature factor"].insert(l_parameter.a_key);
       continue;
     }
+    checkFactor(l_parameter, l_sub.second);
     build(l_parameter, l_sub.second);
   }
   p_element = Tree();

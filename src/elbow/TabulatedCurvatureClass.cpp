@@ -6,10 +6,13 @@
 #include "attribute/sdk/io/WithAttributeValues.h"
 #include "common/core/TW_error.h"
 #include "common/xml/AttributeParser.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
+#include "elbow/Config.h"
 #include "elbow/CurvatureElbow.h"
 #include "hostkit/alert.h"
 #include "nominalSize/io/DN.h"
+#include "nominalSize/io/PipeDiameter.h"
 #include "pipe/Class.h"
 
 // The wide literal of an assertion text.
@@ -74,7 +77,8 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
   Table l_table;
   std::list<std::wstring> l_unknown;
   for (Tree::value_type& l_item : p_element) {
-    if (l_item.first != L"item") throw xml::ParseError(L"Unexpected node '" + l_item.first + L"'.");
+    if (l_item.first != L"item")
+      throw xml::errorAt(l_item.second, L"Unexpected node '" + l_item.first + L"'.");
     nominalSize::DN l_dn;
     double l_curvature = 0.0;
     xml::AttributeParser l_parser;
@@ -91,8 +95,13 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
       continue;
     }
     for (auto const& l_left : l_item.second)
-      throw xml::ParseError(L"Unexpected node '" + l_left.first + L"'.");
-    l_table.emplace(l_key, Item{l_curvature * 0.001 * boost::units::si::meters, l_values});
+      throw xml::errorAt(l_left.second, L"Unexpected node '" + l_left.first + L"'.");
+    nominalSize::Length const l_radius = l_curvature * 0.001 * boost::units::si::meters;
+    if (!nominalSize::io::plausibleLength(l_radius))
+      throw xml::errorAt(l_item.second,
+                         nominalSize::io::lengthRule(L"curvature", L"a bend radius", l_radius,
+                                                     io::decimalText(l_curvature) + L" mm"));
+    l_table.emplace(l_key, Item{l_radius, l_values});
   }
   if (!l_unknown.empty()) {
     std::wstring l_text = L"Error when loading tabulated curvature class '" + p_standard + L":" +
@@ -112,14 +121,14 @@ TabulatedCurvatureClass* TabulatedCurvatureClass::readClass(
 void TabulatedCurvatureClass::readAll(Tree& p_element, Config::MissingPipeClasses& p_missing) {
   for (Tree::value_type& l_std : p_element) {
     if (l_std.first != L"Standard")
-      throw xml::ParseError(L"Unexpected node '" + l_std.first + L"'.");
+      throw xml::errorAt(l_std.second, L"Unexpected node '" + l_std.first + L"'.");
     std::wstring l_standard;
     xml::AttributeParser l_standardParser;
     l_standardParser.add(L"name", l_standard);
     l_standardParser.parse(l_std.second);
     for (Tree::value_type& l_sub : l_std.second) {
       if (l_sub.first != L"Class")
-        throw xml::ParseError(L"Unexpected node '" + l_sub.first + L"'.");
+        throw xml::errorAt(l_sub.second, L"Unexpected node '" + l_sub.first + L"'.");
       std::wstring l_name, l_pipeClassId;
       xml::AttributeParser l_parser;
       l_parser.add(L"name", l_name);

@@ -133,6 +133,49 @@ TEST(PipeXml, BadPipes) {
   }
 }
 
+// Two dimensions that read and make no pipe: refused naming the field and the rule.
+TEST(PipeXml, ImplausibleSections) {
+  std::wstring const l_length = L" must be a positive length of at most 1000 m.";
+  struct Row {
+    char const* name;
+    Attributes pipe;
+    std::wstring message;
+  } const l_rows[] = {
+      {"outside diameter 0",
+       {{L"OD", L"0 m"}, {L"thickness", L"1 mm"}},
+       L"the field 'OD' holds 0 m: a diameter" + l_length},
+      {"inside diameter below 0",
+       {{L"OD", L"1 m"}, {L"ID", L"-0.5 m"}},
+       L"the field 'ID' holds -0.5 m: a diameter" + l_length},
+      {"outside diameter beyond 1000 m",
+       {{L"OD", L"1001 m"}, {L"ID", L"1 m"}},
+       L"the field 'OD' holds 1001 m: a diameter" + l_length},
+      {"wall 0",
+       {{L"OD", L"1 m"}, {L"thickness", L"0 mm"}},
+       L"the field 'thickness' holds 0 m: a wall" + l_length},
+      {"wall of half the outside diameter",
+       {{L"OD", L"88.9 mm"}, {L"thickness", L"44.45 mm"}},
+       L"the field 'thickness' holds 0.04445 m: a wall must be thinner than half the outside "
+       L"diameter (0.0889 m)."},
+      {"inside diameter of the outside one",
+       {{L"OD", L"1 m"}, {L"ID", L"1 m"}},
+       L"the field 'ID' holds 1 m: the inside diameter must be less than the outside diameter (1 "
+       L"m)."},
+      {"wall around an inside diameter beyond 1000 m",
+       {{L"ID", L"999 m"}, {L"thickness", L"1 m"}},
+       L"the field 'thickness' holds 1001 m: the outside diameter" + l_length},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    try {
+      pipe({}, l_row.pipe);
+      ADD_FAILURE() << "a pipe is made";
+    } catch (xml::ParseError const& l_e) {
+      EXPECT_EQ(l_e.message(), l_row.message);
+    }
+  }
+}
+
 class PipeFix : public borekitTest::Registry {};
 
 TEST_F(PipeFix, ImplausibleDiametersAreRepaired) {
@@ -164,7 +207,8 @@ TEST(PipeXml, WrittenForm) {
 }
 
 TEST(PipeXml, WrittenLengthsReadBackEqual) {
-  for (double const l_value : {0.3032252, 0.1143, 1.0 / 3.0, 2.54e-5, 123456.789012345, 1e-300}) {
+  // Lengths a catalog may give (at most 1000 m), with many digits.
+  for (double const l_value : {0.3032252, 0.1143, 1.0 / 3.0, 2.54e-5, 123.456789012345, 1e-300}) {
     SCOPED_TRACE(l_value);
     nominalSize::PipeDiameter const l_diameter(metres(l_value), metres(l_value / 7), metres(0));
     Tree l_node;

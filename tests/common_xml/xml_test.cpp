@@ -495,6 +495,49 @@ TEST(XmlParseError, ContextLastPushedFirst) {
             L"file: inc.xml\nnode: class\n\n\nField not found : 'name'");
 }
 
+// The line of each element read with its file; a content error at an element takes the first
+// place it is given; a copy of an element, or a tree read without lines, has none.
+TEST(XmlParseError, ElementLinesGiveThePlace) {
+  twtest::TempFolder l_dir;
+  fs::path const l_file = l_dir.path() / "f.xml";
+  writeBytes(l_file,
+             "<?xml version=\"1.0\"?>\n<!-- a <fake> tag -->\n<root>\n  <a x=\"1\"/>\n"
+             "  <b><![CDATA[<c>]]>\n    <c y=\"z\"/>\n  </b>\n</root>\n");
+  Tree l_tree;
+  {
+    xml::Lines l_lines(L"f.xml");
+    xml::readFile(l_tree, l_file, L"root", &l_lines);
+    Tree& l_c = l_tree.get_child(L"b").get_child(L"c");
+    xml::AttributeParser l_parser;
+    int l_y = 0;
+    l_parser.add(L"y", l_y);
+    try {
+      l_parser.parse(l_c);
+      ADD_FAILURE() << "parsed";
+    } catch (xml::BadValue const& l_error) {
+      EXPECT_EQ(
+          l_error.reason(),
+          L"Error in file 'f.xml' at line 6: Can not convert 'z' of field 'y' into a number.");
+    }
+    try {
+      xml::AttributeParser().parse(l_tree.get_child(L"a"));
+      ADD_FAILURE() << "parsed";
+    } catch (xml::ParseError& l_error) {
+      EXPECT_EQ(l_error.a_line, 4u);
+      xml::placeAt(l_error, l_tree);  // the root's line: the first place stays
+      EXPECT_EQ(l_error.reason(), L"Error in file 'f.xml' at line 4: Unexpected fields:\n\t- x");
+    }
+    EXPECT_EQ(xml::errorAt(l_tree, L"m").a_line, 3u);
+    Tree const l_copy = l_c;
+    EXPECT_EQ(xml::errorAt(l_copy, L"m").a_line, 0u);
+  }
+  EXPECT_EQ(xml::errorAt(l_tree, L"m").reason(), L"m");
+  // A message that starts with its own place keeps it.
+  xml::ParseError l_table(L"Error in file 't.csv' at line 3, no value");
+  l_table.place(L"t.csv", 3);
+  EXPECT_EQ(l_table.reason(), L"Error in file 't.csv' at line 3, no value");
+}
+
 TEST(XmlPathText, NonAsciiBecomesStar) {
   EXPECT_EQ(xml::pathToWString(xml::Path(L"caf\u00e9/x", L'/')), L"caf*/x");
 }

@@ -280,6 +280,10 @@ TEST_F(CatalogTest, RefusedCatalogs) {
       {"circle record of a newer version", "tracking_level=\"1\" version=\"2\"",
        "tracking_level=\"1\" version=\"3\"", L"",
        L"a circle record of version 3, newer than the version 2 this program reads"},
+      {"port beyond the longest length", "<x>-6.40000000000000000e+01</x>", "<x>1e300</x>", L"",
+       L"the component 'Crosses/Equal/ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_': the field "
+       L"'origin' of port 1 holds (1e+300, 0, 0): a port must lie at a finite distance of at most "
+       L"1000 m from the component's origin"},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
@@ -331,7 +335,8 @@ TEST_F(CatalogTest, RefusedStereotypesFiles) {
                                   L"'.\nit has no element 'stereotypes'.";
   std::wstring const l_inFamily = L"Error while parsing file '" + l_file.wstring() +
                                   L"'.\nIn the following context :\nnode: stereotypes\nnode: "
-                                  L"family\n\n\n";
+                                  L"family\n\n\nError in file '" +
+                                  l_file.wstring() + L"' at line 1: ";
   struct Row {
     char const* name;
     std::string text;

@@ -384,7 +384,12 @@ TEST_F(ComponentDataTest, RefusedAttributesFiles) {
     } catch (attribute::sdk::io::LoadingError const& l_error) {
       std::wstring const l_head = L"Error while parsing file '" + l_file.wstring() + L"'.\n";
       EXPECT_EQ(l_error.a_message.substr(0, l_head.size()), l_head);
-      EXPECT_NE(l_error.a_message.find(l_row.message), std::wstring::npos)
+      // After the context, the reason names its place: the element's line.
+      std::wstring l_message = l_row.message;
+      std::size_t const l_context = l_message.find(L"\n\n\n");
+      if (l_context != std::wstring::npos)
+        l_message.insert(l_context + 3, L"Error in file '" + l_file.wstring() + L"' at line 1: ");
+      EXPECT_NE(l_error.a_message.find(l_message), std::wstring::npos)
           << std::string(l_error.a_message.begin(), l_error.a_message.end());
     }
   }

@@ -32,9 +32,16 @@ class PipeFileTest : public StandardsTest {
     return load(write("pipe-classes.xml", "<pipe-classes>" + p_content + "</pipe-classes>"));
   }
   std::wstring top() const { return (folder() / "pipe-classes.xml").wstring(); }
-  std::wstring parsing(std::wstring const& p_context, std::wstring const& p_message) const {
+  // The report of a content error at line 1 of the file (the top file when empty); a message
+  // that names its own place (a table's line) keeps it.
+  std::wstring parsing(std::wstring const& p_context, std::wstring const& p_message,
+                       std::wstring const& p_file = std::wstring()) const {
+    std::wstring const l_place =
+        p_message.rfind(L"Error in file '", 0) == 0
+            ? L""
+            : L"Error in file '" + (p_file.empty() ? top() : p_file) + L"' at line 1: ";
     return L"Error while parsing file '" + top() + L"'.\nIn the following context :\n" + p_context +
-           L"\n\n" + p_message;
+           L"\n\n" + l_place + p_message;
   }
   static std::string traceText() {
     std::ifstream l_in(logging::trace::File::FilePath().string());
@@ -266,11 +273,12 @@ TEST_F(PipeFileTest, RefusedFiles) {
        parsing(L"node: pipe-classes\nnode: include\nfile: " + l_dir +
                    L"/loop.xml\nnode: include\nfile: " + l_dir + L"/pipe-classes.xml\n",
                L"The included file '" + l_dir +
-                   L"/pipe-classes.xml' leads back to a file that is being read.")},
+                   L"/pipe-classes.xml' leads back to a file that is being read.",
+               l_dir + L"/loop.xml")},
       {"class defined twice", "<pipe-class name='P'/><include path='dup.xml'/>",
        parsing(
            L"node: pipe-classes\nnode: include\nfile: " + l_dir + L"/dup.xml\nnode: pipe-class\n",
-           L"The pipe class 'P' is already defined.")},
+           L"The pipe class 'P' is already defined.", l_dir + L"/dup.xml")},
       {"table not found",
        l_csvClass + "<import-csv path='none.csv' separator=';'><DN/></import-csv></pipe-class>",
        parsing(l_import, L"CSV file '" + l_dir + L"/none.csv' not found.")},

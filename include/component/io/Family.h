@@ -42,8 +42,14 @@ class Family : private boost::noncopyable {
   // Names the records' families, gets or makes the registered families, alerts names with a
   // blank (posting TW_Util_FixComponentsNames), then makes the components: a record whose
   // dressing names a component not made yet goes back to the end of the queue. A pass over the
-  // queue that makes nothing ends the step: the records left are reported in one alert.
+  // queue that makes nothing ends the step: the records left are reported in one alert. A
+  // record whose shape cannot be made from its circles throws Unmade.
   static void PostLoad(std::list<Family*> const& p);
+
+  // The component of that id cannot be made from its record's circles.
+  struct Unmade {
+    std::wstring a_id;
+  };
 
   std::wstring a_name;
   Items a_items;

@@ -105,12 +105,30 @@ nominalSize::PipeDiameter PipeDiameter::create() {
     throw xml::ParseError(L"A pipe needs two of OD, ID and thickness (given: " +
                           givenFields(bool(a_outsideD), bool(a_insideD), bool(a_thickness)) +
                           L").");
+  for (auto const& l_field : {std::make_pair(&a_outsideD, L"OD"), std::make_pair(&a_insideD, L"ID"),
+                              std::make_pair(&a_thickness, L"thickness")})
+    if (*l_field.first && !plausibleLength(**l_field.first))
+      throw xml::ParseError(lengthRule(l_field.second,
+                                       l_field.first == &a_thickness ? L"a wall" : L"a diameter",
+                                       **l_field.first));
   if (a_outsideD) {
-    if (a_insideD)
+    if (a_insideD) {
+      if (!(*a_insideD < *a_outsideD))
+        throw xml::ParseError(L"the field 'ID' holds " + lengthText(*a_insideD) +
+                              L": the inside diameter must be less than the outside diameter (" +
+                              lengthText(*a_outsideD) + L").");
       return nominalSize::PipeDiameter(*a_outsideD, *a_insideD, (*a_outsideD - *a_insideD) / 2.0);
+    }
+    if (!(2.0 * *a_thickness < *a_outsideD))
+      throw xml::ParseError(L"the field 'thickness' holds " + lengthText(*a_thickness) +
+                            L": a wall must be thinner than half the outside diameter (" +
+                            lengthText(*a_outsideD) + L").");
     return nominalSize::PipeDiameter(*a_outsideD, *a_outsideD - 2.0 * *a_thickness, *a_thickness);
   }
-  return nominalSize::PipeDiameter(*a_insideD + 2.0 * *a_thickness, *a_insideD, *a_thickness);
+  Length const l_outside = *a_insideD + 2.0 * *a_thickness;
+  if (!plausibleLength(l_outside))
+    throw xml::ParseError(lengthRule(L"thickness", L"the outside diameter", l_outside));
+  return nominalSize::PipeDiameter(l_outside, *a_insideD, *a_thickness);
 }
 
 bool PipeDiameter::Fix(nominalSize::PipeDiameter& p_diameter, nominalSize::Key const& p_key) {
@@ -129,6 +147,13 @@ std::wstring lengthText(Length const& p) {
   std::to_chars_result const l_result =
       std::to_chars(l_buffer, l_buffer + sizeof l_buffer, p.value());
   return std::wstring(l_buffer, l_result.ptr) + L" m";
+}
+
+std::wstring lengthRule(std::wstring const& p_field, std::wstring const& p_what, Length const& p,
+                        std::wstring const& p_text) {
+  return L"the field '" + p_field + L"' holds " + (p_text.empty() ? lengthText(p) : p_text) +
+         L": " + p_what + L" must be a positive length of at most " +
+         lengthText(g_longestLength * boost::units::si::meters) + L".";
 }
 
 void PipeDiameter::toTree(boost::property_tree::wptree& p_node) const {

@@ -289,11 +289,19 @@ LoadedLibrary loadPlugInLibrary(std::string const& p_path) {
   if (l_state.session) l_state.session->clearReason();
   if (!guardedCall("OnLoadPlugIn " + l_display, [&] { l_result = l_plugIn->OnLoadPlugIn(); }))
     l_result = 0;
+  // What the plug-in told the designer while it loaded (its alerts, its lines) are start-up
+  // problems: each first line on stderr; a refusal's line names the last.
+  std::vector<std::string> l_told;
+  if (l_state.session) l_told = l_state.session->reasons();
   if (l_result <= 0) {
-    // The stderr line names what the plug-in told the designer (its alert's first line).
-    const std::string l_told = l_state.session ? l_state.session->reason() : std::string();
-    return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle, l_told);
+    std::string const l_last = l_told.empty() ? std::string() : l_told.back();
+    if (!l_told.empty()) l_told.pop_back();
+    for (std::string const& l_text : l_told)
+      l_state.errorLine(p_path + ": plug-in " + l_display + ": " + l_text);
+    return refuse("OnLoadPlugIn returned " + std::to_string(l_result), l_handle, l_last);
   }
+  for (std::string const& l_text : l_told)
+    l_state.errorLine(p_path + ": plug-in " + l_display + ": " + l_text);
 
   l_state.loaded.push_back(l_plugIn);
   l_state.record("plugin load " + l_display, Session::RecordKind::Message);

@@ -240,6 +240,7 @@ void Session::setReason(std::string const& p_utf8) {
   const std::size_t l_end = p_utf8.find_first_of("\r\n", l_start);
   a_reason = escapedText(
       p_utf8.substr(l_start, l_end == std::string::npos ? std::string::npos : l_end - l_start));
+  a_reasons.push_back(a_reason);
 }
 
 void Session::pushQuiet(bool p_quiet) { a_quiet.push_back(p_quiet || quiet()); }

@@ -109,10 +109,16 @@ std::list<::component::Family*> familiesUnder(std::wstring const& p_path) {
 std::list<::component::Family*> chooseFamilies(boost::optional<hostkit::Layer> const& p_layer,
                                                bool p_scripted, bool p_single) {
   std::set<std::wstring> l_names = ::component::Family::Get_names();
+  if (l_names.empty()) {
+    // The layer's rules are not the reason: the catalog holds nothing.
+    hostkit::alert((L"No component found\nThe component catalog '" +
+                    componentsFilePath().wstring() + L"' holds no component.")
+                       .c_str());
+    end(3);
+  }
   if (p_layer) l_names = allowedFamilies(l_names, *p_layer);
   if (l_names.empty()) {
-    hostkit::alert(p_layer ? "No authorized component was found for this layer."
-                           : "No component found");
+    hostkit::alert("No authorized component was found for this layer.");
     end(3);
   }
   std::wstring l_path;

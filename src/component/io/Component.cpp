@@ -4,8 +4,11 @@
 #include <boost/serialization/shared_ptr_132.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <locale>
+#include <sstream>
 
 #include <settingskit/actualOptions.h>
 #include <boost/archive/archive_exception.hpp>
@@ -25,6 +28,7 @@
 #include "ComponentUD.h"
 #include "PipingObjectIterator.h"
 #include "common/core/TW_error.h"
+#include "common/core/convert.h"
 #include "common/io/copy.h"
 #include "component/Builder.h"
 #include "component/DressedInfo.h"
@@ -33,8 +37,10 @@
 #include "hostkit/alert.h"
 #include "nominalSize/Units.h"
 #include "nominalSize/io/Binary.h"
+#include "nominalSize/io/PipeDiameter.h"
 #include "on/Circle.h"
 #include "on/UnitSystem.h"
+#include "on/serialization/ReadFault.h"
 #include "on/serialization/UnitSystem.h"
 
 namespace tw {
@@ -49,6 +55,28 @@ typedef ::extend::Stereotype<::component::Component> Stereotype;
 
 ::component::Component::Circles shared(Component::Circles const& p) {
   return ::component::Component::Circles(p.begin(), p.end());
+}
+
+// Every port of the record lies at a finite distance from the component's origin, of at most
+// the longest length a catalog gives.
+void checkPorts(Component const& p) {
+  double const l_perMetre = p.a_units.UnitsPerMetre();
+  std::size_t l_port = 0;
+  for (Component::CirclePtr const& l_circle : p.a_circles) {
+    ++l_port;
+    ON_3dPoint const& l_origin = l_circle->plane_().origin;
+    double const l_metres = l_origin.DistanceTo(ON_3dPoint(0, 0, 0)) / l_perMetre;
+    if (std::isfinite(l_origin.x) && std::isfinite(l_origin.y) && std::isfinite(l_origin.z) &&
+        l_metres <= nominalSize::io::g_longestLength)
+      continue;
+    std::ostringstream l_text;
+    l_text.imbue(std::locale::classic());
+    l_text << "the component '" << narrow(p.a_id) << "': the field 'origin' of port " << l_port
+           << " holds (" << l_origin.x << ", " << l_origin.y << ", " << l_origin.z
+           << "): a port must lie at a finite distance of at most "
+           << nominalSize::io::g_longestLength << " m from the component's origin";
+    throw on::serialization::ReadFault{l_text.str()};
+  }
 }
 
 }  // namespace
@@ -130,6 +158,7 @@ void Component::load(Archive& p_archive, unsigned int const p_version) {
   p_archive >> boost::serialization::make_nvp("a_id", a_id);
   loadCircles(p_archive, a_circles);
   p_archive >> boost::serialization::make_nvp("a_units", a_units);
+  checkPorts(*this);
   if (!a_readInfo) a_readInfo = boost::make_shared<ReadInfo>();
   loadDressedInfo(p_archive, a_dressedInfo);
   std::wstring l_builder;

@@ -17,6 +17,7 @@
 #include "common/core/convert.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/File.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
 #include "component/Family.h"
 #include "component/io/SideFiles.h"
@@ -197,9 +198,10 @@ ComponentAttribute* declareComponentAttribute(attribute::sdk::io::Attribute cons
 }
 
 void loadComponentsAttributes(fs::path const& p_path) {
+  xml::Lines l_lines(p_path.wstring());
   xml::Tree l_root;
   try {
-    xml::readFile(l_root, p_path, L"components-attributes");
+    xml::readFile(l_root, p_path, L"components-attributes", &l_lines);
   } catch (boost::property_tree::xml_parser_error const& l_error) {
     hostkit::alert((L"Unable to load components attributes file '" + p_path.wstring() + L"'.\n" +
                     widen(l_error.what()))

@@ -134,6 +134,9 @@ void Family::PostLoad(std::list<Family*> const& p) {
       l_queue.push_back(l_record);
     } catch (Component::BadDressing const& l_bad) {
       l_refused += L"\n\t- " + l_record->description() + L": " + l_bad.a_text;
+    } catch (TW_error::TW_Exception const&) {
+      // The shape code's check of the circles: the catalog reader names the component.
+      throw Unmade{l_record->a_id};
     }
     if (++l_tried < l_waiting) continue;
     if (l_made == 0) break;

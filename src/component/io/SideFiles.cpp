@@ -12,6 +12,7 @@
 #include "common/core/convert.h"
 #include "common/xml/AttributeParser.h"
 #include "common/xml/File.h"
+#include "common/xml/Lines.h"
 #include "common/xml/ParseError.h"
 #include "component/Component.h"
 #include "component/Family.h"
@@ -66,8 +67,8 @@ void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
   for (auto& l_diameters : p_element) {
     if (l_diameters.first == L"<xmlattr>") continue;
     if (l_diameters.first != L"diameters")
-      throw xml::ParseError(L"Unexpected node '" + l_diameters.first +
-                            L"' (instead of 'diameters').");
+      throw xml::errorAt(l_diameters.second,
+                         L"Unexpected node '" + l_diameters.first + L"' (instead of 'diameters').");
     std::wstring const l_text = takeValue(l_diameters.second);
     std::list<nominalSize::Key> l_keys;
     try {
@@ -82,7 +83,8 @@ void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
     for (auto& l_v3 : l_diameters.second) {
       if (l_v3.first == L"<xmlattr>") continue;
       if (l_v3.first != L"aster")
-        throw xml::ParseError(L"Unexpected node '" + l_v3.first + L"' (instead of 'aster').");
+        throw xml::errorAt(l_v3.second,
+                           L"Unexpected node '" + l_v3.first + L"' (instead of 'aster').");
       std::wstring const l_asterText = takeValue(l_v3.second);
       boost::optional<boost::shared_ptr<aster::Aster>> l_aster;
       try {
@@ -90,7 +92,7 @@ void readFamilyElement(xml::Tree& p_element, xml::Context const& p_familyPath,
       } catch (...) {
       }
       if (!l_aster || !*l_aster)
-        throw xml::ParseError(L"The aster '" + l_asterText + L"' cannot be read.");
+        throw xml::errorAt(l_v3.second, L"The aster '" + l_asterText + L"' cannot be read.");
       ::component::Component* l_component = nullptr;
       try {
         l_component =
@@ -108,10 +110,18 @@ void loadStereotypes() {
   // Only a file that is not there is no file: one that cannot be looked at is read, and refused
   // with the system's reason.
   boost::system::error_code l_error;
-  if (fs::status(l_path, l_error).type() == fs::file_not_found) return;
+  if (fs::status(l_path, l_error).type() == fs::file_not_found) {
+    // A catalog of components without it has lost what its components are (elbows, tappings).
+    if (!::component::Component::Get_Instances().empty())
+      hostkit::alert((L"Stereotypes file not found : '" + l_path.wstring() +
+                      L"'.\n\nThe components of the catalog have no stereotype.")
+                         .c_str());
+    return;
+  }
+  xml::Lines l_lines(l_path.wstring());
   xml::Tree l_root;
   try {
-    xml::readFile(l_root, l_path, L"stereotypes");
+    xml::readFile(l_root, l_path, L"stereotypes", &l_lines);
   } catch (boost::property_tree::xml_parser_error const& l_parseError) {
     throw attribute::sdk::io::LoadingError{L"Unable to load stereotypes file '" + l_path.wstring() +
                                            L"'.\n" + widen(l_parseError.what())};
@@ -125,7 +135,7 @@ void loadStereotypes() {
       try {
         p_component->add_stereotype(Stereotype::Get_Instance(l_child.first));
       } catch (UnknownStereotype const&) {
-        throw xml::ParseError(L"Unknown stereotype '" + l_child.first + L"'.");
+        throw xml::errorAt(l_child.second, L"Unknown stereotype '" + l_child.first + L"'.");
       }
     }
   };
@@ -144,13 +154,16 @@ void buildChildren(xml::Tree& p_root, xml::Builder const& p_builder, std::wstrin
       try {
         p_builder.build(l_child);
       } catch (xml::BadValue const& l_error) {
-        throw xml::ParseError(l_error.message());
+        xml::ParseError l_content(l_error.message());
+        l_content.place(l_error.a_file, l_error.a_line);
+        throw l_content;
       }
     } catch (xml::ParseError& l_parseError) {
+      xml::placeAt(l_parseError, l_child.second);
       xml::ParseError::addContext(l_parseError, xml::ParseError::Node, l_child.first);
       xml::ParseError::addContext(l_parseError, xml::ParseError::Node, p_rootName);
       throw attribute::sdk::io::LoadingError{
-          xml::ParseError::report(l_parseError, p_path.wstring())};
+          xml::ParseError::report(l_parseError, p_path.wstring()), l_parseError.reason()};
     }
   }
 }

@@ -33,20 +33,24 @@ namespace fs = boost::filesystem;
 
 std::wstring const g_root = L"pipe-classes";
 
-// Runs a step of the reader; a content error coming out of it gets the entry on its context.
-// An assertion failure becomes a content error with the assertion's text, so that it too is
-// reported with the file and the elements it came from.
+// Runs a step of the reader on an element; a content error coming out of it gets the entry on
+// its context, and the element's line unless it has one. An assertion failure becomes a content
+// error with the assertion's text, so that it too is reported with the file and the elements it
+// came from.
 template <class F>
-void inContext(int p_kind, std::wstring const& p_name, F const& p_step) {
+void inContext(int p_kind, std::wstring const& p_name, Tree const& p_element, F const& p_step) {
   try {
     try {
       p_step();
     } catch (TW_error::TW_Exception const& l_error) {
       throw xml::ParseError(l_error.message());
     } catch (xml::BadValue const& l_error) {
-      throw xml::ParseError(l_error.message());
+      xml::ParseError l_content(l_error.message());
+      l_content.place(l_error.a_file, l_error.a_line);
+      throw l_content;
     }
   } catch (xml::ParseError& l_error) {
+    xml::placeAt(l_error, p_element);
     xml::ParseError::addContext(l_error, p_kind, p_name);
     throw;
   }
@@ -72,7 +76,7 @@ class Reader {
       std::wstring const l_declared = l_declaration.get_name();
       pendingAttributes().emplace(l_declared, std::move(l_declaration));
     } else {
-      throw xml::ParseError(L"Unexpected node '" + l_name + L"'.");
+      throw xml::errorAt(l_tree, L"Unexpected node '" + l_name + L"'.");
     }
   }
 
@@ -97,7 +101,8 @@ class Reader {
         if (!l_child.second.get_child_optional(Tree::path_type(L"<xmlattr>", L'\x1F') /
                                                Tree::path_type(l_other.first, L'\x1F')))
           xml::putAttribute(l_child.second, l_other.first, l_other.second);
-      inContext(xml::ParseError::Node, l_child.first, [&] { element(l_child, p_base); });
+      inContext(xml::ParseError::Node, l_child.first, l_child.second,
+                [&] { element(l_child, p_base); });
     }
     p_tree = Tree();
   }
@@ -114,9 +119,10 @@ class Reader {
         throw l_error;
       }
     traceFile() << L"Trying to load '" << l_text << L"'.\n";
+    xml::Lines l_lines(l_text);
     Tree l_document;
     try {
-      xml::readFile(l_document, l_path, L"");
+      xml::readFile(l_document, l_path, L"", &l_lines);
     } catch (boost::property_tree::xml_parser_error const& l_cause) {
       xml::ParseError l_error(L"Unable to load pipe class file '" + l_text + L"'.\n" +
                               widen(l_cause.what()));
@@ -125,9 +131,9 @@ class Reader {
     }
     traceFile() << L"'" << l_text << L"' successfully read.\n";
     a_open.push_back(l_canonical);
-    inContext(xml::ParseError::File, l_text, [&] {
+    inContext(xml::ParseError::File, l_text, l_document, [&] {
       for (Tree::value_type& l_child : l_document)
-        inContext(xml::ParseError::Node, l_child.first,
+        inContext(xml::ParseError::Node, l_child.first, l_child.second,
                   [&] { element(l_child, l_path.parent_path()); });
     });
     a_open.pop_back();
@@ -150,10 +156,10 @@ class Reader {
       if (l_child.first == L"item") {
         item(l_class, l_child.second, l_units);
       } else if (l_child.first == L"import-csv") {
-        inContext(xml::ParseError::Node, L"import-csv",
+        inContext(xml::ParseError::Node, L"import-csv", l_child.second,
                   [&] { importCsv(l_child.second, p_base, l_units, l_class); });
       } else {
-        throw xml::ParseError(L"Unexpected node '" + l_child.first + L"'.");
+        throw xml::errorAt(l_child.second, L"Unexpected node '" + l_child.first + L"'.");
       }
     }
     p_tree = Tree();
@@ -161,18 +167,23 @@ class Reader {
 
   static void item(Class* p_class, Tree& p_tree, Units const& p_units) {
     try {
-      Pipe const l_record(p_class, p_tree, p_units);
-      if (p_class->has(l_record.a_key))
-        throw xml::ParseError(L"The size '" +
-                              nominalSize::io::Key::DisplayString(l_record.a_key, L' ') +
-                              L"' is given twice.");
-      p_class->add(l_record.a_key, l_record.a_diameter).set_attributeValues(l_record.a_values);
-    } catch (nominalSize::Key::UnknownKey const& l_error) {
-      throw xml::ParseError(L"Unknown key '" + l_error.a_text + L"'.");
-    } catch (units::QuantityParsingFailure const& l_error) {
-      throw xml::ParseError(L"Can not convert '" + l_error.a_text + L"' into a length.");
-    } catch (nominalSize::io::NPSparseError const& l_error) {
-      throw xml::ParseError(L"Can not convert '" + l_error.a_text + L"' into an NPS.");
+      try {
+        Pipe const l_record(p_class, p_tree, p_units);
+        if (p_class->has(l_record.a_key))
+          throw xml::ParseError(L"The size '" +
+                                nominalSize::io::Key::DisplayString(l_record.a_key, L' ') +
+                                L"' is given twice.");
+        p_class->add(l_record.a_key, l_record.a_diameter).set_attributeValues(l_record.a_values);
+      } catch (nominalSize::Key::UnknownKey const& l_error) {
+        throw xml::ParseError(L"Unknown key '" + l_error.a_text + L"'.");
+      } catch (units::QuantityParsingFailure const& l_error) {
+        throw xml::ParseError(L"Can not convert '" + l_error.a_text + L"' into a length.");
+      } catch (nominalSize::io::NPSparseError const& l_error) {
+        throw xml::ParseError(L"Can not convert '" + l_error.a_text + L"' into an NPS.");
+      }
+    } catch (xml::ParseError& l_error) {
+      xml::placeAt(l_error, p_tree);
+      throw;
     }
   }
 
@@ -184,14 +195,15 @@ class Reader {
 void loadPipeClassesFile(fs::path const& p_path) {
   std::wstring const l_text = p_path.wstring();
   traceFile() << L"Trying to load '" << l_text << L"'.\n";
+  xml::Lines l_lines(l_text);
   Tree l_root;
   try {
-    xml::readFile(l_root, p_path, g_root);
+    xml::readFile(l_root, p_path, g_root, &l_lines);
     traceFile() << L"'" << l_text << L"' successfully read.\n";
     Reader l_reader(p_path);
     for (Tree::value_type& l_child : l_root)
-      inContext(xml::ParseError::Node, g_root, [&] {
-        inContext(xml::ParseError::Node, l_child.first,
+      inContext(xml::ParseError::Node, g_root, l_root, [&] {
+        inContext(xml::ParseError::Node, l_child.first, l_child.second,
                   [&] { l_reader.element(l_child, p_path.parent_path()); });
       });
   } catch (boost::property_tree::xml_parser_error const& l_cause) {
@@ -201,7 +213,8 @@ void loadPipeClassesFile(fs::path const& p_path) {
     throw attribute::sdk::io::LoadingError{L"Unable to load pipe class file '" + l_text +
                                            L"': it has no element '" + g_root + L"'."};
   } catch (xml::ParseError const& l_error) {
-    throw attribute::sdk::io::LoadingError{xml::ParseError::report(l_error, l_text)};
+    throw attribute::sdk::io::LoadingError{xml::ParseError::report(l_error, l_text),
+                                           l_error.reason()};
   }
   traceFile() << L"'" << l_text << L"' successfully loaded.\n";
   Class::Registry::Map const& l_classes = Class::Registry::Get_Instances();

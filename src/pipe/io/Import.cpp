@@ -303,7 +303,12 @@ void importCsv(Tree& p_element, fs::path const& p_base, Units const& p_units, Cl
                               L"' is given twice.");
       p_class->add(l_key, l_diameter).set_attributeValues(l_record.a_values);
     } catch (TW_error::TW_Exception const& l_error) {
-      throw xml::ParseError(lineError(l_text, l_lineNumber) + l_error.message());
+      xml::ParseError l_content(lineError(l_text, l_lineNumber) + l_error.message());
+      l_content.place(l_text, l_lineNumber);
+      throw l_content;
+    } catch (xml::ParseError& l_error) {
+      l_error.place(l_text, l_lineNumber);
+      throw;
     }
   }
 }

@@ -132,6 +132,14 @@ TEST(DesignerMistakes, TypedCatalogNamesThatNameNothing) {
        "script.tws:2: command 'TW_AddComponent' failed: Unknown component family 'Valves/Bal'.\n",
        {"\\nValues offered: ", "'Valves/Ball'", "end TW_AddComponent failure",
         "skipped 1000,1000,0", "list 0 objects"}},
+      {"a catalog without its components file",
+       [](fs::path const& p) { fs::remove(p / "components" / "components.xml"); },
+       l_layer + "-_TW_AddComponent \"Valves/Ball\" ND50-ND50-1_-1 1000,1000,0\n@list\n",
+       "",
+       6,
+       "script.tws:2: command 'TW_AddComponent' failed: No component found\n",
+       {"Component file not found : '", "No component found\\nThe component catalog '",
+        "components.xml' holds no component.", "end TW_AddComponent failure", "list 0 objects"}},
       {"a folder of several families where one is needed",
        nullptr,
        l_layer + "-_TW_AddComponent \"Valves\" ND50-ND50-1_-1 1000,1000,0\n@list\n",
@@ -275,6 +283,8 @@ TEST(DesignerMistakes, FailedCommandsAndRefusedPlugIns) {
 TEST(DesignerMistakes, DamagedCatalogFiles) {
   std::string const l_refused = "plug-in Tubewright refused: ";
   std::string const l_catalog = "Unable to load component catalog file '";
+  // The refusal's line gives the innermost reason with its place; the alert keeps its first line.
+  std::string const l_inner = "Error in file '";
   std::string const l_sizes = "Unable to load nominal size file '";
   std::string const l_script = "-TWP_UseLayer \"Piping network\"\n";
   Mistake const l_rows[] = {
@@ -283,7 +293,7 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {l_catalog, ": a value that cannot be read", "plugin refused Tubewright"}},
       {"a circle's plane whose x axis is null",
        twtest::replacing("components/components.xml", "<y>1.00000000000000000e+00</y>",
@@ -291,7 +301,7 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {l_catalog, ": a plane whose axes x and y make no frame", "plugin refused Tubewright"}},
       // Damage that once crashed or hung the host: each is refused, naming the file and line.
       {"a deleted end tag",
@@ -299,14 +309,14 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {": end tag 'item' where 'a_units' (line ", "plugin refused Tubewright"}},
       {"a renamed end tag",
        twtest::replacing("components/components.xml", "</a_units>", "</a_unit>"),
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {": end tag 'a_unit' where 'a_units' (line 115)", "plugin refused Tubewright"}},
       {"a class reference to another class",
        twtest::replacing("components/components.xml", "<item class_id_reference=\"4\"",
@@ -314,7 +324,7 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {": class reference 2 to a class of another place", "plugin refused Tubewright"}},
       {"a class reference out of range",
        twtest::replacing("components/components.xml", "<item class_id_reference=\"4\"",
@@ -322,14 +332,14 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {": class reference 99 to no class read before", "plugin refused Tubewright"}},
       {"a count below zero",
        twtest::replacing("components/components.xml", "<count>12</count>", "<count>-1</count>"),
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {"line 6: count '-1' is not a number of items", "plugin refused Tubewright"}},
       {"a size record of a version no longer read",
        twtest::replacing("components/components.xml",
@@ -338,7 +348,7 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        l_script,
        "",
        3,
-       l_refused + l_catalog,
+       l_refused + l_inner,
        {": a size record of version 0, which this program does not read",
         "plugin refused Tubewright"}},
       {"a dressed component naming a component the catalog lacks",
@@ -348,7 +358,8 @@ TEST(DesignerMistakes, DamagedCatalogFiles) {
        "@list\n",
        "",
        0,
-       "",
+       "plug-in Tubewright: The following components refer to components that the catalog does "
+       "not hold; they have not been loaded:\n",
        {"they have not been loaded:\\n\\t- Valves/Gate150WN:ND50-ND50-1_-1 (no component "
         "'Flanges/WeldNeck150/ND99').",
         "list 0 objects"}},

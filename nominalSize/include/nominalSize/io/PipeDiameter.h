@@ -57,7 +57,8 @@ class PipeDiameter {
   ~PipeDiameter();
 
   // The diameter from exactly two of the three dimensions; xml::ParseError naming the ones
-  // given otherwise.
+  // given otherwise. Each length given must be plausible (plausibleLength), and the wall
+  // thinner than half the outside diameter: xml::ParseError naming the field and the rule.
   nominalSize::PipeDiameter create();
 
   // A diameter whose inside or outside diameter lies outside [DN / 10, 10 DN] becomes
@@ -81,6 +82,19 @@ class PipeDiameter {
 // A length as the shortest text that reads back to the same number of metres, a blank and
 // "m".
 std::wstring lengthText(Length const& p);
+
+// The longest length a catalog gives (a diameter, a wall, a bend radius, a port's distance).
+constexpr double g_longestLength = 1000.0;  // metres
+
+// Whether the catalog's length is positive, finite and at most g_longestLength.
+inline bool plausibleLength(Length const& p) {
+  return p.value() > 0.0 && p.value() <= g_longestLength;  // NaN fails both
+}
+
+// "the field 'NAME' holds TEXT: WHAT must be a positive length of at most 1000 m." (TEXT the
+// length's text, or p_text when given), the message of a length refused by plausibleLength.
+std::wstring lengthRule(std::wstring const& p_field, std::wstring const& p_what, Length const& p,
+                        std::wstring const& p_text = std::wstring());
 
 }  // namespace io
 }  // namespace nominalSize

@@ -107,7 +107,12 @@ class Session {
   // command.
   void setReason(std::string const& p_utf8);
   std::string const& reason() const { return a_reason; }
-  void clearReason() { a_reason.clear(); }
+  // The first line of every such message since the reason was last cleared, in order.
+  std::vector<std::string> const& reasons() const { return a_reasons; }
+  void clearReason() {
+    a_reason.clear();
+    a_reasons.clear();
+  }
   int level() const { return a_level; }
   void setLevel(int p_level) { a_level = p_level; }
   // Quiet (echo 0) nesting.
@@ -175,6 +180,7 @@ class Session {
   int a_refused = 0;
   bool a_strict = true;
   std::string a_reason;
+  std::vector<std::string> a_reasons;
 };
 
 }  // namespace pf

@@ -17,9 +17,11 @@ struct Error {
 };
 
 namespace io {
-// A catalog or attribute file that could not be loaded; the message names the file.
+// A catalog or attribute file that could not be loaded; the message names the file. The reason
+// (when not empty) is the innermost cause with its file and line, on one line.
 struct LoadingError {
   std::wstring a_message;
+  std::wstring a_reason = std::wstring();
   std::wstring const& message() const { return a_message; }
 };
 }  // namespace io
