@@ -48,6 +48,15 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   int OnLoadPlugIn() override;
   // Releases the catalogues and classes it loaded.
   void OnUnloadPlugIn() override;
+  // Between a load that succeeded and the unload. A refused plug-in's library may stay in the
+  // process with its classes registered: its user data are then not made from files (the host
+  // keeps their records as unknown data, byte for byte).
+  static bool IsLoaded() { return a_Loaded; }
+  // The class registry's function of the user data class T: a new T, none while not loaded.
+  template <class T>
+  static ON_Object* CreateWhenLoaded() {
+    return a_Loaded ? new T : nullptr;
+  }
 
   void OnRegisterPlugIn() override;
   int OnRegisterPlugInDone() override;
@@ -82,6 +91,7 @@ class TubewrightPlugIn : public CRhinoUtilityPlugIn,
   void saveSettings(hostkit::ProfileContext const& p_profile);
 
  private:
+  static inline bool a_Loaded = false;
   // The start-up sequence; its result.
   int load();
   // The event watchers in member order.

@@ -1,5 +1,7 @@
 #include "ComponentUD.h"
 
+#include "TubewrightPlugIn.h"
+
 #include <utility>
 #include <vector>
 
@@ -19,9 +21,9 @@
 
 namespace tw {
 
-const ON_ClassId ComponentUD::m_ComponentUD_class_id("ComponentUD", "PipingElementUD", &Create,
-                                                     &CopyTo,
-                                                     "640E433F-CABD-47D1-AE84-16EC029DCEFB");
+const ON_ClassId ComponentUD::m_ComponentUD_class_id(
+    "ComponentUD", "PipingElementUD", &TubewrightPlugIn::CreateWhenLoaded<ComponentUD>, &CopyTo,
+    "640E433F-CABD-47D1-AE84-16EC029DCEFB");
 PF_OBJECT_IMPLEMENT_COMMON(ComponentUD)
 
 namespace {

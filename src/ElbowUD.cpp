@@ -1,5 +1,7 @@
 #include "ElbowUD.h"
 
+#include "TubewrightPlugIn.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,8 @@
 
 namespace tw {
 
-const ON_ClassId ElbowUD::m_ElbowUD_class_id("ElbowUD", "PipingElementUD", &Create, &CopyTo,
+const ON_ClassId ElbowUD::m_ElbowUD_class_id("ElbowUD", "PipingElementUD",
+                                             &TubewrightPlugIn::CreateWhenLoaded<ElbowUD>, &CopyTo,
                                              "508098C1-F247-46A9-B758-DD42435F19C7");
 PF_OBJECT_IMPLEMENT_COMMON(ElbowUD)
 

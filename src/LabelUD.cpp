@@ -4,6 +4,7 @@
 
 #include "ConnectionCircle.h"
 #include "PipingElementUD.h"
+#include "TubewrightPlugIn.h"
 #include "common/core/TW_error.h"
 #include "hostkit/Doc.h"
 #include "hostkit/Layer.h"
@@ -11,8 +12,6 @@
 namespace tw {
 
 namespace {
-ON_Object* createObjectLabelUD() { return new ObjectLabelUD; }
-ON_Object* createPipelineLabelUD() { return new PipelineLabelUD; }
 
 void prefixDotText(UserData& p_data) {
   auto* const l_dot = dynamic_cast<CRhinoTextDot*>(p_data.get_owner());
@@ -23,10 +22,9 @@ void prefixDotText(UserData& p_data) {
 
 // ---- Object labels ---------------------------------------------------------------------------
 
-const ON_ClassId ObjectLabelUD::m_ObjectLabelUD_class_id("ObjectLabelUD", "UserData",
-                                                         &createObjectLabelUD,
-                                                         &ObjectLabelUD::CopyTo,
-                                                         "1CAE66A5-B044-498F-9072-92DE19DB2D2C");
+const ON_ClassId ObjectLabelUD::m_ObjectLabelUD_class_id(
+    "ObjectLabelUD", "UserData", &TubewrightPlugIn::CreateWhenLoaded<ObjectLabelUD>,
+    &ObjectLabelUD::CopyTo, "1CAE66A5-B044-498F-9072-92DE19DB2D2C");
 PF_OBJECT_IMPLEMENT_COMMON(ObjectLabelUD)
 
 ObjectLabelUD::ObjectLabelUD() { m_userdata_uuid = m_ObjectLabelUD_class_id.Uuid(); }
@@ -63,8 +61,8 @@ void ObjectLabelUD::onCopied() { prefixDotText(*this); }
 // ---- Pipeline labels -------------------------------------------------------------------------
 
 const ON_ClassId PipelineLabelUD::m_PipelineLabelUD_class_id(
-    "PipelineLabelUD", "UserData", &createPipelineLabelUD, &PipelineLabelUD::CopyTo,
-    "96D23EA4-E661-4D11-8683-F6EC8758E569");
+    "PipelineLabelUD", "UserData", &TubewrightPlugIn::CreateWhenLoaded<PipelineLabelUD>,
+    &PipelineLabelUD::CopyTo, "96D23EA4-E661-4D11-8683-F6EC8758E569");
 PF_OBJECT_IMPLEMENT_COMMON(PipelineLabelUD)
 
 ON_UUID const PipelineLabelUD::a_UserDataId =

@@ -21,6 +21,7 @@
 #include "commands/Posted.h"
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
+#include "common/io/ReadValueError.h"
 #include "component/Model.h"
 #include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
@@ -147,6 +148,14 @@ int TubewrightPlugIn::ReadDocument(CRhinoDoc&, ON_BinaryArchive& p_archive,
       } catch (TW_error::TW_Exception const&) {
         hostkit::alert(
             L"An error happened when trying to open file.\nPiping data have not been found.");
+        DataIO::Set_BlockRead();
+        l_result = 0;
+      } catch (io::ReadValueError const& l_error) {
+        // A value of the block that a model cannot hold: named on a line of its own.
+        hostkit::alert((L"An error happened when trying to open file.\nPiping data have not been "
+                        L"found.\n" +
+                        l_error.a_text)
+                           .c_str());
         DataIO::Set_BlockRead();
         l_result = 0;
       }

@@ -1,5 +1,7 @@
 #include "PipeUD.h"
 
+#include "TubewrightPlugIn.h"
+
 #include <memory>
 
 #include <settingskit/actualOptions.h>
@@ -15,7 +17,8 @@
 
 namespace tw {
 
-const ON_ClassId PipeUD::m_PipeUD_class_id("PipeUD", "PipingElementUD", &Create, &CopyTo,
+const ON_ClassId PipeUD::m_PipeUD_class_id("PipeUD", "PipingElementUD",
+                                           &TubewrightPlugIn::CreateWhenLoaded<PipeUD>, &CopyTo,
                                            "051851FC-092E-46BF-8D04-AE6301DCAC62");
 PF_OBJECT_IMPLEMENT_COMMON(PipeUD)
 

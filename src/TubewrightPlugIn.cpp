@@ -215,6 +215,7 @@ void releaseStandards() {
 int TubewrightPlugIn::OnLoadPlugIn() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   int const l_result = load();
+  a_Loaded = l_result > 0;
   if (l_result <= 0) {
     try {
       removeObjectSorter();
@@ -245,7 +246,15 @@ int TubewrightPlugIn::load() {
       hostkit::alert(widen(l_error.what()).c_str());
       l_result = 0;
     }
-    traceFile() << L"Starting to load Tubewright..." << L"\n";
+    try {
+      traceFile() << L"Starting to load Tubewright..." << L"\n";
+    } catch (TW_error::TW_Exception const&) {
+      // A trace that cannot be made (a read-only catalog folder) refuses the load, named.
+      hostkit::alert((L"The trace file '" + logging::trace::File::FilePath().wstring() +
+                      L"' cannot be created: Tubewright is not loaded.")
+                         .c_str());
+      return 0;
+    }
     if (l_result <= 0) return l_result;
     l_result = checkHostVersion();
     if (l_result <= 0) return l_result;
@@ -315,6 +324,7 @@ int TubewrightPlugIn::load() {
 }
 
 void TubewrightPlugIn::OnUnloadPlugIn() {
+  a_Loaded = false;
   try {
     for (CRhinoEventWatcher* l_watcher : watchers()) {
       l_watcher->Enable(false);

@@ -1,6 +1,7 @@
 #include "constraint/continuous/Graph.h"
 
 #include "common/core/TW_error.h"
+#include "constraint/ConstraintViolation.h"
 #include "graph/Adjacency.h"
 
 #include <map>
@@ -79,11 +80,17 @@ class Graph::Impl {
   }
 
   void propagateAll() {
+    std::size_t l_steps = 0;
     while (!a_varsToPropagate.empty()) {
       boost::shared_ptr<Variable> const l_var = *a_varsToPropagate.begin();
       a_varsToPropagate.erase(a_varsToPropagate.begin());
-      for (boost::shared_ptr<Constraint> const& l_constraint : constraints(l_var.get()))
+      for (boost::shared_ptr<Constraint> const& l_constraint : constraints(l_var.get())) {
+        if (++l_steps > Graph::a_StepLimit) {
+          a_varsToPropagate.clear();
+          throw PropagationLimit(Graph::a_StepLimit);
+        }
         l_constraint->propagate(a_varsToPropagate);
+      }
     }
   }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The variables of one continuous problem and the constraints between them.
-// Adding a constraint or propagating a changed variable narrows domains until nothing changes.
+// Adding a constraint or propagating a changed variable narrows domains until nothing changes,
+// or until a_StepLimit constraints have propagated in one go: domains that shrink by ever
+// smaller steps, or split into ever more intervals, would never settle. The propagation then
+// ends with PropagationLimit, the queue emptied.
 // After an exception escapes a propagation the graph is to be given up (variables may remain
 // queued; the next operation then asserts "a_varsToPropagate.empty()").
 // Each variable remembers the address of the handle through which it was added: keep that
@@ -8,6 +11,7 @@
 
 #include "constraint/continuous/Constraint.h"
 
+#include <cstddef>
 #include <list>
 
 namespace constraint {
@@ -19,6 +23,9 @@ class Graph {
 
   Graph();
   ~Graph();
+
+  // The constraints one propagation may run (each run narrows its variables at most once).
+  static constexpr std::size_t a_StepLimit = 100000;
 
   void addVariable(boost::shared_ptr<Variable> const& p_variable);
   // Joins the constraint to its variables and propagates at once.

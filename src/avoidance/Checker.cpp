@@ -8,9 +8,11 @@
 #include <platform/rhino.h>
 
 #include "common/core/TW_error.h"
+#include "constraint/ConstraintViolation.h"
 #include "constraint/continuous/DoubleConstOrVariable.h"
 #include "constraint/geometry/GeometricConstraint.h"
 #include "elbow/Class.h"
+#include "hostkit/Command.h"
 #include "hostkit/alert.h"
 #include "on/PlaneThroughLine.h"
 #include "on/Tolerance.h"
@@ -49,6 +51,17 @@ interval_::Interval closed(double p_lower, double p_upper) {
 }
 
 bool isSet(DoubleVariablePtr const& p) { return p->state() == Variable::Assigned; }
+
+// Propagates the variable's new value; a propagation that does not settle ends the command
+// (failure) with a message: nothing is changed before the commit.
+void propagateOrEnd(Variables& p_variables, DoubleVariablePtr const& p_variable) {
+  try {
+    p_variables.a_graph->propagate(p_variable);
+  } catch (constraint::PropagationLimit const&) {
+    hostkit::alert(L"The limits of the detour could not be worked out from this value.");
+    hostkit::endCommand(3);
+  }
+}
 
 }  // namespace
 
@@ -124,7 +137,7 @@ void Checker::assignReference(ON_3dPoint const& p_point) {
   DoubleVariablePtr const& l_reference =
       a_pickMiddle->value() ? a_variables->a_middle->x() : a_variables->a_start;
   l_reference->assign(a_axis->a_line->abscissa(p_point));
-  a_variables->a_graph->propagate(l_reference);
+  propagateOrEnd(*a_variables, l_reference);
 }
 
 void Checker::setTarget(ON_2dPoint& p_point) {
@@ -192,7 +205,7 @@ bool Checker::assignValue(DoubleVariablePtr const& p_variable, std::wstring cons
   boost::optional<double> const l_value = askNumberInDomain(p_variable->domain(), p_name);
   if (!l_value) return false;
   p_variable->assign(*l_value);
-  a_variables->a_graph->propagate(p_variable);
+  propagateOrEnd(*a_variables, p_variable);
   return true;
 }
 

@@ -311,6 +311,35 @@ TEST_F(SolverContinuous, ViolationLeavesQueueBehind) {
   EXPECT_EQ(L"a_varsToPropagate.empty()", assertionOf([&] { g.propagate(x); }));
 }
 
+namespace {
+// Queues its variables again at every run: a propagation that never settles.
+struct Endless : Constraint {
+  VariableSet a_vars;
+  std::size_t a_runs = 0;
+  void propagate(VariableSet& p_queue) override {
+    ++a_runs;
+    p_queue.insert(a_vars.begin(), a_vars.end());
+  }
+};
+}  // namespace
+
+TEST_F(SolverContinuous, APropagationThatDoesNotSettleEndsAtItsBound) {
+  DoubleVariablePtr const x = var({{0, 1}});
+  auto const endless = boost::make_shared<Endless>();
+  endless->a_vars = VariableSet{x};
+  try {
+    g.addConstraint(endless, VariableSet{x});
+    ADD_FAILURE() << "no PropagationLimit";
+  } catch (constraint::PropagationLimit const& l_limit) {
+    EXPECT_EQ(Graph::a_StepLimit, l_limit.a_steps);
+  }
+  // The run when it was added, then the bound's.
+  EXPECT_EQ(Graph::a_StepLimit + 1, endless->a_runs);
+  // The queue is left empty: the next propagation runs (and ends the same way).
+  EXPECT_THROW(g.propagate(x), constraint::PropagationLimit);
+  EXPECT_EQ(2 * Graph::a_StepLimit + 1, endless->a_runs);
+}
+
 TEST_F(SolverContinuous, RemoveConstraintsDisconnectsOtherVariables) {
   DoubleVariablePtr const x = var({{0, 1}}), y = var({{0, 1}}), z = var({{0, 1}});
   DoubleVariablePtr const r = ((DoubleConstOrVariable(x) + y) + z).variable();

@@ -2,8 +2,15 @@
 
 #include <platform/on/string.h>
 
+#include <cmath>
+#include <sstream>
+#include <string>
+
 #include "common/core/TW_error.h"
+#include "common/io/ReadValueError.h"
+#include "nominalSize/io/DN.h"
 #include "nominalSize/io/Key.h"
+#include "nominalSize/io/NPS.h"
 #include "nominalSize/io/UsedKeys.h"
 
 namespace nominalSize {
@@ -18,11 +25,72 @@ typedef UsedCatalogData<nominalSize::Key> Used;
 
 nominalSize::Length metres(double p) { return p * boost::units::si::meters; }
 
-// The registered key of the DN, recreated from the DN alone when the registry lacks it.
+// "(x,y,z)" for a point, "[x,y,z]" for a vector.
+std::wstring tripleText(double const* p, wchar_t p_open, wchar_t p_close) {
+  return p_open + numberText(p[0]) + L"," + numberText(p[1]) + L"," + numberText(p[2]) + p_close;
+}
+
+// The plane of a circle read: a centre of finite coordinates within the model's reach and a
+// frame of unit axes at right angles (a normal of zero length makes no circle). ReadValueError
+// names what is wrong.
+void checkCirclePlane(ON_Plane const& p) {
+  ON_3dPoint const& l_centre = p.origin;
+  for (double const l_coordinate : {l_centre.x, l_centre.y, l_centre.z})
+    if (!(std::fabs(l_coordinate) <= g_largestCoordinate))
+      throw ReadValueError(L"The circle's centre " + tripleText(&l_centre.x, L'(', L')') +
+                           L" is not a point of the model (coordinates finite and at most " +
+                           numberText(g_largestCoordinate) + L" in size).");
+  if (!p.zaxis.IsUnitVector())
+    throw ReadValueError(L"The circle's normal " + tripleText(&p.zaxis.x, L'[', L']') +
+                         L" is not a unit vector.");
+  bool const l_frame = p.xaxis.IsUnitVector() && p.yaxis.IsUnitVector() &&
+                       std::fabs(p.xaxis * p.yaxis) <= ON_SQRT_EPSILON &&
+                       std::fabs(p.yaxis * p.zaxis) <= ON_SQRT_EPSILON &&
+                       std::fabs(p.zaxis * p.xaxis) <= ON_SQRT_EPSILON &&
+                       (ON_CrossProduct(p.xaxis, p.yaxis) - p.zaxis).IsTiny(ON_SQRT_EPSILON);
+  if (!l_frame)
+    throw ReadValueError(L"The circle's axes " + tripleText(&p.xaxis.x, L'[', L']') + L" " +
+                         tripleText(&p.yaxis.x, L'[', L']') + L" " +
+                         tripleText(&p.zaxis.x, L'[', L']') +
+                         L" are not unit vectors at right angles.");
+  // The equation is not used but written again: what the writer refuses is refused here.
+  ON_PlaneEquation const& e = p.plane_equation;
+  if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z) || !std::isfinite(e.d))
+    throw ReadValueError(L"The circle's plane equation " + tripleText(&e.x, L'[', L']') + L" " +
+                         numberText(e.d) + L" is not finite.");
+}
+
+// A model's definition r that the session's sizes can take: its NPS held by no other DN and
+// in the same order among the others as its DN. Checked before anything changes, so that a
+// refused record leaves the sizes as they were; ReadValueError names both sizes.
+void checkDefinition(nominalSize::io::Key const& r) {
+  for (auto const& l_entry : nominalSize::Key::Impl::Get_Instances()) {
+    nominalSize::Key::Impl const& l_other = *l_entry.second;
+    unsigned int const l_dn = l_other.get_DN().get_val(), l_nps = l_other.get_NPS().get_val();
+    if (l_dn == r.a_DN.get_val()) continue;
+    bool const l_taken = l_nps == r.a_NPS.get_val();
+    if (!l_taken && (l_dn < r.a_DN.get_val()) == (l_nps < r.a_NPS.get_val())) continue;
+    // An NPS of no eighths has no text of its own: its count is written.
+    auto const l_npsText = [](nominalSize::NPS const& p) {
+      std::wostringstream l_form;
+      l_form << p;
+      return p.get_val() == 0 ? std::wstring(L"NPS 0") : l_form.str();
+    };
+    std::wostringstream l_text;
+    l_text << L"The model's nominal size " << r.a_DN << L" (" << l_npsText(r.a_NPS) << L") and "
+           << l_entry.first << L" (" << l_npsText(l_other.get_NPS()) << L")"
+           << (l_taken ? L" have the same NPS." : L" are not in the same order by DN and by NPS.");
+    throw ReadValueError(l_text.str());
+  }
+}
+
+// The registered key of the DN, recreated from the DN alone when the registry lacks it (and
+// the recreated size fits among the others).
 nominalSize::Key catalogKey(nominalSize::DN const& p_dn) {
   try {
     return nominalSize::Key::Get_Instance(p_dn);
   } catch (nominalSize::Key::UnknownKey const&) {
+    checkDefinition(nominalSize::io::Key(p_dn, nominalSize::io::Key::DerivedNPS(p_dn)));
     return nominalSize::io::Key::Recreate(p_dn);
   }
 }
@@ -30,6 +98,7 @@ nominalSize::Key catalogKey(nominalSize::DN const& p_dn) {
 // The first chunk of a DN met during a document read: its definition r = (DN, NPS).
 nominalSize::Key adoptDefinition(Used::ReadData& p_data, nominalSize::io::Key r) {
   r.fix();
+  checkDefinition(r);
   unsigned int const l_dn = r.a_DN.get_val();
   auto const& l_map = nominalSize::Key::Impl::Get_Instances();
   auto l_it = l_map.find(r.a_DN);
@@ -63,7 +132,7 @@ template <>
 void Access::Read<nominalSize::Length>(ReadBinaryArchive& p_in, nominalSize::Length& p) {
   double l_value = 0.0;
   p_in.read(l_value);
-  p = metres(l_value);
+  p = metres(checkedNumber(l_value, L"The length (m)"));
 }
 
 // Key -----------------------------------------------------------------------------------------
@@ -140,6 +209,7 @@ void readOldCircle(ReadBinaryArchive& p_in, nominalSize::Circle& p, Version cons
   } else {
     if (!l_archive.ReadPlane(p.plane_())) throw ReadError();
   }
+  checkCirclePlane(p.plane_());
   if (p_version.get_minor() < 2) {
     std::string l_text;
     p_in.read(l_text);
@@ -161,6 +231,7 @@ void Access::Read<nominalSize::Circle>(ReadBinaryArchive& p_in, nominalSize::Cir
   Version const& a_Version = nominalSize::Circle::a_Version;
   if (l_chunk.get_version() == a_Version) {
     if (!p_in.archive().ReadPlane(p.plane_())) throw ReadError();
+    checkCirclePlane(p.plane_());
     Read(p_in, p.a_nd);
     return;
   }
@@ -193,6 +264,8 @@ void Access::Read<nominalSize::PipeDiameter>(ReadBinaryArchive& p_in,
   double l_outside = 0.0;
   p_in.read(l_inside);
   p_in.read(l_outside);
+  checkedNumber(l_inside, L"The inside diameter (m)");
+  checkedNumber(l_outside, L"The outside diameter (m)");
   p = nominalSize::PipeDiameter(metres(l_outside), metres(l_inside),
                                 metres((l_outside - l_inside) * 0.5));
 }
@@ -215,6 +288,7 @@ void Access::Read<nominalSize::CurvatureFactor>(ReadBinaryArchive& p_in,
   p_in.read(l_name);
   p.a_name = l_name;
   p_in.read(p.a_factor);
+  checkedNumber(p.a_factor, L"The curvature factor");
 }
 
 }  // namespace io

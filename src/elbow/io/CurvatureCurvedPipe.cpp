@@ -7,6 +7,7 @@
 
 #include "common/core/TW_error.h"
 #include "common/io/Chunk.h"
+#include "common/io/ReadValueError.h"
 #include "elbow/io/UsedCurvatureClasses.h"
 #include "nominalSize/io/Binary.h"
 #include "nominalSize/io/Key.h"
@@ -168,6 +169,9 @@ void Access::Read<CurvedPipePtr>(ReadBinaryArchive& p_in, CurvedPipePtr& p) {
   }
   tw::elbow::io::CurvatureCurvedPipe l_model(l_class, l_key, nominalSize::Length());
   Read(p_in, l_model.a_radius);
+  if (!(l_model.a_radius.value() > 0.0))
+    throw ReadValueError(L"The curvature radius " + numberText(l_model.a_radius.value()) +
+                         L" m of " + tw::printClassAndKey(l_class, l_key) + L" is not positive.");
   if (l_outer.get_version() == Version(1, 1))
     Read(p_in, static_cast<attribute::sdk::io::WithAttributeValues&>(l_model));
   CurvedPipePtr l_result;

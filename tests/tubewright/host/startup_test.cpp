@@ -213,6 +213,15 @@ TEST(StartUp, WhereTheConfigurationComesFrom) {
        {},
        {g_started, g_loaded},
        {}},
+      // A trace that cannot be created (here a folder in its place) refuses the load, named.
+      {"a trace file that cannot be created",
+       [](fs::path const& p_catalog) { fs::create_directories(p_catalog / "trace.log"); },
+       true,
+       "",
+       3,
+       {"The trace file 'CAT/trace.log' cannot be created: Tubewright is not loaded."},
+       {},
+       {}},
   };
   for (Start const& l_row : l_rows) start(l_row);
 }
