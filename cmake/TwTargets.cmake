@@ -293,7 +293,7 @@ endfunction()
 
 # tw_bench(NAME SOURCES src... LIBS lib...)
 # In the benchmark configuration every program is a test as well (ctest --test-dir build/bench):
-# one short round of each of its benchmarks, which must all run (no error row) and end with
+# two short repetitions of each of its benchmarks, which must all run (no error row) and end with
 # exit status 0.
 function(tw_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -302,7 +302,8 @@ function(tw_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY TW_PCH_TARGETS ${name})
   if(TW_BUILD_BENCH)
-    add_test(NAME bench.${name}.RunsToItsEnd COMMAND ${name} --benchmark_min_time=0.001)
+    add_test(NAME bench.${name}.RunsToItsEnd COMMAND ${name} --benchmark_min_time=0.001
+      --benchmark_repetitions=2)
     set_tests_properties(bench.${name}.RunsToItsEnd PROPERTIES
       FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 600)
   endif()

@@ -194,7 +194,9 @@ bool selectWholePipelines() {
   std::list<CRhinoObject const*> const l_objects = selectedPipingObjects(14);
   std::set<CRhinoObject*> l_selected;
   for (CRhinoObject const* const l_object : l_objects)
-    PipingElementUD::Get(l_object)->selectAssembly(&l_selected);
+    // An object already selected came with its whole assembly: each assembly walked once.
+    if (!l_selected.count(const_cast<CRhinoObject*>(l_object)))
+      PipingElementUD::Get(l_object)->selectAssembly(&l_selected);
   return !l_objects.empty();
 }
 

@@ -43,26 +43,40 @@ bool isBoxBefore(ON_BoundingBox const& a, ON_BoundingBox const& b) {
 
 bool isPiping(CRhinoObject const* p) { return PipingElementUD::Get(p) != nullptr; }
 
-// The object of the set whose box comes first among those with a free circle (any object when
-// every pipeline is closed); the earliest of equal boxes.
-CRhinoObject const* chooseStart(WorkSet const& p_set) {
-  std::vector<CRhinoObject const*> l_candidates;
-  for (CRhinoObject const* l_object : p_set) {
-    PipingElementUD const* const l_element = PipingElementUD::Get(l_object);
-    if (l_element && l_element->hasFreeCC()) l_candidates.push_back(l_object);
-  }
-  if (l_candidates.empty()) l_candidates.assign(p_set.begin(), p_set.end());
-  CRhinoObject const* l_best = l_candidates.front();
-  ON_BoundingBox l_bestBox = l_best->BoundingBox();
-  for (CRhinoObject const* l_object : l_candidates) {
-    ON_BoundingBox const l_box = l_object->BoundingBox();
-    if (isBoxBefore(l_box, l_bestBox)) {
-      l_best = l_object;
-      l_bestBox = l_box;
+// The starts of the walks: the object of the set whose box comes first among those with a free
+// circle (any object once none of them is left); the earliest of equal boxes. Both orders are
+// made once; next() passes over what the walks already took.
+class Starts {
+ public:
+  explicit Starts(WorkSet const& p_set) {
+    for (CRhinoObject const* l_object : p_set) {
+      PipingElementUD const* const l_element = PipingElementUD::Get(l_object);
+      Boxed const l_boxed{l_object, l_object->BoundingBox()};
+      if (l_element && l_element->hasFreeCC()) a_free.push_back(l_boxed);
+      a_all.push_back(l_boxed);
     }
+    auto const l_before = [](Boxed const& a, Boxed const& b) {
+      return isBoxBefore(a.a_box, b.a_box);
+    };
+    std::stable_sort(a_free.begin(), a_free.end(), l_before);
+    std::stable_sort(a_all.begin(), a_all.end(), l_before);
   }
-  return l_best;
-}
+  // The next start among the objects left in p_set (not empty).
+  CRhinoObject const* next(WorkSet const& p_set) {
+    while (a_nextFree < a_free.size() && !p_set.count(a_free[a_nextFree].a_object)) ++a_nextFree;
+    if (a_nextFree < a_free.size()) return a_free[a_nextFree].a_object;
+    while (!p_set.count(a_all[a_nextAll].a_object)) ++a_nextAll;
+    return a_all[a_nextAll].a_object;
+  }
+
+ private:
+  struct Boxed {
+    CRhinoObject const* a_object;
+    ON_BoundingBox a_box;
+  };
+  std::vector<Boxed> a_free, a_all;
+  std::size_t a_nextFree = 0, a_nextAll = 0;
+};
 
 // One vertex per object, one edge per joined pair of circles, recorded at the circle of lower
 // address.
@@ -118,10 +132,11 @@ void sortObjects(std::vector<CRhinoObject const*>& p) {
   // Whole assemblies, labels included, so that the walk goes through what is not listed too.
   WorkSet l_set;
   for (CRhinoObject const* l_object : l_piping) {
+    // An object already in the set came with its whole assembly: each assembly walked once.
+    if (!l_set.insert(l_object).second) continue;
     std::set<CRhinoObject*> l_assembly;
     PipingElementUD::Get(l_object)->assemblyObjects(l_assembly);
     l_set.insert(l_assembly.begin(), l_assembly.end());
-    l_set.insert(l_object);
   }
   Walk l_walk;
   buildConnectionGraph(l_set, std::set<CRhinoObject const*>(l_piping.begin(), l_piping.end()),
@@ -131,8 +146,9 @@ void sortObjects(std::vector<CRhinoObject const*>& p) {
                                                    boost::white_color);
   auto const l_colourMap = boost::make_iterator_property_map(
       l_colours.begin(), boost::get(boost::vertex_index, l_walk.a_graph));
+  Starts l_starts(l_set);
   while (!l_set.empty()) {
-    CRhinoObject const* const l_start = chooseStart(l_set);
+    CRhinoObject const* const l_start = l_starts.next(l_set);
     boost::depth_first_visit(l_walk.a_graph, l_walk.a_vertices[l_start], Placer(l_set, l_piping),
                              l_colourMap);
   }

@@ -11,6 +11,8 @@
 namespace {
 
 pf::Host& host() { return benchHost::host({"pf_probe.so"}); }
+// The draw log's lines are counted.
+[[maybe_unused]] bool const g_drawLog = benchHost::keepDrawLog();
 
 // One redraw whose callback draws N circles.
 void BM_RedrawBareCircles(benchmark::State& p_state) {

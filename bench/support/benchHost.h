@@ -28,6 +28,11 @@ inline std::string& home() {
   return s_home;
 }
 
+inline bool& keepDrawLog() {
+  static bool s_keep = false;
+  return s_keep;
+}
+
 inline void shutdown() {
   if (host()) host()->shutdown();
   host().reset();
@@ -54,6 +59,7 @@ inline pf::Host& host(std::vector<std::string> const& p_plugIns) {
     if (!l_home) throw std::runtime_error("cannot make a temporary folder");
     detail::home() = l_home;
     l_options.home = l_home;
+    if (detail::keepDrawLog()) l_options.drawLog = detail::home() + "/draw.log";
     l_host->start(l_options);
     std::atexit(detail::shutdown);
   }
@@ -62,6 +68,10 @@ inline pf::Host& host(std::vector<std::string> const& p_plugIns) {
 
 // The host's temporary home.
 inline std::string const& home() { return detail::home(); }
+
+// Asks, before the host starts, for its draw log (kept in memory, written to a file of its home
+// at shutdown), for benchmarks that read what was drawn; without it nothing is drawn as text.
+inline bool keepDrawLog() { return detail::keepDrawLog() = true; }
 
 // The run's records, one per line.
 inline std::string transcript(pf::RunResult const& p_run) {

@@ -196,6 +196,8 @@ void BareElementChunkRead(benchmark::State& p_state) {
 }
 
 pf::Host& host() { return benchHost::host({"pf_probe.so"}); }
+// The draw log's lines are counted.
+[[maybe_unused]] bool const g_drawLog = benchHost::keepDrawLog();
 
 // A callback that draws nothing, so that the frame is the plug-in callback's.
 struct NoDrawing : CRhinoDrawCallback {

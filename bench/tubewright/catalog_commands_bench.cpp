@@ -56,8 +56,13 @@ int count(pf::RunResult const& p_run, std::string const& p_text) {
 }
 
 void BM_SetStereotypesAgainstBareLoop(benchmark::State& p_state) {
-  run("-_TWB_MakeFamilies " + std::to_string(g_families) + " " + std::to_string(g_components) +
-      "\n");
+  // Made by the first repetition; the next ones find them.
+  static bool const s_families = [] {
+    run("-_TWB_MakeFamilies " + std::to_string(g_families) + " " + std::to_string(g_components) +
+        "\n");
+    return true;
+  }();
+  benchmark::DoNotOptimize(s_families);
   std::string l_answers = "@answer dialog 11008 tree 11014 \"Bench\" ok\n";
   for (int l_i = 0; l_i < g_families; ++l_i) l_answers += "@answer msgbox NoToAll\n";
   benchPaired::pairedLoop(

@@ -4,7 +4,8 @@
 // pieces (kept once from the trace of a build of that zigzag, each elbow's arc added and
 // selected for its Pipe script). Both turns run a script in a new document whose current layer
 // is the piping root, timed around the host's run; they take turns (bench/support/paired.h).
-// The command's trace must hold the kept scripts, in order.
+// The command's trace must hold the kept scripts, in order. Then the command by typed points at
+// three sizes, time per point.
 #include <platform/rhino.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "../support/paired.h"
 #include "../support/sampleHost.h"
+#include "../support/sizeSeries.h"
 
 namespace create_bench {
 
@@ -134,6 +137,60 @@ void CreatePipelineAgainstBareScripts(benchmark::State& p_state) {
   p_state.counters["objects_bare"] = l_bare;
 }
 BENCHMARK(CreatePipelineAgainstBareScripts)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// A route of p_points typed points for the series: rows of square waves of DN 50 legs of 1 m (right
+// angles, LR elbows), each row joined to the next by a leg of 2 m, back and forth, so that the
+// model stays within 41 m of the origin.
+std::string routeScript(int p_points) {
+  constexpr int l_legsPerRow = 161;  // odd: a row ends on a leg along x
+  std::string l_script =
+      "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"ASME/Sch40\" Elbows "
+      "\"CurvatureFactor:1.5xDN:ASME/Sch40\"";
+  long l_x = -40500, l_y = -30000;
+  int l_along = 1, l_leg = 0;
+  bool l_up = true;
+  auto const l_add = [&] {
+    l_script += " " + std::to_string(l_x) + "," + std::to_string(l_y) + ",0";
+  };
+  l_add();
+  for (int l_i = 1; l_i < p_points; ++l_i) {
+    if (l_leg == l_legsPerRow) {
+      l_y += 2000;
+      l_along = -l_along;
+      l_leg = 0;
+      l_up = true;
+    } else {
+      if (l_leg % 2 == 0) {
+        l_x += 1000 * l_along;
+      } else {
+        l_y += l_up ? 1000 : -1000;
+        l_up = !l_up;
+      }
+      ++l_leg;
+    }
+    l_add();
+  }
+  return l_script + " _Enter\n";
+}
+
+// TW_CreatePipeline of 200, 800 and 3 200 typed points by turns, each in a new document; time per
+// typed point at each size (bench/support/sizeSeries.h), which stays flat where the cost follows
+// the length. The command must leave one pipe and one elbow per turn.
+void CreatePipelinePerTypedPoint(benchmark::State& p_state) {
+  std::vector<int> const l_sizes = {200, 800, 3200};
+  std::map<int, std::string> l_scripts;
+  for (int const l_size : l_sizes) l_scripts[l_size] = routeScript(l_size);
+  benchSeries::sizeLoop(p_state, l_sizes, [&](int p_points) {
+    int l_objects = 0;
+    double const l_seconds = timed(l_scripts[p_points], l_objects);
+    // p_points - 2 elbows between p_points - 1 pipes.
+    if (l_objects != 2 * p_points - 3)
+      throw std::runtime_error(std::to_string(p_points) + " points made " +
+                               std::to_string(l_objects) + " objects");
+    return l_seconds / p_points;
+  });
+}
+BENCHMARK(CreatePipelinePerTypedPoint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -39,6 +39,8 @@ constexpr double g_leg = 1000;
 constexpr double g_runStep = 8000;
 
 pf::Host& host() { return benchSample::linkedPlugInHost(); }
+// The draw log's lines are counted.
+[[maybe_unused]] bool const g_drawLog = benchHost::keepDrawLog();
 
 nominalSize::Key dn80() { return nominalSize::Key::Get_Instance(nominalSize::DN(80)); }
 

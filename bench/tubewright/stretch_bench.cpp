@@ -31,6 +31,9 @@ namespace {
 
 constexpr std::size_t g_moving = 10;
 
+// The draw log's lines are counted.
+[[maybe_unused]] bool const g_drawLog = benchHost::keepDrawLog();
+
 // A pipeline and the pick of its stretched pipe: the pipe before the last ten objects.
 class Stretch {
  public:

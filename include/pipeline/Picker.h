@@ -162,6 +162,8 @@ class Picker : public pick::PointPicker {
   // The start circle set by setStartCircle (a copy: a tapping's circle moves with it).
   std::unique_ptr<nominalSize::Circle> a_startCircle;
   ON_Plane a_plane;
+  // What the preview drew of the polyline.
+  Polyline::Drawn a_drawn;
 };
 
 }  // namespace pipeline

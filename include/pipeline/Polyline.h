@@ -87,6 +87,22 @@ class Polyline : boost::noncopyable {
                     boost::shared_ptr<pipingStandard::elbow::Elbow>& p_elbow);
   // The pipeline and its elbows up to the end point, straight runs by the drawer.
   void draw(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end) const;
+  // What a preview drew of the polyline: the leading vertices whose pieces (the straight run to
+  // the vertex or its elbow, and the elbow) no longer change, up to the before-last vertex.
+  struct Drawn {
+    std::size_t a_count = 0;
+    Vertices::const_iterator a_last;  // the last of them
+    ON_3dPoint a_end;                 // where their pieces end
+    unsigned a_changes = 0;           // changesBeforeLast() when they were drawn
+    int a_mode = -1;                  // the draw mode they were drawn in
+  };
+  // The preview's part of draw: the pieces that no longer change and were not drawn yet, then
+  // the last vertex's and the run to the end point; all again after a change before the last
+  // vertex or of the draw mode.
+  void drawChanged(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end,
+                   Drawn& p_drawn) const;
+  // Counts the changes of the vertices before the last one (removed, or their elbows replaced).
+  unsigned changesBeforeLast() const { return a_changesBeforeLast; }
 
   // A new plugger (owned by the caller) joining the end to the target, previewing its elbows
   // on the last vertex; the start is imposed along the last direction when the flag is set,
@@ -117,6 +133,7 @@ class Polyline : boost::noncopyable {
 
  private:
   Vertices& editVertices();
+  unsigned a_changesBeforeLast = 0;
   // The class of the before-last vertex's elbow, else the elbow class.
   pipingStandard::elbow::Class* beforeLastClass() const;
 };

@@ -5,6 +5,7 @@
 // the vertices' classes have, at the angles drawn, short enough for the straight lengths.
 
 #include <list>
+#include <memory>
 
 #include "constraint/discrete/BinaryConstraint.h"
 #include "constraint/discrete/Variable_Base.h"
@@ -16,6 +17,7 @@ namespace tw {
 namespace pipeline {
 
 typedef Parameter<NdOption> NdParameter;
+class KeysAlong;
 
 class PolylineVariable : public constraint::discrete::Variable_Base {
  public:
@@ -38,13 +40,15 @@ class PolylineVariable : public constraint::discrete::Variable_Base {
   void polylineChanged() { touched(); }
 
   // Keeps in the parameter's current domain the keys buildable along the polyline (only once it
-  // has an interior vertex); whether the domain became smaller.
+  // has an interior vertex); whether the domain became smaller. The same keys as buildableKeys,
+  // the vertices that kept their point and elbow since the last revision not read again.
   bool reviseNd(NdParameter& p_nd) const;
 
   Polyline const* polyline() const { return a_polyline; }
 
  private:
   Polyline const* a_polyline;
+  std::unique_ptr<KeysAlong> a_keys;
 };
 
 // Between the polyline (first) and the nominal-diameter parameter (second); owned by the graph.

@@ -186,7 +186,7 @@ void Picker::drawDynamic(pick::DisplayPipeline& p_pipeline, ON_3dPoint const& p_
     ON_3dPoint l_end = l_current;
     if (auto const l_tool = boost::dynamic_pointer_cast<PipelineEndSnapTool>(a_currentSnapTool))
       l_end = l_tool->endPoint();
-    a_filletPolyline.draw(PipeSegmentDrawer(p_pipeline, nd()), l_end);
+    a_filletPolyline.drawChanged(PipeSegmentDrawer(p_pipeline, nd()), l_end, a_drawn);
   }
   p_pipeline.pipeline().DrawPoint(l_current);
 }

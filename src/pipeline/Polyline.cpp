@@ -6,6 +6,7 @@
 #include <platform/rhino.h>
 
 #include "PipeSegmentDrawer.h"
+#include "PipelineDrawMode.h"
 #include "common/core/TW_error.h"
 #include "elbow/Class.h"
 #include "elbow/DirectionController.h"
@@ -96,7 +97,8 @@ void Polyline::AddPoint(ON_3dPoint const& p_point) {
   }
   if ((p_point - lastPoint()).IsTiny(on::Tolerance::Absolute())) return;
 
-  Vertices const l_before = a_vertices.value();
+  // What the addition changes, to be put back: the last vertex when it is replaced.
+  Vertices l_replaced;
   ON_3dVector const l_directionBefore = a_lastDirection.value();
   double const l_tangentBefore = a_startTangent.value();
   if (size() >= 2) {
@@ -113,7 +115,8 @@ void Polyline::AddPoint(ON_3dPoint const& p_point) {
       // clang-format on
       a_startTangent.set(l_controller->a_tangentLength);
     } else {
-      editVertices().pop_back();
+      Vertices& l_vertices = editVertices();
+      l_replaced.splice(l_replaced.end(), l_vertices, std::prev(l_vertices.end()));
     }
   }
   a_lastDirection.set(on::unitize(p_point - lastPoint()));
@@ -121,7 +124,9 @@ void Polyline::AddPoint(ON_3dPoint const& p_point) {
   if (size() < 3) return;
   Class* const l_class = beforeLastClass();
   if (!l_class) {
-    a_vertices.set(l_before);
+    editVertices().pop_back();
+    editVertices().splice(editVertices().end(), l_replaced);
+    ++a_changesBeforeLast;
     a_lastDirection.set(l_directionBefore);
     a_startTangent.set(l_tangentBefore);
   }
@@ -143,6 +148,7 @@ Class* Polyline::beforeLastClass() const {
 
 void Polyline::removeLastVertex() {
   if (empty()) return;
+  ++a_changesBeforeLast;
   Vertices& l_vertices = editVertices();
   l_vertices.pop_back();
   if (l_vertices.empty()) return;
@@ -156,6 +162,7 @@ void Polyline::removeLastVertex() {
 }
 
 void Polyline::setNominalDiameter(nominalSize::Key const& p_key) {
+  ++a_changesBeforeLast;
   for (Vertex& l_vertex : editVertices())
     if (l_vertex.a_elbow) l_vertex.a_elbow.reset(l_vertex.a_elbow->withKey(p_key, a_doc));
 }
@@ -203,6 +210,37 @@ void Polyline::elbowTowards(ON_3dPoint& p_candidate, ON_Plane const& p_plane,
   p_elbow.reset(l_class->makeElbow(a_nd.value(), l_position, a_doc));
 }
 
+namespace {
+
+// The pieces of a vertex after the first from p_current: the straight run to the vertex or to
+// its elbow, and the elbow; p_current becomes where they end.
+void drawVertex(PipeSegmentDrawer const& p_drawer, Polyline::Vertex const& p_vertex,
+                ON_3dPoint& p_current) {
+  double const l_tol = on::Tolerance::Absolute();
+  boost::shared_ptr<Elbow> const& l_elbow = p_vertex.a_elbow;
+  if (!l_elbow) {
+    if (p_current.DistanceTo(p_vertex.a_point) > l_tol) {
+      if (apart(p_current, p_vertex.a_point)) p_drawer.draw(p_current, p_vertex.a_point);
+      p_current = p_vertex.a_point;
+    }
+    return;
+  }
+  if (p_current.DistanceTo(l_elbow->firstEnd()) > l_tol) {
+    if (apart(p_current, l_elbow->firstEnd())) p_drawer.draw(p_current, l_elbow->firstEnd());
+    p_current = l_elbow->firstEnd();
+  }
+  l_elbow->draw(p_drawer.display());
+  p_current = l_elbow->secondEnd();
+}
+
+void drawEnd(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_current,
+             ON_3dPoint const& p_end) {
+  if (p_current.DistanceTo(p_end) > on::Tolerance::Absolute() && apart(p_current, p_end))
+    p_drawer.draw(p_current, p_end);
+}
+
+}  // namespace
+
 void Polyline::draw(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end) const {
   Vertices const& l_vertices = a_vertices.value();
   if (l_vertices.empty()) return;
@@ -210,25 +248,37 @@ void Polyline::draw(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end) 
   boost::shared_ptr<Elbow> const l_f = l_it->elbow();
   TW_ASSERT(!l_f);
   ON_3dPoint l_current = l_it->a_point;
-  double const l_tol = on::Tolerance::Absolute();
-  for (++l_it; l_it != l_vertices.end(); ++l_it) {
-    boost::shared_ptr<Elbow> const l_elbow = l_it->elbow();
-    if (!l_elbow) {
-      if (l_current.DistanceTo(l_it->a_point) > l_tol) {
-        if (apart(l_current, l_it->a_point)) p_drawer.draw(l_current, l_it->a_point);
-        l_current = l_it->a_point;
-      }
-      continue;
-    }
-    if (l_current.DistanceTo(l_elbow->firstEnd()) > l_tol) {
-      if (apart(l_current, l_elbow->firstEnd())) p_drawer.draw(l_current, l_elbow->firstEnd());
-      l_current = l_elbow->firstEnd();
-    }
-    l_elbow->draw(p_drawer.display());
-    l_current = l_elbow->secondEnd();
+  for (++l_it; l_it != l_vertices.end(); ++l_it) drawVertex(p_drawer, *l_it, l_current);
+  drawEnd(p_drawer, l_current, p_end);
+}
+
+void Polyline::drawChanged(PipeSegmentDrawer const& p_drawer, ON_3dPoint const& p_end,
+                           Drawn& p_drawn) const {
+  Vertices const& l_vertices = a_vertices.value();
+  if (l_vertices.empty()) {
+    p_drawn = Drawn();
+    return;
   }
-  if (l_current.DistanceTo(p_end) > l_tol && apart(l_current, p_end))
-    p_drawer.draw(l_current, p_end);
+  int const l_mode = static_cast<int>(drawMode());
+  if (p_drawn.a_count == 0 || p_drawn.a_changes != a_changesBeforeLast ||
+      p_drawn.a_mode != l_mode || p_drawn.a_count > l_vertices.size()) {
+    boost::shared_ptr<Elbow> const l_f = l_vertices.front().elbow();
+    TW_ASSERT(!l_f);
+    p_drawn.a_count = 1;
+    p_drawn.a_last = l_vertices.begin();
+    p_drawn.a_end = l_vertices.front().a_point;
+    p_drawn.a_changes = a_changesBeforeLast;
+    p_drawn.a_mode = l_mode;
+  }
+  while (p_drawn.a_count + 1 < l_vertices.size()) {
+    ++p_drawn.a_last;
+    drawVertex(p_drawer, *p_drawn.a_last, p_drawn.a_end);
+    ++p_drawn.a_count;
+  }
+  ON_3dPoint l_current = p_drawn.a_end;
+  for (auto l_it = std::next(p_drawn.a_last); l_it != l_vertices.end(); ++l_it)
+    drawVertex(p_drawer, *l_it, l_current);
+  drawEnd(p_drawer, l_current, p_end);
 }
 
 std::size_t putVertices(boost::property_tree::wptree& p_tree, std::wstring const& p_path,

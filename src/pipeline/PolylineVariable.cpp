@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,8 +15,117 @@
 namespace tw {
 namespace pipeline {
 
+namespace {
+
+ON_3dVector unit(ON_3dVector p) {
+  p.Unitize();
+  return p;
+}
+
+}  // namespace
+
+// The walk of buildableKeys kept between two revisions: each vertex as it was seen (its point and
+// elbow) and, after each interior vertex, every key's verdict so far, so that a polyline changed
+// at its end is walked again from where it changed only.
+class KeysAlong {
+ public:
+  std::list<nominalSize::Key> keys(Polyline::Vertices const& p_vertices,
+                                   std::list<nominalSize::Key> const& p_keys);
+
+ private:
+  struct Seen {
+    Seen() = default;
+    Seen(ON_3dPoint const& p_point, pipingStandard::elbow::Elbow const* p_elbow,
+         bool p_walked = false)
+        : a_point(p_point), a_elbow(p_elbow), a_walked(p_walked) {}
+    ON_3dPoint a_point;
+    pipingStandard::elbow::Elbow const* a_elbow = nullptr;
+    // Walked as an interior vertex: per key its tangent length there, whether the vertices so
+    // far take it, and the smallest straight length left so far.
+    bool a_walked = false;
+    std::vector<double> a_tangents;
+    std::vector<char> a_taken;
+    std::vector<double> a_smallest;
+  };
+  std::list<nominalSize::Key> a_keys;
+  std::vector<Seen> a_seen;
+  std::map<pipingStandard::elbow::Class const*, std::list<nominalSize::Key>> a_offered;
+};
+
+std::list<nominalSize::Key> KeysAlong::keys(Polyline::Vertices const& p_vertices,
+                                            std::list<nominalSize::Key> const& p_keys) {
+  if (p_vertices.size() < 3) return p_keys;
+  // clang-format off
+  TW_ASSERT(!p_vertices.front().elbow());
+  // clang-format on
+  if (p_keys != a_keys) {
+    a_keys = p_keys;
+    a_seen.clear();
+  }
+  std::vector<nominalSize::Key> const l_keys(a_keys.begin(), a_keys.end());
+  std::size_t const l_n = p_vertices.size() - 1;
+  // The vertices that are as they were seen, from the first one.
+  std::size_t l_same = 0;
+  for (auto l_it = p_vertices.begin(); l_it != p_vertices.end() && l_same < a_seen.size();
+       ++l_it, ++l_same)
+    if (!(a_seen[l_same].a_point == l_it->a_point) || a_seen[l_same].a_elbow != l_it->a_elbow.get())
+      break;
+  // The first interior vertex to walk again: its own or its previous vertex changed, or it
+  // was the end.
+  std::size_t l_from = 1;
+  while (l_from < l_n && l_from < l_same && a_seen[l_from].a_walked) ++l_from;
+  a_seen.resize(l_from);
+  auto l_vertex = std::next(p_vertices.begin(), static_cast<std::ptrdiff_t>(l_from));
+  if (l_same == 0) a_seen[0] = Seen(p_vertices.front().a_point, nullptr);
+  std::size_t const l_count = l_keys.size();
+  std::vector<double> const l_noTangents(l_count, 0.0);
+  for (std::size_t l_i = l_from; l_i < l_n; ++l_i, ++l_vertex) {
+    Seen const& l_before = a_seen[l_i - 1];
+    std::vector<double> const& l_previous = l_before.a_walked ? l_before.a_tangents : l_noTangents;
+    boost::shared_ptr<pipingStandard::elbow::Elbow> const& l_elbow = l_vertex->a_elbow;
+    TW_ASSERT(l_elbow);
+    pipingStandard::elbow::Class const* const l_class = l_elbow->a_curvedPipe->a_class;
+    double const l_cosine = unit(l_elbow->firstDirection()) * unit(l_elbow->secondDirection());
+    double const l_angle = std::acos(std::max(-1.0, std::min(1.0, l_cosine)));
+    auto l_offered = a_offered.find(l_class);
+    if (l_offered == a_offered.end()) l_offered = a_offered.emplace(l_class, l_class->keys()).first;
+    double const l_length = l_before.a_point.DistanceTo(l_vertex->a_point);
+    Seen l_seen(l_vertex->a_point, l_elbow.get(), true);
+    l_seen.a_tangents.assign(l_count, 0.0);
+    l_seen.a_taken.assign(l_count, 1);
+    l_seen.a_smallest.assign(l_count, std::numeric_limits<double>::infinity());
+    for (std::size_t l_k = 0; l_k < l_count; ++l_k) {
+      nominalSize::Key const& l_key = l_keys[l_k];
+      bool const l_taken =
+          (!l_before.a_walked || l_before.a_taken[l_k]) &&
+          std::binary_search(l_offered->second.begin(), l_offered->second.end(), l_key) &&
+          l_class->acceptsKeys({{l_key, {l_angle}}});
+      l_seen.a_taken[l_k] = l_taken;
+      double const l_smallest =
+          l_before.a_walked ? l_before.a_smallest[l_k] : std::numeric_limits<double>::infinity();
+      l_seen.a_smallest[l_k] = l_smallest;
+      if (!l_taken) continue;
+      l_seen.a_tangents[l_k] = l_class->tangentLength(l_key, l_cosine);
+      l_seen.a_smallest[l_k] =
+          std::min(l_smallest, l_length - l_previous[l_k] - l_seen.a_tangents[l_k]);
+    }
+    a_seen.push_back(std::move(l_seen));
+  }
+  // The end: its segment has no elbow at the end.
+  Seen const& l_last = a_seen.back();
+  double const l_length = l_last.a_point.DistanceTo(l_vertex->a_point);
+  double const l_tolerance = on::Tolerance::Absolute();
+  std::list<nominalSize::Key> l_buildable;
+  for (std::size_t l_k = 0; l_k < l_count; ++l_k)
+    if (l_last.a_taken[l_k] &&
+        !(std::min(l_last.a_smallest[l_k], l_length - l_last.a_tangents[l_k]) < -l_tolerance))
+      l_buildable.push_back(l_keys[l_k]);
+  a_seen.emplace_back(l_vertex->a_point, l_vertex->a_elbow.get());
+  return l_buildable;
+}
+
 PolylineVariable::PolylineVariable(Polyline const* p_polyline)
-    : Variable_Base(true), a_polyline(p_polyline) {
+    : Variable_Base(true), a_polyline(p_polyline), a_keys(new KeysAlong) {
   setStatus(k_Set);
 }
 
@@ -44,7 +151,7 @@ void PolylineVariable::valueAssigned() { TW_ASSERT(0); }
 
 bool PolylineVariable::reviseNd(NdParameter& p_nd) const {
   std::list<nominalSize::Key> l_keys = p_nd.domain();
-  if (a_polyline->size() > 2) l_keys = buildableKeys(a_polyline->vertices(), l_keys);
+  if (a_polyline->size() > 2) l_keys = a_keys->keys(a_polyline->vertices(), l_keys);
   if (l_keys.size() >= p_nd.domain().size()) return false;
   p_nd.setDomain(l_keys);
   return true;
@@ -59,80 +166,9 @@ PolylineConstraint::Changes PolylineConstraint::propagate(bool) {
   return Changes(false, l_polyline->reviseNd(*static_cast<NdParameter*>(a_second)));
 }
 
-namespace {
-
-ON_3dVector unit(ON_3dVector p) {
-  p.Unitize();
-  return p;
-}
-
-}  // namespace
-
 std::list<nominalSize::Key> buildableKeys(Polyline::Vertices const& p_vertices,
                                           std::list<nominalSize::Key> const& p_keys) {
-  std::list<nominalSize::Key> l_keys = p_keys;
-  if (p_vertices.size() < 3) return l_keys;
-  // clang-format off
-  TW_ASSERT(!p_vertices.front().elbow());
-  // clang-format on
-  std::vector<Polyline::Vertex const*> const l_vertices = [&] {
-    std::vector<Polyline::Vertex const*> l;
-    for (Polyline::Vertex const& l_vertex : p_vertices) l.push_back(&l_vertex);
-    return l;
-  }();
-  std::size_t const l_n = l_vertices.size() - 1;
-  // The interior vertices' classes and angles, each distinct one checked once per key.
-  struct Interior {
-    pipingStandard::elbow::Class const* a_class;
-    double a_cosine;
-  };
-  std::vector<Interior> l_distinct;
-  // By class and the cosine's bits: only equal values meet.
-  std::map<std::pair<pipingStandard::elbow::Class const*, std::uint64_t>, std::size_t> l_places;
-  std::vector<std::size_t> l_interior;  // vertex i's entry of l_distinct, at i - 1
-  std::set<pipingStandard::elbow::Class const*> l_classes;
-  for (std::size_t l_i = 1; l_i < l_n; ++l_i) {
-    boost::shared_ptr<pipingStandard::elbow::Elbow> const l_elbow = l_vertices[l_i]->elbow();
-    TW_ASSERT(l_elbow);
-    pipingStandard::elbow::Class const* const l_class = l_elbow->a_curvedPipe->a_class;
-    Interior const l_vertex{l_class,
-                            unit(l_elbow->firstDirection()) * unit(l_elbow->secondDirection())};
-    std::uint64_t l_bits = 0;
-    std::memcpy(&l_bits, &l_vertex.a_cosine, sizeof l_bits);
-    auto const l_place = l_places.emplace(std::make_pair(l_class, l_bits), l_distinct.size()).first;
-    if (l_place->second == l_distinct.size()) l_distinct.push_back(l_vertex);
-    l_interior.push_back(l_place->second);
-    if (!l_classes.insert(l_class).second) continue;
-    std::list<nominalSize::Key> const l_offered = l_class->keys();
-    l_keys.remove_if([&](nominalSize::Key const& p) {
-      return !std::binary_search(l_offered.begin(), l_offered.end(), p);
-    });
-  }
-  std::vector<double> l_angles;
-  for (Interior const& l_vertex : l_distinct)
-    l_angles.push_back(std::acos(std::max(-1.0, std::min(1.0, l_vertex.a_cosine))));
-  l_keys.remove_if([&](nominalSize::Key const& p_key) {
-    for (std::size_t l_j = 0; l_j < l_distinct.size(); ++l_j)
-      if (!l_distinct[l_j].a_class->acceptsKeys({{p_key, {l_angles[l_j]}}})) return true;
-    return false;
-  });
-  std::vector<double> l_lengths(l_n + 1, 0.0);  // segment i ends at vertex i
-  for (std::size_t l_i = 1; l_i <= l_n; ++l_i)
-    l_lengths[l_i] = l_vertices[l_i - 1]->a_point.DistanceTo(l_vertices[l_i]->a_point);
-  double const l_tolerance = on::Tolerance::Absolute();
-  l_keys.remove_if([&](nominalSize::Key const& p_key) {
-    std::vector<double> l_distinctTangents;
-    for (Interior const& l_vertex : l_distinct)
-      l_distinctTangents.push_back(l_vertex.a_class->tangentLength(p_key, l_vertex.a_cosine));
-    std::vector<double> l_tangents(l_n + 1, 0.0);
-    for (std::size_t l_i = 1; l_i < l_n; ++l_i)
-      l_tangents[l_i] = l_distinctTangents[l_interior[l_i - 1]];
-    double l_smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t l_i = 1; l_i <= l_n; ++l_i)
-      l_smallest = std::min(l_smallest, l_lengths[l_i] - l_tangents[l_i - 1] - l_tangents[l_i]);
-    return l_smallest < -l_tolerance;
-  });
-  return l_keys;
+  return KeysAlong().keys(p_vertices, p_keys);
 }
 
 }  // namespace pipeline

@@ -1,7 +1,9 @@
 // The host's start reads the registry file that plug-ins see through the registry calls, and
-// a modal dialog without a fitting answer runs the directive lines that follow it.
+// a modal dialog without a fitting answer runs the directive lines that follow it. The draw log
+// is kept only when a file is named for it.
 //
 // Each case starts its own host (ctest runs every case in its own process).
+#include <platform/host/doc.h>
 #include <platform/host/pfhost.h>
 #include <platform/win32/registry.h>
 
@@ -128,6 +130,34 @@ TEST_F(HostStart, ABadRegistryLineIsAStartErrorNamingFileAndLine) {
   const pf::RunResult l_result = a_host.run("-PP_Registry ConfigFile\n", "registry.tws");
   EXPECT_EQ(std::vector<std::string>{"registry ConfigFile no key"}, prints(l_result));
   EXPECT_EQ(2, l_result.exitCode);
+}
+
+// Without a file the frames draw nothing as text; with one they are kept, and written there at
+// shutdown.
+TEST_F(HostStart, TheDrawLogIsKeptOnlyWhenAFileIsNamedForIt) {
+  std::vector<std::string> const l_frame = {"frame redraw", "view \"Top\""};
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> kept;
+  };
+  const Case l_cases[] = {
+      {"no file", "", {}},
+      {"a file", (a_home / "draw.log").string(), l_frame},
+  };
+  for (Case const& l_case : l_cases) {
+    SCOPED_TRACE(l_case.name);
+    a_options.drawLog = l_case.file;
+    ASSERT_EQ(0, a_host.start(a_options));
+    a_host.doc()->Redraw();
+    EXPECT_EQ(l_case.kept, a_host.drawLog());
+    a_host.shutdown();
+    if (l_case.file.empty()) continue;
+    std::ifstream l_in(l_case.file);
+    std::vector<std::string> l_written;
+    for (std::string l_line; std::getline(l_in, l_line);) l_written.push_back(l_line);
+    EXPECT_EQ(l_frame, l_written);
+  }
 }
 
 TEST_F(HostStart, ADialogWithoutAnAnswerRunsTheDirectivesThatFollowIt) {

@@ -35,16 +35,18 @@ std::string xformText(const ON_Xform& p_xform) {
   return l_text;
 }
 
-void log(const std::string& p_line) {
-  if (pf::Session* l_session = pf::HostState::get().session)
-    l_session->log(pf::Session::Log::Draw, p_line);
+// The line of p_text() when the draw log is kept.
+template <class Text>
+void log(Text&& p_text) {
+  if (pf::Session* l_session = pf::HostState::get().drawLog())
+    l_session->log(pf::Session::Log::Draw, p_text());
 }
 
 }  // namespace
 
 void CRhinoDisplayPipeline::PushObjectColor(const ON_Color& p_color) {
   a_colors.push_back(p_color);
-  log("push-color " + colorText(p_color));
+  log([&] { return "push-color " + colorText(p_color); });
 }
 
 ON_Color CRhinoDisplayPipeline::PopObjectColor() {
@@ -53,7 +55,7 @@ ON_Color CRhinoDisplayPipeline::PopObjectColor() {
     l_color = a_colors.back();
     a_colors.pop_back();
   }
-  log("pop-color " + colorText(l_color));
+  log([&] { return "pop-color " + colorText(l_color); });
   return l_color;
 }
 
@@ -63,43 +65,53 @@ ON_Color CRhinoDisplayPipeline::ObjectColor() const {
 
 void CRhinoDisplayPipeline::SetCurveThickness(int p_thickness) {
   a_thickness = p_thickness;
-  log("thickness " + std::to_string(p_thickness));
+  log([&] { return "thickness " + std::to_string(p_thickness); });
 }
 
 void CRhinoDisplayPipeline::DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to) {
-  log("line " + pointText(p_from) + " " + pointText(p_to) + " color " + colorText(ObjectColor()) +
-      " thickness " + std::to_string(a_thickness));
+  log([&] {
+    return "line " + pointText(p_from) + " " + pointText(p_to) + " color " +
+           colorText(ObjectColor()) + " thickness " + std::to_string(a_thickness);
+  });
 }
 
 void CRhinoDisplayPipeline::DrawPoint(const ON_3dPoint& p_point) {
-  log("point " + pointText(p_point) + " color " + colorText(ObjectColor()));
+  log([&] { return "point " + pointText(p_point) + " color " + colorText(ObjectColor()); });
 }
 
 void CRhinoDisplayPipeline::DrawCylinder(const ON_Cylinder& p_cylinder) {
-  log("cylinder " + pointText(p_cylinder.CircleAt(p_cylinder.height[0]).Center()) + " axis " +
-      vectorText(p_cylinder.Axis()) + " radius " + numberText(p_cylinder.circle.Radius()) +
-      " height " + numberText(p_cylinder.Height()) + " color " + colorText(ObjectColor()) +
-      " thickness " + std::to_string(a_thickness));
+  log([&] {
+    return "cylinder " + pointText(p_cylinder.CircleAt(p_cylinder.height[0]).Center()) + " axis " +
+           vectorText(p_cylinder.Axis()) + " radius " + numberText(p_cylinder.circle.Radius()) +
+           " height " + numberText(p_cylinder.Height()) + " color " + colorText(ObjectColor()) +
+           " thickness " + std::to_string(a_thickness);
+  });
 }
 
 void CRhinoDisplayPipeline::DrawObject(const CRhinoObject* p_object, const ON_Xform& p_xform) {
   if (!p_object) return;
-  log("object #" + std::to_string(p_object->RuntimeSerialNumber()) + " xform " +
-      xformText(p_xform) + " color " + colorText(ObjectColor()));
+  log([&] {
+    return "object #" + std::to_string(p_object->RuntimeSerialNumber()) + " xform " +
+           xformText(p_xform) + " color " + colorText(ObjectColor());
+  });
 }
 
 void CRhinoDisplayPipeline::DrawInstanceDefinition(const CRhinoInstanceDefinition& p_definition,
                                                    const ON_Xform& p_xform) {
-  log("definition " + pf::quoted(std::wstring(p_definition.Name())) + " xform " +
-      xformText(p_xform) + " color " + colorText(ObjectColor()));
+  log([&] {
+    return "definition " + pf::quoted(std::wstring(p_definition.Name())) + " xform " +
+           xformText(p_xform) + " color " + colorText(ObjectColor());
+  });
 }
 
 void CRhinoDisplayPipeline::DrawAlignedDimension(const ON_Plane& p_plane, const ON_2dPoint& p_first,
                                                  const ON_2dPoint& p_second,
                                                  const ON_2dPoint& p_line) {
-  log("dimension " + pointText(p_plane.PointAt(p_first.x, p_first.y)) + " " +
-      pointText(p_plane.PointAt(p_second.x, p_second.y)) + " line " +
-      pointText(p_plane.PointAt(p_line.x, p_line.y)) + " plane " + pointText(p_plane.origin) + " " +
-      vectorText(p_plane.xaxis) + " " + vectorText(p_plane.yaxis) + " color " +
-      colorText(ObjectColor()));
+  log([&] {
+    return "dimension " + pointText(p_plane.PointAt(p_first.x, p_first.y)) + " " +
+           pointText(p_plane.PointAt(p_second.x, p_second.y)) + " line " +
+           pointText(p_plane.PointAt(p_line.x, p_line.y)) + " plane " + pointText(p_plane.origin) +
+           " " + vectorText(p_plane.xaxis) + " " + vectorText(p_plane.yaxis) + " color " +
+           colorText(ObjectColor());
+  });
 }

@@ -474,7 +474,7 @@ void CRhinoGetPoint::moveTo(const ON_3dPoint& p_world) {
   const ON_3dPoint l_moved = a_currentPoint;
   const pf::WindowPoint l_window = l_viewport.WorldToWindow(l_moved);
   pf::guardedCall("OnMouseMove", [&] { OnMouseMove(l_viewport, 0, l_moved, &l_window); });
-  if (pf::Session* l_session = pf::HostState::get().session)
+  if (pf::Session* l_session = pf::HostState::get().drawLog())
     l_session->log(pf::Session::Log::Draw, "frame dynamic " + pf::pointText(a_currentPoint));
   pf::guardedCall("DynamicDraw", [&] { DynamicDraw(nullptr, l_viewport, a_currentPoint); });
 }

@@ -258,6 +258,7 @@ void beginSession(Host::Impl& p_impl, HostOptions const& p_options) {
   p_impl.started = true;
   p_impl.session.setStrict(p_options.strict);
   p_impl.session.seed(p_options.seed);
+  l_state.drawLogKept = !p_options.drawLog.empty();
 
   setHostErrorHandler([](std::string const& p_where, std::string const& p_what) {
     HostState& l_hostState = HostState::get();

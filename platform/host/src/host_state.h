@@ -51,6 +51,9 @@ struct HostState {
 
   std::vector<CRhinoCommand*> commandStack;
   Session* session = nullptr;
+  bool drawLogKept = true;  // a file was named for the draw log (HostOptions::drawLog)
+  // The session when the draw log is kept: draw calls format their lines only then.
+  Session* drawLog() const { return drawLogKept ? session : nullptr; }
   CRhinoProfileContext* profile = nullptr;
   int exeVersion = 5;
   int sdkVersion = 201103035;

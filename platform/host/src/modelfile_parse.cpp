@@ -470,6 +470,11 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
     case Format::brep: {
       auto l_brep = std::make_unique<ON_Brep>();
       const std::size_t l_count = p_r.count(4);
+      // What a face takes of the file at the least (its kind, plane, polygon count and values),
+      // so that the room made for the faces never outgrows what is left to read.
+      constexpr std::uint64_t l_faceBytes = 4 + 16 * 8 + 4 + 2 * 8 + 6 * 8 + 8 + 3 * 3 * 8 + 3 * 8;
+      l_brep->m_faces.reserve(
+          static_cast<std::size_t>(std::min<std::uint64_t>(l_count, p_r.left() / l_faceBytes)));
       for (std::size_t f = 0; f < l_count; ++f) {
         ON_Brep::Face l_face;
         const std::uint64_t l_faceAt = p_r.position();
@@ -480,6 +485,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
         l_face.kind = static_cast<ON_Brep::FaceKind>(l_faceKind);
         l_face.plane = p_r.plane();
         const std::size_t l_points = p_r.count(24);
+        l_face.polygon.reserve(l_points);
         for (std::size_t i = 0; i < l_points; ++i) l_face.polygon.push_back(p_r.point());
         l_face.outerRadius = p_r.d();
         l_face.innerRadius = p_r.d();
@@ -493,7 +499,7 @@ std::unique_ptr<ON_Geometry> readGeometry(Reader& p_r, int p_kind, std::uint64_t
         l_face.minorRadius = p_r.d();
         // Every value is saved, those the face's kind does not use too.
         if (p_r.readNonFinite()) p_r.fail("face with a number that is not finite", l_faceAt);
-        l_brep->AddFace(l_face);
+        l_brep->m_faces.push_back(std::move(l_face));
       }
       return l_brep;
     }

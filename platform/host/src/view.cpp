@@ -42,9 +42,11 @@ void appendColor(std::string& p_line, const ON_Color& p_color) {
     p_line += s_digits[(l_value >> l_shift) & 0xFu];
 }
 
-void drawLog(std::string p_line) {
-  if (pf::Session* l_session = pf::HostState::get().session)
-    l_session->log(pf::Session::Log::Draw, std::move(p_line));
+// The line of p_text() when the draw log is kept.
+template <class Text>
+void drawLog(Text&& p_text) {
+  if (pf::Session* l_session = pf::HostState::get().drawLog())
+    l_session->log(pf::Session::Log::Draw, std::string(p_text()));
 }
 
 }  // namespace
@@ -189,7 +191,8 @@ CRhinoGetObject* CRhinoDoc::InGetObject() const {
 // ---- Viewports ----
 
 void CRhinoViewport::DrawCircle(const ON_Circle& p_circle) {
-  if (!pf::HostState::get().session) return;
+  pf::Session* const l_session = pf::HostState::get().drawLog();
+  if (!l_session) return;
   std::string l_line;
   l_line.reserve(128);
   l_line += "circle ";
@@ -203,7 +206,7 @@ void CRhinoViewport::DrawCircle(const ON_Circle& p_circle) {
   appendColor(l_line, a_drawColor);
   l_line += " thickness ";
   l_line += std::to_string(a_pipeline->CurveThickness());
-  drawLog(std::move(l_line));
+  l_session->log(pf::Session::Log::Draw, std::move(l_line));
 }
 
 namespace pf {
@@ -227,7 +230,7 @@ void redrawFrame(CRhinoDoc& p_doc) {
   if (!CRhinoView::DrawingEnabled()) return;
   ON_SimpleArray<CRhinoView*> l_views;
   p_doc.GetViewList(l_views, true, true);
-  drawLog("frame redraw");
+  drawLog([] { return "frame redraw"; });
   // A callback that adds or removes callbacks changes the next frame only.
   const std::vector<CRhinoDrawCallback*> l_callbacks = drawCallbacks();
   for (int l_i = 0; l_i < l_views.Count(); ++l_i) {
@@ -235,7 +238,9 @@ void redrawFrame(CRhinoDoc& p_doc) {
     // A page is drawn through its main viewport, whichever of its viewports is active.
     auto* l_page = dynamic_cast<CRhinoPageView*>(l_view);
     CRhinoViewport& l_viewport = l_page ? l_page->MainViewport() : l_view->ActiveViewport();
-    drawLog("view " + quoted(std::wstring(l_viewport.Name().Array())) + (l_page ? " page" : ""));
+    drawLog([&] {
+      return "view " + quoted(std::wstring(l_viewport.Name().Array())) + (l_page ? " page" : "");
+    });
     for (CRhinoDrawCallback* l_callback : l_callbacks)
       guardedCall("DrawMiddleground", [&] { l_callback->DrawMiddleground(l_viewport, p_doc); });
   }

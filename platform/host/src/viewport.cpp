@@ -17,7 +17,7 @@ void CRhinoViewport::DrawLine(const ON_3dPoint& p_from, const ON_3dPoint& p_to) 
   auto text = [](const ON_3dPoint& p) {
     return pf::numberText(p.x) + "," + pf::numberText(p.y) + "," + pf::numberText(p.z);
   };
-  if (pf::Session* l_session = pf::HostState::get().session)
+  if (pf::Session* l_session = pf::HostState::get().drawLog())
     l_session->log(pf::Session::Log::Draw, "line " + text(p_from) + " " + text(p_to));
 }
 

@@ -75,6 +75,8 @@ pf::Host& HostTest::host() {
     l_options.plugins = plugIns();
     l_options.home = g_processHome;
     l_options.strict = true;
+    // The tests read what was drawn: the draw log is kept, written to the home at shutdown.
+    l_options.drawLog = g_processHome + "/draw.log";
     g_host->start(l_options);
     std::atexit(shutdownProcessHost);
   }

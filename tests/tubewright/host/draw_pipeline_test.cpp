@@ -421,6 +421,31 @@ TEST_F(DrawPipelineTest, OffsetOptionsAndPipesAndBentsPreview) {
   run("-PF_DrawPipeline Draw=Axes <escape>\n");
 }
 
+// The preview draws what changed: a leg and its elbow once they no longer change, in the first
+// frame after, then only the last leg; a removed vertex draws everything again.
+TEST_F(DrawPipelineTest, ThePreviewDrawsWhatChanged) {
+  fresh();
+  std::size_t const l_start = host().drawLog().size();
+  pf::RunResult const l_run =
+      run("-PF_DrawPipeline NominalDiameter DN50 0,0,0 1000,0,0 1000,1000,0 <move 2000,1000,0> "
+          "<move 2500,1000,0> RemoveLastVertex <move 1000,500,0> <escape>\n");
+  EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline cancel") << twtest::transcriptOf(l_run);
+  // The lines of each frame that start with "line 0,0,0 " (the first leg).
+  std::vector<int> l_firstLegs;
+  for (std::size_t l_i = l_start; l_i < host().drawLog().size(); ++l_i) {
+    std::string const& l_line = host().drawLog()[l_i];
+    if (l_line.rfind("frame dynamic ", 0) == 0)
+      l_firstLegs.push_back(0);
+    else if (!l_firstLegs.empty() && l_line.rfind("line 0,0,0 ", 0) == 0)
+      ++l_firstLegs.back();
+  }
+  // Frames: the three typed points, the two moves, the removal, the last move.
+  ASSERT_GE(l_firstLegs.size(), 5u);
+  EXPECT_EQ(l_firstLegs[3], 1) << "the first move draws the first leg, settled";
+  EXPECT_EQ(l_firstLegs[4], 0) << "the second move draws only what changed";
+  EXPECT_EQ(l_firstLegs.back(), 1) << "after the removal the first leg is drawn again";
+}
+
 // Starts with a tapping: on a pipe's axis through the orientation pick, and on a bypass between
 // two preselected pipes (parallel, meeting or skew axes), which ends on its second tapping
 // joined straight.
