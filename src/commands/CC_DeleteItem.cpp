@@ -25,6 +25,7 @@
 #include "component/io/Choosers.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 
@@ -86,8 +87,8 @@ void deleteFamilies(std::list<::component::Family*> const& p_families) {
       } catch (fs::filesystem_error const&) {
       }
     }
-    hostkit::alert((std::string("Failed to delete requested families: ") + l_error.what() +
-                    ".\n\nCheck the file access permissions.")
+    hostkit::alert((L"Failed to delete requested families: " + hostkit::fileErrorText(l_error) +
+                    L".\n\nCheck the file access permissions.")
                        .c_str());
     hostkit::endCommand(3);
   }

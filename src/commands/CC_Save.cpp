@@ -9,6 +9,7 @@
 #include "component/Catalog.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 
@@ -19,7 +20,7 @@ void saveCatalogOrFail() {
   } catch (boost::property_tree::xml_parser_error const& l_error) {
     hostkit::alert(l_error.what());
   } catch (boost::filesystem::filesystem_error const& l_error) {
-    hostkit::alert(l_error.what());
+    hostkit::alert(hostkit::fileErrorText(l_error).c_str());
   }
   if (!l_saved) throw hostkit::CommandException(CRhinoCommand::failure);
 }
