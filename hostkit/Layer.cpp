@@ -116,11 +116,14 @@ Layer Layer::GetPipingRoot(Doc& p_doc) {
 bool Layer::CurrentIsPiping(Doc& p_doc) {
   if (p_doc.currentLayer().isPiping()) return true;
   if (!HasPipingRoot(p_doc)) {
+    // The notice tells the root is there: it stays even when the command is undone.
+    bool const l_recording = p_doc.enableUndoRecording(false);
     Layer const l_root = GetPipingRoot(p_doc);
+    p_doc.layers().SetCurrentLayerIndex(l_root.index(), false);
+    p_doc.enableUndoRecording(l_recording);
     static HidableAlert& l_notice =
         *new HidableAlert(L"The piping root layer has been created and setted to current.");
     l_notice.show();
-    p_doc.layers().SetCurrentLayerIndex(l_root.index(), false);
     return true;
   }
   alert("The current layer is not a piping layer. Command canceled.");

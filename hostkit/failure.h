@@ -9,7 +9,14 @@
 // naming the catch clause.
 #include <string>
 
+#include <boost/filesystem/exception.hpp>
+
 namespace hostkit {
+
+// A file-system error in the designer's words: the file or folder, what could not be done
+// with it and why ("'/cat/Valves' could not be deleted: the folder is not empty"), without the
+// library's text. failureText gives it for such an error.
+std::wstring fileErrorText(boost::filesystem::filesystem_error const& p_error);
 
 // Call inside a catch handler.
 std::wstring failureText(char const* p_file, int p_line);

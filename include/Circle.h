@@ -29,11 +29,11 @@ bool IsCircle(ON_Geometry const* p_geometry, ON_Circle& p_circle);
 
 namespace tw {
 
-// Asks for one closed curve until it lies on a circle (others are alerted "Selected object
-// (CLASS) is not a circle ; try again"), everything unselected before each ask; the circle in
-// p_circle, the object in *p_object when given. With p_checkRadius the radius goes through the
-// radius manager (relative tolerance 2^-32). Ends the command otherwise: CommandException status
-// 1 on a cancel or a refused radius, 2 on Enter.
+// Asks for one curve until it is a closed curve on a circle (others, open arcs too, are alerted
+// "Selected object (CLASS) is not a circle ; try again"), everything unselected before each ask;
+// the circle in p_circle, the object in *p_object when given. With p_checkRadius the radius goes
+// through the radius manager (relative tolerance 2^-32). Ends the command otherwise:
+// CommandException status 1 on a cancel or a refused radius, 2 on Enter.
 void pickCircle(hostkit::Doc& p_doc, wchar_t const* p_prompt, ON_Circle& p_circle,
                 bool p_checkRadius, CRhinoObject const** p_object = nullptr);
 

@@ -28,8 +28,8 @@ void completeSameDNsection(PipingElementUD* p_element, Elements& p_out);
 // The step that adds nothing.
 void completeNothing(PipingElementUD* p_element, Elements& p_out);
 
-// Whether the step reaches nothing outside the selection of elements (it is closed under the
-// step).
+// Whether the step reaches no element outside the selection of elements (it is closed under the
+// step); the labels it reaches do not count.
 bool completeSelection(std::set<PipingElementUD*> const& p_selection, CompletionStep const& p_step);
 
 }  // namespace tw

@@ -5,8 +5,9 @@
 // that fails leaves the document as it found it. Rollbacks nest: only the innermost records;
 // one that commits hands its record to the one around it, so that a later failure there undoes
 // it too. Objects it records must stay in the document (deleted objects stay readable there)
-// while it lives.
+// while it lives. The element name counters of the model data go back with the record.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ class EditRollback : public CRhinoEventWatcher, private assembling::ObjectLink::
   void undo(Step& p_step);
 
   hostkit::Doc& a_doc;
+  // The elbow, pipe and component name counters at the construction.
+  std::uint32_t a_counters[3];
   EditRollback* a_outer;
   assembling::ObjectLink::Observer* a_formerObserver;
   bool a_committed = false;

@@ -60,6 +60,9 @@ class PipelineLabelUD : public UserData {
   // Deletes the label and gives each remaining connected run of two elements or more a new
   // label of its own.
   void split(hostkit::Doc& p_doc);
+  // After elements left the label or joined it: split when its elements no longer make one
+  // run, else moved onto the first joint of its element made first when its own joint went.
+  void refit(hostkit::Doc& p_doc);
 
   static bool CopyTo(ON_Object const* p_source, ON_Object* p_target);
 

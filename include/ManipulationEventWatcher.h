@@ -7,13 +7,19 @@
 // - Objects that a foreign command deletes (or replaces by a transformed copy) are recorded;
 //   when the command ends with a connected object changed without every object joined to it,
 //   the command is undone. Any requested undo is carried out at the end of the command.
+// - An outermost command of the plug-in that fails, is cancelled or does nothing leaves the
+//   document and the plug-in's model data as they were: its undo record is undone (also what
+//   host scripts and imports recorded), the pages it made are closed and the element name
+//   counters are given back.
 // - An added object's piping data takes the object as its owner and the object's id (while
 //   pasting, the pair of ids is recorded); a copy made by "Copy" is marked.
 // - After "PointsOn" grips of piping objects are switched off; after "Intersect" the result
 //   circles that trace joints are deleted.
 // - Around an open (or a paste) it records the objects read and then restores their links.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stack>
 #include <vector>
 
@@ -63,8 +69,18 @@ class ManipulationEventWatcher : public CRhinoEventWatcher {
   std::vector<ON_wString> const& commands() const { return a_commands; }
 
  private:
+  // What an outermost command of the plug-in may change outside the undo journal.
+  struct CommandStart {
+    std::uint32_t a_elbows;
+    std::uint32_t a_pipes;
+    std::uint32_t a_components;
+    // The document's pages then (a new page comes last).
+    std::size_t a_pages;
+  };
+
   bool a_undoing = false;
   bool a_redoing = false;
+  std::optional<CommandStart> a_start;
   std::vector<ON_wString> a_commands;
   bool a_copying = false;
   // Per open in progress, outermost first: whether it began a read.

@@ -193,8 +193,8 @@ class Pipe {
   // A run along the points with the class's elbows at the interior points where the direction
   // changes, joined to the start and end circles when given. Every leg is checked before
   // anything is added: one too short for its elbows throws DistanceTooShortException with its
-  // index. A refused join ends the command (hostkit::CommandException 3); at the end circle it
-  // fails "0".
+  // index. A refused join (the connecting code has said why) throws
+  // ImpossibleConnectionException; a piece or a join that fails leaves none of the run.
   static void buildAlongPoints(hostkit::Doc& p_doc, std::list<ON_3dPoint> const& p_polyline,
                                pipingStandard::elbow::Class& p_class, nominalSize::Key const& p_key,
                                ConnectionCircle* p_start, ConnectionCircle* p_end, int p_layer,

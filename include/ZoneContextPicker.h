@@ -30,7 +30,7 @@ class ZoneContextPicker : public CommandContextPicker, public pick::PointPicker 
 
  protected:
   // The pick over the zones, with free points refused and Enter accepted: 0 cancelled, 2 a
-  // point on a zone. Enter calls p_nothing, which must throw.
+  // point on a zone. Enter, or a point on no zone, calls p_nothing, which must throw.
   int pickOnZones(void (*p_nothing)());
 };
 

@@ -84,7 +84,6 @@ void pickCircle(hostkit::Doc& p_doc, wchar_t const* p_prompt, ON_Circle& p_circl
                 bool p_checkRadius, CRhinoObject const** p_object) {
   CRhinoGetObject l_get;
   l_get.SetGeometryFilter(CRhinoGetObject::curve_object);
-  l_get.SetGeometryAttributeFilter(CRhinoGetObject::closed_curve);
   l_get.AcceptNothing(true);
   l_get.SetCommandPrompt(p_prompt);
   CRhinoObject const* l_object = nullptr;
@@ -102,7 +101,9 @@ void pickCircle(hostkit::Doc& p_doc, wchar_t const* p_prompt, ON_Circle& p_circl
     }
     l_object = l_get.Object(0).Object();
     ON_Geometry const* const l_geometry = l_object->Geometry();
-    if (on::Circle::IsCircle(l_geometry, p_circle)) break;
+    // An open curve is no circle, even when it lies on one.
+    ON_Curve const* const l_curve = ON_Curve::Cast(l_geometry);
+    if (l_curve && l_curve->IsClosed() && on::Circle::IsCircle(l_geometry, p_circle)) break;
     hostkit::alert((std::string("Selected object (") + l_geometry->ClassId()->ClassName() +
                     ") is not a circle ; try again")
                        .c_str());

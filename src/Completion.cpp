@@ -86,7 +86,12 @@ bool completeSelection(std::set<PipingElementUD*> const& p_selection,
       if (auto* const l_reachedElement = dynamic_cast<PipingElementUD*>(l_done))
         l_pending.erase(l_reachedElement);
   }
-  return l_reached.size() == p_selection.size();
+  // The labels that the step reaches with the elements are no elements.
+  for (UserData* l_data : l_reached) {
+    auto* const l_element = dynamic_cast<PipingElementUD*>(l_data);
+    if (l_element && !p_selection.count(l_element)) return false;
+  }
+  return true;
 }
 
 }  // namespace tw

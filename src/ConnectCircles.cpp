@@ -6,9 +6,11 @@
 #include <platform/ui/rhino_ui.h>
 #include <settingskit/actualOptions.h>
 
+#include "ComponentInsertion.h"
 #include "ConnectionCircle.h"
 #include "CreationOrder.h"
 #include "EditRollback.h"
+#include "LabelUD.h"
 #include "Pipe.h"
 #include "PipeUD.h"
 #include "common/core/TW_error.h"
@@ -62,8 +64,6 @@ CirclePair mergePipes(hostkit::Doc& p_doc, ConnectionCircle* p_c1, ConnectionCir
   // clang-format off
   TW_ASSERT(! (l_second->center() - l_first->center()).IsTiny (on::Tolerance::Absolute()));
   // clang-format on
-  CRhinoObject* const l_firstObject = l_firstUD->get_owner();
-  CRhinoObject* const l_secondObject = l_secondUD->get_owner();
   CRhinoObject* const l_merged =
       Pipe::addPipeBetweenPoints(p_doc, l_first->center(), l_second->center(), l_first->a_nd,
                                  p_c1->layerIndex(), *l_firstUD->get_data().get_class());
@@ -80,8 +80,12 @@ CirclePair mergePipes(hostkit::Doc& p_doc, ConnectionCircle* p_c1, ConnectionCir
       TW_ASSERT(!l_mergePlugs);
       // clang-format on
     }
-  p_doc.deleteObject(l_firstObject);
-  p_doc.deleteObject(l_secondObject);
+  // The merged pipe takes the pipes' place in their pipeline label.
+  PipelineLabelUD* l_label = l_firstUD->get_pipelineLabel();
+  if (!l_label) l_label = l_secondUD->get_pipelineLabel();
+  deleteReplaced(p_doc, *l_firstUD);
+  deleteReplaced(p_doc, *l_secondUD);
+  if (l_label) l_label->addElement(l_mergedUD);
   return l_ends;
 }
 

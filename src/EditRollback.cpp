@@ -5,6 +5,9 @@
 #include "ConnectionCircle.h"
 #include "common/core/TW_error.h"
 #include "hostkit/Doc.h"
+#include "info/ComponentInfo.h"
+#include "info/ElbowInfo.h"
+#include "info/PipeInfo.h"
 #include "tracekit/File.h"
 
 namespace tw {
@@ -28,6 +31,8 @@ void setMark(assembling::ObjectLink* p, bool p_mark) {
 
 EditRollback::EditRollback(hostkit::Doc& p_doc)
     : a_doc(p_doc),
+      a_counters{info::ElbowInfo::a_Counter, info::PipeInfo::a_Counter,
+                 info::ComponentInfo::a_Counter},
       a_outer(g_innermost),
       a_formerObserver(assembling::ObjectLink::Set_Observer(this)) {
   g_innermost = this;
@@ -54,6 +59,9 @@ EditRollback::~EditRollback() {
     }
   }
   g_undoing = l_undoing;
+  info::ElbowInfo::a_Counter = a_counters[0];
+  info::PipeInfo::a_Counter = a_counters[1];
+  info::ComponentInfo::a_Counter = a_counters[2];
 }
 
 void EditRollback::commit() {

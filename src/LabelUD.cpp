@@ -1,13 +1,16 @@
 #include "LabelUD.h"
 
+#include <algorithm>
 #include <set>
 
 #include "ConnectionCircle.h"
+#include "CreationOrder.h"
 #include "PipingElementUD.h"
 #include "TubewrightPlugIn.h"
 #include "common/core/TW_error.h"
 #include "hostkit/Doc.h"
 #include "hostkit/Layer.h"
+#include "on/Tolerance.h"
 
 namespace tw {
 
@@ -193,6 +196,44 @@ void PipelineLabelUD::split(hostkit::Doc& p_doc) {
     for (PipingElementUD* l_element : l_neighbours) l_label->addElement(l_element);
     l_label->place();
   }
+}
+
+void PipelineLabelUD::refit(hostkit::Doc& p_doc) {
+  std::set<PipingElementUD*> l_elements;
+  for (PLlabelLink* l_link : a_elementLinks)
+    if (l_link->isLinked()) l_elements.insert(l_link->get_opposite()->get_assemblable());
+  if (l_elements.empty()) {
+    // No element left: the label goes.
+    while (!a_elementLinks.empty()) {
+      PLlabelLink* const l_link = a_elementLinks.front();
+      removeElement(l_link);
+      delete l_link;
+    }
+    p_doc.deleteObject(get_owner());
+    return;
+  }
+  std::set<PipingElementUD*> l_run;
+  a_elementLinks.front()->get_opposite()->get_assemblable()->collectNetwork(l_run);
+  bool l_joined = true;
+  for (PipingElementUD* l_element : l_elements)
+    l_joined = l_joined && l_run.count(l_element) &&
+               !l_element->selectCCs(&isLinkedUnmarkedCircle).empty();
+  if (!l_joined || l_run.size() != l_elements.size()) {
+    split(p_doc);
+    return;
+  }
+  auto* const l_dot = dynamic_cast<CRhinoTextDot*>(get_owner());
+  TW_ASSERT(l_dot);
+  for (PipingElementUD* l_element : l_elements)
+    for (ConnectionCircle const* l_circle : l_element->selectCCs(&isLinkedUnmarkedCircle))
+      if (l_circle->circle.center().DistanceTo(l_dot->Point()) <= on::Tolerance::Absolute()) return;
+  // The first joint of the element made first.
+  PipingElementUD const* const l_first =
+      *std::min_element(l_elements.begin(), l_elements.end(),
+                        [](PipingElementUD const* p_a, PipingElementUD const* p_b) {
+                          return ByCreation()(p_a->get_owner(), p_b->get_owner());
+                        });
+  l_dot->SetPoint(l_first->selectCCs(&isLinkedUnmarkedCircle).front()->circle.center());
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "ManipulationEventWatcher.h"
 
 #include <cstdio>
+#include <list>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,13 @@ void alertUnknown(int p_line) { hostkit::alertFailure(g_source, p_line); }
 bool isPlugInCommand(CRhinoCommand const& p_command) {
   CRhinoPlugIn const* const l_plugIn = p_command.PlugIn();
   return l_plugIn && l_plugIn == TubewrightPlugIn::a_Instance;
+}
+
+// The open undo record holds an action: the running command changed the document, through the
+// plug-in's document wrapper or not (host scripts, imported definitions).
+bool recordsChanges(CRhinoDoc const& p_doc) {
+  CRhinoUndoRecord const* const l_record = p_doc.CurrentUndoRecord();
+  return l_record && !l_record->IsEmpty();
 }
 
 }  // namespace
@@ -108,12 +116,17 @@ void ManipulationEventWatcher::OnEndOpenDocument(CRhinoDoc& p_doc, const wchar_t
 }
 
 void ManipulationEventWatcher::OnBeginCommand(const CRhinoCommand& p_command,
-                                              const CRhinoCommandContext&) {
+                                              const CRhinoCommandContext& p_context) {
   try {
     ON_wString const l_name = p_command.EnglishCommandName();
     traceFile() << L"BeginCommand '" << l_name.Array() << L"'\n";
     if (a_undoing || a_redoing || isPlugInCommand(p_command))
       assembling::Manipulation::Set_Recording(false);
+    if (a_commands.empty() && isPlugInCommand(p_command)) {
+      hostkit::Doc l_doc(p_context.m_doc);
+      a_start = CommandStart{info::ElbowInfo::a_Counter, info::PipeInfo::a_Counter,
+                             info::ComponentInfo::a_Counter, l_doc.getPageViews().size()};
+    }
     a_commands.push_back(l_name);
     if (l_name == L"Copy")
       a_copying = true;
@@ -130,7 +143,7 @@ void ManipulationEventWatcher::OnBeginCommand(const CRhinoCommand& p_command,
 
 void ManipulationEventWatcher::OnEndCommand(const CRhinoCommand& p_command,
                                             const CRhinoCommandContext& p_context,
-                                            CRhinoCommand::result) {
+                                            CRhinoCommand::result p_result) {
   try {
     ON_wString const l_name = p_command.EnglishCommandName();
     traceFile() << L"EndCommand '" << l_name.Array() << L"'\n";
@@ -139,7 +152,24 @@ void ManipulationEventWatcher::OnEndCommand(const CRhinoCommand& p_command,
     // clang-format on
     hostkit::Doc l_doc(p_context.m_doc);
     bool const l_ours = isPlugInCommand(p_command);
-    if (l_ours && hostkit::Command::HasChangedThenFailed(&p_command)) l_doc.undo();
+    bool const l_outermost = a_commands.size() == 1;
+    std::optional<CommandStart> l_start;
+    if (l_ours && l_outermost) l_start.swap(a_start);
+    // A command that did nothing has nothing to keep either.
+    bool const l_failed = p_result == CRhinoCommand::cancel || p_result == CRhinoCommand::failure ||
+                          p_result == CRhinoCommand::nothing;
+    if (l_ours && (hostkit::Command::HasChangedThenFailed(&p_command) ||
+                   (l_outermost && l_failed && recordsChanges(p_context.m_doc))))
+      l_doc.undo();
+    if (l_start && l_failed) {
+      // The pages the command made go with it; the names it drew are drawn again.
+      for (std::list<CRhinoPageView*> l_pages = l_doc.getPageViews();
+           l_pages.size() > l_start->a_pages; l_pages.pop_back())
+        l_doc.closeView(l_pages.back());
+      info::ElbowInfo::a_Counter = l_start->a_elbows;
+      info::PipeInfo::a_Counter = l_start->a_pipes;
+      info::ComponentInfo::a_Counter = l_start->a_components;
+    }
     if (l_name == L"Intersect") {
       cleanIntersection(p_context.m_doc, p_context.m_style == CRhinoCommandContext::script_ui);
     } else if (l_name == L"PointsOn") {

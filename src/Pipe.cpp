@@ -353,9 +353,12 @@ CRhinoObject* Pipe::addCurvedElbow(
         hostkit::alert("Failure: an extra object has been build by command '_Pipe'.");
         throw hostkit::CommandException(3);
       }
-      if (!l_detector.objects().empty()) l_return = l_detector.objects().front();
+      if (l_detector.objects().empty()) {
+        hostkit::alert("Failure: no object has been built by command '_Pipe'.");
+        throw hostkit::CommandException(3);
+      }
+      l_return = l_detector.objects().front();
     }
-    TW_ASSERT(l_return);
     p_doc.deleteObject(l_axisObject);
     nominalSize::Circle const l_end(
         ON_Plane(l_results.a_end.value(), l_results.a_secondUnit.value()), l_curvedPipe.get_nd());

@@ -186,23 +186,15 @@ void Pipe::buildAlongPoints(hostkit::Doc& p_doc, std::list<ON_3dPoint> const& p_
     PipingElementUD* l_currentData = PipingElementUD::Get(l_object);
     TW_ASSERT(l_currentData);
     if (l_previous) {
-      try {
-        if (boost::optional<CirclePair> const l_merged =
-                connectCircles(p_doc, l_previous, l_currentData->get_ccs().front(), false))
-          l_currentData = l_merged->second->get_element();
-      } catch (ImpossibleConnectionException const&) {
-        throw hostkit::CommandException(3);
-      }
+      if (boost::optional<CirclePair> const l_merged =
+              connectCircles(p_doc, l_previous, l_currentData->get_ccs().front(), false))
+        l_currentData = l_merged->second->get_element();
     }
     l_previous = l_currentData->get_ccs().back();
   }
   if (p_end) {
     TW_ASSERT(l_previous);
-    try {
-      connectCircles(p_doc, l_previous, p_end, false);
-    } catch (ImpossibleConnectionException const&) {
-      TW_FAIL();
-    }
+    connectCircles(p_doc, l_previous, p_end, false);
   }
   l_rollback.commit();
 }

@@ -79,15 +79,18 @@ void PipelineChangeCommand::change(PipelineChangePicker& p_picker) {
   std::optional<hostkit::DrawingOff> l_drawingOff;
   l_drawingOff.emplace(l_doc);
   p_picker.prepare(l_doc);
+  // A join or a build refused in the commit ends the change as a failure, which the command's
+  // undo rolls back; the building code has said why it stopped.
   try {
     p_picker.commit(l_doc);
   } catch (ImpossibleConnectionException const&) {
     l_drawingOff.reset();
     hostkit::alert(L"Error while trying to connect incompatible circles.");
     throw hostkit::CommandException(3);
-  } catch (hostkit::CommandException const&) {
-    // A commit does not end the command.
-    TW_FAIL();
+  } catch (hostkit::CommandException const& l_stop) {
+    l_drawingOff.reset();
+    if (l_stop.status == CRhinoCommand::cancel) throw;
+    throw hostkit::CommandException(3);
   }
 }
 

@@ -30,6 +30,8 @@ int ZoneContextPicker::pickOnZones(void (*p_nothing)()) {
       p_nothing();
       TW_FAIL();
     case 4:
+      // A point on no zone picks nothing.
+      if (!currentSnapTool()) p_nothing();
       return 2;
     default:
       TW_FAIL();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include <boost/make_shared.hpp>
@@ -22,6 +21,7 @@
 #include "nominalSize/Catalog.h"
 #include "on/unitize.h"
 #include "pick/DisplayPipeline.h"
+#include "pipe/Class.h"
 #include "tracekit/File.h"
 
 namespace tw {
@@ -31,16 +31,25 @@ namespace {
 
 double const g_degreesToRadians = 3.141592653589793 / 180.;
 
-std::wstring textOf(ON_3dPoint const& p) {
-  std::wostringstream l_text;
-  l_text << p.x << L"," << p.y << L"," << p.z;
-  return l_text.str();
-}
-
 std::string narrow(std::wstring const& p) {
   std::string l_out;
   for (wchar_t const c : p) l_out.push_back(c < 128 ? static_cast<char>(c) : '?');
   return l_out;
+}
+
+// The pipe class of the circle's pipe; null for a pipe without one.
+pipingStandard::pipe::Class const* pipeClassOf(ConnectionCircle const& p_circle) {
+  try {
+    return p_circle.get_element()->pipeClass();
+  } catch (info::PipeData::NoPipeClass const&) {
+    return nullptr;
+  }
+}
+
+// The family has elbows of the size and joins pipes of the class.
+bool fits(pipingStandard::elbow::Class const& p_class, nominalSize::Key const& p_key,
+          pipingStandard::pipe::Class const* p_pipeClass) {
+  return p_class.has(p_key) && p_class.acceptsPipeClass(p_pipeClass);
 }
 
 boost::shared_ptr<pipingStandard::elbow::Position> positionAt(ON_3dPoint const& p_vertex,
@@ -151,7 +160,7 @@ void Picker::PickingData::drawPreview(pick::DisplayPipeline& p_pipeline, ON_3dPo
 boost::optional<ON_3dPoint> Picker::PickingData::mapFromReference(ON_3dPoint const& p_point,
                                                                   ON_3dPoint const&,
                                                                   ON_Plane const& p_plane) {
-  traceFile() << L"Point: " << textOf(p_point) << L"\n";
+  traceFile() << L"Point: " << p_point << L"\n";
   on::Line const& l_line = *a_axis.a_line;
   a_mapped = false;
   if (!(l_line.distanceTo(p_point, true) > actualOptions::Tolerance::Absolute()))
@@ -233,9 +242,24 @@ std::unique_ptr<Picker> Picker::create(ConnectionCircle* p_circle, hostkit::Doc&
   std::optional<hostkit::DrawingOff> l_drawingOff;
   l_drawingOff.emplace(p_doc);
   try {
-    pipingStandard::elbow::Class* const l_class = pipingStandard::elbow::Class::Default();
+    // The family last chosen when it can join the pipe, else the first one that can.
+    pipingStandard::elbow::Class* l_class = pipingStandard::elbow::Class::Default();
     if (!l_class) throw Exception(L"No elbow family is defined.");
-    l_class->importModels(p_doc, p_circle->circle.a_nd);
+    nominalSize::Key const& l_key = p_circle->circle.a_nd;
+    pipingStandard::pipe::Class const* const l_pipeClass = pipeClassOf(*p_circle);
+    if (!fits(*l_class, l_key, l_pipeClass)) {
+      l_class = nullptr;
+      for (auto const& l_entry : pipingStandard::elbow::Class::Registry::Get_Instances())
+        if (fits(*l_entry.second, l_key, l_pipeClass)) {
+          l_class = l_entry.second;
+          break;
+        }
+    }
+    if (!l_class)
+      throw Exception(L"No elbow family fits this pipe.\nNone has elbows of size " +
+                      l_key.toWString() + L" for the pipe class '" +
+                      (l_pipeClass ? l_pipeClass->id() : std::wstring()) + L"'.");
+    l_class->importModels(p_doc, l_key);
     l_picker =
         std::make_unique<Picker>(std::make_unique<Context>(p_circle, l_class), p_doc, p_scripted);
   } catch (Exception const& l_error) {
@@ -290,8 +314,10 @@ Picker::Picker(Context& p_context, std::unique_ptr<Context>&& p_owned, hostkit::
   abscissaSpec().set_line(&data().a_axis);
   setPrompt(L"Pick reference point on the pipe axis or enter its distance");
   nominalSize::Key const l_key = p_context.a_key;
-  a_elbowOption->removeIf(
-      [&l_key](pipingStandard::elbow::Class* p_class) { return !p_class->has(l_key); });
+  pipingStandard::pipe::Class const* const l_pipeClass = pipeClassOf(*p_context.a_circle);
+  a_elbowOption->removeIf([&l_key, l_pipeClass](pipingStandard::elbow::Class* p_class) {
+    return !fits(*p_class, l_key, l_pipeClass);
+  });
   attachOptions();
 }
 
@@ -405,7 +431,7 @@ pick::XDomainLine const* Picker::abscissaLine(ON_3dPoint const&) { return &data(
 bool Picker::endOnAbscissa() {
   TW_ASSERT(!a_refPoint);
   ON_3dPoint const l_point = data().referenceAt(abscissaSpec().get_abscissa());
-  traceFile() << L"Ref point: " << textOf(l_point) << L"\n";
+  traceFile() << L"Ref point: " << l_point << L"\n";
   getter().setCurrentPoint(l_point);
   a_pickedPoint = l_point;
   return true;

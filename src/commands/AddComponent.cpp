@@ -172,7 +172,8 @@ void AddComponent::insert(Objects const& p_selected, Circles const& p_freeCCs,
   std::unique_ptr<tw::GetPositionOnAPipe> l_picker =
       std::make_unique<tw::GetPositionOnAPipe>(p_selected, p_freeCCs, p_candidates, l_doc);
   int const l_result = l_picker->run(nullptr, nullptr);
-  if (l_result != 2 && l_result != 4) return;
+  // No position: nothing is placed, and what the run imported goes with its undo.
+  if (l_result != 2 && l_result != 4) hostkit::endCommand(CRhinoCommand::nothing);
   std::wostringstream l_line;
   l_line << *p_candidates;
   traceFile() << L"AddComponentIntoPipe " << l_picker->getter().currentPoint() << L" "
@@ -210,10 +211,10 @@ void AddComponent::placeFreely(bool p_scripted) {
   tw::EditRollback l_rollback(l_doc);
   CRhinoInstanceDefinition const* const l_definition = l_imported.import(*l_component);
   tw::ComponentPositionPicker l_picker(l_component, l_definition, l_doc);
-  if (l_picker.pickUntilAccepted(nullptr) == 4 && l_picker.pick() == 4) {
-    l_picker.addComponent(l_doc);
-    l_imported.keep();
-  }
+  if (l_picker.pickUntilAccepted(nullptr) != 4 || l_picker.pick() != 4)
+    hostkit::endCommand(CRhinoCommand::nothing);
+  l_picker.addComponent(l_doc);
+  l_imported.keep();
   l_rollback.commit();
 }
 

@@ -27,6 +27,7 @@
 #include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 
@@ -77,8 +78,8 @@ void deleteFamilies(std::list<::component::Family*> const& p_families) {
       tw::component::Model::RemoveFamily(l_family);
     }
   } catch (fs::filesystem_error const& l_error) {
-    hostkit::alert((std::string("Failed to delete requested families: ") + l_error.what() +
-                    ".\n\nCheck the file access permissions.")
+    hostkit::alert((L"Failed to delete requested families: " + hostkit::fileErrorText(l_error) +
+                    L".\n\nCheck the file access permissions.")
                        .c_str());
     hostkit::endCommand(3);
   }

@@ -11,6 +11,7 @@
 #include "Config.h"
 #include "SaveCatalog.h"
 #include "ScriptCommand.h"
+#include "commands/CC_DeleteItem.h"
 #include "commands/Names.h"
 #include "common/io/copy.h"
 #include "component/Catalog.h"
@@ -23,6 +24,7 @@
 #include "gui/TreeDialog.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 
@@ -69,7 +71,7 @@ bool moved(::component::Component* p, std::wstring const& p_family, unsigned& p_
   } catch (::io::copy_error const& l_error) {
     hostkit::alert(l_error.message().c_str());
   } catch (fs::filesystem_error const& l_error) {
-    hostkit::alert(l_error.what());
+    hostkit::alert(hostkit::fileErrorText(l_error).c_str());
   } catch (::component::ComponentAlreadyExisting const&) {
     hostkit::alert((L"The component '" + p->get_name() + L"/" + p->idString() +
                     L"' was not moved: the family '" + p_family +
@@ -105,11 +107,14 @@ class CC_RenameItem : public tw::ScriptCommand {
       hostkit::alert(l_refusal.c_str());
       hostkit::endCommand(3);
     }
+    std::list<::component::Component*> const l_components =
+        tw::component::io::chooseComponentOrFamily(l_family, p_scripted);
+    // A placed component stops the command before anything moves.
+    if (!checkNotPlaced(*RhinoApp().ActiveDoc(), l_components)) hostkit::endCommand(3);
     // The shape files move in the one commit with the catalog files.
     tw::component::io::Transaction l_transaction;
     unsigned l_count = 0;
-    for (::component::Component* l_component :
-         tw::component::io::chooseComponentOrFamily(l_family, p_scripted))
+    for (::component::Component* l_component : l_components)
       if (!moved(l_component, l_newName, l_count)) {
         if (l_count == 0) hostkit::endCommand(3);
         break;

@@ -10,6 +10,7 @@
 #include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 

@@ -9,9 +9,11 @@
 #include <platform/rhino.h>
 
 #include "CCpicker.h"
+#include "ComponentInsertion.h"
 #include "ComponentUD.h"
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
+#include "LabelUD.h"
 #include "OptionCommandItem.h"
 #include "PipingObjectIterator.h"
 #include "ScriptCommand.h"
@@ -146,7 +148,9 @@ bool ExplodeDressedComponent::explode(tw::ComponentUD& p_instance, hostkit::Doc&
     l_neighbours.push_back(l_circle->isLinked() ? l_circle->disconnect(p_doc) : nullptr);
   ON_Xform const l_xform = tw::component::Model::Get_InstanceXform(p_instance);
   int const l_layer = p_instance.get_owner()->Attributes().m_layer_index;
-  p_doc.deleteObject(p_instance.get_owner());
+  // The parts take the instance's place in its pipeline label.
+  tw::PipelineLabelUD* const l_label = p_instance.get_pipelineLabel();
+  tw::deleteReplaced(p_doc, p_instance);
 
   // The dressing items in item order, then the main component: the description's indices.
   std::vector<tw::PipingElementUD*> l_parts;
@@ -173,6 +177,10 @@ bool ExplodeDressedComponent::explode(tw::ComponentUD& p_instance, hostkit::Doc&
     if (l_neighbour == l_neighbours.end()) break;
     if (*l_neighbour) join(p_doc, circle(l_free), *l_neighbour);
     ++l_neighbour;
+  }
+  if (l_label) {
+    for (tw::PipingElementUD* const l_part : l_parts) l_label->addElement(l_part);
+    l_label->refit(p_doc);
   }
   return true;
 }

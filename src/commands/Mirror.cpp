@@ -15,6 +15,8 @@
 #include "Completion.h"
 #include "ComponentUD.h"
 #include "ConnectionCircle.h"
+#include "CreationOrder.h"
+#include "LabelUD.h"
 #include "PipingElementUD.h"
 #include "PipingObjectSelector.h"
 #include "ScriptCommand.h"
@@ -324,11 +326,26 @@ void mirrorElements(Elements const& p_elements, MirrorChoice const& p_choice, ho
       l_toMirror.insert(l_data);
     }
   }
+  // The pipeline labels of moved pipelines, each once, in creation order.
+  std::set<CRhinoObject const*, tw::ByCreation> l_labels;
+  if (!p_copy)
+    for (tw::PipingElementUD* const l_element : l_toMirror)
+      if (tw::PipelineLabelUD const* const l_label = l_element->get_pipelineLabel())
+        l_labels.insert(l_label->get_owner());
   for (tw::PipingElementUD* const l_element : l_toMirror) {
     std::unique_ptr<aster::CoordinateSystem> const l_frame = elementFrame(*l_element);
     CRhinoObject* const l_moved =
         p_doc.transform(l_element->get_owner(), elementMotion(*l_frame, p_choice), true);
     TW_ASSERT(l_moved);
+  }
+  // A label goes to the mirror image of its joint, a joint of the moved pipeline.
+  for (CRhinoObject const* const l_object : l_labels) {
+    auto const* const l_dot = dynamic_cast<CRhinoTextDot const*>(l_object);
+    TW_ASSERT(l_dot);
+    ON_Xform l_shift;
+    l_shift.Translation(p_choice.a_reflection * l_dot->Point() - l_dot->Point());
+    CRhinoObject* const l_movedDot = p_doc.transform(l_object, l_shift, true);
+    TW_ASSERT(l_movedDot);
   }
 }
 

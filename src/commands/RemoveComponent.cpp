@@ -10,9 +10,11 @@
 
 #include <platform/rhino.h>
 
+#include "ComponentInsertion.h"
 #include "ComponentUD.h"
 #include "ConnectCircles.h"
 #include "ConnectionCircle.h"
+#include "LabelUD.h"
 #include "Pipe.h"
 #include "PipeUD.h"
 #include "PipingObjectIterator.h"
@@ -72,10 +74,14 @@ std::list<tw::ComponentUD*> componentsToRemove() {
   return l_components;
 }
 
+typedef std::set<tw::PipelineLabelUD*> Labels;
+
 // Replaces the components' networks by duplicates (the list then holds the duplicates' data),
 // groups the circles that faced the components or chains of them, then disconnects and deletes
-// the components.
-Groups groupNeighbours(std::list<tw::ComponentUD*>& p_components, hostkit::Doc& p_doc) {
+// the components, which leave their pipeline labels (into p_labels) and take their object
+// labels along.
+Groups groupNeighbours(std::list<tw::ComponentUD*>& p_components, hostkit::Doc& p_doc,
+                       Labels& p_labels) {
   std::map<ConnectionCircle*, std::shared_ptr<Group>> l_groupOf;
   std::set<ON_UUID> l_done;
   for (tw::ComponentUD*& l_component : p_components) {
@@ -109,7 +115,9 @@ Groups groupNeighbours(std::list<tw::ComponentUD*>& p_components, hostkit::Doc& 
   for (tw::ComponentUD* const l_component : p_components) {
     for (ConnectionCircle* const l_circle : l_component->get_ccs())
       if (l_circle->isLinked()) l_circle->disconnect(p_doc);
-    p_doc.deleteObject(l_component->get_owner());
+    if (tw::PipelineLabelUD* const l_label = l_component->get_pipelineLabel())
+      p_labels.insert(l_label);
+    tw::deleteReplaced(p_doc, *l_component);
   }
   Groups l_groups;
   for (auto const& l_entry : l_groupOf)
@@ -167,7 +175,8 @@ Pairs pairsToBridge(Groups const& p_groups) {
   return l_pairs;
 }
 
-// A straight pipe joined to both circles of each pair of one size and of compatible classes.
+// A straight pipe joined to both circles of each pair of one size and of compatible classes;
+// it joins the pipeline label of the circles it bridges.
 void bridgePairs(Pairs const& p_pairs, hostkit::Doc& p_doc) {
   tw::CircleReconnector l_reconnector(p_doc);
   for (auto const& l_pair : p_pairs) {
@@ -187,6 +196,9 @@ void bridgePairs(Pairs const& p_pairs, hostkit::Doc& p_doc) {
         l_a->get_element()->get_owner()->Attributes().m_layer_index, *l_class);
     tw::PipeUD* const l_ud = tw::PipeUD::Get(l_object);
     TW_ASSERT(l_ud);
+    tw::PipelineLabelUD* l_label = l_a->get_element()->get_pipelineLabel();
+    if (!l_label) l_label = l_b->get_element()->get_pipelineLabel();
+    if (l_label) l_label->addElement(l_ud);
     ConnectionCircle* const l_first = l_ud->ccs().front();
     ConnectionCircle* const l_last = l_ud->ccs().back();
     l_reconnector.connect(l_first, l_a);
@@ -206,13 +218,22 @@ class RemoveComponent : public tw::ScriptCommand {
     hostkit::Doc& l_doc = get_doc();
     std::list<tw::ComponentUD*> l_components = componentsToRemove();
     hostkit::DrawingOff const l_drawing(l_doc, true);
-    Groups const l_groups = groupNeighbours(l_components, l_doc);
+    Labels l_labels;
+    Groups const l_groups = groupNeighbours(l_components, l_doc, l_labels);
     try {
       bridgePairs(pairsToBridge(l_groups), l_doc);
     } catch (tw::ImpossibleConnectionException const&) {
       // Its message box has been shown.
       throw hostkit::CommandException(CRhinoCommand::failure);
     }
+    // Each label that lost a component follows the runs that remain, in creation order.
+    std::vector<tw::PipelineLabelUD*> l_changed(l_labels.begin(), l_labels.end());
+    std::sort(l_changed.begin(), l_changed.end(),
+              [](tw::PipelineLabelUD const* p_a, tw::PipelineLabelUD const* p_b) {
+                return p_a->get_owner()->RuntimeSerialNumber() <
+                       p_b->get_owner()->RuntimeSerialNumber();
+              });
+    for (tw::PipelineLabelUD* const l_label : l_changed) l_label->refit(l_doc);
     l_doc.unselectAll();
   }
 };

@@ -100,9 +100,12 @@ Slide::SlidePairs Slide::slidablePairs(::component::Component const& p_component
 }
 
 Slide::SlidePair Slide::chooseSlidePair(SlidePairs p_alignedCCs) {
-  p_alignedCCs.remove_if(
+  // Pairs joined to nothing are passed over, unless no pair is joined (a free-standing
+  // component slides along any of its axes, as one with a single pair does).
+  SlidePairs l_joined = p_alignedCCs;
+  l_joined.remove_if(
       [](SlidePair const& p) { return !p.first->isLinked() && !p.second->isLinked(); });
-  TW_ASSERT(!p_alignedCCs.empty());
+  if (!l_joined.empty()) p_alignedCCs.swap(l_joined);
   if (p_alignedCCs.size() == 1) return p_alignedCCs.front();
   AxisPicker l_picker(get_doc(), p_alignedCCs);
   l_picker.setPrompt(L"Choose slide axis");

@@ -14,8 +14,8 @@
 
 #include "Posted.h"
 #include "SaveCatalog.h"
+#include "commands/CC_DeleteItem.h"
 #include "commands/Names.h"
-#include "common/core/convert.h"
 #include "common/instance/singleton.h"
 #include "common/io/copy.h"
 #include "component/Catalog.h"
@@ -25,6 +25,7 @@
 #include "component/io/Transaction.h"
 #include "hostkit/Command.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 
 namespace commands {
 
@@ -81,7 +82,7 @@ void move(::component::Component* p, std::wstring const& p_family, Failures& p_f
     p_failures.a_moves.push_back(l_name + L": the family '" + p_family +
                                  L"' already holds a component of the same sizes and shape");
   } catch (fs::filesystem_error const& l_error) {
-    p_failures.a_moves.push_back(l_name + L": " + widen(l_error.what()));
+    p_failures.a_moves.push_back(l_name + L": " + hostkit::fileErrorText(l_error));
   }
 }
 
@@ -99,6 +100,13 @@ class Util_FixComponentsNames : public tw::ScriptCommand,
     std::map<std::wstring, std::list<::component::Component*>> l_byName;
     for (auto const& l_entry : ::component::Component::Get_Instances())
       l_byName[l_entry.second->get_name()].push_back(l_entry.second);
+    // A placed component of a family to rename stops the command before anything moves.
+    std::list<::component::Component*> l_toMove;
+    for (auto const& l_name : l_byName)
+      if (!tw::component::io::nameWithoutSpace(l_name.first))
+        l_toMove.insert(l_toMove.end(), l_name.second.begin(), l_name.second.end());
+    if (!checkNotPlaced(*RhinoApp().ActiveDoc(), l_toMove))
+      throw hostkit::CommandException(CRhinoCommand::failure);
     bool l_changed = false;
     Failures l_failures;
     // The shape files move in the one commit with the catalog files.

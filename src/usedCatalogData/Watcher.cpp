@@ -21,6 +21,7 @@
 #include "elbow/Config.h"
 #include "hostkit/Doc.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "pipe/io/Pipe.h"
 #include "usedCatalogData/Kinds.h"
 #include "usedCatalogData/chooseUCDactions.h"
@@ -100,7 +101,7 @@ void updateCatalog() {
   } catch (boost::property_tree::xml_parser_error const& l_error) {
     hostkit::alert(l_error.what());
   } catch (fs::filesystem_error const& l_error) {
-    hostkit::alert(l_error.what());
+    hostkit::alert(hostkit::fileErrorText(l_error).c_str());
   }
   if (!l_message.empty()) hostkit::alert(l_message.text().c_str());
 }
@@ -217,7 +218,7 @@ void checkUsedCatalogData(hostkit::Doc& p_doc) {
       } catch (boost::property_tree::xml_parser_error const& l_error) {
         hostkit::alert(l_error.what());
       } catch (fs::filesystem_error const& l_error) {
-        hostkit::alert(l_error.what());
+        hostkit::alert(hostkit::fileErrorText(l_error).c_str());
       }
     }
   }

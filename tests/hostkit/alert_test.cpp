@@ -53,13 +53,13 @@ struct DialogCase {
 
 TEST_F(Alerts, HidableAlertDialogAnswers) {
   DialogCase const l_rows[] = {
-      {"NoAnswerIsOk", nullptr, "dialog 2000 \"Dialog\" -> ok", false},
-      {"OkUnticked", "dialog 2000 ok", "dialog 2000 \"Dialog\" -> ok", false},
-      {"OkTicked", "dialog 2000 check 2001 ok", "dialog 2000 \"Dialog\" check 2001 -> ok", true},
-      {"CancelTicked", "dialog check 2001 cancel", "dialog 2000 \"Dialog\" check 2001 -> cancel",
+      {"NoAnswerIsOk", nullptr, "dialog 2000 \"Alert\" -> ok", false},
+      {"OkUnticked", "dialog 2000 ok", "dialog 2000 \"Alert\" -> ok", false},
+      {"OkTicked", "dialog 2000 check 2001 ok", "dialog 2000 \"Alert\" check 2001 -> ok", true},
+      {"CancelTicked", "dialog check 2001 cancel", "dialog 2000 \"Alert\" check 2001 -> cancel",
        false},
       {"TickedThenUnticked", "dialog check 2001 uncheck 2001 ok",
-       "dialog 2000 \"Dialog\" check 2001 uncheck 2001 -> ok", false},
+       "dialog 2000 \"Alert\" check 2001 uncheck 2001 -> ok", false},
   };
   for (DialogCase const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -82,7 +82,7 @@ TEST_F(Layers, CurrentIsPipingCreatesTheRootOnce) {
   EXPECT_FALSE(doc().LayerTable()[l_root].ParentLayer());
   EXPECT_EQ(doc().LayerTable().CurrentLayerIndex(), l_root);
   EXPECT_EQ(recordsStartingWith("dialog "),
-            (std::vector<std::string>{"dialog 2000 \"Dialog\" -> ok"}));
+            (std::vector<std::string>{"dialog 2000 \"Alert\" -> ok"}));
   EXPECT_TRUE(hostkit::Layer::CurrentIsPiping(l_doc));
   EXPECT_EQ(recordsStartingWith("dialog ").size(), 1u);
   EXPECT_TRUE(messageBoxes().empty());

@@ -485,17 +485,25 @@ INT_PTR CDialog::DoModal() {
 
   SendMessage(WM_INITDIALOG, 0, 0);
 
+  // The caption is the window's text once the dialog has initialised itself (a dialog may set
+  // its own title over the template's).
+  std::wstring l_title = l_template.title;
+  if (int const l_length = ::GetWindowTextLengthW(m_hWnd); l_length > 0) {
+    std::wstring l_text(static_cast<std::size_t>(l_length) + 1, L'\0');
+    l_text.resize(static_cast<std::size_t>(::GetWindowTextW(m_hWnd, l_text.data(), l_length + 1)));
+    l_title = l_text;
+  }
   pf::Session* l_session = pf::Session::current();
-  std::string const l_caption = pf::wideToUtf8(l_template.title);
+  std::string const l_caption = pf::wideToUtf8(l_title);
   std::string const l_head = "dialog " + std::to_string(m_nIDHelp) + " " + pf::quoted(l_caption);
-  auto l_fits = [this, &l_template](pf::Answer const& p_answer) {
+  auto l_fits = [this, &l_title](pf::Answer const& p_answer) {
     if (p_answer.words.empty()) return true;
     std::wstring const& l_first = p_answer.words.front();
     if (isNumber(l_first)) {
       std::optional<int> const l_id = idOf(l_first);
       return l_id && static_cast<UINT>(*l_id) == m_nIDHelp;
     }
-    if (isQuoted(l_first)) return unquote(l_first) == l_template.title;
+    if (isQuoted(l_first)) return unquote(l_first) == l_title;
     return true;
   };
   auto l_record = [l_session, &l_head](std::string const& p_actions, char const* p_end) {
@@ -516,10 +524,10 @@ INT_PTR CDialog::DoModal() {
       if (!m_bEndModal) {
         EndDialog(-1);
         l_record("", "forced");
-        if (l_session) l_session->starved(l_template.title);
+        if (l_session) l_session->starved(l_title);
       } else {
         l_record("", l_cancellable ? "cancel" : "ok");
-        if (l_cancellable && l_session) l_session->starved(l_template.title);
+        if (l_cancellable && l_session) l_session->starved(l_title);
       }
       break;
     }

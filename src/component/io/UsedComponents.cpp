@@ -30,6 +30,7 @@
 #include "hostkit/Doc.h"
 #include "hostkit/ScriptCommand.h"
 #include "hostkit/alert.h"
+#include "hostkit/failure.h"
 #include "nominalSize/Units.h"
 #include "on/Tolerance.h"
 
@@ -328,7 +329,7 @@ void Component::updateShapeFile(Component const& p) {
     deletePieces();
     throw ExportScriptFailure{{p.description()}};
   } catch (fs::filesystem_error const& l_error) {
-    hostkit::alert(l_error.what());
+    hostkit::alert(hostkit::fileErrorText(l_error).c_str());
     deletePieces();
     throw ::io::UCDupdateFailure{p.description()};
   } catch (Model::ImportFailed const&) {

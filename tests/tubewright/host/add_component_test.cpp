@@ -99,12 +99,6 @@ class AddComponentTest : public twtest::SampleHostTest {
     return l_lines;
   }
   std::string trace() const { return twtest::fileText(s_catalog / "trace.log"); }
-  // The document's snapshot without its block definitions.
-  std::string withoutDefinitions() {
-    std::string const l_text = pf::testing::DocumentSnapshot(doc()).text();
-    std::size_t const l_from = l_text.find("\ndefinitions\n"), l_to = l_text.find("\nobjects\n");
-    return l_text.substr(0, l_from) + l_text.substr(l_to);
-  }
   // The live block definitions.
   int definitions() {
     int l_count = 0;
@@ -579,7 +573,7 @@ TEST_F(AddComponentTest, TheFreePlacementIsPreviewed) {
 }
 
 // A refusal, a cancel or a failure leaves the document as it was, with the command's status:
-// the definitions it imported are deleted (the host keeps deleted definitions in its table).
+// the definitions it imported leave the table with the command's undo.
 TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
   struct Row {
     char const* name;
@@ -619,15 +613,15 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
        "",
        "end TW_AddComponent failure",
        {"The selected pipes are on different layers.\\n'Piping network', 'Steam'"}},
-      {"the position cancelled: a normal end",
+      {"the position cancelled: nothing placed",
        g_run,
        "1000,0,0 \"Valves/Ball\" <escape>",
-       "end TW_AddComponent success",
+       "end TW_AddComponent nothing",
        {}},
-      {"the free position cancelled: a normal end",
+      {"the free position cancelled: nothing placed",
        g_new,
        "\"Valves/Ball\" \"ND50-ND50-1_-1\" <escape>",
-       "end TW_AddComponent success",
+       "end TW_AddComponent nothing",
        {}},
       {"the pipeline question cancelled", g_run, "<escape>", "end TW_AddComponent cancel", {}},
       {"the family cancelled", g_run, "1000,0,0 <escape>", "end TW_AddComponent cancel", {}},
@@ -635,12 +629,12 @@ TEST_F(AddComponentTest, RefusalsLeaveTheModelAsItWas) {
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     run(l_row.fixture);
-    std::string const l_before = withoutDefinitions();
+    pf::testing::DocumentSnapshot const l_before(doc());
     pf::RunResult const l_run = run("-_TW_AddComponent " + l_row.input + "\n");
     EXPECT_EQ(outcome(l_run, "TW_AddComponent"), l_row.outcome) << transcriptOf(l_run);
     EXPECT_TRUE(showsMessages(l_run, l_row.messages)) << transcriptOf(l_run);
-    EXPECT_EQ(withoutDefinitions(), l_before) << transcriptOf(l_run);
-    EXPECT_EQ(definitions(), 0);
+    EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+    EXPECT_EQ(doc().InstanceDefinitionTable().InstanceDefinitionCount(), 0);
   }
 }
 

@@ -278,6 +278,43 @@ TEST_F(AvoidanceTest, AFamilyTooLargeForThePipeKeepsTheCurrentOne) {
                                       "elbow 200,50,0 250,0,0 free"}));
 }
 
+// The families offered and the one started with are those that join the pipe's class: on a
+// pipe of EN10220/S1 after a pipeline of ASME/Sch40 elbows, the ASME/Sch40 elbows are not
+// offered, and a detour of EN10220/S1 elbows is of that class throughout.
+TEST_F(AvoidanceTest, TheFamiliesFollowThePipeClass) {
+  run(g_new +
+      "-_TW_CreatePipeline NominalDiameter DN50 Pipes \"EN10220/S1\" 0,0,0 2000,0,0 "
+      "_Enter\n" +
+      draw("0,3000,0 2000,3000,0 2000,4500,0"));
+  std::set<std::string> const l_classes = classes();
+  ASSERT_EQ(l_classes, (std::set<std::string>{" class 60.3 52.48", " class 60.3 54.5"}));
+  pf::RunResult const l_refused =
+      run(avoid("100,0,0 Elbows \"CurvatureFactor:1.0xDN:ASME/Sch40\""));
+  EXPECT_EQ(outcome(l_refused, "TW_Avoidance"), "end TW_Avoidance failure")
+      << transcriptOf(l_refused);
+  EXPECT_TRUE(has(l_refused, "Elbows=Component:Elbows/LR )")) << transcriptOf(l_refused);
+  EXPECT_TRUE(showsMessages(l_refused, {"Unknown key: 'CurvatureFactor:1.0xDN:ASME/Sch40'."}));
+  EXPECT_TRUE(has(l_refused, "'CurvatureFactor:1.0xDN:EN10220/S1'")) << transcriptOf(l_refused);
+  pf::RunResult const l_run =
+      run(avoid("100,0,0 Elbows \"CurvatureFactor:1.0xDN:EN10220/S1\" 500 1000,300,0"));
+  ASSERT_EQ(outcome(l_run, "TW_Avoidance"), "end TW_Avoidance success") << transcriptOf(l_run);
+  EXPECT_TRUE(showsMessages(l_run, {}));
+  EXPECT_TRUE(has(l_run, "Elbows=CurvatureFactor:1.0xDN:EN10220/S1 ")) << transcriptOf(l_run);
+  // Elbows and pipes of a pipe class each: no component elbow (of no class) among them.
+  EXPECT_EQ(classes(), l_classes);
+}
+
+// The reference point and the points of the detour go into the trace as points do.
+TEST_F(AvoidanceTest, TheTraceWritesPointsInBrackets) {
+  run(g_run);
+  std::string const l_before = twtest::fileText(s_catalog / "trace.log");
+  pf::RunResult const l_run = run(avoid("100,0,0 " + g_sr + "300 1000,300,0"));
+  ASSERT_EQ(outcome(l_run, "TW_Avoidance"), "end TW_Avoidance success") << transcriptOf(l_run);
+  std::string const l_trace = twtest::fileText(s_catalog / "trace.log").substr(l_before.size());
+  EXPECT_NE(l_trace.find("Ref point: [300,0,0]\n"), std::string::npos) << l_trace;
+  EXPECT_NE(l_trace.find("Point: [1000,300,0]\n"), std::string::npos) << l_trace;
+}
+
 // Refusals and cancels leave the document and its network as they were, drawing on.
 TEST_F(AvoidanceTest, RefusedOrCancelledDetoursChangeNothing) {
   std::vector<Refusal> const l_rows = {

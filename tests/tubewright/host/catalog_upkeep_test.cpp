@@ -262,6 +262,13 @@ TEST_F(CatalogUpkeepTest, DeleteFamiliesDeletesNothingWhenAFileStays) {
   EXPECT_NE(l_boxes[1].find(g_usedFamily), std::string::npos);
   EXPECT_NE(l_boxes[2].find("\"Failed to delete requested families: "), std::string::npos);
   EXPECT_NE(l_boxes[2].find(".\\n\\nCheck the file access permissions.\""), std::string::npos);
+  // The file and the reason in the designer's words, not the library's text.
+  EXPECT_NE(l_boxes[2].find("'" + shape("Valves/Gate150WN", "ND50-ND50-1_-1").string() +
+                            "' could not be deleted: the folder is not empty."),
+            std::string::npos)
+      << l_boxes[2];
+  EXPECT_EQ(twtest::developerText(l_boxes[2]), "") << l_boxes[2];
+  EXPECT_EQ(l_boxes[2].find("boost::"), std::string::npos) << l_boxes[2];
   ASSERT_FALSE(l_run.errors.empty());
   EXPECT_NE(l_run.errors[0].find("Failed to delete requested families: "), std::string::npos)
       << l_run.errors[0];
@@ -485,6 +492,17 @@ RenameRow const g_renameRows[] = {
      false,
      g_ballShapes,
      {}},
+    {"PlacedComponentStopsBeforeAnyMove",
+     // One of the four ball valves is placed: none moves, nothing is saved.
+     "-_TWP_PlaceComponent \"Valves/Ball/ND50-ND50-1_-1\" 0,0,0\n",
+     nullptr,
+     "-_TW_CC_RenameItem \"Valves/Ball\" \"Knife\" _Enter\n",
+     CRhinoCommand::failure,
+     {"\"" + g_placed + "\""},
+     families({}, {}),
+     false,
+     g_ballShapes,
+     {"Knife/ND80-ND80-1_-1.3dm"}},
     {"CancelAtTheName",
      "",
      nullptr,
@@ -649,6 +667,27 @@ TEST(FixComponentsNames, AKeyTakenInTheNewFamilyIsListedAndTheRestMoves) {
       "holds a component of the same sizes and shape.\""))
       << l_run.a_transcript;
   expectSplit(l_catalog.a_path, 1, 4, "ND80-ND80-1_-1");
+}
+
+// A placed component of a family to repair stops the run before anything moves, as its message
+// says; the script's status and stderr tell.
+TEST(FixComponentsNames, APlacedComponentStopsTheRunBeforeAnyMove) {
+  RemovedFolder const l_catalog{blankCatalog()};
+  int l_status = -1;
+  std::string l_stderr;
+  std::string const l_transcript =
+      twtest::runTwhost(l_catalog.a_path,
+                        "-_TWP_PlaceComponent \"Valves/Ball valve/ND50-ND50-1_-1\" 0,0,0\n"
+                        "-_TW_Util_FixComponentsNames\n-_TWP_Catalog\n",
+                        "", l_status, "", &l_stderr);
+  EXPECT_EQ(l_status, 6) << l_transcript;
+  EXPECT_NE(l_transcript.find("msgbox \"Alert\" \"" + g_placed + "\""), std::string::npos)
+      << l_transcript;
+  EXPECT_NE(l_stderr.find(g_placed), std::string::npos) << l_stderr;
+  EXPECT_NE(l_transcript.find("print \"family Valves/Ball valve 4\""), std::string::npos)
+      << l_transcript;
+  EXPECT_EQ(l_transcript.find("family Valves/Ballvalve"), std::string::npos) << l_transcript;
+  EXPECT_FALSE(fs::exists(l_catalog.a_path / "components" / "Valves" / "Ballvalve"));
 }
 
 TEST(FixComponentsNames, NoBlankNothingSavedNothingShown) {

@@ -399,9 +399,9 @@ TEST_F(CatalogUsageTest, ReopenedAgainstChangedCatalogs) {
        "@answer dialog 11008 tree 11014 \"nominal diameters/missing/175\" tree 11014 "
        "\"pipe classes/missing/(ASME/Sch40, DN175)\" ok\n-_Open \"$M\"\n",
        [](HostRun const& p_run, fs::path const&) {
-         EXPECT_TRUE(
-             p_run.has("dialog 11008 \"Dialog\" tree 11014 \"nominal diameters/missing/175\" "
-                       "tree 11014 \"pipe classes/missing/(ASME/Sch40, DN175)\" -> ok"));
+         EXPECT_TRUE(p_run.has(
+             "dialog 11008 \"Difference details\" tree 11014 \"nominal diameters/missing/175\" "
+             "tree 11014 \"pipe classes/missing/(ASME/Sch40, DN175)\" -> ok"));
          EXPECT_FALSE(p_run.has("refused"));
        }},
       {"TW_UpdateFromCatalogs with nothing recorded: the hidable alert, silenced",

@@ -111,6 +111,18 @@ TEST_F(ChangeElbowsTest, NewElbowsKeepTheNetworkJoined) {
 }
 
 // The filler pipe next to the valve: 25 mm from the valve's end to the new elbow.
+// The list chooser shows the title the command gives it, and an answer can name it.
+TEST_F(ChangeElbowsTest, TheChooserShowsTheCommandsTitle) {
+  run(g_run);
+  pf::RunResult const l_run =
+      run("@answer dialog \"Choose new elbow class\" select 11009 \"" + g_lr +
+          "\" ok\n-_TW_ChangeElbows SelectionMode=SelectElbows 1950,0,0\n");
+  EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
+  EXPECT_TRUE(
+      has(l_run, "dialog 11005 \"Choose new elbow class\" select 11009 \"" + g_lr + "\" -> ok"))
+      << transcriptOf(l_run);
+}
+
 TEST_F(ChangeElbowsTest, AFillerPipeJoinsTheValveToTheShorterElbow) {
   run(g_run + change(g_lr, "1950,0,0") + "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1747,0,0\n");
   std::vector<std::string> const l_before = checkedElements();

@@ -86,11 +86,11 @@ TEST_F(ChangeFrameTest, EveryFailureLeavesTheModelAsItWas) {
        "Incompatible 0,0,0 0,0,0 0,0,500",
        "end PF_Change failure",
        {"\"Connect failure\"", "Error while trying to connect incompatible circles."}},
-      {"a commit that ends the command",
+      {"a commit that ends the command: it fails as the builder said, no assertion",
        "",
        "Command 0,0,0 0,0,0 0,0,500",
        "end PF_Change failure",
-       {"Assertion failed"}},
+       {}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

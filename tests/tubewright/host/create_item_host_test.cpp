@@ -254,7 +254,7 @@ TEST_F(InteractiveCreateItemTest, CirclesArePickedConfirmedAndReviewed) {
        "Is 'ND50' the correct value ?", "satisfies the extend named 'invariant-under-rotation'"}))
       << twtest::transcriptOf(l_run);
   EXPECT_EQ(containing(l_run, "prompt \"Select circle 1\"").size(), 3u);
-  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose item\" select 11009 \"DN80\" -> ok"))
+  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose alternative ND\" select 11009 \"DN80\" -> ok"))
       << twtest::transcriptOf(l_run);
   EXPECT_FALSE(has(l_run, "refused"));
   // Turned outward, then the bottom one reversed at the review: both point up.
@@ -269,6 +269,24 @@ TEST_F(InteractiveCreateItemTest, CirclesArePickedConfirmedAndReviewed) {
   for (CRhinoObject const* l_object : doc().LiveObjects())
     l_live.push_back(pf::wideToUtf8(l_object->ShortDescription()));
   EXPECT_EQ(l_live, (std::vector<std::string>{"curve", "block instance"}));
+}
+
+// An open curve picked for a circle is refused with its alert, and the circle asked again.
+TEST_F(InteractiveCreateItemTest, AnOpenCurveIsNoCircle) {
+  run("-_New\n-TWP_UseLayer \"Piping network\"\n-_Tube 0,0,0 52.5 60.3 0,0,300\n"
+      "-PF_Curve \"open\" 0,0,0 26.25\n@unselect all\n");
+  std::vector<std::string> l_picks;
+  for (CRhinoObject const* l_object : doc().LiveObjects())
+    l_picks.push_back("<pick #" + std::to_string(l_object->RuntimeSerialNumber()) + ">");
+  ASSERT_EQ(l_picks.size(), 2u);
+  DocumentSnapshot const l_before(doc());
+  pf::RunResult const l_run =
+      run("_TW_CC_CreateItem \"Test/Open\" " + l_picks[0] + " _Enter " + l_picks[1] + " !\n");
+  EXPECT_TRUE(has(l_run, "end TW_CC_CreateItem cancel")) << twtest::transcriptOf(l_run);
+  EXPECT_TRUE(showsMessages(l_run, {"Selected object (ON_ArcCurve) is not a circle ; try again"}))
+      << twtest::transcriptOf(l_run);
+  EXPECT_EQ(containing(l_run, "prompt \"Select circle 1\"").size(), 2u);
+  EXPECT_EQ(DocumentSnapshot(doc()), l_before);
 }
 
 // Escape at a circle, Cancel in "ND value" or in "Choose alternative ND": the run is undone.

@@ -224,9 +224,9 @@ TEST_F(DrawPipelineTest, InteractiveChoosersOfTheDiameterAndTheClasses) {
       run("@answer dialog 11005 select 11009 \"DN80\" ok\n"
           "@answer dialog 11008 tree 11014 \"EN10220:S1\" ok\n"
           "PF_DrawPipeline NominalDiameter Pipes 0,0,0 1000,0,0 _Enter\n");
-  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose item\" select 11009 \"DN80\" -> ok"))
+  EXPECT_TRUE(has(l_run, "dialog 11005 \"Choose ND\" select 11009 \"DN80\" -> ok"))
       << twtest::transcriptOf(l_run);
-  EXPECT_TRUE(has(l_run, "dialog 11008 \"Dialog\" tree 11014 \"EN10220:S1\" -> ok"));
+  EXPECT_TRUE(has(l_run, "dialog 11008 \"Choose value\" tree 11014 \"EN10220:S1\" -> ok"));
   EXPECT_EQ(outcome(l_run), "end PF_DrawPipeline success") << twtest::transcriptOf(l_run);
   std::vector<std::string> const l_network = network();
   ASSERT_EQ(l_network.size(), 3u) << twtest::transcriptOf(l_run);

@@ -120,6 +120,34 @@ TEST_F(DressedTest, ExplodeReplacesTheDressedInstanceByItsParts) {
   }
 }
 
+// The parts take the exploded instance's place in the pipeline label that listed it; the label
+// keeps its joint, and the saved model opens again without a fault.
+TEST_F(DressedTest, ExplodedPartsJoinTheInstancesPipelineLabel) {
+  run("-_New\n");
+  dressedBetweenPipes(0);
+  std::vector<std::string> const l_pipes = printedLines(run("-PF_Network\n"), "element #");
+  ASSERT_EQ(l_pipes.size(), 3u);
+  ASSERT_EQ(run("-PF_Label 1 1\n").exitCode, 0);
+  std::vector<std::string> const l_before = printedLines(run("-PF_Labels\n"), "label ");
+  ASSERT_EQ(l_before.size(), 1u);
+  pf::RunResult const l_run = run("-_TW_ExplodeDressedComponent ExplodeAll\n");
+  ASSERT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
+  std::vector<std::string> const l_after =
+      twtest::networkLines(printedLines(run("-PF_Network\n-PF_Labels\n")));
+  EXPECT_EQ(twtest::networkFaults(l_after), std::vector<std::string>());
+  std::vector<std::string> const l_labels = printedLines(run("-PF_Labels\n"), "label ");
+  ASSERT_EQ(l_labels.size(), 1u);
+  // At the same joint, listing the two pipes and the three parts.
+  EXPECT_EQ(l_labels[0].substr(0, l_labels[0].find(" elements")),
+            l_before[0].substr(0, l_before[0].find(" elements")));
+  EXPECT_EQ(std::count(l_labels[0].begin(), l_labels[0].end(), '#'), 5) << l_labels[0];
+  std::string const l_path = temporaryFolder() + "/exploded.3dm";
+  pf::RunResult const l_again =
+      run("-_Save \"" + l_path + "\"\n-_New\n-_Open \"" + l_path + "\"\n");
+  EXPECT_EQ(l_again.exitCode, 0) << transcriptOf(l_again);
+  EXPECT_TRUE(showsMessages(l_again, {})) << transcriptOf(l_again);
+}
+
 TEST_F(DressedTest, ExplodeAllTakesEveryInstanceOfOneNetworkOnce) {
   run("-_New\n");
   std::string const l_left = pipe("-1000 0 0", "-151 0 0");

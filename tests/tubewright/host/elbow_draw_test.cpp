@@ -180,7 +180,7 @@ TEST_F(ElbowDrawTest, APipeCommandAddingTwoObjectsOrNoneLeavesNothing) {
   };
   Row const l_rows[] = {
       {"twice", "Failure: an extra object has been build by command '_Pipe'."},
-      {"none", "l_return"},
+      {"none", "Failure: no object has been built by command '_Pipe'."},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.hook);

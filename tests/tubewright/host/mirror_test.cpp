@@ -127,6 +127,21 @@ TEST_F(MirrorTest, WholePipelinesMovedWhenNotCopied) {
   EXPECT_NE(startPrompts(l_whole)[0].find("Copy=Yes"), std::string::npos);
 }
 
+// A pipeline label goes with its whole pipeline: the move is offered, and the label stays on a
+// joint of the moved line, listing its elements.
+TEST_F(MirrorTest, ALabelledWholePipelineCanBeMoved) {
+  std::vector<std::string> const l_serials = line();
+  ASSERT_EQ(l_serials.size(), 3u);
+  ASSERT_EQ(run("-PF_Label " + l_serials[1] + " 0\n").exitCode, 0);
+  pf::RunResult const l_run = run("-_TW_Mirror Completion=WholePipeline 200,510 Copy=No XAxis\n");
+  EXPECT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
+  ASSERT_EQ(startPrompts(l_run).size(), 2u) << transcriptOf(l_run);
+  EXPECT_NE(startPrompts(l_run)[0].find("Copy=Yes"), std::string::npos) << startPrompts(l_run)[0];
+  EXPECT_EQ(network(), g_mirroredLine);
+  EXPECT_EQ(printedLines(run("-PF_Labels\n"), "label "),
+            std::vector<std::string>{"label ??? at (411,-500,0) elements #10 #11 #12"});
+}
+
 // One pipe of the line: copied, its copy joined to nothing (neither to the copied pipe's
 // neighbour nor to anything else).
 TEST_F(MirrorTest, PartOfAPipelineIsCopiedFree) {

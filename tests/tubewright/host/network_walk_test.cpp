@@ -117,8 +117,8 @@ TEST_F(NetworkWalkTest, CompletionStepsAndClosedSelections) {
       {"no completion", "-PF_Complete \"NoCompletion\" 5\n", "complete"},
       {"closed: the whole pipeline", "-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed yes"},
       {"closed: part of the pipeline", "-PF_Closed \"WholePipeline\" 1 2 _Enter\n", "closed no"},
-      {"closed: a labelled pipeline, the label is reached too",
-       "-PF_Label 1 1\n-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed no"},
+      {"closed: a labelled pipeline, the label is no element",
+       "-PF_Label 1 1\n-PF_Closed \"WholePipeline\" 1 2 3 _Enter\n", "closed yes"},
       {"closed: a coaxial run", "-PF_Closed \"CoaxialSection\" 4 5 6 _Enter\n", "closed yes"},
       {"closed: an empty selection", "-PF_Closed \"WholePipeline\" _Enter\n", "closed yes"},
   };

@@ -233,6 +233,50 @@ TEST_F(RemoveComponentTest, FailuresLeaveTheDocumentAsItWas) {
   }
 }
 
+// A removed component leaves the pipeline label that listed it: the bridge takes its place (or
+// the label follows the runs that remain), and the saved model opens again without a fault.
+TEST_F(RemoveComponentTest, ThePipelineLabelFollowsTheRemoval) {
+  struct Row {
+    char const* name;
+    std::string points;
+    // The labels after the removal, "at (CENTRE)" of each.
+    std::vector<std::string> labels;
+  } const l_rows[] = {
+      // The bridge merges with the pipes on both sides; the label stays on the elbow's joint.
+      {"a valve before an elbow", "0,0,0 2000,0,0 2000,1500,0", {"at (1950,0,0)"}},
+      // One pipe is left of the run: no joint to stand on, the label goes.
+      {"a valve on a single pipe", "0,0,0 2000,0,0", {}},
+  };
+  for (Row const& l_row : l_rows) {
+    SCOPED_TRACE(l_row.name);
+    run(twtest::g_newPipingModel + twtest::drawDN50(l_row.points) +
+        "-_TW_AddComponent 1000,0,0 \"Valves/Ball\" 1000,0,0\n");
+    std::string l_valve;
+    for (std::string const& l_line : printedLines(run("-PF_Network\n"), "element #"))
+      if (l_line.find(" component ") != std::string::npos)
+        l_valve = l_line.substr(9, l_line.find(' ', 9) - 9);
+    ASSERT_FALSE(l_valve.empty());
+    run("-PF_Label " + l_valve + " 0\n");
+    ASSERT_NE(printedLines(run("-PF_Labels\n")).at(0).find(" #" + l_valve), std::string::npos);
+    pf::RunResult const l_run = run("@select #" + l_valve + "\n-_TW_RemoveComponent\n");
+    ASSERT_EQ(l_run.exitCode, 0) << transcriptOf(l_run);
+    network();
+    std::vector<std::string> l_labels;
+    for (std::string const& l_line : printedLines(run("-PF_Labels\n"), "label ")) {
+      EXPECT_EQ(l_line.find(" #" + l_valve + " "), std::string::npos) << l_line;
+      std::size_t const l_at = l_line.find("at (");
+      l_labels.push_back(l_line.substr(l_at, l_line.find(')') + 1 - l_at));
+    }
+    EXPECT_EQ(l_labels, l_row.labels);
+    std::string const l_path = temporaryFolder() + "/removed.3dm";
+    pf::RunResult const l_again =
+        run("-_Save \"" + l_path + "\"\n-_New\n-_Open \"" + l_path + "\"\n");
+    EXPECT_EQ(l_again.exitCode, 0) << transcriptOf(l_again);
+    EXPECT_TRUE(showsMessages(l_again, {})) << transcriptOf(l_again);
+    network();
+  }
+}
+
 // A bridge that the join refuses (its ends on different layers) ends the run with drawing on.
 TEST_F(RemoveComponentTest, RefusedBridgeLeavesDrawingOn) {
   run("-PF_AddLayer \"Other\"\n");

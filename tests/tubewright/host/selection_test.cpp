@@ -127,12 +127,15 @@ TEST_F(SelectionHostTest, PickCircleAsksUntilACircle) {
   // Each pick starts from an empty selection: the preselected #5 was not taken.
   EXPECT_TRUE(has(l_run, "prompt \"Select circle\" <pick #5>")) << transcriptOf(l_run);
 
-  // An open arc is not offered; Escape cancels, Enter gives nothing.
+  // An open arc is picked and refused as no circle; Escape cancels, Enter gives nothing.
   host().session().setStrict(false);
   pf::RunResult const l_ends =
       run("-PF_PickCircle 0 <pick #6> <escape>\n-PF_PickCircle 0 _Enter\n");
   host().session().setStrict(true);
-  EXPECT_TRUE(has(l_ends, "refused <pick #6> \"Select circle\"")) << transcriptOf(l_ends);
+  EXPECT_TRUE(has(l_ends,
+                  "msgbox \"Alert\" \"Selected object (ON_ArcCurve) is not a circle ; "
+                  "try again\" OK -> OK"))
+      << transcriptOf(l_ends);
   EXPECT_EQ(printedLines(l_ends, "error"),
             (std::vector<std::string>{"error command 1", "error command 2"}))
       << transcriptOf(l_ends);

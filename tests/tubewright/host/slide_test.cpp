@@ -293,6 +293,22 @@ TEST_F(SlideTest, TheLoopCheck) {
   }
 }
 
+// A cross joined to nothing offers each of its axes, as a component of one axis slides along
+// it whatever its joints.
+TEST_F(SlideTest, AFreeStandingCrossOffersItsAxes) {
+  run(g_new +
+      "-_TW_AddComponent \"Crosses/Equal\" \"ND50-ND50-ND50-ND50-2_180_90_-90_0_0_0_\" "
+      "1000,0,0\n");
+  ASSERT_FALSE(componentSerial().empty());
+  pf::testing::DocumentSnapshot const l_before(doc());
+  pf::RunResult const l_run = run("-_TW_Slide 1064,0,0 <escape>\n");
+  EXPECT_EQ(outcome(l_run), "end TW_Slide failure") << transcriptOf(l_run);
+  EXPECT_EQ(containing(l_run, "prompt \"Choose slide axis").size(), 1u) << transcriptOf(l_run);
+  EXPECT_TRUE(showsMessages(l_run, {})) << transcriptOf(l_run);
+  EXPECT_EQ(twtest::developerText(transcriptOf(l_run)), "");
+  EXPECT_EQ(pf::testing::DocumentSnapshot(doc()), l_before) << transcriptOf(l_run);
+}
+
 // Refusals and cancels leave the document as it was.
 TEST_F(SlideTest, RefusalsLeaveTheModelAsItWas) {
   struct Row {

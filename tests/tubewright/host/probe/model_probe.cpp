@@ -168,6 +168,16 @@ struct WriteBlockCommand : ModelCommand {
   }
 } g_writeBlock;
 
+// The element name counters of the plug-in's model data.
+struct CountersCommand : ModelCommand {
+  CountersCommand() : ModelCommand(L"PF_Counters", 14) {}
+  void run(CRhinoDoc&, hostkit::Doc&) override {
+    print("counters elbows " + std::to_string(info::ElbowInfo::a_Counter) + " pipes " +
+          std::to_string(info::PipeInfo::a_Counter) + " components " +
+          std::to_string(info::ComponentInfo::a_Counter));
+  }
+} g_counters;
+
 struct ReadingCommand : ModelCommand {
   ReadingCommand() : ModelCommand(L"PF_Reading", 3) {}
   void run(CRhinoDoc&, hostkit::Doc&) override {
