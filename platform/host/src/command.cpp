@@ -105,6 +105,9 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   const bool l_outermost = l_state.commandStack.empty();
   const int l_level = static_cast<int>(l_state.commandStack.size());
   l_state.commandStack.push_back(&p_command);
+  l_state.commandScripted.push_back(p_scripted);
+  std::string const l_outerEnded = l_state.inputEnded;
+  l_state.inputEnded.clear();
   Session* l_session = l_state.session;
   const int l_savedLevel = l_session ? l_session->level() : 0;
   if (l_session) l_session->setLevel(l_level);
@@ -131,6 +134,11 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
     reportHostError("RunCommand " + l_name, "unknown exception");
     l_result = CRhinoCommand::failure;
   }
+  // The script's input ended it: whatever it answered, it did not do what it was asked.
+  if (!l_state.inputEnded.empty()) {
+    l_result = CRhinoCommand::failure;
+    if (l_session) l_session->setReason(l_state.inputEnded);
+  }
   // The command may have replaced the document (New, Open): the end event and the record go
   // to the one it ran on only while that one is still the active document.
   CRhinoDoc* l_after = activeDocument();
@@ -146,6 +154,8 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
   l_state.record("end " + l_name + " " + resultName(l_result));
   l_state.outcomes.push_back(CommandOutcome{p_command.EnglishCommandName(), l_result, l_level});
   l_state.commandStack.pop_back();
+  l_state.commandScripted.pop_back();
+  if (l_level > 0) l_state.inputEnded = l_outerEnded;
   if (l_session) l_session->setLevel(l_savedLevel);
   return l_result;
 }
