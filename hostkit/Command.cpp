@@ -12,6 +12,7 @@
 #include "tracekit/File.h"
 
 #include <map>
+#include <vector>
 
 namespace hostkit {
 
@@ -72,6 +73,16 @@ void Command::set_doc(std::shared_ptr<Doc> const& p_doc) { a_Doc = p_doc; }
 void Command::set_doc(Doc* p_doc) { a_Doc.reset(p_doc); }
 wchar_t const* Command::name() const { return a_Impl->name(); }
 
+namespace {
+// Per running command of the plug-ins, innermost last: whether it runs scripted.
+std::vector<bool>& runningScripted() {
+  static std::vector<bool>* l_running = new std::vector<bool>;
+  return *l_running;
+}
+}  // namespace
+
+bool Command::RunsScripted() { return !runningScripted().empty() && runningScripted().back(); }
+
 bool Command::HasChangedThenFailed(CRhinoCommand const* p_command) {
   if (auto l_impl = dynamic_cast<CommandImpl<CRhinoScriptCommand> const*>(p_command))
     return l_impl->hasChangedThenFailed();
@@ -118,6 +129,10 @@ void Command::Impl::run(CRhinoCommandContext const& p_context) {
   bool const l_scripted = !p_context.IsInteractive();
   a_Owner->set_doc(l_doc);
   a_HasChangedThenFailed = false;
+  runningScripted().push_back(l_scripted);
+  struct Pop {
+    ~Pop() { runningScripted().pop_back(); }
+  } const l_pop;
   try {
     a_Owner->preRun(l_scripted);
     a_Owner->run(l_scripted);

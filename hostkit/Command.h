@@ -46,6 +46,10 @@ class Command {
   // Whether the host command is an adapter whose last run changed the document and then
   // failed; false for any other host command and for a command that never ran.
   static bool HasChangedThenFailed(CRhinoCommand const* p_command);
+  // Whether the innermost command of the plug-ins that runs was started in its scripted form
+  // (a script's "-" prefix); false while none runs. A scripted run takes what was typed exactly
+  // or refuses it: pickers read this where the designer's interactive choice would differ.
+  static bool RunsScripted();
 
   Command(Command const&) = delete;
   Command& operator=(Command const&) = delete;

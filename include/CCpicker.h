@@ -63,7 +63,9 @@ class CCpicker : public pick::PointPicker {
   void drawDynamic(pick::DisplayPipeline& p_pipeline, ON_3dPoint const& p_point) override;
   bool onMouseMove(ON_3dPoint const& p_point, ON_3dmConstructionPlane const& p_plane,
                    pf::WindowPoint const* p_windowPoint) override;
-  // Chooses the candidate nearest to the point given and ends the pick.
+  // Chooses the candidate nearest to the point given and ends the pick. Scripted, a point
+  // farther than the pick radius from that candidate's element is refused and the pick goes on
+  // (PipingObjectSelector::outsidePickRadius).
   bool onPoint() override;
 
   // The candidate nearest to the point seen in the plane, as a walk over the candidates in

@@ -49,8 +49,9 @@ class GetPipingObject : public CommandContextPicker {
   ~GetPipingObject() override;
 
   void setPrompt(wchar_t const* p_prompt) override;
-  // 0 cancelled, 2 chosen; a scripted pick without any candidate ends the command
-  // (hostkit::CommandException status 1); any other answer: assertion "0".
+  // 0 cancelled, 2 chosen; a scripted pick without any candidate ends the command with the
+  // alert "There is no piping object to pick." (hostkit::CommandException status 3); any other
+  // answer: assertion "0".
   int pick() override;
   // A getter cannot change its way of picking: assertion "0".
   void modeChanged(bool p_scripted) override;

@@ -69,7 +69,8 @@ class PipingObjectSelector : public pick::PointPicker {
   // The whole selection, the "Completion" option starting at the default (the first name when
   // null; "l_it != l_last" when unknown) with a step that adds nothing until the designer
   // chooses a mode. Without any visible piping object: hostkit::CommandException status 3,
-  // nothing selected. However the pick ends, the elements chosen so far are the result.
+  // nothing selected. Interactive, however the pick ends, the elements chosen so far are the
+  // result; scripted, a cancel ends the command (hostkit::CommandException status 1).
   void select(std::wstring const* p_default);
   // The new step: the selection and the remaining candidates are grouped again, each chosen
   // element bringing its new group.
@@ -83,7 +84,9 @@ class PipingObjectSelector : public pick::PointPicker {
                    pf::WindowPoint const* p_windowPoint) override;
   bool onOption() override;
   // Adds the group of the candidate nearest to the point given; goes on while candidates
-  // remain.
+  // remain. Scripted, a point farther than the pick radius from that candidate is refused
+  // (outsidePickRadius) and the pick goes on; a cancel ends the command (status 1) with
+  // nothing chosen.
   bool onPoint() override;
 
   // Per circle, the segment from the circle's centre back along its normal to the level of
@@ -91,6 +94,11 @@ class PipingObjectSelector : public pick::PointPicker {
   static Axes elementAxes(PipingElementUD const* p_element);
   // The least distance from the point to the candidate's axis segments ("!a_axes.empty()").
   static double distanceToElement(ON_3dPoint const& p_point, Candidate const& p_candidate);
+  // Scripted picks take a target only within the host's pick radius (model units) of it: why
+  // the point lies farther from the element (its axes, less its largest circle's radius), in
+  // the designer's words; empty when it lies within.
+  static std::wstring outsidePickRadius(ON_3dPoint const& p_point,
+                                        PipingElementUD const* p_element);
   // The candidate whose element lies nearest to the point, the first in identity order on
   // ties ("!a_candidates.empty()").
   Candidates::iterator nearestCandidate(ON_3dPoint const& p_point);

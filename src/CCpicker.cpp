@@ -17,7 +17,9 @@
 #include "NearestWalk.h"
 #include "PipingElementUD.h"
 #include "PipingObjectIterator.h"
+#include "PipingObjectSelector.h"
 #include "common/core/TW_error.h"
+#include "hostkit/Command.h"
 #include "on/Tolerance.h"
 #include "pick/DisplayPipeline.h"
 
@@ -304,6 +306,18 @@ bool CCpicker::onPoint() {
   // clang-format off
   TW_ASSERT(a_selected);
   // clang-format on
+  // Scripted, the point must lie on the chosen candidate's element: else it is refused and
+  // the pick goes on.
+  if (hostkit::Command::RunsScripted()) {
+    std::wstring const l_far =
+        PipingObjectSelector::outsidePickRadius(getter().currentPoint(), a_selected->get_element());
+    if (!l_far.empty()) {
+      getter().RefusePoint(l_far.c_str());
+      a_selected = nullptr;
+      a_selectedIt = a_pipelines.end();
+      return true;
+    }
+  }
   return false;
 }
 

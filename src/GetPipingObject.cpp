@@ -104,7 +104,11 @@ int GetPipingObject::pick() {
     case 4:
       return 2;
     case 1:
-      // Nothing to pick: the command stops as cancelled.
+      // Nothing to pick: the command stops as cancelled; scripted, it fails with the reason.
+      if (scripted) {
+        hostkit::alert(L"There is no piping object to pick.");
+        throw hostkit::CommandException(3);
+      }
       throw hostkit::CommandException(1);
     default:
       TW_FAIL();

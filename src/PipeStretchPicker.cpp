@@ -15,6 +15,7 @@
 #include "Pipe.h"
 #include "PipeUD.h"
 #include "common/core/TW_error.h"
+#include "hostkit/Command.h"
 #include "hostkit/Doc.h"
 #include "pick/DisplayPipeline.h"
 #include "pipe/Class.h"
@@ -432,6 +433,16 @@ bool PipeStretchPicker::acceptReferencePoint() {
 }
 
 bool PipeStretchPicker::endOnNumber() {
+  // Scripted, a stretch the pipes cannot take is refused, never clamped: the pick goes on.
+  if (hostkit::Command::RunsScripted()) {
+    std::pair<double, double> const& l_interval = static_cast<Context&>(context()).a_interval;
+    std::wstring const l_refusal =
+        outsideInterval(getter().Number(), l_interval.first, l_interval.second, L"stretch");
+    if (!l_refusal.empty()) {
+      getter().RefusePoint(l_refusal.c_str());
+      return false;
+    }
+  }
   ON_3dPoint const l_point =
       static_cast<PickingData&>(pickingData()).fromNumber(getter().Number(), refPoint());
   getter().setCurrentPoint(l_point);

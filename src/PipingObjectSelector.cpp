@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <iterator>
 #include <limits>
 #include <list>
+#include <locale>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "common/core/TW_error.h"
 #include "hostkit/Command.h"
 #include "hostkit/Doc.h"
+#include "hostkit/alert.h"
 #include "pick/DisplayPipeline.h"
 
 namespace tw {
@@ -335,8 +339,18 @@ void PipingObjectSelector::select(std::wstring const* p_default) {
   l_it.set_predicate(a_filter);
   for (; l_it.get_object(); l_it.next()) l_pool.insert(l_it.get_ud());
   buildCandidates(l_pool);
-  if (a_candidates.empty()) throw hostkit::CommandException(3);
-  if (!seedFromPreselection()) pick(a_prompt ? a_prompt->c_str() : nullptr);
+  if (a_candidates.empty()) {
+    // Scripted, the failure says why.
+    if (hostkit::Command::RunsScripted()) hostkit::alert(L"There is no piping object to pick.");
+    throw hostkit::CommandException(3);
+  }
+  if (!seedFromPreselection() && pick(a_prompt ? a_prompt->c_str() : nullptr) == 0 &&
+      hostkit::Command::RunsScripted()) {
+    // A script's cancel commits nothing of what was picked.
+    a_selection->clear();
+    showSelection();
+    throw hostkit::CommandException(1);
+  }
   showSelection();
 }
 
@@ -383,6 +397,13 @@ bool PipingObjectSelector::onPoint() {
   // The candidate nearest to the point given, also when no move came before it.
   if (!a_candidates.empty()) a_closest = nearestCandidate(getter().currentPoint());
   TW_ASSERT(a_closest != a_candidates.end());
+  if (hostkit::Command::RunsScripted()) {
+    std::wstring const l_far = outsidePickRadius(getter().currentPoint(), a_closest->first);
+    if (!l_far.empty()) {
+      getter().RefusePoint(l_far.c_str());
+      return true;
+    }
+  }
   selectCandidate(a_closest);
   if (!a_selection->empty()) {
     getter().AcceptNothing(true);
@@ -405,6 +426,27 @@ PipingObjectSelector::Axes PipingObjectSelector::elementAxes(PipingElementUD con
     l_axes.emplace(l_cc, on::Line(l_c - l_d * l_n, l_c));
   }
   return l_axes;
+}
+
+std::wstring PipingObjectSelector::outsidePickRadius(ON_3dPoint const& p_point,
+                                                     PipingElementUD const* p_element) {
+  Axes const l_axes = elementAxes(p_element);
+  if (l_axes.empty()) return std::wstring();
+  double l_radius = 0;
+  for (auto const& l_axis : l_axes)
+    l_radius = std::max(l_radius, l_axis.first->circle.radiusWOunit());
+  double const l_gap =
+      std::max(0.0, distanceToElement(p_point, Candidate{l_axes, Selection()}) - l_radius);
+  double const l_pickRadius = RhinoApp().AppSettings().PickRadius();
+  if (l_gap <= l_pickRadius) return std::wstring();
+  auto const l_text = [](double p_value) {
+    std::wostringstream l_out;
+    l_out.imbue(std::locale::classic());
+    l_out << std::fixed << std::setprecision(1) << p_value;
+    return l_out.str();
+  };
+  return L"no piping object within the pick radius (" + l_text(l_pickRadius) +
+         L") of the point: the nearest one is " + l_text(l_gap) + L" away";
 }
 
 double PipingObjectSelector::distanceToElement(ON_3dPoint const& p_point,

@@ -1,6 +1,8 @@
 #include "pick/PointPicker.h"
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "common/core/TW_error.h"
 #include "hostkit/Command.h"
@@ -147,6 +149,17 @@ int PointPicker::pick(wchar_t const* p_prompt) {
         trace(L"Point picked.\n");
         return 1;
       case 2:
+        if (a_abscissaSpec.a_enabled && hostkit::Command::RunsScripted()) {
+          std::wstring const l_refusal =
+              a_abscissaSpec.a_line
+                  ? outsideInterval(a_getter->Number(), a_abscissaSpec.a_line->a_domain.lower(),
+                                    a_abscissaSpec.a_line->a_domain.upper(), L"distance")
+                  : std::wstring(L"no line to measure the distance along yet: a point comes first");
+          if (!l_refusal.empty()) {
+            a_getter->RefusePoint(l_refusal.c_str());
+            break;
+          }
+        }
         if (a_abscissaSpec.a_enabled && a_abscissaSpec.a_line) {
           trace(L"abscissa...\n");
           setAbscissa(a_getter->Number());
@@ -216,6 +229,27 @@ bool PointPicker::onAbscissa() { return true; }
 bool PointPicker::onNumber() { return true; }
 bool PointPicker::onOption() { return true; }
 bool PointPicker::onPoint() { return true; }
+
+std::wstring PointPicker::outsideInterval(double p_value, double p_lower, double p_upper,
+                                          wchar_t const* p_what) {
+  if (p_value >= p_lower && p_value <= p_upper) return std::wstring();
+  auto const l_text = [](double p) {
+    std::wostringstream l_out;
+    l_out.imbue(std::locale::classic());
+    l_out.precision(10);
+    l_out << (p == 0 ? 0.0 : p);
+    return l_out.str();
+  };
+  std::wstring l_domain;
+  if (std::isinf(p_lower))
+    l_domain = L"at most " + l_text(p_upper);
+  else if (std::isinf(p_upper))
+    l_domain = L"at least " + l_text(p_lower);
+  else
+    l_domain = L"from " + l_text(p_lower) + L" to " + l_text(p_upper);
+  return L"the " + std::wstring(p_what) + L" must be " + l_domain +
+         L": the nearest allowed value is " + l_text(p_value < p_lower ? p_lower : p_upper);
+}
 
 void PointPicker::setPrompt(wchar_t const* p_prompt) {
   a_prompt = p_prompt;

@@ -462,6 +462,9 @@ bool Picker::onPoint() {
     return true;
   }
   bool const l_goOn = PipelineChangePicker::onPoint();
+  // A target on the pipe's axis gives no detour: scripted, the refusal says so.
+  if (!l_goOn && !l_data.a_mapped && hostkit::Command::RunsScripted())
+    getter().RefusePoint(L"the target lies on the pipe's axis: a detour needs a point off it");
   return l_goOn || !l_data.a_mapped;
 }
 

@@ -93,7 +93,8 @@ class ElbowPicker : public tw::CCpicker {
 
   // The picked point designates the candidate nearest to it, as a mouse move would.
   bool onPoint() override {
-    tw::CCpicker::onPoint();
+    // A point the picker refused: it asks again.
+    if (tw::CCpicker::onPoint()) return true;
     if (a_wholePipeline.value()) {
       a_chosen.clear();
       for (CRhinoObject const* const l_object : *a_selectedIt->second) {

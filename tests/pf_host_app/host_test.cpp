@@ -153,7 +153,9 @@ TEST_F(HostTest, DirectiveErrorsStopTheScriptAtFileAndLine) {
       {"@select " + l_long + "\n",
        "test.tws:1: bad object reference '" + l_long.substr(0, 80) + "...'"},
       {"\n" + l_long + "\n", "test.tws:2: unknown command '" + l_long.substr(0, 80) + "...'"},
-      {"-PF_Number " + l_long + " 7\n", "test.tws:1: refused '" + l_long.substr(0, 80) + "...'"},
+      {"-PF_Number " + l_long + " 7\n", "test.tws:1: refused '" + l_long.substr(0, 80) +
+                                            "...': no option '" + l_long.substr(0, 80) +
+                                            "...'; the prompt offers none"},
       {"@fault save-write 3e60\n", "test.tws:1: @fault save-write needs a call number from 1"},
       {"@fault save-write 18446744073709551616\n",
        "test.tws:1: @fault save-write needs a call number from 1"},
@@ -314,7 +316,8 @@ TEST_F(HostTest, GetterTable) {
       {"OtherIsMiss", "-PF_Points <other> _Enter", {"print \"miss\"", "end PF_Points success"}, 0},
       {"RefusalReasksThenEndsStrictRun",
        "-PF_Number 500 7",
-       {"refused 500 \"Number <5>\"", "prompt \"Number <5>\" 7", "print \"number 7\""},
+       {"refused 500 \"the number must be at most 100\"", "prompt \"Number <5>\" 7",
+        "print \"number 7\""},
        2},
       {"NumberDefaultOnEnter", "-PF_Number _Enter", {"print \"number 5\""}, 0},
       {"NumberLimitsInclusive", "-PF_Number 100", {"print \"number 100\""}, 0},
@@ -322,17 +325,33 @@ TEST_F(HostTest, GetterTable) {
       {"StringOptionFirst", "-PF_String opt", {"print \"option Opt\""}, 0},
       {"StringWord", "-PF_String word", {"print \"string \\\"word\\\"\""}, 0},
       {"StringDefault", "-PF_String _Enter", {"print \"string \\\"dflt\\\"\""}, 0},
-      {"RhinoGetStringRefusesEmpty",
-       "-PF_RhinoString _Enter x",
-       {"refused _Enter \"Name\"", "print \"string \\\"x\\\"\""},
-       2},
+      {"RhinoGetStringEnterGivesEmpty",
+       "-PF_RhinoString _Enter",
+       {"prompt \"Name\" _Enter", "print \"string \\\"\\\"\"", "end PF_RhinoString success"},
+       0},
+      {"CommandIsNoStringAnswer",
+       "-PF_String\n-PF_Mode",
+       {"note \"no answer to \\\"Text <dflt> ( Opt )\\\": '-PF_Mode' starts a command\"",
+        "end PF_String failure", "begin PF_Mode scripted"},
+       6},
       {"OptionGetter",
        "-PF_Option Flag=On Size NPS_1/2 _Enter",
        {"print \"flag 1 size 1\"", "print \"flag 1 size 2\"", "end PF_Option success"},
        0},
-      {"BadToggleValueRefused",
+      {"BadToggleValueEndsTheCommand",
        "-PF_Option Flag=Maybe _Enter",
-       {"refused Flag=Maybe \"Options ( Flag=Off  Size=DN_50 )\"", "end PF_Option success"},
+       {"refused Flag=Maybe \"option 'Flag' takes no 'Maybe'; values offered: Off, On\"",
+        "end PF_Option failure"},
+       2},
+      {"UnknownOptionEndsTheCommand",
+       "-PF_Option Colour=Red _Enter",
+       {"refused Colour=Red \"no option 'Colour'; options offered: Flag, Size\"",
+        "end PF_Option failure"},
+       2},
+      {"UnknownListValueEndsTheCommand",
+       "-PF_Option Size DN_80 _Enter",
+       {"refused DN_80 \"option 'Size' takes no 'DN_80'; values offered: DN_25, DN_50, NPS_1/2\"",
+        "end PF_Option failure"},
        2},
       {"NumberRefusedWithoutAcceptNumber",
        "-PF_Points 5 _Enter",
@@ -352,8 +371,9 @@ TEST_F(HostTest, RefusalIsOnlyRecordedWhenLenient) {
   pf::RunResult l_result = run("-PF_Number 500 7\n-PF_Mode\n");
   host().session().setStrict(true);
   EXPECT_EQ(l_result.exitCode, 0);
-  EXPECT_TRUE(containsInOrder(trimmed(l_result.records),
-                              {"refused 500 \"Number <5>\"", "begin PF_Mode scripted"}));
+  EXPECT_TRUE(containsInOrder(
+      trimmed(l_result.records),
+      {"refused 500 \"the number must be at most 100\"", "begin PF_Mode scripted"}));
 }
 
 TEST_F(HostTest, ObjectGetterPicksAndPreselects) {

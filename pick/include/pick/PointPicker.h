@@ -6,7 +6,9 @@
 // is the same in every subclass.
 //
 // pick returns 0 cancel (Escape), 1 nothing (Enter), 2 number or abscissa, 3 option, 4 point;
-// a number, option or point ends the pick exactly when its handler returns false.
+// a number, option or point ends the pick exactly when its handler returns false. In a scripted
+// run a typed abscissa outside the line's domain, or typed before there is a line to read it
+// along, is refused with the reason and the pick goes on: it is never clamped or dropped.
 
 #include <map>
 #include <memory>
@@ -87,6 +89,12 @@ class PointPicker : boost::noncopyable {
   virtual bool onNumber();
   virtual bool onOption();
   virtual bool onPoint();
+
+  // A typed value that a scripted run must take as typed or refuse: why it lies outside
+  // [p_lower, p_upper] (either may be infinite), in the designer's words ("the distance must
+  // be from 0 to 1920: the nearest allowed value is 1920"); empty when it lies inside.
+  static std::wstring outsideInterval(double p_value, double p_lower, double p_upper,
+                                      wchar_t const* p_what);
 
   // Stores the prompt and makes it the getter's command prompt.
   void setPrompt(wchar_t const* p_prompt);

@@ -282,6 +282,8 @@ std::string pathText(const wchar_t* p_text) {
 }
 
 CRhinoGet::result PathGetter::acceptToken(const std::wstring& p_token) {
+  // A path is never empty.
+  if (isEnter(p_token) && !a_hasDefault) return no_result;
   if (!isEnter(p_token) && !isQuoted(p_token) && !p_token.empty() &&
       (p_token[0] == L'-' || p_token[0] == L'_' || p_token[0] == L'!'))
     return no_result;

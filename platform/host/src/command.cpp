@@ -109,6 +109,9 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
     l_state.fileFaultRunning = true;
     l_state.fileSteps = 0;
   }
+  l_state.commandScripted.push_back(p_scripted);
+  std::string const l_outerEnded = l_state.inputEnded;
+  l_state.inputEnded.clear();
   Session* l_session = l_state.session;
   const int l_savedLevel = l_session ? l_session->level() : 0;
   if (l_session) l_session->setLevel(l_level);
@@ -135,6 +138,11 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
     reportHostError("RunCommand " + l_name, "unknown exception");
     l_result = CRhinoCommand::failure;
   }
+  // The script's input ended it: whatever it answered, it did not do what it was asked.
+  if (!l_state.inputEnded.empty()) {
+    l_result = CRhinoCommand::failure;
+    if (l_session) l_session->setReason(l_state.inputEnded);
+  }
   // The command may have replaced the document (New, Open): the end event and the record go
   // to the one it ran on only while that one is still the active document.
   CRhinoDoc* l_after = activeDocument();
@@ -154,6 +162,8 @@ int runCommandLoop(CRhinoCommand& p_command, bool p_scripted) {
     l_state.fileFault = 0;
     l_state.fileFaultRunning = false;
   }
+  l_state.commandScripted.pop_back();
+  if (l_level > 0) l_state.inputEnded = l_outerEnded;
   if (l_session) l_session->setLevel(l_savedLevel);
   return l_result;
 }

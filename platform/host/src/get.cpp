@@ -23,6 +23,13 @@ bool sameName(const ON_wString& p_a, const std::wstring& p_b) {
 std::string pointText(const ON_3dPoint& p_point) {
   return numberText(p_point.x) + "," + numberText(p_point.y) + "," + numberText(p_point.z);
 }
+
+// The stream an item was read from: the innermost one of its name.
+TokenStream* streamOf(Session& p_session, const ScriptItem& p_item) {
+  for (std::size_t l_i = p_session.depth(); l_i-- > 0;)
+    if (p_session.stream(l_i)->name() == p_item.file) return p_session.stream(l_i);
+  return nullptr;
+}
 }  // namespace
 }  // namespace pf
 
@@ -184,6 +191,8 @@ CRhinoGet::result CRhinoGet::runGet() {
   a_chosenOption = -1;
   a_result = no_result;
   if (!l_session || !l_state.running) return a_result = cancel;
+  // A scripted command whose input ended it reads nothing more.
+  if (l_state.scriptedCommand() && !l_state.inputEnded.empty()) return a_result = cancel;
   for (;;) {
     const std::wstring l_prompt = fullPrompt();
     auto l_item = pf::ScriptRunner::nextToken(*l_session);
@@ -194,11 +203,40 @@ CRhinoGet::result CRhinoGet::runGet() {
     const std::wstring l_token = l_item->text;
     a_token = l_token;
     a_where = l_item->where();
+    a_refusal.Empty();
+    // The designer's script (a file) read by a scripted command: what cannot be taken as typed
+    // ends the command.
+    pf::TokenStream* const l_stream = pf::streamOf(*l_session, *l_item);
+    const bool l_scripted =
+        l_state.scriptedCommand() && l_stream && l_stream->kind() == pf::TokenStream::Kind::File;
+    // There, a token that starts a command answers no prompt: it is left for the command that
+    // it starts, and this one ends.
+    if (l_scripted && pf::startsCommand(l_token) && !findOption(l_token)) {
+      l_stream->putBack(*l_item);
+      l_state.inputEnded = "no answer to " + pf::quoted(l_prompt) + ": " +
+                           pf::quotedToken(l_token) + " starts a command";
+      l_state.inputEndedAtCommand = true;
+      l_state.note(l_state.inputEnded);
+      return a_result = cancel;
+    }
     l_session->record("prompt " + pf::quoted(l_prompt) + " " + pf::tokenText(l_token));
-    auto refuse = [&] {
-      l_session->refused(l_token, l_prompt);
+    // The token refused: this one, or the value read after an option's name.
+    std::wstring l_refused = l_token;
+    // Records the refusal with its reason (the prompt when the getter gave none).
+    auto refuse = [&](std::wstring const& p_reason) {
+      l_session->refused(l_refused, p_reason.empty() ? l_prompt : p_reason);
       if (l_state.lastRefusal.empty())
-        l_state.lastRefusal = l_item->where() + ": refused " + pf::quotedToken(l_token);
+        l_state.lastRefusal = l_item->where() + ": refused " + pf::quotedToken(l_refused) +
+                              (p_reason.empty() ? "" : ": " + pf::wideToUtf8(p_reason));
+    };
+    // A scripted command ends at an option it does not offer, or a value its option does not
+    // take: it fails before it changes anything. Interactive, the getter asks again.
+    auto endOrAskAgain = [&](std::wstring const& p_reason) {
+      refuse(p_reason);
+      if (!l_scripted) return false;
+      l_state.inputEnded = pf::wideToUtf8(p_reason);
+      l_session->setReason(l_state.inputEnded);
+      return true;
     };
     a_continue = false;
 
@@ -207,94 +245,96 @@ CRhinoGet::result CRhinoGet::runGet() {
       result l_result = acceptToken(l_token);
       if (l_result != no_result) return a_result = l_result;
       if (a_acceptNothing) return a_result = nothing;
-      refuse();
+      refuse(a_refusal.Std());
       continue;
     }
-    // Options.
-    if (auto l_parsed = pf::parseOption(l_token)) {
-      auto l_it = std::find_if(a_options.begin(), a_options.end(), [&](auto const& p_option) {
-        return pf::sameName(p_option.m_english_name, l_parsed->name) ||
-               pf::sameName(p_option.m_local_name, l_parsed->name);
-      });
-      if (l_it != a_options.end()) {
-        CRhinoCommandOption& l_option = *l_it;
-        bool l_taken = true;
-        switch (l_option.m_type) {
-          case CRhinoCommandOption::simple_option:
-            l_taken = !l_parsed->hasValue;
-            break;
-          case CRhinoCommandOption::toggle_option: {
-            bool l_value = !l_option.m_toggle_state;
-            if (l_parsed->hasValue) {
-              if (pf::sameName(l_option.m_toggle_on, l_parsed->value))
-                l_value = true;
-              else if (pf::sameName(l_option.m_toggle_off, l_parsed->value))
-                l_value = false;
-              else
-                l_taken = false;
-            }
-            if (l_taken) {
-              if (l_option.m_toggle_value) *l_option.m_toggle_value = l_value;
-              l_option.m_toggle_state = l_value;
-            }
-            break;
-          }
-          case CRhinoCommandOption::list_option: {
-            std::wstring l_value = l_parsed->value;
-            if (!l_parsed->hasValue) {
-              std::wstring l_values;
-              for (auto const& l_name : l_option.m_list_values)
-                l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
-              const std::wstring l_listPrompt =
-                  l_option.m_local_name.Std() + L" ( " + l_values + L" )";
-              auto l_next = pf::ScriptRunner::nextToken(*l_session);
-              if (!l_next) {
-                l_session->starved(l_listPrompt);
-                return a_result = cancel;
-              }
-              l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
-                                pf::tokenText(l_next->text));
-              if (pf::isCancel(l_next->text)) return a_result = cancel;
-              l_value = l_next->text;
-              if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
-            }
-            auto l_found =
-                std::find_if(l_option.m_list_values.begin(), l_option.m_list_values.end(),
-                             [&](auto const& p_name) { return pf::sameName(p_name, l_value); });
-            if (l_found == l_option.m_list_values.end())
-              l_taken = false;
+    // Options (a number such as 1e5 is no option name).
+    double l_numberToken = 0;
+    auto l_parsed =
+        pf::parseNumber(l_token, l_numberToken) ? std::nullopt : pf::parseOption(l_token);
+    if (CRhinoCommandOption* l_found = l_parsed ? findOption(l_token) : nullptr) {
+      CRhinoCommandOption& l_option = *l_found;
+      bool l_taken = true;
+      std::wstring l_given = l_parsed->value;
+      switch (l_option.m_type) {
+        case CRhinoCommandOption::simple_option:
+          l_taken = !l_parsed->hasValue;
+          break;
+        case CRhinoCommandOption::toggle_option: {
+          bool l_value = !l_option.m_toggle_state;
+          if (l_parsed->hasValue) {
+            if (pf::sameName(l_option.m_toggle_on, l_parsed->value))
+              l_value = true;
+            else if (pf::sameName(l_option.m_toggle_off, l_parsed->value))
+              l_value = false;
             else
-              l_option.m_list_option_current =
-                  static_cast<int>(l_found - l_option.m_list_values.begin());
-            break;
+              l_taken = false;
           }
-          case CRhinoCommandOption::number_option: {
-            std::wstring l_value = l_parsed->value;
-            if (!l_parsed->hasValue) {
-              const std::wstring l_numberPrompt =
-                  l_option.m_local_name.Std() + L" <" +
-                  pf::utf8ToWide(pf::numberText(*l_option.m_number_value)) + L">";
-              auto l_next = pf::ScriptRunner::nextToken(*l_session);
-              if (!l_next) {
-                l_session->starved(l_numberPrompt);
-                return a_result = cancel;
-              }
-              l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
-                                pf::tokenText(l_next->text));
-              if (pf::isCancel(l_next->text)) return a_result = cancel;
-              l_value = l_next->text;
+          if (l_taken) {
+            if (l_option.m_toggle_value) *l_option.m_toggle_value = l_value;
+            l_option.m_toggle_state = l_value;
+          }
+          break;
+        }
+        case CRhinoCommandOption::list_option: {
+          std::wstring l_value = l_parsed->value;
+          if (!l_parsed->hasValue) {
+            std::wstring l_values;
+            for (auto const& l_name : l_option.m_list_values)
+              l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
+            const std::wstring l_listPrompt =
+                l_option.m_local_name.Std() + L" ( " + l_values + L" )";
+            auto l_next = pf::ScriptRunner::nextToken(*l_session);
+            if (!l_next) {
+              l_session->starved(l_listPrompt);
+              return a_result = cancel;
             }
-            l_taken = pf::takeNumber(l_option, l_value);
-            break;
+            l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
+                              pf::tokenText(l_next->text));
+            if (pf::isCancel(l_next->text)) return a_result = cancel;
+            l_value = l_next->text;
+            l_refused = l_value;
+            if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
           }
+          l_given = l_value;
+          auto l_match =
+              std::find_if(l_option.m_list_values.begin(), l_option.m_list_values.end(),
+                           [&](auto const& p_name) { return pf::sameName(p_name, l_value); });
+          if (l_match == l_option.m_list_values.end())
+            l_taken = false;
+          else
+            l_option.m_list_option_current =
+                static_cast<int>(l_match - l_option.m_list_values.begin());
+          break;
         }
-        if (!l_taken) {
-          refuse();
-          continue;
+        case CRhinoCommandOption::number_option: {
+          std::wstring l_value = l_parsed->value;
+          if (!l_parsed->hasValue) {
+            const std::wstring l_numberPrompt =
+                l_option.m_local_name.Std() + L" <" +
+                pf::utf8ToWide(pf::numberText(*l_option.m_number_value)) + L">";
+            auto l_next = pf::ScriptRunner::nextToken(*l_session);
+            if (!l_next) {
+              l_session->starved(l_numberPrompt);
+              return a_result = cancel;
+            }
+            l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
+                              pf::tokenText(l_next->text));
+            if (pf::isCancel(l_next->text)) return a_result = cancel;
+            l_value = l_next->text;
+            l_refused = l_value;
+          }
+          l_given = l_value;
+          l_taken = pf::takeNumber(l_option, l_value);
+          break;
         }
-        a_chosenOption = static_cast<int>(l_it - a_options.begin());
-        return a_result = option;
       }
+      if (!l_taken) {
+        if (endOrAskAgain(valueRefusal(l_option, l_given))) return a_result = cancel;
+        continue;
+      }
+      a_chosenOption = static_cast<int>(l_found - a_options.data());
+      return a_result = option;
     }
     if (auto l_event = pf::parseEvent(l_token);
         l_event && l_event->kind == pf::EventToken::Kind::Other)
@@ -302,11 +342,67 @@ CRhinoGet::result CRhinoGet::runGet() {
     result l_result = acceptToken(l_token);
     if (a_continue) continue;
     if (l_result == no_result) {
-      refuse();
+      // An option form that the getter does not take: an option it does not offer.
+      if (l_parsed) {
+        if (endOrAskAgain(optionRefusal(l_parsed->name))) return a_result = cancel;
+        continue;
+      }
+      refuse(a_refusal.Std());
       continue;
     }
     return a_result = l_result;
   }
+}
+
+CRhinoCommandOption* CRhinoGet::findOption(const std::wstring& p_token) {
+  auto l_parsed = pf::parseOption(p_token);
+  if (!l_parsed) return nullptr;
+  auto l_it = std::find_if(a_options.begin(), a_options.end(), [&](auto const& p_option) {
+    return pf::sameName(p_option.m_english_name, l_parsed->name) ||
+           pf::sameName(p_option.m_local_name, l_parsed->name);
+  });
+  return l_it == a_options.end() ? nullptr : &*l_it;
+}
+
+std::wstring CRhinoGet::optionRefusal(const std::wstring& p_name) const {
+  std::wstring l_names;
+  for (auto const& l_option : a_options)
+    if (!l_option.m_hidden)
+      l_names += (l_names.empty() ? L"" : L", ") + l_option.m_local_name.Std();
+  return L"no option " + pf::utf8ToWide(pf::quotedToken(p_name)) +
+         (l_names.empty() ? L"; the prompt offers none" : L"; options offered: " + l_names);
+}
+
+std::wstring CRhinoGet::valueRefusal(const CRhinoCommandOption& p_option,
+                                     const std::wstring& p_value) const {
+  const std::wstring l_head = L"option '" + p_option.m_local_name.Std() + L"' takes no " +
+                              pf::utf8ToWide(pf::quotedToken(p_value));
+  std::wstring l_values;
+  switch (p_option.m_type) {
+    case CRhinoCommandOption::simple_option:
+      return L"option '" + p_option.m_local_name.Std() + L"' takes no value";
+    case CRhinoCommandOption::toggle_option:
+      l_values = p_option.m_toggle_off.Std() + L", " + p_option.m_toggle_on.Std();
+      break;
+    case CRhinoCommandOption::list_option:
+      for (auto const& l_name : p_option.m_list_values)
+        l_values += (l_values.empty() ? L"" : L", ") + l_name.Std();
+      break;
+    case CRhinoCommandOption::number_option: {
+      l_values = p_option.m_number_integer ? L"a whole number" : L"a number";
+      const bool l_lower = p_option.m_number_lower != ON_UNSET_VALUE;
+      const bool l_upper = p_option.m_number_upper != ON_UNSET_VALUE;
+      if (l_lower && l_upper)
+        l_values += L" from " + pf::utf8ToWide(pf::numberText(p_option.m_number_lower)) + L" to " +
+                    pf::utf8ToWide(pf::numberText(p_option.m_number_upper));
+      else if (l_lower)
+        l_values += L" of at least " + pf::utf8ToWide(pf::numberText(p_option.m_number_lower));
+      else if (l_upper)
+        l_values += L" of at most " + pf::utf8ToWide(pf::numberText(p_option.m_number_upper));
+      return l_head + L"; it takes " + l_values;
+    }
+  }
+  return l_head + L"; values offered: " + l_values;
 }
 
 // ---- CRhinoGetPoint ----
@@ -657,8 +753,19 @@ CRhinoGet::result CRhinoGetNumber::acceptToken(const std::wstring& p_token) {
   }
   double l_number = 0;
   if (!pf::parseNumber(p_token, l_number)) return no_result;
-  if (a_hasLower && (a_lowerStrict ? l_number <= a_lower : l_number < a_lower)) return no_result;
-  if (a_hasUpper && (a_upperStrict ? l_number >= a_upper : l_number > a_upper)) return no_result;
+  auto limit = [&](double p_limit) { return pf::utf8ToWide(pf::numberText(p_limit)); };
+  if (a_hasLower && (a_lowerStrict ? l_number <= a_lower : l_number < a_lower)) {
+    a_refusal = (L"the number must be " +
+                 std::wstring(a_lowerStrict ? L"greater than " : L"at least ") + limit(a_lower))
+                    .c_str();
+    return no_result;
+  }
+  if (a_hasUpper && (a_upperStrict ? l_number >= a_upper : l_number > a_upper)) {
+    a_refusal = (L"the number must be " +
+                 std::wstring(a_upperStrict ? L"less than " : L"at most ") + limit(a_upper))
+                    .c_str();
+    return no_result;
+  }
   a_number = l_number;
   return number;
 }
@@ -679,8 +786,12 @@ void CRhinoGetString::SetDefaultString(const wchar_t* p_default) {
 
 CRhinoGet::result CRhinoGetString::acceptToken(const std::wstring& p_token) {
   if (pf::isEnter(p_token)) {
-    if (!a_hasDefault) return no_result;
-    a_string = a_default;
+    if (a_hasDefault)
+      a_string = a_default;
+    else if (a_acceptNothing)
+      return nothing;
+    else
+      a_string.Empty();
     return string;
   }
   if (pf::isQuoted(p_token)) {

@@ -419,6 +419,8 @@ RunResult runPushed(Host::Impl& p_impl, std::unique_ptr<TokenStream> p_stream) {
   }
   while (l_session.depth() > l_depth) l_session.pop();
   l_state.commandStack.clear();
+  l_state.commandScripted.clear();
+  l_state.inputEnded.clear();
   l_session.setLevel(0);
   l_result.exitCode = l_state.runExitCode();
   p_impl.commandFailed = p_impl.commandFailed || l_state.commandFailed;
@@ -475,6 +477,8 @@ int Host::shutdown() {
   const int l_before = l_state.exitCode;
   l_state.exitCode = 0;
   l_state.commandStack.clear();
+  l_state.commandScripted.clear();
+  l_state.inputEnded.clear();
   // The panel's pages belong to plug-ins: they go first.
   closePanel();
   // 1. The document and its journal.

@@ -50,6 +50,14 @@ struct HostState {
   std::vector<PostedScript> postedScripts;  // to run typed once the running command ended
 
   std::vector<CRhinoCommand*> commandStack;
+  std::vector<bool> commandScripted;  // per entry of commandStack: run in its "-" form
+  // Why the script's input ended the running scripted command (an option it does not offer, a
+  // token that starts the next command): its getters then give cancel without reading, and it
+  // fails. Empty while none did.
+  std::string inputEnded;
+  // The input ended the command at a token that starts the next command: the rest of that line
+  // is the next command's.
+  bool inputEndedAtCommand = false;
   Session* session = nullptr;
   bool drawLogKept = true;  // a file was named for the draw log (HostOptions::drawLog)
   // The session when the draw log is kept: draw calls format their lines only then.
@@ -69,7 +77,6 @@ struct HostState {
   Host* host = nullptr;  // the host of Host::current()
   CRhinoDoc* activeDocument = nullptr;
   unsigned int nextDocumentSerial = 1;
-  double pickRadius = 10.0;          // of `near` references
   bool drawingEnabled = true;        // CRhinoView::EnableDrawing
   CRhinoView* activeView = nullptr;  // a page view made active; null: "Top"
   unsigned long long saveFault = 0;  // "@fault save-write N": the next save's failing call
@@ -100,6 +107,8 @@ struct HostState {
   void message(std::string const& p_line, std::string const& p_reason);
   // `note "TEXT"`, the text being the reason.
   void note(std::string const& p_text);
+  // Whether the innermost running command runs in its "-" form.
+  bool scriptedCommand() const { return !commandScripted.empty() && commandScripted.back(); }
 };
 
 // A message record of the transcript.

@@ -17,8 +17,8 @@ double distanceTo(const CRhinoObject& p_object, ON_3dPoint const& p_point) {
 }
 }  // namespace
 
-double pickRadius() { return HostState::get().pickRadius; }
-void setPickRadius(double p_radius) { HostState::get().pickRadius = p_radius; }
+double pickRadius() { return HostState::get().appSettings.PickRadius(); }
+void setPickRadius(double p_radius) { HostState::get().appSettings.SetPickRadius(p_radius); }
 
 std::vector<CRhinoObject*> resolvePickRef(CRhinoDoc& p_doc, PickRef const& p_ref, bool p_allowAll,
                                           bool (*p_eligible)(const CRhinoObject&, void*),

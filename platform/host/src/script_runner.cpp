@@ -114,6 +114,8 @@ bool ScriptRunner::runStream(Session& p_session) {
       p_session.resetStarvation();
       p_session.clearReason();
       l_state.lastRefusal.clear();
+      l_state.inputEnded.clear();
+      l_state.inputEndedAtCommand = false;
     }
     const int l_result = runCommandLoop(*l_command, l_name->dash);
     if (l_counted) updatePanel();
@@ -156,7 +158,8 @@ bool ScriptRunner::runStream(Session& p_session) {
       // reading is dropped (one `skipped` record), so that the next line starts the next
       // command: the rest of a mistyped command line is never read as commands. Later lines
       // are read as usual.
-      if (l_result == CRhinoCommand::failure || l_result == CRhinoCommand::cancel) {
+      if ((l_result == CRhinoCommand::failure || l_result == CRhinoCommand::cancel) &&
+          !l_state.inputEndedAtCommand) {
         const std::vector<std::wstring> l_skipped = l_stream->skipLine();
         if (!l_skipped.empty()) {
           std::string l_line = "skipped";

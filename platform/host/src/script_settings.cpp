@@ -2,7 +2,8 @@
 //
 //   @cplane world | origin=P xaxis=V yaxis=V   the active viewport's construction plane (the
 //                                              y axis is made normal to x, both unitized)
-//   @setting tracking-color|selected-color 0xBBGGRR | ortho on|off | ortho-angle DEG
+//   @setting tracking-color|selected-color 0xBBGGRR | ortho on|off | ortho-angle DEG |
+//            pick-radius R (model units)
 #include <platform/host/app.h>
 #include <platform/host/script.h>
 #include <platform/host/selection_color.h>
@@ -81,6 +82,12 @@ void setSetting(std::vector<std::wstring> const& p_words, std::string const& p_w
       throw ScriptSyntaxError(
           p_where, "@setting ortho-angle expects a positive number, not " + quotedToken(l_value));
     l_settings.SetOrthoAngle(l_degrees);
+  } else if (l_name == L"pick-radius") {
+    double l_radius = 0;
+    if (!parseNumber(l_value, l_radius) || !(l_radius > 0) || !std::isfinite(l_radius))
+      throw ScriptSyntaxError(
+          p_where, "@setting pick-radius expects a positive number, not " + quotedToken(l_value));
+    l_settings.SetPickRadius(l_radius);
   } else {
     throw ScriptSyntaxError(p_where, "unknown setting " + quotedToken(l_name));
   }

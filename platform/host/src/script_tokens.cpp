@@ -1,5 +1,7 @@
 #include <platform/host/script.h>
 
+#include <platform/host/command.h>
+
 #include <platform/on/string.h>
 #include <platform/on/uuid.h>
 
@@ -120,6 +122,11 @@ std::optional<CommandName> parseCommandName(std::wstring const& p_token) {
   l_name.name = p_token.substr(l_i);
   if (!isName(l_name.name)) return std::nullopt;
   return l_name;
+}
+
+bool startsCommand(std::wstring const& p_token) {
+  auto l_name = parseCommandName(p_token);
+  return l_name && (l_name->dash || l_name->underscore) && findCommand(l_name->name);
 }
 
 std::optional<OptionToken> parseOption(std::wstring const& p_token) {

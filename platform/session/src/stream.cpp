@@ -102,8 +102,15 @@ const ScriptItem& TokenStream::peek() {
 ScriptItem TokenStream::next() {
   ScriptItem l_item = a_hasPeek ? a_peek : scan();
   a_hasPeek = false;
+  a_lineBefore = a_lastLine;
   if (l_item.kind != ScriptItem::Kind::End) a_lastLine = l_item.line;
   return l_item;
+}
+
+void TokenStream::putBack(ScriptItem const& p_item) {
+  a_peek = p_item;
+  a_hasPeek = true;
+  a_lastLine = a_lineBefore;
 }
 
 void TokenStream::drain() {

@@ -273,7 +273,8 @@ class NumberCommand : public ProbeCommand<CRhinoCommand> {
   }
 } g_number;
 
-// PF_String: a string, default "dflt"; PF_RhinoString: RhinoGetString without empty answers.
+// PF_String: a string, default "dflt"; PF_RhinoString: RhinoGetString, Enter not accepted as
+// nothing.
 class StringCommand : public ProbeCommand<CRhinoCommand> {
  public:
   StringCommand() : ProbeCommand(L"PF_String", 7) {}

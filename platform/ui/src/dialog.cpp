@@ -342,14 +342,40 @@ void pressKey(CDialog& p_dialog, pf::win32::KeyStroke const& p_stroke) {
   }
 }
 
+// The items a list or combo box offers, quoted, for the reason of a refused choice (asked by
+// messages, so that no window object is attached to the control).
+std::wstring offeredItems(HWND p_list) {
+  std::wstring const l_class = p_list ? pf::win32::windowInfo(p_list).className : L"";
+  bool const l_combo = l_class == L"ComboBox";
+  if (!l_combo && l_class != L"ListBox") return L"";
+  auto const l_call = [p_list](UINT p_message, WPARAM p_wParam = 0, LPARAM p_lParam = 0) {
+    return static_cast<int>(::SendMessageW(p_list, p_message, p_wParam, p_lParam));
+  };
+  std::wstring l_items;
+  int const l_count = l_call(l_combo ? CB_GETCOUNT : LB_GETCOUNT);
+  for (int l_i = 0; l_i < l_count; ++l_i) {
+    int const l_length =
+        l_call(l_combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(l_i));
+    if (l_length < 0) continue;
+    std::vector<wchar_t> l_text(static_cast<std::size_t>(l_length) + 1, L'\0');
+    l_call(l_combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(l_i),
+           reinterpret_cast<LPARAM>(l_text.data()));
+    l_items += (l_items.empty() ? L"'" : L", '") +
+               std::wstring(l_text.data(), static_cast<std::size_t>(l_length)) + L"'";
+  }
+  return l_items;
+}
+
 // Plays one answer on an open dialog; returns the action words as transcribed.
 std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_words,
                         std::size_t p_first, std::string const& p_caption, bool& p_ok,
                         bool& p_cancel) {
   pf::Session* l_session = pf::Session::current();
   std::string l_text;
-  auto l_refuse = [&](std::wstring const& p_action) {
-    if (l_session) l_session->refused(p_action, pf::utf8ToWide(p_caption));
+  // A refused action is recorded with its reason (the dialog's caption when there is none).
+  auto l_refuse = [&](std::wstring const& p_action, std::wstring const& p_reason) {
+    if (l_session)
+      l_session->refused(p_action, p_reason.empty() ? pf::utf8ToWide(p_caption) : p_reason);
   };
   auto l_note = [&](std::wstring const& p_action) {
     if (!l_text.empty()) l_text += ' ';
@@ -362,6 +388,7 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       return l_text;
     }
     std::wstring l_action = l_verb;
+    std::wstring l_reason;
     bool l_done = false;
     if (l_verb == L"set" && l_i + 1 < p_words.size()) {
       std::wstring const& l_arg = p_words[++l_i];
@@ -408,12 +435,16 @@ std::string playActions(CDialog& p_dialog, std::vector<std::wstring> const& p_wo
       std::wstring const& l_arg = p_words[++l_i];
       std::wstring const& l_which = p_words[++l_i];
       l_action += L" " + l_arg + L" " + l_which;
-      l_done = clickList(findControl(p_dialog.m_hWnd, l_arg), l_which, l_verb == L"dblclick");
+      HWND const l_list = findControl(p_dialog.m_hWnd, l_arg);
+      l_done = clickList(l_list, l_which, l_verb == L"dblclick");
+      std::wstring const l_items = l_done ? std::wstring() : offeredItems(l_list);
+      if (!l_items.empty())
+        l_reason = L"no item " + l_which + L" in the list; items offered: " + l_items;
     }
     if (l_done)
       l_note(l_action);
     else
-      l_refuse(l_action);
+      l_refuse(l_action, l_reason);
     if (p_dialog.m_bEndModal) return l_text;
   }
   return l_text;

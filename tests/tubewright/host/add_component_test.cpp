@@ -306,8 +306,8 @@ TEST_F(AddComponentTest, ShiftCircleTakesTheCrossPairsInTurn) {
 
 // A DN 50 and a DN 80 pipe selected: a point on the DN 80 pipe takes the DN 80 ball valve. The
 // family has one valve per size, so there is nothing to change or narrow: neither
-// ChangeComponent nor SelectComponents is offered, a typed one is refused, and the DN 80 pipe
-// keeps snapping.
+// ChangeComponent nor SelectComponents is offered, a typed one ends the command before it places
+// anything, and the DN 80 pipe keeps snapping.
 TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
   struct Row {
     char const* name;
@@ -315,18 +315,30 @@ TEST_F(AddComponentTest, SelectComponentsIsNotOfferedWithOneComponentPerSize) {
     std::vector<std::string> errors;
   } const l_rows[] = {
       {"no option", "", {}},
-      {"SelectComponents refused", "SelectComponents ", {"test.tws:1: refused 'SelectComponents'"}},
-      {"ChangeComponent refused", "ChangeComponent ", {"test.tws:1: refused 'ChangeComponent'"}},
+      {"SelectComponents refused",
+       "SelectComponents ",
+       {"test.tws:1: refused 'SelectComponents': no option 'SelectComponents'; options offered: "
+        "TurnOver, Swap, ShiftCircle"}},
+      {"ChangeComponent refused",
+       "ChangeComponent ",
+       {"test.tws:1: refused 'ChangeComponent': no option 'ChangeComponent'; options offered: "
+        "TurnOver, Swap, ShiftCircle"}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);
     run(g_twoSizes);
     pf::RunResult const l_run =
         run("-_TW_AddComponent \"Valves/Ball\" " + l_row.options + "1000,1000,0\n");
-    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
-        << transcriptOf(l_run);
     EXPECT_EQ(l_run.errors, l_row.errors) << transcriptOf(l_run);
     EXPECT_FALSE(has(l_run, "dialog ")) << transcriptOf(l_run);
+    if (!l_row.errors.empty()) {
+      EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent failure")
+          << transcriptOf(l_run);
+      EXPECT_TRUE(componentLines().empty());
+      continue;
+    }
+    EXPECT_EQ(outcome(l_run, "TW_AddComponent"), "end TW_AddComponent success")
+        << transcriptOf(l_run);
     std::vector<std::string> const l_lines = componentLines();
     ASSERT_EQ(l_lines.size(), 3u) << ::testing::PrintToString(l_lines);
     std::vector<std::string> const l_circles = {"  cc 0 (1000,1000,0)[-1,0,0] ND80 #",

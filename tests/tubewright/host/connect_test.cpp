@@ -287,8 +287,9 @@ TEST_F(ConnectTest, DisconnectWithoutAPickChangesNothing) {
     char const* input;
     char const* outcome;
   } const l_rows[] = {
-      {"Enter at once", g_five, "_Enter", "end TW_Disconnect success"},
-      {"Escape at once", g_five, "<escape>", "end TW_Disconnect success"},
+      {"Enter at once: refused until the input runs out", g_five, "_Enter",
+       "end TW_Disconnect cancel"},
+      {"Escape at once", g_five, "<escape>", "end TW_Disconnect cancel"},
       {"no piping object", "-_New\n", "_Enter", "end TW_Disconnect failure"},
   };
   for (Row const& l_row : l_rows) {

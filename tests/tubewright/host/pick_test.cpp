@@ -57,7 +57,7 @@ TEST_F(PickHostTest, PickLoop) {
        "Picking point...\nevent received: number...\nnumber OK.\nPoint picked.\n"},
       {"an abscissa",
        "abscissa 0,0,0 5,0,0 1 4; end abscissa",
-       "<move 2,1,0> 7",
+       "<move 2,1,0> 4",
        {"onAbscissa 4 4,0,0", "result 2 point 4,0,0 tool -"},
        "Picking point...\nevent received: abscissa...\nabscissa setted.\nabscissa OK\n"
        "Point picked.\n"},
@@ -137,9 +137,9 @@ TEST_F(PickHostTest, AThrowingMoveOrDrawEndsTheCommandAsAFailure) {
 }
 
 TEST_F(PickHostTest, RefusedEnterAndUnknownTokensAreAskedAgain) {
-  pf::RunResult const l_run = pick("end point", "_Enter bogus 3,4,0");
+  pf::RunResult const l_run = pick("end point", "_Enter bo-gus 3,4,0");
   EXPECT_TRUE(has(l_run, "refused _Enter"));
-  EXPECT_TRUE(has(l_run, "refused bogus"));
+  EXPECT_TRUE(has(l_run, "refused bo-gus"));
   EXPECT_EQ(twtest::printedLines(l_run),
             (std::vector<std::string>{"onPoint 3,4,0 tool -", "result 4 point 3,4,0 tool -"}));
 }
@@ -152,18 +152,19 @@ TEST_F(PickHostTest, Abscissa) {
     std::vector<std::string> printed;
   };
   std::vector<Row> const l_rows = {
-      {"7 typed on [1, 4] gives 4",
+      // Scripted, a typed abscissa outside the domain is refused, never clamped.
+      {"7 typed on [1, 4] is refused, then 4 taken",
        "abscissa 0,0,0 5,0,0 1 4; end abscissa",
-       "<move 2,1,0> 7",
+       "<move 2,1,0> 7 4",
        {"onAbscissa 4 4,0,0", "result 2 point 4,0,0 tool -"}},
-      {"-3 typed on [1, 4] gives 1",
+      {"-3 typed on [1, 4] is refused, then 1 taken",
        "abscissa 0,0,0 5,0,0 1 4; end abscissa",
-       "<move 2,1,0> -3",
+       "<move 2,1,0> -3 1",
        {"onAbscissa 1 1,0,0", "result 2 point 1,0,0 tool -"}},
-      {"no line yet: onNumber",
+      {"no line yet: refused until the input runs out",
        "abscissa 0,0,0 5,0,0 1 4; end number",
        "7",
-       {"onNumber 7", "result 2 point unset tool -"}},
+       {"result 0 point unset tool -"}},
       {"a picked point is projected",
        "abscissa 0,0,0 5,0,0 1 4; end abscissa",
        "9,3,0",
@@ -178,6 +179,11 @@ TEST_F(PickHostTest, Abscissa) {
     pf::RunResult const l_run = pick(l_row.setup, l_row.input);
     EXPECT_EQ(twtest::printedLines(l_run), l_row.printed) << twtest::transcriptOf(l_run);
   }
+  pf::RunResult const l_refused =
+      pick("abscissa 0,0,0 5,0,0 1 4; end abscissa", "<move 2,1,0> 7 4");
+  EXPECT_TRUE(has(l_refused,
+                  "refused 7 \"the distance must be from 1 to 4: the nearest allowed value is 4\""))
+      << twtest::transcriptOf(l_refused);
 }
 
 TEST_F(PickHostTest, TheAbscissaDimensionIsDrawnUnlessTheLineRunsAlongTheNormal) {

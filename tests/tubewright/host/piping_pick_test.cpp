@@ -200,9 +200,11 @@ TEST_F(PipingPickTest, GetterScriptedByAnEnd) {
       << transcriptOf(l_run);
   // Hovering draws the one object that carries the end.
   EXPECT_TRUE(drawn("object #1 ").empty());
-  // No component anywhere: the command stops as cancelled.
+  // No component anywhere: scripted, the command fails and says why.
   pf::RunResult const l_none = run("-PF_GetObject 8 0,0\n");
-  EXPECT_EQ(line(l_none, "error"), "error command 1") << transcriptOf(l_none);
+  EXPECT_EQ(line(l_none, "error"), "error command 3") << transcriptOf(l_none);
+  EXPECT_TRUE(showsMessages(l_none, {"There is no piping object to pick."}))
+      << transcriptOf(l_none);
 }
 
 // Two parallel pipes #1 (y = 0) and #2 (y = 100), an elbow-less run #3 - #4 along x at

@@ -148,10 +148,9 @@ TEST_F(ReplaceTest, ComponentsAreReplacedInPlaceAndTheirNeighboursFollow) {
       {"picks stay in the family, never twice, and end by themselves",
        g_new + drawDN50("0,0,0 4000,0,0") + valve("911,0,0") + valve("1911,0,0", "Valves/Gate150") +
            valve("2911,0,0"),
-       // The second pick points at the first valve again: the other ball valve is the nearest
-       // candidate left, the gate valve never one.
+       // The second pick is at the other ball valve; the gate valve is never a candidate.
        [](ReplaceTest&) {
-         return familyAnswer("Valves/Gate150") + "-_TW_Replace 911,0,0 911,0,0\n";
+         return familyAnswer("Valves/Gate150") + "-_TW_Replace 911,0,0 2911,0,0\n";
        },
        {"Pick a component", "Pick an other component"},
        {},

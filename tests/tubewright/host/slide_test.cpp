@@ -338,7 +338,12 @@ TEST_F(SlideTest, RefusalsLeaveTheModelAsItWas) {
        "end TW_Slide cancel",
        {}},
       {"Escape at the component", g_runValve, "", "<escape>", "end TW_Slide cancel", {}},
-      {"no component to pick", g_run, "", "", "end TW_Slide cancel", {}},
+      {"no component to pick",
+       g_run,
+       "",
+       "",
+       "end TW_Slide failure",
+       {"There is no piping object to pick."}},
   };
   for (Row const& l_row : l_rows) {
     SCOPED_TRACE(l_row.name);

@@ -22,11 +22,16 @@ class CRhinoAppSettings {
   void SetOrthoMode(bool p_on) { a_ortho = p_on; }
   double OrthoAngle() const { return a_orthoAngle; }
   void SetOrthoAngle(double p_degrees) { a_orthoAngle = p_degrees; }
+  // The pick radius in model units (plain names): a pick (`near` references, and the plug-ins'
+  // scripted picks and points) takes nothing farther than this from it. 10 by default.
+  double PickRadius() const { return a_pickRadius; }
+  void SetPickRadius(double p_radius) { a_pickRadius = p_radius; }
 
  private:
   ON_Color a_trackingColor = ON_Color(255, 255, 255);
   bool a_ortho = false;
   double a_orthoAngle = 90.0;
+  double a_pickRadius = 10.0;
 };
 
 class CRhinoApp {

@@ -152,8 +152,19 @@ class CRhinoGet {
   // The prompt as recorded, with the options.
   std::wstring fullPrompt() const;
   // Reads tokens until one is taken: options and the common tokens here, the rest through
-  // acceptToken.
+  // acceptToken. In a scripted command (its "-" form) an option the getter does not offer, or
+  // a value its option does not take, is refused with the options or values offered and ends
+  // the command: the getter gives cancel, later getters of the command read nothing, and the
+  // command fails. A token that starts a command ("-" or "_" and a command's name) answers no
+  // prompt there: it is left unread for the next command, and this one fails the same way.
+  // Interactive, such tokens are refused and the getter asks again.
   result runGet();
+  // The option a token names, or null.
+  CRhinoCommandOption* findOption(const std::wstring& p_token);
+  // "no option 'NAME'; options offered: A, B" (the shown options).
+  std::wstring optionRefusal(const std::wstring& p_name) const;
+  // "option 'NAME' takes no 'VALUE'; values offered: A, B" (or the number's domain).
+  std::wstring valueRefusal(const CRhinoCommandOption& p_option, const std::wstring& p_value) const;
 
   ON_wString a_prompt;
   ON_wString a_promptDefault;
@@ -168,6 +179,9 @@ class CRhinoGet {
   double a_number = 0;
   ON_3dPoint a_point = ON_3dPoint(0, 0, 0);
   ON_wString a_string;
+  // Set by acceptToken when it refuses a token: why, in the designer's words (recorded with the
+  // refusal; empty: the prompt is recorded).
+  ON_wString a_refusal;
   // The token the last result was read from, and where.
   std::wstring a_token;
   std::string a_where;

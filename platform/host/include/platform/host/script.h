@@ -43,6 +43,9 @@ struct CommandName {
 };
 // A command token: the prefixes, then a name of letters, digits and "_" starting with a letter.
 std::optional<CommandName> parseCommandName(std::wstring const& p_token);
+// A token that starts a command at a prompt: "-" or "_" (after an optional "!") and the name of
+// a registered command.
+bool startsCommand(std::wstring const& p_token);
 
 struct OptionToken {
   std::wstring name;   // without the leading "_"

@@ -80,6 +80,9 @@ class TokenStream {
   bool atEnd() { return peek().kind == ScriptItem::Kind::End; }
   // The next item is a directive.
   bool directiveNext() { return peek().kind == ScriptItem::Kind::Directive; }
+  // Gives back the item the last next() gave, so that the next one gives it again; the last
+  // item read is then the one before it.
+  void putBack(ScriptItem const& p_item);
   // Drops whatever is left.
   void drain();
   // Drops the tokens left on the line of the last item read and gives them in order; the next
@@ -98,6 +101,7 @@ class TokenStream {
   int a_line = 1;
   bool a_lineStart = true;
   int a_lastLine = 0;
+  int a_lineBefore = 0;  // a_lastLine before the last next()
   bool a_hasPeek = false;
   ScriptItem a_peek;
 };
