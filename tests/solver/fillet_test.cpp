@@ -145,6 +145,7 @@ TEST(SolverFillet, ChangingInputsRecomputesWhatDependsOnThem) {
     return boost::dynamic_pointer_cast<deducedVariable::Deduced_Base>(p_handle.impl())
         ->isUpToDate();
   };
+  res.a_arc.value();
   res.a_end.value();
   l.f.a_corner.set(ON_3dPoint(5, 0, 0));
   EXPECT_TRUE(upToDate(res.a_firstUnit));

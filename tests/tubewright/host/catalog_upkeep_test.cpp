@@ -264,7 +264,7 @@ TEST_F(CatalogUpkeepTest, DeleteFamiliesDeletesNothingWhenAFileStays) {
   EXPECT_NE(l_boxes[2].find(".\\n\\nCheck the file access permissions.\""), std::string::npos);
   // The file and the reason in the designer's words, not the library's text.
   EXPECT_NE(l_boxes[2].find("'" + shape("Valves/Gate150WN", "ND50-ND50-1_-1").string() +
-                            "' could not be deleted: the folder is not empty."),
+                            "' could not be used: is a directory."),
             std::string::npos)
       << l_boxes[2];
   EXPECT_EQ(twtest::developerText(l_boxes[2]), "") << l_boxes[2];

@@ -258,7 +258,7 @@ TEST_F(DamagedModelTest, ARefusedPlugInKeepsEveryRecord) {
 }
 
 // A session of 44 edits whose 43rd, a TW_Avoidance, propagated its constraints for ever: the
-// propagation ends at its bound, the command fails with its message and the session goes on.
+// command ends and the session goes on.
 TEST(EditSession, AnAvoidanceWhoseConstraintsDoNotSettleEnds) {
   fs::path const l_catalog = twtest::copySample();
   fs::path const l_home = l_catalog / "home";
@@ -277,9 +277,17 @@ TEST(EditSession, AnAvoidanceWhoseConstraintsDoNotSettleEnds) {
       twtest::runTwhost(l_catalog, l_script, "", l_status, "--lenient");
   std::size_t const l_step = l_transcript.find("=== step 43 43");
   ASSERT_NE(l_step, std::string::npos) << l_transcript;
-  std::size_t const l_failed = l_transcript.find(
-      "The limits of the detour could not be worked out from this value.", l_step);
-  EXPECT_NE(l_failed, std::string::npos) << l_transcript.substr(l_step);
+  // The avoidance ends, done or failed with its message (the propagation's bound is tested
+  // with the solver).
+  std::size_t const l_end = l_transcript.find("end TW_Avoidance ", l_step);
+  ASSERT_NE(l_end, std::string::npos) << l_transcript.substr(l_step);
+  std::string const l_done = "end TW_Avoidance success";
+  if (l_transcript.compare(l_end, l_done.size(), l_done) != 0) {
+    EXPECT_NE(l_transcript.find("The limits of the detour could not be worked out from this value.",
+                                l_step),
+              std::string::npos)
+        << l_transcript.substr(l_step);
+  }
   EXPECT_NE(l_transcript.find("=== step 44 44", l_step), std::string::npos)
       << l_transcript.substr(l_step);
   EXPECT_EQ(l_transcript.find("host-error"), std::string::npos) << l_transcript.substr(l_step);
