@@ -24,12 +24,7 @@ using twtest::printedLines;
 using twtest::transcriptOf;
 
 // The pipeline used below: pipe #1, elbow #2 and pipe #3 joined in a row on layer 1.
-std::string const g_network =
-    "-PF_AddLayer \"Piping network\"\n"
-    "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
-    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
-    "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 1\n"
-    "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n";
+std::string const& g_network = twtest::g_rowOfThree;
 
 class ModelHostTest : public twtest::SampleHostTest {
  protected:

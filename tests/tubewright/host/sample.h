@@ -282,4 +282,12 @@ class SampleHostTest : public pf::testing::HostTest {
   static inline fs::path s_catalog;
 };
 
+// Pipe #1, elbow #2 and pipe #3 of DN 50 joined in a row on layer 1, made by the probe.
+inline std::string const g_rowOfThree =
+    "-PF_AddLayer \"Piping network\"\n"
+    "-PF_PipeData \"ASME/Sch40\" 50 0,0,0 1000,0,0 1\n"
+    "-PF_Elbow \"CurvatureFactor:1.5xDN:ASME/Sch40\" 50 1075,0,0 1,0,0 0,1,0 1\n"
+    "-PF_PipeData \"ASME/Sch40\" 50 1075,75,0 1075,1075,0 1\n"
+    "-PF_Link 1 1 2 0\n-PF_Link 2 1 3 0\n";
+
 }  // namespace twtest
