@@ -238,6 +238,19 @@ CRhinoGet::result CRhinoGet::runGet() {
       l_session->setReason(l_state.inputEnded);
       return true;
     };
+    // The value of an option typed without one, read from the next token under its own prompt;
+    // false when the input ran out or the token cancels.
+    auto askValue = [&](std::wstring const& p_prompt, std::wstring& p_value) {
+      auto l_next = pf::ScriptRunner::nextToken(*l_session);
+      if (!l_next) {
+        l_session->starved(p_prompt);
+        return false;
+      }
+      l_session->record("prompt " + pf::quoted(p_prompt) + " " + pf::tokenText(l_next->text));
+      if (pf::isCancel(l_next->text)) return false;
+      p_value = l_next->text;
+      return true;
+    };
     a_continue = false;
 
     if (pf::isCancel(l_token)) return a_result = cancel;
@@ -284,15 +297,7 @@ CRhinoGet::result CRhinoGet::runGet() {
               l_values += (l_values.empty() ? L"" : L"  ") + l_name.Std();
             const std::wstring l_listPrompt =
                 l_option.m_local_name.Std() + L" ( " + l_values + L" )";
-            auto l_next = pf::ScriptRunner::nextToken(*l_session);
-            if (!l_next) {
-              l_session->starved(l_listPrompt);
-              return a_result = cancel;
-            }
-            l_session->record("prompt " + pf::quoted(l_listPrompt) + " " +
-                              pf::tokenText(l_next->text));
-            if (pf::isCancel(l_next->text)) return a_result = cancel;
-            l_value = l_next->text;
+            if (!askValue(l_listPrompt, l_value)) return a_result = cancel;
             l_refused = l_value;
             if (!l_value.empty() && l_value[0] == L'_') l_value.erase(0, 1);
           }
@@ -313,15 +318,7 @@ CRhinoGet::result CRhinoGet::runGet() {
             const std::wstring l_numberPrompt =
                 l_option.m_local_name.Std() + L" <" +
                 pf::utf8ToWide(pf::numberText(*l_option.m_number_value)) + L">";
-            auto l_next = pf::ScriptRunner::nextToken(*l_session);
-            if (!l_next) {
-              l_session->starved(l_numberPrompt);
-              return a_result = cancel;
-            }
-            l_session->record("prompt " + pf::quoted(l_numberPrompt) + " " +
-                              pf::tokenText(l_next->text));
-            if (pf::isCancel(l_next->text)) return a_result = cancel;
-            l_value = l_next->text;
+            if (!askValue(l_numberPrompt, l_value)) return a_result = cancel;
             l_refused = l_value;
           }
           l_given = l_value;

@@ -52,6 +52,15 @@ void setSetting(std::vector<std::wstring> const& p_words, std::string const& p_w
   std::wstring const& l_name = p_words[0];
   std::wstring const& l_value = p_words[1];
   CRhinoAppSettings& l_settings = RhinoApp().AppSettings();
+  // The value as a positive finite number, or the setting's script error.
+  auto const positive = [&]() {
+    double l_number = 0;
+    if (!parseNumber(l_value, l_number) || !(l_number > 0) || !std::isfinite(l_number))
+      throw ScriptSyntaxError(
+          p_where,
+          "@setting " + text(l_name) + " expects a positive number, not " + quotedToken(l_value));
+    return l_number;
+  };
   if (l_name == L"tracking-color" || l_name == L"selected-color") {
     std::size_t l_end = 0;
     unsigned long l_colour = 0;
@@ -77,17 +86,9 @@ void setSetting(std::vector<std::wstring> const& p_words, std::string const& p_w
                               "@setting ortho expects on or off, not " + quotedToken(l_value));
     l_settings.SetOrthoMode(l_value == L"on");
   } else if (l_name == L"ortho-angle") {
-    double l_degrees = 0;
-    if (!parseNumber(l_value, l_degrees) || !(l_degrees > 0) || !std::isfinite(l_degrees))
-      throw ScriptSyntaxError(
-          p_where, "@setting ortho-angle expects a positive number, not " + quotedToken(l_value));
-    l_settings.SetOrthoAngle(l_degrees);
+    l_settings.SetOrthoAngle(positive());
   } else if (l_name == L"pick-radius") {
-    double l_radius = 0;
-    if (!parseNumber(l_value, l_radius) || !(l_radius > 0) || !std::isfinite(l_radius))
-      throw ScriptSyntaxError(
-          p_where, "@setting pick-radius expects a positive number, not " + quotedToken(l_value));
-    l_settings.SetPickRadius(l_radius);
+    l_settings.SetPickRadius(positive());
   } else {
     throw ScriptSyntaxError(p_where, "unknown setting " + quotedToken(l_name));
   }
